@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds Pentaclient and opens a table window on your display, seated as black
+# against the computer opponent.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+cd "$repo"
+
+tools/setup.sh
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 | grep -v '^\[' || true
+
+host="$repo/build/win32/tools/host/pentahost.exe"
+if [ ! -f "$host" ]; then
+  echo "play: the stand-in game hall (pentahost.exe) is not built yet; there is nothing to play against." >&2
+  exit 1
+fi
+if [ -z "${DISPLAY:-}" ]; then
+  echo "play: no display (DISPLAY is empty). Run this from a desktop session, or under" >&2
+  echo "      xvfb-run -a -s '-screen 0 1280x1024x24' tools/play.sh --self-play for a headless game." >&2
+  exit 1
+fi
+export WINEPREFIX="${WINEPREFIX:-$repo/build/wine-play}" WINEARCH=win32 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+[ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+exec wine "$host" --nick "Player" "$@"
