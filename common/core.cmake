@@ -1,0 +1,2 @@
+target_sources(penta_core PRIVATE
+  ByteReader.h)

@@ -1,0 +1,3 @@
+if(WIN32)
+  target_sources(penta_win32 PRIVATE Version.rc)
+endif()
