@@ -1,2 +1,7 @@
 target_sources(penta_core PRIVATE
-  ByteReader.h)
+  ByteReader.h
+  CardContainers.cpp CardContainers.h
+  CommonFunctions50.cpp CommonFunctions50.h
+  MD5.cpp MD5.h
+  MediaCommands.cpp MediaCommands.h
+  StringFunctions50.cpp StringFunctions50.h)
