@@ -1,0 +1,135 @@
+#pragma once
+// What the Gobang client drives on screen and around it. The client makes every
+// game decision (which stone, which picture, which number, which cursor, which
+// button is enabled) and tells the view what to draw; the view owns the pixels:
+// the composed board picture, the screen surface, the child controls and the
+// layout tables. A window implements these interfaces; tests pass recording fakes.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "game/GobangBoard.h"
+#include "game/GobangPublic.h"
+
+namespace penta {
+
+// Where a seat is shown: the own seat at the bottom of the panel, the other at the top.
+enum class TSeatSide : std::uint8_t { Own, Other };
+
+// The picture a board stone is drawn with: plain, or as part of the result pattern.
+enum class TStonePicture : std::uint8_t { Plain, Win, Loss };
+
+enum class TBoardCursor : std::uint8_t {
+    Default,
+    Hand,
+    BlackStone, // cursor table entry 10
+    WhiteStone, // cursor table entry 20
+};
+
+enum class TResultPicture : std::uint8_t { Win, Lose, Draw };
+enum class TRequestKind : std::uint8_t { Draw = 0, Undo = 1 };
+enum class TClockId : std::uint8_t { OwnGame, OwnStep, OtherGame, OtherStep };
+
+struct TButtonStates {
+    bool Start = false;
+    bool Draw = false;
+    bool Swap = false;
+    bool Resign = false;
+    bool Leave = false;
+    bool Undo = false;
+    friend bool operator==(const TButtonStates&, const TButtonStates&) = default;
+};
+
+// What a seat's name label, seat hint ("入座") and avatar show. Name and
+// NameVisible left empty keep the label's caption or visibility as they are.
+struct TSeatLabels {
+    bool AvatarVisible = true;
+    bool HintVisible = false;
+    std::optional<bool> NameVisible;
+    std::optional<std::string> Name; // GBK; also the label's hover hint when the seat is occupied
+    friend bool operator==(const TSeatLabels&, const TSeatLabels&) = default;
+};
+
+class IGobangView {
+public:
+    virtual ~IGobangView() = default;
+
+    // ---- Layout ----
+    // True for the big layout (the panel is higher than 600 pixels).
+    virtual bool IsBigLayout() const = 0;
+    // The picture part of a re-layout, in this order: place both avatars for
+    // ownSeat (own at the bottom), hide the move clocks when hideStepClocks,
+    // restart the board picture from the clean background, load the layout's
+    // pictures and place the buttons when the panel's bounds changed, place the
+    // labels and clocks, draw the coordinate labels.
+    virtual void BeginRelayout(std::uint8_t ownSeat, bool hideStepClocks) = 0;
+    virtual void Repaint() = 0;
+
+    // ---- Board picture (lasts until the next re-layout) ----
+    // A stone at a cell; shownNumber < 0 draws it without a number.
+    virtual void DrawStone(TCell cell, std::uint8_t color, TStonePicture picture, std::int32_t shownNumber) = 0;
+    // Restores the cell's square from the clean background.
+    virtual void EraseCell(TCell cell) = 0;
+    // The red bracket mark around the cell's square.
+    virtual void DrawLastMoveMark(TCell cell) = 0;
+
+    // ---- Screen only (wiped by the next paint) ----
+    // Copies the board rectangle from the board picture to the screen.
+    virtual void WipeHover() = 0;
+    // The green bracket mark around the cell's square.
+    virtual void DrawHoverMark(TCell cell) = 0;
+    // The cell's row and column labels, red when highlighted, black otherwise.
+    virtual void DrawCellLabels(TCell cell, bool highlighted) = 0;
+    virtual void SetBoardCursor(TBoardCursor cursor) = 0;
+    virtual void ReleaseMouseCapture() = 0;
+    // The mouse position in panel pixels, when it can be had.
+    virtual std::optional<TPoint> MousePosition() const = 0;
+
+    // ---- Seats ----
+    virtual void DrawSeatColor(TSeatSide side, std::uint8_t color) = 0;
+    virtual void DrawResultPicture(TSeatSide side, TResultPicture picture) = 0;
+    virtual void DrawRequestMark(TSeatSide side, TRequestKind kind) = 0;
+    // Restores the seat's request/result square (52 x 32) from the clean background.
+    virtual void WipeRequestMark(TSeatSide side) = 0;
+    virtual void DrawReadyMark(TSeatSide side) = 0;
+    virtual void ShowSeatLabels(TSeatSide side, const TSeatLabels& labels) = 0;
+    // Loads the seat's face picture from a PNG file; a missing file keeps the old one.
+    virtual void LoadAvatar(std::uint8_t seat, const std::string& path) = 0;
+
+    // ---- Clocks and controls ----
+    virtual void SetClock(TClockId clock, std::int32_t seconds) = 0;
+    virtual void ShowClocks(bool gameClocks, bool stepClocks) = 0;
+    virtual void SetButtonStates(const TButtonStates& states) = 0;
+    virtual void ShowStepSwitch(bool numbersOn) = 0;
+};
+
+// The questions the client asks the user.
+class IGobangPrompts {
+public:
+    virtual ~IGobangPrompts() = default;
+    // The Yes/No warning box; true only when the user answered Yes.
+    virtual bool ConfirmWarning(const std::string& text) = 0;
+    // Whether the table's confirmation dialog is free for a new question.
+    virtual bool IsDialogFree() = 0;
+    // Runs the confirmation dialog with OK and Cancel and a countdown of
+    // lifeSeconds; returns the dialog result (1 OK, 2 Cancel, 3 closed, 0 timeout).
+    virtual int AskConfirmation(const std::string& caption, const std::string& text, int lifeSeconds) = 0;
+};
+
+// The companion window on the same machine that follows the game.
+class IGobangCompanion {
+public:
+    virtual ~IGobangCompanion() = default;
+    virtual bool IsRegistered() const = 0;
+    virtual void Send(const std::string& text) = 0;
+};
+
+// Media control command strings for the background music; results are not read.
+class IGobangMusic {
+public:
+    virtual ~IGobangMusic() = default;
+    virtual void SendCommand(const std::string& command) = 0;
+};
+
+} // namespace penta

@@ -1,0 +1,5 @@
+# The Gobang client: board, Renju rules, records, table state, game flow and clocks.
+target_sources(penta_core PRIVATE
+  GobangBoard.h
+  GobangPublic.h GobangPublic.cpp
+  GobangView.h)
