@@ -1,0 +1,1 @@
+penta_add_test(hall_judge_test SOURCES RenjuJudgeTest.cpp LIBS penta_server)

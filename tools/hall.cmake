@@ -1,0 +1,6 @@
+# The stand-in game hall: table server, computer opponent and the host program.
+add_subdirectory(server)
+add_subdirectory(ai)
+if(WIN32)
+  add_subdirectory(host)
+endif()
