@@ -2,4 +2,5 @@
 target_sources(penta_core PRIVATE
   GobangBoard.h
   GobangPublic.h GobangPublic.cpp
-  GobangView.h)
+  GobangView.h
+  RenjuRules.h RenjuRules.cpp)
