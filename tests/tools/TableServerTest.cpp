@@ -1,0 +1,444 @@
+#include "tools/server/TableServer.h"
+
+#include "common/ByteReader.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace penta;
+using namespace penta::hall;
+
+namespace {
+
+constexpr UserId kAlice = 101;  // takes seat 0 and plays black in the first game
+constexpr UserId kBob = 202;    // seat 1, white
+constexpr UserId kCarol = 303;  // a watcher
+
+struct Record {
+    std::uint8_t type = 0;
+    Bytes bytes;
+    int seatAt4() const { return ByteReader(bytes.data() + 4, 4).i32(); }
+};
+
+std::vector<std::string> splitFields(const std::string& text) {
+    std::vector<std::string> fields;
+    std::stringstream ss(text);
+    for (std::string f; std::getline(ss, f, ',');) fields.push_back(f);
+    return fields;
+}
+
+class Table : public ::testing::Test {
+protected:
+    TableRules rules{};
+    TableServer server{rules};
+    std::int64_t now = 1'000'000;
+    std::map<UserId, std::vector<Bytes>> inbox;
+
+    void pump() {
+        for (Delivery& d : server.takeDeliveries()) inbox[d.to].push_back(std::move(d.bytes));
+    }
+    void join(UserId id, const std::string& nick) {
+        HallUser u;
+        u.id = id;
+        u.nickName = nick;
+        server.join(u, now);
+        pump();
+    }
+    void send(UserId id, const Bytes& packet) {
+        server.receive(id, 0, packet, now);
+        pump();
+    }
+    void clear() { inbox.clear(); }
+
+    // Table messages of one sub-code that a user received.
+    std::vector<Bytes> messages(UserId id, std::uint8_t sub) {
+        std::vector<Bytes> out;
+        for (const Bytes& p : inbox[id])
+            if (p.size() >= 10 && p[0] == kTableMessage && p[9] == sub) out.emplace_back(p.begin() + 10, p.end());
+        return out;
+    }
+    std::vector<Record> records(UserId id, std::uint8_t type) {
+        std::vector<Record> out;
+        for (Bytes& r : messages(id, kUserData))
+            if (!r.empty() && r[0] == type) out.push_back({type, r});
+        return out;
+    }
+    std::vector<Bytes> packets(UserId id, std::uint8_t type) {
+        std::vector<Bytes> out;
+        for (const Bytes& p : inbox[id])
+            if (!p.empty() && p[0] == type) out.push_back(p);
+        return out;
+    }
+    std::vector<std::string> lastTableState(UserId id) {
+        auto states = messages(id, kServerData);
+        if (states.empty()) return {};
+        return splitFields(std::string(states.back().begin(), states.back().end()));
+    }
+
+    void seatBoth() {
+        join(kAlice, "alice");
+        join(kBob, "bob");
+        send(kAlice, client::pluginReady(kAlice));
+        send(kBob, client::pluginReady(kBob));
+    }
+    void startGame() {
+        seatBoth();
+        send(kAlice, client::ready(kAlice));
+        send(kBob, client::ready(kBob));
+        ASSERT_TRUE(server.game().running());
+        clear();
+    }
+    void play(UserId id, int seat, int x, int y) {
+        send(id, client::stone(id, seat, server.game().moveCount() + 1, x, y, seat == server.game().blackSeat() ? 0 : 1));
+        now += 2000;
+    }
+    // Alternating moves, black from alice (seat 0) and white from bob (seat 1).
+    void playMoves(const std::vector<std::pair<int, int>>& moves) {
+        for (auto [x, y] : moves) {
+            int seat = server.game().seatToMove();
+            play(seat == 0 ? kAlice : kBob, seat, x, y);
+        }
+    }
+    void expectResult(UserId id, int seat, ResultType type, std::uint8_t winKind, std::uint8_t forbidden) {
+        auto results = records(id, kResult);
+        ASSERT_EQ(results.size(), 1u);
+        const Bytes& r = results[0].bytes;
+        ASSERT_EQ(r.size(), 11u);
+        EXPECT_EQ(results[0].seatAt4(), seat);
+        EXPECT_EQ(r[8], static_cast<std::uint8_t>(type));
+        EXPECT_EQ(r[9], winKind);
+        EXPECT_EQ(r[10], forbidden);
+    }
+    // The score changes of packet 16, by user.
+    std::map<UserId, std::int64_t> scoreChanges(UserId id) {
+        auto scores = packets(id, kGameScores);
+        std::map<UserId, std::int64_t> out;
+        if (scores.size() != 1) return out;
+        ByteReader r(scores[0]);
+        r.u8();
+        EXPECT_EQ(r.u8(), 1);
+        int count = r.i32();
+        for (int i = 0; i < count; ++i) {
+            UserId who = r.i64();
+            out[who] = r.i64();
+            r.skip(24);
+        }
+        EXPECT_TRUE(r.ok());
+        return out;
+    }
+    // The game ends with record 7 before the scores and the game-over notice.
+    void expectGameOverOrder(UserId id) {
+        const auto& in = inbox[id];
+        auto index = [&](auto pred) { return std::find_if(in.begin(), in.end(), pred) - in.begin(); };
+        auto result = index([](const Bytes& p) { return p.size() > 10 && p[9] == kUserData && p[10] == kResult; });
+        auto scores = index([](const Bytes& p) { return p[0] == kGameScores; });
+        auto over = index([](const Bytes& p) { return p.size() == 10 && p[0] == kTableMessage && p[9] == kGameOver; });
+        EXPECT_LT(result, scores);
+        EXPECT_LT(scores, over);
+        EXPECT_LT(over, static_cast<long>(in.size()));
+    }
+};
+
+TEST_F(Table, JoinSeatsUsersAndAnswersThePlugInReadyPacket) {
+    join(kAlice, "alice");
+    join(kBob, "bob");
+    join(kCarol, "carol");
+    // Each newcomer gets the list with himself; the others get his arrival.
+    auto list = packets(kCarol, kUserList);
+    ASSERT_EQ(list.size(), 1u);
+    ASSERT_EQ(list[0].size(), 5u + 3 * 198);
+    ByteReader r(list[0]);
+    r.u8();
+    EXPECT_EQ(r.i32(), 3);
+    EXPECT_EQ(r.u8(), 0);  // alice: seat 0, seated
+    EXPECT_EQ(r.u8(), 1);
+    EXPECT_EQ(r.i64(), kAlice);
+    r.skip(20);
+    EXPECT_EQ(r.chars(20), "alice");
+    EXPECT_EQ(packets(kAlice, kUserEnter).size(), 2u);
+    EXPECT_EQ(packets(kCarol, kChallenge).size(), 1u);
+    EXPECT_FALSE(server.findUser(kCarol)->seated);
+
+    send(kCarol, client::pluginReady(kCarol));
+    auto params = records(kCarol, kTableParams);
+    ASSERT_EQ(params.size(), 1u);
+    EXPECT_EQ(params[0].bytes.size(), 152u);
+    EXPECT_EQ(ByteReader(params[0].bytes.data() + 19 + 4, 4).i32(), 1);  // scores are counted
+    auto state = lastTableState(kCarol);
+    ASSERT_EQ(state.size(), 32u);  // fields 0..31; the empty move list adds no field
+    EXPECT_EQ(state[0], "0");
+    EXPECT_EQ(state[2], "9");
+    EXPECT_EQ(state[6], "3C");
+    EXPECT_EQ(state[7], "1");
+    EXPECT_EQ(state[20], "FFFFFFFF");
+}
+
+TEST_F(Table, SeatChangesAreAnsweredWithPacket14) {
+    seatBoth();
+    join(kCarol, "carol");
+    clear();
+    send(kCarol, client::changeSeat(1, true));  // taken: refused
+    EXPECT_TRUE(packets(kAlice, kUserSeat).empty());
+    send(kBob, client::changeSeat(1, false));
+    send(kCarol, client::changeSeat(1, true));
+    auto seats = packets(kAlice, kUserSeat);
+    ASSERT_EQ(seats.size(), 2u);
+    EXPECT_EQ(seats[1], (ByteWriter().u8(kUserSeat).i64(kCarol).u8(1).u8(1).u8(1).take()));
+    EXPECT_TRUE(server.findUser(kCarol)->seated);
+}
+
+TEST_F(Table, BothReadyStartsTheGameAndStonesAreRelayed) {
+    seatBoth();
+    clear();
+    send(kAlice, client::ready(kAlice));
+    EXPECT_FALSE(server.game().running());
+    send(kBob, client::ready(kBob));
+    ASSERT_TRUE(server.game().running());
+    auto readies = messages(kAlice, kUserReady);
+    ASSERT_EQ(readies.size(), 2u);
+    EXPECT_EQ(readies[1], (ByteWriter().i64(kBob).u8(1).take()));
+    EXPECT_EQ(messages(kBob, kGameStart).size(), 1u);
+    auto state = lastTableState(kBob);
+    ASSERT_GE(state.size(), 32u);
+    EXPECT_EQ(state[0], "1");
+    EXPECT_EQ(state[13], "0");
+    EXPECT_EQ(state[15], "384");
+
+    clear();
+    play(kAlice, 0, 7, 7);
+    play(kBob, 1, 7, 8);
+    auto stones = records(kCarol, kStone);
+    EXPECT_TRUE(stones.empty());
+    stones = records(kBob, kStone);
+    ASSERT_EQ(stones.size(), 2u);
+    EXPECT_EQ(stones[1].bytes, (ByteWriter().u8(kStone).i32(1).i32(2).i32(7).i32(8).u8(1).u8(1).take()));
+    send(kAlice, client::pluginReady(kAlice));
+    state = lastTableState(kAlice);
+    ASSERT_EQ(state.size(), 33u);
+    EXPECT_EQ(state[19], "2");
+    EXPECT_EQ(state[32], "7778");
+}
+
+TEST_F(Table, FiveWinsWithScoresAndGameOver) {
+    startGame();
+    playMoves({{0, 14}, {0, 0}, {1, 14}, {2, 0}, {2, 14}, {4, 0}, {3, 14}, {6, 0}, {4, 14}});
+    EXPECT_FALSE(server.game().running());
+    expectResult(kBob, 0, ResultType::Line, 2, 0);
+    auto changes = scoreChanges(kBob);
+    EXPECT_EQ(changes[kAlice], 10);
+    EXPECT_EQ(changes[kBob], -10);
+    expectGameOverOrder(kAlice);
+    EXPECT_EQ(server.findUser(kAlice)->wins, 1);
+    EXPECT_EQ(server.findUser(kBob)->losses, 1);
+    auto state = lastTableState(kAlice);
+    EXPECT_EQ(state[0], "0");
+    EXPECT_EQ(state[22], "1");
+}
+
+TEST_F(Table, ForbiddenBlackMoveLoses) {
+    startGame();
+    // Black's ninth stone at (7, 7) makes two open threes.
+    playMoves({{5, 7}, {0, 0}, {6, 7}, {2, 0}, {7, 5}, {4, 0}, {7, 6}, {6, 2}, {7, 7}});
+    expectResult(kAlice, 0, ResultType::Forbidden, 0, static_cast<std::uint8_t>(ForbiddenKind::DoubleThree));
+    EXPECT_EQ(scoreChanges(kAlice)[kBob], 10);
+    expectGameOverOrder(kBob);
+}
+
+TEST_F(Table, NextGameAlternatesColours) {
+    startGame();
+    send(kAlice, client::request(kAlice, kResign, 0));
+    expectResult(kBob, 0, ResultType::BlackResigned, 0, 0);
+    send(kAlice, client::ready(kAlice));
+    send(kBob, client::ready(kBob));
+    ASSERT_TRUE(server.game().running());
+    EXPECT_EQ(server.game().blackSeat(), 1);
+    EXPECT_EQ(lastTableState(kAlice)[13], "1");
+}
+
+TEST_F(Table, DrawNeedsBothSeats) {
+    startGame();
+    play(kAlice, 0, 7, 7);
+    send(kAlice, client::request(kAlice, kDrawRequest, 0));
+    auto asked = records(kBob, kDrawAsked);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].seatAt4(), 0);
+    EXPECT_TRUE(server.game().running());
+    send(kBob, client::request(kBob, kDrawRequest, 1));
+    expectResult(kAlice, 1, ResultType::Draw, 0, 0);
+    EXPECT_EQ(scoreChanges(kAlice)[kAlice], 0);
+    EXPECT_EQ(server.findUser(kAlice)->draws, 1);
+    EXPECT_EQ(server.findUser(kBob)->draws, 1);
+}
+
+TEST_F(Table, AMoveCancelsAPendingDrawRequest) {
+    startGame();
+    send(kAlice, client::request(kAlice, kDrawRequest, 0));
+    play(kAlice, 0, 7, 7);
+    send(kBob, client::request(kBob, kDrawRequest, 1));
+    EXPECT_TRUE(server.game().running());
+}
+
+TEST_F(Table, UndoTakesBackOneOrTwoMoves) {
+    startGame();
+    play(kAlice, 0, 7, 7);
+    play(kBob, 1, 7, 8);
+    play(kAlice, 0, 8, 8);
+    // Black asks right after moving: one move goes.
+    send(kAlice, client::request(kAlice, kUndoRequest, 0));
+    auto asked = records(kBob, kUndo);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].seatAt4(), 0);
+    EXPECT_EQ(asked[0].bytes[8], 0);
+    send(kBob, client::request(kBob, kUndoRequest, 1));
+    auto undone = records(kAlice, kUndo);
+    ASSERT_EQ(undone.size(), 2u);
+    EXPECT_EQ(undone[1].seatAt4(), 0);
+    EXPECT_NE(undone[1].bytes[8], 0);
+    EXPECT_EQ(server.game().moveCount(), 2);
+    EXPECT_EQ(server.game().seatToMove(), 0);
+
+    // White asks after black answered: two moves go.
+    play(kAlice, 0, 9, 9);
+    send(kBob, client::request(kBob, kUndoRequest, 1));
+    send(kAlice, client::request(kAlice, kUndoRequest, 0));
+    EXPECT_EQ(server.game().moveCount(), 1);
+    EXPECT_EQ(server.game().seatToMove(), 1);
+}
+
+TEST_F(Table, UndoWithoutAnOwnStoneIsRefused) {
+    startGame();
+    play(kAlice, 0, 7, 7);
+    int dropped = server.droppedPackets();
+    send(kBob, client::request(kBob, kUndoRequest, 1));
+    EXPECT_TRUE(records(kAlice, kUndo).empty());
+    EXPECT_EQ(server.droppedPackets(), dropped + 1);
+}
+
+TEST_F(Table, SwapAfterTheThirdMove) {
+    rules.swapRule = true;
+    server = TableServer(rules);
+    startGame();
+    play(kAlice, 0, 7, 7);
+    send(kBob, client::request(kBob, kSwapRequest, 1));  // too early
+    EXPECT_TRUE(records(kAlice, kSwapped).empty());
+    play(kBob, 1, 7, 8);
+    play(kAlice, 0, 8, 8);
+    send(kBob, client::request(kBob, kSwapRequest, 1));
+    ASSERT_EQ(records(kAlice, kSwapped).size(), 1u);
+    EXPECT_EQ(server.game().blackSeat(), 1);
+    EXPECT_EQ(server.game().seatToMove(), 0);  // the new white plays move 4
+}
+
+TEST_F(Table, ResignationLosesForTheResigningColour) {
+    startGame();
+    send(kBob, client::request(kBob, kResign, 1));
+    expectResult(kAlice, 1, ResultType::WhiteResigned, 0, 0);
+    EXPECT_EQ(scoreChanges(kBob)[kAlice], 10);
+}
+
+TEST_F(Table, ClocksJudgeTimeouts) {
+    startGame();
+    now += 60'000;
+    server.tick(now);
+    pump();
+    EXPECT_TRUE(server.game().running());  // within the grace second
+    play(kAlice, 0, 7, 7);                  // charged 60 s of black's game time
+    now += 61'500;
+    server.tick(now);
+    pump();
+    expectResult(kAlice, 1, ResultType::WhiteTimeout, 0, 0);
+}
+
+TEST_F(Table, GameTimeRunsOutAcrossMoves) {
+    rules.gameSeconds = 5;
+    server = TableServer(rules);
+    startGame();
+    play(kAlice, 0, 7, 7);  // at once
+    play(kBob, 1, 7, 8);    // after 2 s; black's clock has run 2 s since
+    now += 3'900;           // black has used 5.9 s: within the grace second
+    server.tick(now);
+    pump();
+    EXPECT_TRUE(server.game().running());
+    now += 200;
+    server.tick(now);
+    pump();
+    expectResult(kBob, 0, ResultType::BlackTimeout, 0, 0);
+}
+
+TEST_F(Table, DisconnectDuringAGameIsFlight) {
+    startGame();
+    join(kCarol, "carol");
+    server.disconnect(kBob, now);
+    pump();
+    expectResult(kAlice, 1, ResultType::Fled, 0, 0);
+    expectResult(kCarol, 1, ResultType::Fled, 0, 0);
+    EXPECT_EQ(scoreChanges(kAlice)[kAlice], 10);
+    EXPECT_EQ(packets(kAlice, kUserLeave).back(), (ByteWriter().u8(kUserLeave).i64(kBob).take()));
+    EXPECT_EQ(server.findUser(kBob), nullptr);
+    EXPECT_TRUE(records(kBob, kResult).empty());
+}
+
+TEST_F(Table, LeavingTheSeatDuringAGameIsFlight) {
+    startGame();
+    send(kAlice, client::changeSeat(0, false));
+    expectResult(kBob, 0, ResultType::Fled, 0, 0);
+    EXPECT_EQ(server.findUser(kAlice)->escapes, 1);
+    EXPECT_FALSE(server.findUser(kAlice)->seated);
+}
+
+TEST_F(Table, ChatIsRelayedWithTheSendersRealId) {
+    seatBoth();
+    clear();
+    Bytes forged = client::chat(kBob, "你好");
+    send(kAlice, forged);
+    auto lines = packets(kBob, kTableMessage);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], client::chat(kAlice, "你好"));
+}
+
+TEST_F(Table, MalformedPacketsAreDroppedWithoutDisturbingTheGame) {
+    startGame();
+    struct Case {
+        const char* name;
+        Bytes packet;
+    };
+    std::vector<Case> cases = {
+        {"empty", {}},
+        {"short table message", {3, 1, 2}},
+        {"unknown type", {5, 0, 0}},
+        {"unknown sub-code", client::gameRecord(kAlice, {})},
+        {"short stone", client::gameRecord(kAlice, Bytes{2, 0, 0, 0, 0, 1})},
+        {"stone for the other seat", client::stone(kAlice, 1, 1, 7, 7, 1)},
+        {"stone off the board", client::stone(kAlice, 0, 1, 15, 3, 0)},
+        {"short request", client::gameRecord(kAlice, Bytes{6, 0, 0})},
+        {"unknown record", client::request(kAlice, static_cast<RecordType>(99), 0)},
+        {"bad seat change", client::changeSeat(7, true)},
+        {"short mood", tableMessage(kAlice, kMood, Bytes{1, 2, 3})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int before = server.droppedPackets();
+        clear();
+        send(kAlice, c.packet);
+        EXPECT_EQ(server.droppedPackets(), before + 1);
+        EXPECT_TRUE(inbox[kBob].empty());
+    }
+    // Out of turn: dropped, and the sender gets the table state to put its board right.
+    clear();
+    play(kBob, 1, 3, 3);
+    EXPECT_TRUE(records(kAlice, kStone).empty());
+    EXPECT_EQ(messages(kBob, kServerData).size(), 1u);
+    // A packet from somebody who is not at the table.
+    int before = server.droppedPackets();
+    server.receive(999, 0, client::ready(999), now);
+    EXPECT_EQ(server.droppedPackets(), before + 1);
+    // The game goes on.
+    play(kAlice, 0, 7, 7);
+    EXPECT_EQ(records(kBob, kStone).size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#include "tools/server/TableGame.h"
+
+#include <utility>
+
+namespace penta::hall {
+
+namespace {
+// A move arriving within this much of the limit still counts: the clients show the
+// last second and the packet needs time to travel.
+constexpr std::int64_t kGraceMs = 1000;
+} // namespace
+
+void TableGame::start(int blackSeat, std::int64_t nowMs) {
+    board_ = emptyBoard();
+    moves_.clear();
+    running_ = true;
+    swapped_ = false;
+    blackSeat_ = blackSeat;
+    clearRequests();
+    gameLeftMs_[0] = gameLeftMs_[1] = std::int64_t{rules_.gameSeconds} * 1000;
+    turnStartMs_ = nowMs;
+    lastEnd_.reset();
+}
+
+void TableGame::clearRequests() {
+    drawAsked_[0] = drawAsked_[1] = false;
+    undoAsked_[0] = undoAsked_[1] = false;
+}
+
+void TableGame::chargeClock(std::int64_t nowMs) {
+    gameLeftMs_[seatToMove()] -= elapsed(nowMs);
+    turnStartMs_ = nowMs;
+}
+
+std::optional<std::optional<GameEnd>> TableGame::place(int seat, int x, int y, std::int64_t nowMs) {
+    if (!running_ || seat != seatToMove() || !onBoard(x, y) || board_[cellIndex(x, y)] != kEmpty) return std::nullopt;
+    std::int8_t color = static_cast<std::int8_t>(colorOf(seat));
+    Judgement j = RenjuJudge::judgeMove(board_, x, y, color, rules_.forbiddenRule);
+    chargeClock(nowMs);
+    board_[cellIndex(x, y)] = color;
+    moves_.emplace_back(x, y);
+    clearRequests();
+    if (j.outcome == MoveOutcome::Win) return GameEnd{seat, ResultType::Line, j.win, ForbiddenKind::None};
+    if (j.outcome == MoveOutcome::Forbidden) return GameEnd{seat, ResultType::Forbidden, WinKind::None, j.forbidden};
+    if (moveCount() == kCells) return GameEnd{0, ResultType::Draw};
+    return std::optional<GameEnd>{};
+}
+
+bool TableGame::hasStones(int seat) const {
+    int first = seat == blackSeat_ ? 1 : 2;
+    return moveCount() >= first;
+}
+
+void TableGame::takeBack(int seat, std::int64_t nowMs) {
+    chargeClock(nowMs);
+    while (!moves_.empty()) {
+        auto [x, y] = moves_.back();
+        board_[cellIndex(x, y)] = kEmpty;
+        moves_.pop_back();
+        if (seatToMove() == seat) break;
+    }
+    clearRequests();
+}
+
+bool TableGame::maySwap(int seat) const {
+    return rules_.swapRule && running_ && !swapped_ && moveCount() == 3 && colorOf(seat) == kWhite;
+}
+
+void TableGame::swap(std::int64_t nowMs) {
+    chargeClock(nowMs);
+    blackSeat_ = 1 - blackSeat_;
+    swapped_ = true;
+}
+
+std::optional<int> TableGame::timedOut(std::int64_t nowMs) const {
+    if (!running_) return std::nullopt;
+    int seat = seatToMove();
+    std::int64_t used = elapsed(nowMs);
+    if (used > std::int64_t{rules_.stepSeconds} * 1000 + kGraceMs || used > gameLeftMs_[seat] + kGraceMs) return seat;
+    return std::nullopt;
+}
+
+void TableGame::finish(const GameEnd& end) {
+    running_ = false;
+    lastEnd_ = end;
+    clearRequests();
+}
+
+void TableGame::fillSnapshot(TableSnapshot& s, std::int64_t nowMs) const {
+    s.running = running_;
+    s.stepLimit = rules_.stepSeconds;
+    s.forbiddenRule = rules_.forbiddenRule;
+    s.swapRule = rules_.swapRule;
+    s.blackSeat = static_cast<std::uint8_t>(blackSeat_);
+    s.seatToMove = static_cast<std::uint8_t>(seatToMove());
+    for (int seat = 0; seat < 2; ++seat) {
+        std::int64_t used = running_ && seat == seatToMove() ? elapsed(nowMs) : 0;
+        s.gameTime[seat] = static_cast<std::int32_t>((gameLeftMs_[seat] - used) / 1000);
+        s.stepTime[seat] = static_cast<std::int32_t>((std::int64_t{rules_.stepSeconds} * 1000 - used) / 1000);
+        s.drawAsked[seat] = drawAsked_[seat];
+        s.undoAsked[seat] = undoAsked_[seat];
+    }
+    s.moves = moves_;
+    if (lastEnd_) {
+        s.resultSeat = lastEnd_->seat;
+        s.resultColor = static_cast<std::uint8_t>(colorOf(lastEnd_->seat));
+        s.resultType = lastEnd_->type;
+        s.winKind = static_cast<std::uint8_t>(lastEnd_->win);
+        s.forbiddenKind = static_cast<std::uint8_t>(lastEnd_->forbidden);
+    }
+}
+
+} // namespace penta::hall

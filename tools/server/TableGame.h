@@ -1,0 +1,83 @@
+#pragma once
+// One Gobang game as the server keeps it: board, moves, colours, turn, clocks and the
+// pending draw and undo requests. It decides nothing about users; TableServer does.
+
+#include "tools/server/HallProtocol.h"
+#include "tools/server/RenjuJudge.h"
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace penta::hall {
+
+struct TableRules {
+    std::int32_t gameSeconds = 900;
+    std::int32_t stepSeconds = 60;
+    bool forbiddenRule = true;
+    bool swapRule = false;
+    std::int64_t scorePerGame = 10;
+};
+
+struct GameEnd {
+    int seat = 0;  // the winner for a line, the loser otherwise; 0 for a draw
+    ResultType type = ResultType::None;
+    WinKind win = WinKind::None;
+    ForbiddenKind forbidden = ForbiddenKind::None;
+};
+
+class TableGame {
+public:
+    explicit TableGame(const TableRules& rules) : rules_(rules) {}
+
+    void start(int blackSeat, std::int64_t nowMs);
+    bool running() const { return running_; }
+    int blackSeat() const { return blackSeat_; }
+    int colorOf(int seat) const { return seat == blackSeat_ ? kBlack : kWhite; }
+    int seatToMove() const { return seatOfMove(static_cast<int>(moves_.size()) + 1); }
+    int moveCount() const { return static_cast<int>(moves_.size()); }
+    const Board& board() const { return board_; }
+    const std::vector<std::pair<int, int>>& moves() const { return moves_; }
+
+    // A stone of `seat`; nullopt when the move is not legal now (out of turn, taken cell).
+    // A legal move may end the game.
+    std::optional<std::optional<GameEnd>> place(int seat, int x, int y, std::int64_t nowMs);
+
+    bool askDraw(int seat) { return std::exchange(drawAsked_[seat], true); }
+    bool drawAsked(int seat) const { return drawAsked_[seat]; }
+    bool undoAsked(int seat) const { return undoAsked_[seat]; }
+    bool hasStones(int seat) const;
+    void askUndo(int seat) { undoAsked_[seat] = true; }
+    // Takes back moves until it is `seat`'s turn again (one or two moves).
+    void takeBack(int seat, std::int64_t nowMs);
+    bool maySwap(int seat) const;
+    void swap(std::int64_t nowMs);
+
+    // The seat whose clock ran out, if any.
+    std::optional<int> timedOut(std::int64_t nowMs) const;
+    void finish(const GameEnd& end);
+    const std::optional<GameEnd>& lastEnd() const { return lastEnd_; }
+
+    void fillSnapshot(TableSnapshot& s, std::int64_t nowMs) const;
+
+private:
+    int seatOfMove(int number) const { return (number - 1) % 2 == 0 ? blackSeat_ : 1 - blackSeat_; }
+    void clearRequests();
+    void chargeClock(std::int64_t nowMs);
+    std::int64_t elapsed(std::int64_t nowMs) const { return nowMs - turnStartMs_; }
+
+    TableRules rules_;
+    Board board_ = emptyBoard();
+    std::vector<std::pair<int, int>> moves_;
+    bool running_ = false;
+    bool swapped_ = false;
+    int blackSeat_ = 0;
+    bool drawAsked_[2] = {false, false};
+    bool undoAsked_[2] = {false, false};
+    std::int64_t gameLeftMs_[2] = {0, 0};
+    std::int64_t turnStartMs_ = 0;
+    std::optional<GameEnd> lastEnd_;
+};
+
+} // namespace penta::hall

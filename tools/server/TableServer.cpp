@@ -1,0 +1,310 @@
+#include "tools/server/TableServer.h"
+
+#include "common/ByteReader.h"
+
+#include <algorithm>
+#include <array>
+
+namespace penta::hall {
+
+namespace {
+constexpr std::uint8_t kStateNoGameYet = 9;
+constexpr std::uint8_t kStatePlayed = 1;
+constexpr std::int32_t kStatusIdle = 0;
+constexpr std::int32_t kStatusPlaying = 2;
+} // namespace
+
+TableServer::TableServer(TableRules rules, Logger logger)
+    : rules_(rules), log_(std::move(logger)), game_(rules) {}
+
+HallUser* TableServer::user(UserId id) {
+    auto it = std::find_if(users_.begin(), users_.end(), [id](const HallUser& u) { return u.id == id; });
+    return it == users_.end() ? nullptr : &*it;
+}
+
+const HallUser* TableServer::findUser(UserId id) const {
+    return const_cast<TableServer*>(this)->user(id);
+}
+
+HallUser* TableServer::seatedAt(int seat) {
+    for (HallUser& u : users_)
+        if (u.seated && u.seat == seat) return &u;
+    return nullptr;
+}
+
+void TableServer::send(UserId to, Bytes bytes) { out_.push_back({to, std::move(bytes)}); }
+
+void TableServer::broadcast(const Bytes& bytes) {
+    for (const HallUser& u : users_)
+        if (u.id != gone_) send(u.id, bytes);
+}
+
+void TableServer::sendRecord(UserId to, const Bytes& record) { send(to, tableMessage(0, kUserData, record)); }
+
+void TableServer::broadcastRecord(const Bytes& record) { broadcast(tableMessage(0, kUserData, record)); }
+
+void TableServer::sendTableState(UserId to, std::int64_t nowMs) {
+    TableSnapshot s;
+    game_.fillSnapshot(s, nowMs);
+    s.stateCode = playedBefore_ ? kStatePlayed : kStateNoGameYet;
+    s.ready[0] = ready_[0];
+    s.ready[1] = ready_[1];
+    std::string text = tableStateText(s);
+    Bytes packet = tableMessage(0, kServerData, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    if (to == 0)
+        broadcast(packet);
+    else
+        send(to, std::move(packet));
+}
+
+void TableServer::drop(UserId from, const std::string& why) {
+    ++dropped_;
+    if (log_) log_("dropped a packet of user " + std::to_string(from) + ": " + why);
+}
+
+void TableServer::join(HallUser joiner, std::int64_t nowMs) {
+    if (user(joiner.id) || joiner.id == 0) {
+        if (log_) log_("refused a second arrival of user " + std::to_string(joiner.id));
+        return;
+    }
+    joiner.seated = false;
+    joiner.seat = 0;
+    for (int seat = 0; seat < 2; ++seat)
+        if (!seatedAt(seat)) {
+            joiner.seat = static_cast<std::uint8_t>(seat);
+            joiner.seated = true;
+            ready_[seat] = false;
+            break;
+        }
+    for (const HallUser& u : users_) send(u.id, userEnterPacket(joiner));
+    users_.push_back(joiner);
+    send(joiner.id, userListPacket(users_));
+    if (joiner.right) broadcast(userRightPacket(joiner.id, joiner.right));
+    std::array<std::uint8_t, 16> challenge;
+    for (auto& b : challenge) {
+        challengeSeed_ = challengeSeed_ * 1664525u + 1013904223u;
+        b = static_cast<std::uint8_t>(challengeSeed_ >> 24);
+    }
+    send(joiner.id, challengePacket(challenge));
+}
+
+void TableServer::receive(UserId from, UserId target, std::span<const std::uint8_t> packet, std::int64_t nowMs) {
+    HallUser* u = user(from);
+    if (!u) return drop(from, "not at the table");
+    if (packet.empty()) return drop(from, "empty packet");
+    ByteReader r(packet);
+    std::uint8_t type = r.u8();
+    switch (type) {
+    case kTableMessage: {
+        r.i64();  // the sender's own ID as the plug-in wrote it; the connection tells who sent it
+        std::uint8_t sub = r.u8();
+        if (!r.ok()) return drop(from, "short table message");
+        return handleTableMessage(*u, sub, r.rest(), nowMs);
+    }
+    case kAcknowledgeParams:
+        return;
+    case kLeaveTable:
+        fleeIfPlaying(*u, false, nowMs);
+        return removeUser(from, nowMs);
+    case kChangeSeat: {
+        std::uint8_t seat = r.u8();
+        bool seated = r.u8() != 0;
+        if (!r.ok() || seat > 1) return drop(from, "bad seat change");
+        return changeSeat(*u, seat, seated, nowMs);
+    }
+    case kChallengeAnswer:
+        if (packet.size() != 17) return drop(from, "bad challenge answer");
+        return;
+    case 4:                  // seat data: this game has none
+    case kAdminKickRequest:  // nobody holds admin rights at this table
+        if (log_) log_("ignored packet type " + std::to_string(type) + " of user " + std::to_string(from));
+        return;
+    default:
+        return drop(from, "unknown packet type " + std::to_string(type));
+    }
+}
+
+void TableServer::handleTableMessage(HallUser& u, std::uint8_t sub, std::span<const std::uint8_t> payload,
+                                     std::int64_t nowMs) {
+    switch (sub) {
+    case kSendUserData:
+        if (payload.empty()) return drop(u.id, "empty game record");
+        return handleRecord(u, payload, nowMs);
+    case kPluginReady:
+        sendRecord(u.id, tableParamsRecord("积分"));
+        return sendTableState(u.id, nowMs);
+    case kReady:
+        return markReady(u, nowMs);
+    case kShout:
+    case kChat:
+        if (payload.empty()) return drop(u.id, "empty text");
+        return broadcast(tableMessage(u.id, sub, payload));
+    case kMood: {
+        ByteReader r(payload);
+        UserId addressee = r.i64();
+        r.skip(16);
+        r.shortString(20);
+        if (!r.ok()) return drop(u.id, "short mood");
+        Bytes packet = tableMessage(u.id, kMood, payload.first(45));
+        if (addressee != 0 && user(addressee))
+            send(addressee, std::move(packet));
+        else
+            broadcast(packet);
+        return;
+    }
+    case kLeaveSeat:
+        if (u.seated) changeSeat(u, u.seat, false, nowMs);
+        return;
+    case 4: case 5: case 6: case 7: case 8: case 33: case 81: case 128: case 145: case 146: case 147: case 148:
+        // Expel votes, safe box, permissions, advice and the admin lists: not run at this table.
+        if (log_) log_("ignored table message " + std::to_string(sub) + " of user " + std::to_string(u.id));
+        return;
+    default:
+        return drop(u.id, "unknown table message " + std::to_string(sub));
+    }
+}
+
+void TableServer::handleRecord(HallUser& u, std::span<const std::uint8_t> record, std::int64_t nowMs) {
+    if (!u.seated) return drop(u.id, "game record from a watcher");
+    ByteReader r(record);
+    std::uint8_t type = r.u8();
+    if (type == kStonePlaced) {
+        int seat = r.i32();
+        if (!r.ok() || seat != u.seat) return drop(u.id, "bad stone record");
+        return handleStone(u, seat, record, nowMs);
+    }
+    r.skip(3);
+    int seat = r.i32();
+    if (!r.ok() || seat != u.seat) return drop(u.id, "bad game record");
+    if (!game_.running()) return drop(u.id, "game record while no game runs");
+    int other = 1 - seat;
+    switch (type) {
+    case kResign:
+        return endGame({seat, game_.colorOf(seat) == kBlack ? ResultType::BlackResigned : ResultType::WhiteResigned}, nowMs);
+    case kDrawRequest:
+        if (game_.drawAsked(other)) return endGame({seat, ResultType::Draw}, nowMs);
+        game_.askDraw(seat);
+        return broadcastRecord(seatRecord(kDrawAsked, seat));
+    case kUndoRequest:
+        if (game_.undoAsked(other)) {
+            game_.takeBack(other, nowMs);
+            return broadcastRecord(undoRecord(other, true));
+        }
+        if (!game_.hasStones(seat)) return drop(u.id, "undo without an own stone");
+        game_.askUndo(seat);
+        return broadcastRecord(undoRecord(seat, false));
+    case kSwapRequest:
+        if (!game_.maySwap(seat)) {
+            drop(u.id, "swap not allowed now");
+            return sendTableState(u.id, nowMs);  // the client swapped on its own: put it right
+        }
+        game_.swap(nowMs);
+        return broadcastRecord(seatRecord(kSwapped, seat));
+    default:
+        return drop(u.id, "unknown game record " + std::to_string(type));
+    }
+}
+
+void TableServer::handleStone(HallUser& u, int seat, std::span<const std::uint8_t> record, std::int64_t nowMs) {
+    ByteReader r(record);
+    r.skip(9);
+    int x = r.i32();
+    int y = r.i32();
+    if (!r.ok()) return drop(u.id, "short stone record");
+    auto placed = game_.place(seat, x, y, nowMs);
+    if (!placed) {
+        drop(u.id, "illegal stone");
+        return sendTableState(u.id, nowMs);  // the client already shows the stone: put it right
+    }
+    broadcastRecord(stoneRecord(seat, game_.moveCount(), x, y, static_cast<std::uint8_t>(game_.colorOf(seat))));
+    if (*placed) endGame(**placed, nowMs);
+}
+
+void TableServer::changeSeat(HallUser& u, int seat, bool seated, std::int64_t nowMs) {
+    if (seated) {
+        HallUser* holder = seatedAt(seat);
+        if (holder == &u) return;
+        if (holder) return drop(u.id, "seat taken");
+        fleeIfPlaying(u, false, nowMs);
+        if (u.seated) ready_[u.seat] = false;
+    } else {
+        if (!u.seated || u.seat != seat) return;
+        fleeIfPlaying(u, false, nowMs);
+    }
+    ready_[seat] = false;
+    u.seat = static_cast<std::uint8_t>(seat);
+    u.seated = seated;
+    broadcast(userSeatPacket(u.id, u.seat, seated));
+}
+
+void TableServer::markReady(HallUser& u, std::int64_t nowMs) {
+    if (!u.seated || game_.running()) return drop(u.id, "ready while not seated or playing");
+    ready_[u.seat] = true;
+    broadcast(tableMessage(0, kUserReady, userReadyPayload(u.id)));
+    if (ready_[0] && ready_[1] && seatedAt(0) && seatedAt(1)) startGame(nowMs);
+}
+
+void TableServer::startGame(std::int64_t nowMs) {
+    playedBefore_ = true;
+    game_.start(nextBlackSeat_, nowMs);
+    nextBlackSeat_ = 1 - nextBlackSeat_;
+    broadcast(tableMessage(0, kGameStart));
+    for (int seat = 0; seat < 2; ++seat) {
+        HallUser* p = seatedAt(seat);
+        p->status = kStatusPlaying;
+        broadcast(userStatusPacket(p->id, p->status));
+    }
+    sendTableState(0, nowMs);
+}
+
+void TableServer::endGame(const GameEnd& end, std::int64_t nowMs) {
+    game_.finish(end);
+    broadcastRecord(resultRecord(end.seat, end.type, static_cast<std::uint8_t>(end.win),
+                                 static_cast<std::uint8_t>(end.forbidden)));
+    int winner = end.type == ResultType::Draw ? -1 : end.type == ResultType::Line ? end.seat : 1 - end.seat;
+    std::vector<ScoreEntry> entries;
+    for (int seat = 0; seat < 2; ++seat) {
+        HallUser* p = seatedAt(seat);
+        if (!p) continue;
+        std::int64_t change = winner < 0 ? 0 : seat == winner ? rules_.scorePerGame : -rules_.scorePerGame;
+        p->score += change;
+        (change > 0 ? p->wins : change < 0 ? p->losses : p->draws) += 1;
+        p->status = kStatusIdle;
+        entries.push_back({p->id, change, p->score, 0, p->money});
+    }
+    broadcast(scoresPacket(1, entries));
+    ready_[0] = ready_[1] = false;
+    broadcast(tableMessage(0, kGameOver));
+    for (const ScoreEntry& e : entries) broadcast(userStatusPacket(e.id, kStatusIdle));
+    sendTableState(0, nowMs);
+}
+
+void TableServer::fleeIfPlaying(HallUser& u, bool disconnected, std::int64_t nowMs) {
+    if (!game_.running() || !u.seated) return;
+    (disconnected ? u.drops : u.escapes) += 1;
+    endGame({u.seat, ResultType::Fled}, nowMs);
+}
+
+void TableServer::removeUser(UserId id, std::int64_t nowMs) {
+    auto it = std::find_if(users_.begin(), users_.end(), [id](const HallUser& u) { return u.id == id; });
+    if (it == users_.end()) return;
+    if (it->seated) ready_[it->seat] = false;
+    users_.erase(it);
+    broadcast(userLeavePacket(id));
+}
+
+void TableServer::disconnect(UserId id, std::int64_t nowMs) {
+    HallUser* u = user(id);
+    if (!u) return;
+    gone_ = id;  // nothing more can reach him
+    fleeIfPlaying(*u, true, nowMs);
+    removeUser(id, nowMs);
+    gone_ = 0;
+}
+
+void TableServer::tick(std::int64_t nowMs) {
+    if (auto seat = game_.timedOut(nowMs))
+        endGame({*seat, game_.colorOf(*seat) == kBlack ? ResultType::BlackTimeout : ResultType::WhiteTimeout}, nowMs);
+}
+
+} // namespace penta::hall

@@ -1,0 +1,78 @@
+#pragma once
+// The table server of one Gobang table, as a pure object: it is fed the packets of the
+// users at the table with the current time and answers with packets addressed to users.
+// Transports (in-process or TCP) move the bytes; tests drive it directly.
+
+#include "tools/server/HallProtocol.h"
+#include "tools/server/TableGame.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <utility>
+#include <string>
+#include <vector>
+
+namespace penta::hall {
+
+struct Delivery {
+    UserId to = 0;
+    Bytes bytes;
+};
+
+class TableServer {
+public:
+    using Logger = std::function<void(const std::string&)>;
+
+    explicit TableServer(TableRules rules = {}, Logger logger = {});
+
+    // A user arrives: he gets the user list and takes a free seat if there is one.
+    void join(HallUser user, std::int64_t nowMs);
+    // A packet a user's plug-in sent through its host, with the host's target ID.
+    void receive(UserId from, UserId target, std::span<const std::uint8_t> packet, std::int64_t nowMs);
+    // The user's connection is gone: a game he plays is lost by flight.
+    void disconnect(UserId id, std::int64_t nowMs);
+    // Judges the clocks; call it often (every few hundred milliseconds).
+    void tick(std::int64_t nowMs);
+
+    std::vector<Delivery> takeDeliveries() { return std::exchange(out_, {}); }
+
+    const TableGame& game() const { return game_; }
+    const HallUser* findUser(UserId id) const;
+    int droppedPackets() const { return dropped_; }
+    bool hasUsers() const { return !users_.empty(); }
+
+private:
+    HallUser* user(UserId id);
+    HallUser* seatedAt(int seat);
+    void send(UserId to, Bytes bytes);
+    void broadcast(const Bytes& bytes);
+    void sendRecord(UserId to, const Bytes& record);
+    void broadcastRecord(const Bytes& record);
+    void sendTableState(UserId to, std::int64_t nowMs);  // 0: everybody
+    void drop(UserId from, const std::string& why);
+
+    void handleTableMessage(HallUser& u, std::uint8_t sub, std::span<const std::uint8_t> payload, std::int64_t nowMs);
+    void handleRecord(HallUser& u, std::span<const std::uint8_t> record, std::int64_t nowMs);
+    void handleStone(HallUser& u, int seat, std::span<const std::uint8_t> record, std::int64_t nowMs);
+    void changeSeat(HallUser& u, int seat, bool seated, std::int64_t nowMs);
+    void markReady(HallUser& u, std::int64_t nowMs);
+    void startGame(std::int64_t nowMs);
+    void endGame(const GameEnd& end, std::int64_t nowMs);
+    void fleeIfPlaying(HallUser& u, bool disconnected, std::int64_t nowMs);
+    void removeUser(UserId id, std::int64_t nowMs);
+
+    TableRules rules_;
+    Logger log_;
+    std::vector<HallUser> users_;
+    TableGame game_;
+    bool ready_[2] = {false, false};
+    bool playedBefore_ = false;
+    int nextBlackSeat_ = 0;
+    int dropped_ = 0;
+    UserId gone_ = 0;
+    std::uint32_t challengeSeed_ = 0x9E3779B9u;
+    std::vector<Delivery> out_;
+};
+
+} // namespace penta::hall
