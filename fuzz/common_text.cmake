@@ -1,0 +1,1 @@
+penta_add_fuzzer(common_text_fuzz SOURCES common_text_fuzz.cpp LIBS penta_core)
