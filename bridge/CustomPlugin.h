@@ -10,11 +10,13 @@
 #include "bridge/Packets.h"
 #include "bridge/PluginPlatform.h"
 #include "bridge/PluginRecords.h"
+#include "common/MD5.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -176,7 +178,8 @@ public:
     void SendSpeakNotice(std::int64_t UserID);
     void RequestUserLists(std::int64_t UserID);
     void AnswerChallenge(std::span<const std::uint8_t, penta::kChallengeSize> Challenge);
-    bool CheckChallenge(std::span<const std::uint8_t, penta::kChallengeSize> Challenge);
+    // The answer the server expects for a check challenge; the check itself has no effect.
+    std::optional<penta::MD5Digest> CheckChallenge(std::span<const std::uint8_t, penta::kChallengeSize> Challenge);
     void AcknowledgeTableParams();
     void Invite();
     void ShowHostText(int Len, const char* Text);

@@ -1,8 +1,13 @@
 # The hub of the plug-in bridge: portable, part of the core.
 target_sources(penta_core PRIVATE
-  CustomPlugin.h
+  CustomPlugin.cpp CustomPlugin.h
   HostRequest.h
-  Packets.h
-  PluginPlatform.h
+  HubText.cpp HubText.h
+  Packets.cpp Packets.h
+  PluginChatRouting.cpp
+  PluginCommands.cpp
+  PluginPlatform.cpp PluginPlatform.h
   PluginRecords.h
-  PluginShare50.h)
+  PluginResults.cpp
+  PluginShare50.h
+  PluginUsers.cpp)

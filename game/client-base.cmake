@@ -1,3 +1,3 @@
 # The game-client base: portable, part of the core.
 target_sources(penta_core PRIVATE
-  CustomPlugin.h)
+  CustomPlugin.cpp CustomPlugin.h)

@@ -1,3 +1,3 @@
 # The panel contracts the hub calls: portable, part of the core.
 target_sources(penta_core PRIVATE
-  PanelBases.h)
+  PanelBases.cpp PanelBases.h)

@@ -1,0 +1,260 @@
+// The hub's users and seats: user list, arrivals, departures, seat changes,
+// rights and status, display names and the user menu.
+
+#include "bridge/CustomPlugin.h"
+
+#include "bridge/HubText.h"
+#include "common/StringFunctions50.h"
+#include "game/CustomPlugin.h"
+#include "window/PanelBases.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+using namespace penta;
+using penta::hub::Format;
+
+namespace {
+
+std::string Printable(std::string_view text) { return FilterChars(text, ByteRange(32, 255)); }
+
+std::string Decimal(std::int64_t v) { return std::to_string(v); }
+
+std::string Fixed2(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+}
+
+} // namespace
+
+STRU_PLUGIN_USERINFO* TCustomPluginShare::FindUser(std::int64_t UserID) {
+    for (auto& rec : Users_)
+        if (rec->UserID == UserID) return rec.get();
+    return nullptr;
+}
+
+STRU_PLUGIN_USERINFO* TCustomPluginShare::FindLeftUser(std::int64_t UserID) {
+    for (auto& rec : LeftUsers_)
+        if (rec->UserID == UserID) return rec.get();
+    return nullptr;
+}
+
+void TCustomPluginShare::GetUserInfo(STRU_PLUGIN_USERINFO& Rec, std::int64_t UserID) {
+    const STRU_PLUGIN_USERINFO* found = FindUser(UserID);
+    Rec = found ? *found : STRU_PLUGIN_USERINFO{};
+}
+
+void TCustomPluginShare::ClearUsers() {
+    Users_.clear();
+    LeftUsers_.clear();
+    MyRecord_ = nullptr;
+}
+
+void TCustomPluginShare::ClearSeat(std::uint8_t Seat) {
+    for (auto& rec : Users_)
+        if (rec->Seated && rec->Seat == Seat) {
+            DoUserLeave(rec->UserID);
+            return;
+        }
+}
+
+std::string TCustomPluginShare::FilteredNickName(const STRU_PLUGIN_USERINFO& Rec) {
+    return Printable(FieldText(Rec.NickName));
+}
+
+std::string TCustomPluginShare::GetDisplayName(std::int64_t UserID) {
+    if (NamesHidden() && UserID != MyUserID_) return "****";
+    if (const STRU_PLUGIN_USERINFO* rec = FindUser(UserID)) return FilteredNickName(*rec);
+    if (PluginClient_) {
+        std::string name;
+        PluginClient_->GetRosterName(name, UserID);
+        return Printable(hub::CutText(name, 20));
+    }
+    return "<" + Decimal(UserID) + ">";
+}
+
+std::string TCustomPluginShare::AnnounceName(const STRU_PLUGIN_USERINFO& Rec) {
+    return NamesHidden() ? std::string("****") : FilteredNickName(Rec);
+}
+
+void TCustomPluginShare::DoUserList(int Count, const STRU_PLUGIN_USERINFO* Records) {
+    Count = std::clamp(Count, 0, kMaxUserListCount);
+    for (int i = 0; i < Count; ++i) {
+        const STRU_PLUGIN_USERINFO& rec = Records[i];
+        if (FindUser(rec.UserID)) continue;
+        if (rec.Seated) ClearSeat(rec.Seat);
+        Users_.push_back(std::make_unique<STRU_PLUGIN_USERINFO>(rec));
+        if (rec.UserID == MyUserID_) {
+            MySeat_ = rec.Seat;
+            MySeated_ = rec.Seated != 0;
+            MyRecord_ = Users_.back().get();
+        }
+        if (rec.Seated) UserSitDown(FieldText(rec.NickName), rec.FaceNo, rec.Seat, rec.UserID);
+    }
+    if (PluginClient_) PluginClient_->AddUserList(Count, Records);
+    if (PluginUser_) PluginUser_->AddUserList(Count, Records);
+    if (!MySeated_) ChangeSeat(MySeat_, 1);
+}
+
+void TCustomPluginShare::DoUserEnter(const STRU_PLUGIN_USERINFO& Rec) {
+    if (FindUser(Rec.UserID)) return;
+    if (Rec.Seated) ClearSeat(Rec.Seat);
+    Users_.push_back(std::make_unique<STRU_PLUGIN_USERINFO>(Rec));
+    STRU_PLUGIN_USERINFO* copy = Users_.back().get();
+    if (MySeated_) {
+        std::string mood = GetMoodText();
+        if (!mood.empty()) SendMood(MySeat_, mood, Rec.UserID, MyUserID_);
+    }
+    if (Rec.Seated) UserSitDown(FieldText(Rec.NickName), Rec.FaceNo, Rec.Seat, Rec.UserID);
+    if (Rec.UserID == MyUserID_) {
+        MySeat_ = Rec.Seat;
+        MySeated_ = Rec.Seated != 0;
+        MyRecord_ = copy;
+    }
+    bool admin = IDInList(AdminIDs_, Rec.UserID);
+    if (!admin) {
+        std::string name = NamesHidden() && Rec.UserID != MyUserID_ ? std::string("****") : FilteredNickName(Rec);
+        ShowNotice(false, Format("\"%s\"进入房间", {name}));
+    }
+    if (PluginClient_) PluginClient_->AddUser(Rec);
+    if (PluginUser_) PluginUser_->AddUser(Rec);
+
+    if (Rec.UserID != MyUserID_ && !admin) {
+        for (auto it = Users_.rbegin(); it != Users_.rend(); ++it) {
+            const STRU_PLUGIN_USERINFO& other = **it;
+            if (other.UserID == Rec.UserID || !other.Seated || other.Seat != Rec.Seat) continue;
+            ShowNotice(false, Format("\"%s\"正在旁观\"%s\"", {GetDisplayName(Rec.UserID), GetDisplayName(other.UserID)}));
+            break;
+        }
+    }
+    RequestUserLists(Rec.UserID);
+}
+
+void TCustomPluginShare::RequestUserLists(std::int64_t UserID) {
+    SendPacket(0, outbound::TableMessage(UserID, tmAdminList));
+    SendPacket(0, outbound::TableMessage(UserID, tmExtraList));
+    SendPacket(0, outbound::TableMessage(0, tmMuteList));
+}
+
+void TCustomPluginShare::DoUserLeave(std::int64_t UserID) {
+    if (PluginClient_) PluginClient_->DeleteUser(UserID);
+    if (PluginUser_) PluginUser_->DeleteUser(UserID);
+    for (std::size_t i = Users_.size(); i-- > 0;) {
+        if (Users_[i]->UserID != UserID) continue;
+        STRU_PLUGIN_USERINFO& rec = *Users_[i];
+        if (rec.Seated) UserStandUp(rec.Seat, UserID);
+        std::string name = AnnounceName(rec);
+        if (!IDInList(AdminIDs_, UserID)) {
+            ShowNotice(false, Format("\"%s\"离开房间", {name}));
+        } else if (PluginChat_) {
+            PluginChat_->AddChatText(Format("[管理员]\"%s\"离开房间", {name}), 11);
+        }
+        // The announcements above may have changed the list; find the record again.
+        auto it = std::find_if(Users_.begin(), Users_.end(), [&](auto& r) { return r.get() == &rec; });
+        if (it != Users_.end()) {
+            if (MyRecord_ == it->get()) MyRecord_ = nullptr;
+            std::unique_ptr<STRU_PLUGIN_USERINFO> moved = std::move(*it);
+            Users_.erase(it);
+            auto old = std::find_if(LeftUsers_.begin(), LeftUsers_.end(),
+                                    [&](auto& r) { return r->UserID == UserID; });
+            if (old != LeftUsers_.end()) *old = std::move(moved);
+            else LeftUsers_.push_back(std::move(moved));
+        }
+        break;
+    }
+    if (UserID == MyUserID_) Finalize();
+}
+
+void TCustomPluginShare::DoUserSeat(std::int64_t UserID, std::uint8_t Seat, std::uint8_t Seated,
+                                    std::uint8_t Changed) {
+    if (!Changed) return;
+    if (UserID == MyUserID_) {
+        MySeat_ = Seat;
+        MySeated_ = Seated != 0;
+    }
+    if (STRU_PLUGIN_USERINFO* rec = FindUser(UserID)) {
+        rec->Seat = Seat;
+        rec->Seated = Seated;
+        if (Seated) UserSitDown(FieldText(rec->NickName), rec->FaceNo, Seat, UserID);
+        else UserStandUp(Seat, UserID);
+    }
+    if (PluginClient_) PluginClient_->UserSeatChanged(Seat, Seated != 0, true, UserID);
+    if (PluginUser_) PluginUser_->UserSeatChanged(Seat, Seated != 0, true, UserID);
+}
+
+void TCustomPluginShare::UserSitDown(const std::string& NickName, std::int32_t FaceNo, std::uint8_t Seat,
+                                     std::int64_t UserID) {
+    PlaySound("Public_BeOn.wav");
+    if (UserID == MyUserID_) {
+        std::string mood = GetMoodText();
+        if (!mood.empty()) SendMood(Seat, mood, 0, MyUserID_);
+    }
+    if (PluginClient_) PluginClient_->UserSitDown(NickName, FaceNo, Seat, UserID);
+}
+
+void TCustomPluginShare::UserStandUp(std::uint8_t Seat, std::int64_t UserID) {
+    PlaySound("Public_BeOff.wav");
+    if (PluginClient_) PluginClient_->UserStandUp(Seat, UserID);
+}
+
+void TCustomPluginShare::DoUserRight(std::int64_t UserID, std::uint8_t Right) {
+    if (UserID == MyUserID_) MyRight_ = Right;
+    if (PluginClient_) PluginClient_->UserRightChanged(Right, UserID);
+    if (PluginUser_) PluginUser_->UserRightChanged(Right, UserID);
+}
+
+void TCustomPluginShare::DoUserStatus(std::int64_t UserID, std::int32_t Status) {
+    if (STRU_PLUGIN_USERINFO* rec = FindUser(UserID)) rec->Status = Status;
+    if (PluginClient_) PluginClient_->UserStatusChanged(Status, UserID);
+    if (PluginUser_) PluginUser_->UserStatusChanged(Status, UserID);
+}
+
+void TCustomPluginShare::UpdateUser(const std::string& Name, std::uint16_t Value, std::int64_t UserID) {
+    STRU_PLUGIN_USERINFO* rec = FindUser(UserID);
+    if (!rec) return;
+    rec->FaceNo = Value;
+    std::size_t n = std::min<std::size_t>(Name.size(), sizeof rec->NickName);
+    std::memcpy(rec->NickName, Name.data(), n);
+    if (n < sizeof rec->NickName) rec->NickName[n] = 0;
+}
+
+void TCustomPluginShare::PopupUserMenu(std::int64_t UserID) {
+    if (!PluginClient_ || !AllowPopup_) return;
+    const STRU_PLUGIN_USERINFO* rec = FindUser(UserID);
+    if (!rec || (NamesHidden() && UserID != MyUserID_)) return;
+    bool own = UserID == MyUserID_;
+    MenuUserID_ = UserID;
+    auto& m = UserMenu_;
+    std::string id = Decimal(UserID);
+    m[0].Caption = rec->VipLevel
+        ? Format("%s[%s]，VIP(%s)", {FieldText(rec->UserName), id, Decimal(rec->VipLevel)})
+        : Format("%s[%s]，普通用户", {FieldText(rec->UserName), id});
+    m[1].Caption = "昵称：" + FieldText(rec->NickName);
+    m[2].Caption = own ? Format("%s：%s  %s：%s", {GetMoneyName(), Decimal(rec->Money), GetMoney2Name(), Decimal(rec->Money2)})
+                       : Format("%s：%s", {GetMoneyName(), Decimal(rec->Money)});
+    m[4].Caption = Format("胜：%s  负：%s  平：%s  局数：%s",
+                          {Decimal(rec->Wins), Decimal(rec->Losses), Decimal(rec->Draws), Decimal(TotalGames(*rec))});
+    m[5].Caption = Format("胜率：%s%  逃跑率：%s%  断线率：%s%",
+                          {Fixed2(WinRate(*rec)), Fixed2(EscapeRate(*rec)), Fixed2(DropRate(*rec))});
+    m[6].Caption = Format("游戏等级：%s  %s：%s", {GetLevelName(rec->Money, rec->Score), GetScoreName(), Decimal(rec->Score)});
+    m[8].Caption = "请他(她)离开";
+    m[9].Caption = "成为VIP会员";
+    m[10].Caption = own ? "进入我的空间" : "进入他(她)的空间";
+    m[12].Caption = IsBlocked(UserID) ? "◆屏蔽该玩家信息" : "屏蔽该玩家信息";
+    m[8].Enabled = !GameRunning_;
+    m[8].Visible = !own && PluginClient_->AllowAskLeave();
+    m[11].Visible = m[12].Visible = !own;
+    Platform_.PopupUserMenu(UserMenu_);
+}
+
+void TCustomPluginShare::UserMenuClick(int Item) {
+    switch (Item) {
+    case 8: SendAskLeave(MenuUserID_); break;
+    case 9: SendBecomeVip(); break;
+    case 10: SendVisitSpace(MenuUserID_); break;
+    case 12: ToggleBlock(); break;
+    default: break;
+    }
+}
