@@ -1,0 +1,156 @@
+#include "tools/ai/ComputerPlayer.h"
+#include "tools/ai/MovePicker.h"
+#include "tools/server/TableServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace penta::hall;
+
+namespace {
+
+Board draw(const std::vector<std::string>& rows) {
+    Board b = emptyBoard();
+    for (int y = 0; y < static_cast<int>(rows.size()); ++y)
+        for (int x = 0; x < static_cast<int>(rows[y].size()); ++x) {
+            if (rows[y][x] == 'X') b[cellIndex(x, y)] = kBlack;
+            if (rows[y][x] == 'O') b[cellIndex(x, y)] = kWhite;
+        }
+    return b;
+}
+
+struct PickCase {
+    const char* name;
+    std::vector<std::string> rows;
+    std::int8_t color;
+    std::vector<std::pair<int, int>> expected;  // any of these
+};
+
+class Picks : public ::testing::TestWithParam<PickCase> {};
+
+TEST_P(Picks, ChoosesTheRightCell) {
+    const PickCase& c = GetParam();
+    auto cell = MovePicker::pick(draw(c.rows), c.color, true);
+    ASSERT_TRUE(cell);
+    EXPECT_NE(std::find(c.expected.begin(), c.expected.end(), *cell), c.expected.end())
+        << "picked " << cell->first << "," << cell->second;
+}
+
+INSTANTIATE_TEST_SUITE_P(Computer, Picks, ::testing::Values(
+    PickCase{"FirstStoneInTheCentre", {}, kBlack, {{7, 7}}},
+    PickCase{"WinsItsFive", {"", "", "", "", "", "", "", "...XXXX", "...OOOO"}, kBlack, {{7, 7}, {2, 7}}},
+    PickCase{"WinsRatherThanBlocks", {"", "", "", "", "", "", "", "...XXXX.", "...OOOO."}, kWhite, {{7, 8}, {2, 8}}},
+    PickCase{"BlocksTheFive", {"", "", "", "", "", "", "", "...OOOOX", "....XX.", "....X"}, kBlack, {{2, 7}}},
+    PickCase{"BlocksAnOpenThree", {"", "", "", "", "", "", "", "....OOO", "", "..X.......X"}, kBlack, {{3, 7}, {7, 7}}},
+    PickCase{"MakesAnOpenFour", {"", "", "", "", "", "", "", "....XXX", "", "...O..O..O"}, kBlack, {{3, 7}, {7, 7}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MovePicker, BlackNeverTakesAForbiddenCellEvenToBlock) {
+    // White's four ends on (7, 7), which would give black a double three.
+    Board b = draw({"", "", "", "", "", ".......X", ".......X", ".....XX.", "......O", ".....O", "....O", "...O"});
+    ASSERT_EQ(RenjuJudge::forbiddenAt(b, 7, 7), ForbiddenKind::DoubleThree);
+    ASSERT_EQ(RenjuJudge::judgeMove(b, 7, 7, kWhite, true).outcome, MoveOutcome::Win);
+    auto cell = MovePicker::pick(b, kBlack, true);
+    ASSERT_TRUE(cell);
+    EXPECT_NE(*cell, (std::pair{7, 7}));
+    EXPECT_EQ(RenjuJudge::forbiddenAt(b, cell->first, cell->second), ForbiddenKind::None);
+}
+
+// Two computer players at one server, the packets moved in order.
+struct LocalTable {
+    explicit LocalTable(TableRules rules) : server(rules) {}
+    TableServer server;
+    std::map<UserId, ComputerPlayer*> players;
+    std::int64_t now = 0;
+
+    void join(ComputerPlayer& p) {
+        players[p.id()] = &p;
+        HallUser u;
+        u.id = p.id();
+        u.nickName = "cpu" + std::to_string(p.id());
+        server.join(u, now);
+        for (Bytes& b : p.start()) server.receive(p.id(), 0, b, now);
+    }
+    // Delivers until nothing moves; every step costs the players a second of clock.
+    void run(int maxSteps) {
+        for (int step = 0; step < maxSteps; ++step) {
+            auto deliveries = server.takeDeliveries();
+            if (deliveries.empty()) return;
+            now += 1000;
+            for (Delivery& d : deliveries) {
+                auto it = players.find(d.to);
+                if (it == players.end()) continue;
+                for (Bytes& reply : it->second->receive(d.bytes)) server.receive(d.to, 0, reply, now);
+            }
+        }
+    }
+};
+
+TEST(ComputerPlayer, TwoComputersPlayAGameToAResult) {
+    TableRules rules;
+    rules.gameSeconds = 100000;
+    LocalTable table(rules);
+    ComputerPlayer a(1, false), b(2, false);
+    table.join(a);
+    table.join(b);
+    table.run(10000);
+    ASSERT_EQ(a.gamesFinished(), 1);
+    ASSERT_EQ(b.gamesFinished(), 1);
+    ASSERT_TRUE(a.lastResult());
+    // Black never plays a forbidden move and nobody runs out of time or flees.
+    EXPECT_TRUE(*a.lastResult() == ResultType::Line || *a.lastResult() == ResultType::Draw)
+        << static_cast<int>(*a.lastResult());
+    EXPECT_EQ(table.server.game().lastEnd()->type, *a.lastResult());
+    EXPECT_EQ(table.server.findUser(1)->wins + table.server.findUser(2)->wins +
+                  table.server.findUser(1)->draws, 1);
+    for (auto* p : {&a, &b})
+        for (std::int64_t us : p->thinkTimes()) EXPECT_LT(us, 1'000'000);
+}
+
+TEST(ComputerPlayer, GrantsUndoAndPlaysOnAgainstAScriptedUser) {
+    TableServer server;
+    ComputerPlayer cpu(2, false);
+    HallUser human;
+    human.id = 1;
+    server.join(human, 0);
+    HallUser robot;
+    robot.id = 2;
+    server.join(robot, 0);
+    std::vector<Bytes> toHuman;
+    auto pump = [&] {
+        for (int i = 0; i < 50; ++i) {
+            auto ds = server.takeDeliveries();
+            if (ds.empty()) return;
+            for (Delivery& d : ds) {
+                if (d.to == 1) toHuman.push_back(d.bytes);
+                if (d.to == 2)
+                    for (Bytes& r : cpu.receive(d.bytes)) server.receive(2, 0, r, 0);
+            }
+        }
+    };
+    for (Bytes& b : cpu.start()) server.receive(2, 0, b, 0);
+    server.receive(1, 0, client::ready(1), 0);
+    pump();
+    ASSERT_TRUE(server.game().running());
+    ASSERT_EQ(server.game().blackSeat(), 0);  // the human is black
+    server.receive(1, 0, client::stone(1, 0, 1, 7, 7, 0), 0);
+    pump();
+    ASSERT_EQ(server.game().moveCount(), 2);  // the computer answered
+    server.receive(1, 0, client::request(1, kUndoRequest, 0), 0);
+    pump();
+    EXPECT_EQ(server.game().moveCount(), 0);  // granted: both stones went back
+    server.receive(1, 0, client::stone(1, 0, 1, 6, 6, 0), 0);
+    pump();
+    EXPECT_EQ(server.game().moveCount(), 2);
+    // An early draw request is not granted.
+    server.receive(1, 0, client::request(1, kDrawRequest, 0), 0);
+    pump();
+    EXPECT_TRUE(server.game().running());
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#pragma once
+// The computer opponent as a user of the table: it reads the packets the server sends
+// to its seat and answers with the packets a plug-in would send (seat, ready, stones,
+// consent to undo and draw requests).
+
+#include "tools/server/HallProtocol.h"
+#include "tools/server/RenjuJudge.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace penta::hall {
+
+class ComputerPlayer {
+public:
+    explicit ComputerPlayer(UserId me, bool playAgain = true) : me_(me), playAgain_(playAgain) {}
+
+    UserId id() const { return me_; }
+    // The packets to send when the player has joined the table.
+    std::vector<Bytes> start() { return {client::pluginReady(me_)}; }
+    // Handles one packet from the server; returns the packets to send to the table.
+    std::vector<Bytes> receive(std::span<const std::uint8_t> packet);
+
+    bool gameRunning() const { return running_; }
+    int gamesFinished() const { return gamesFinished_; }
+    std::optional<ResultType> lastResult() const { return lastResult_; }
+    int lastResultSeat() const { return lastResultSeat_; }
+    bool seated() const { return seated_; }
+    int seat() const { return seat_; }
+    // Time spent choosing each stone of the last games, in microseconds.
+    const std::vector<std::int64_t>& thinkTimes() const { return thinkTimes_; }
+
+private:
+    void handleRecord(std::span<const std::uint8_t> record, std::vector<Bytes>& out);
+    void applyTableState(std::span<const std::uint8_t> text);
+    void maybeAct(std::vector<Bytes>& out);
+    int seatOfMove(int number) const { return (number - 1) % 2 == 0 ? blackSeat_ : 1 - blackSeat_; }
+    std::int8_t myColor() const { return seat_ == blackSeat_ ? kBlack : kWhite; }
+    void takeBack(int seat);
+
+    UserId me_;
+    bool playAgain_;
+    bool seated_ = false;
+    int seat_ = 0;
+    bool haveState_ = false;
+    bool readySent_ = false;
+    bool running_ = false;
+    bool forbiddenRule_ = true;
+    int blackSeat_ = 0;
+    Board board_ = emptyBoard();
+    std::vector<std::pair<int, int>> moves_;
+    int awaitingMove_ = -1;  // move number of the own stone sent and not yet relayed
+    int undosGranted_ = 0;
+    int gamesFinished_ = 0;
+    std::optional<ResultType> lastResult_;
+    int lastResultSeat_ = -1;
+    std::vector<std::int64_t> thinkTimes_;
+};
+
+} // namespace penta::hall
