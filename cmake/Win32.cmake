@@ -24,8 +24,10 @@ if(BUILD_TESTING)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 endif()
 
-# A test program that runs under Wine in the test driver's display and prefix.
+# A test program that runs under Wine in the test driver's display and prefix. Wine
+# programs share one desktop (focus, foreground window, screen captures), so they take
+# turns, while native and fuzz tests run beside them.
 function(penta_add_wine_test name)
   add_test(NAME ${name} COMMAND ${ARGN})
-  set_tests_properties(${name} PROPERTIES LABELS wine TIMEOUT 300)
+  set_tests_properties(${name} PROPERTIES LABELS wine TIMEOUT 300 RESOURCE_LOCK wine_desktop)
 endfunction()

@@ -1,44 +1,62 @@
 #!/usr/bin/env bash
 # Runs every test: native unit tests (ASan + UBSan), the fuzz corpora and short fuzz
 # runs, and the Windows programs under Wine in one Xvfb display with one Wine prefix.
-# The output ends with CTest's summary line.
+# Arguments are passed to CTest (e.g. -R <name>). The output ends with CTest's summary.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
+started=$SECONDS
 
 tools/setup.sh
 
+jobs=$(nproc)
+mkdir -p build
+export WINEPREFIX="$repo/build/wine-prefix" WINEARCH=win32 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+# A wineserver left from another display hands out a dead desktop: stop it first, and
+# at the end whatever happens.
+stop_wine() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
+stop_wine
+trap stop_wine EXIT
+
+# The Wine prefix is made while the trees build: it mostly waits on its own services.
+prefix_job=""
+if [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$WINEPREFIX/.update-timestamp" ]; then
+  echo "== preparing Wine prefix"
+  rm -rf "$WINEPREFIX"
+  (wineboot -i && wineserver -w) >"$repo/build/wine-prefix.log" 2>&1 &
+  prefix_job=$!
+fi
+
+# Builds one preset; prints warnings and, on failure, the errors with the log's path.
 build() {
-  local preset=$1
+  local preset=$1 log="$repo/build/$1.log" t=$SECONDS
   echo "== build $preset"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -- -j"$(nproc)" | grep -v '^\[' || true
-  [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "build $preset failed"; exit 1; }
+  if ! { cmake --preset "$preset" && cmake --build --preset "$preset" -- -j"$jobs"; } >"$log" 2>&1; then
+    grep -v '^\[[0-9]*/[0-9]*\] ' "$log" | tail -n 100
+    echo "build $preset failed; full log: build/$preset.log"
+    exit 1
+  fi
+  grep -E '(warning|error):' "$log" | sort -u | head -n 40 || true
+  echo "   $preset built in $((SECONDS - t)) s"
 }
 build native-asan
 build fuzz
 build win32
 
+if [ -n "$prefix_job" ] && ! wait "$prefix_job"; then
+  tail -n 20 "$repo/build/wine-prefix.log"
+  echo "preparing the Wine prefix failed"
+  exit 1
+fi
+echo "== set-up and builds took $((SECONDS - started)) s"
+
 # One CTest run over the three build trees, so that a single summary ends the output.
 all="$repo/build/all"
 mkdir -p "$all"
-{
-  for tree in native-asan fuzz win32; do echo "subdirs(\"$repo/build/$tree\")"; done
-} > "$all/CTestTestfile.cmake"
-
-export WINEPREFIX="$repo/build/wine-prefix" WINEARCH=win32 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true
-if [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$WINEPREFIX/.update-timestamp" ]; then
-  echo "== preparing Wine prefix"
-  rm -rf "$WINEPREFIX"
-  wineboot -i >/dev/null 2>&1
-  wineserver -w
-fi
+for tree in native-asan fuzz win32; do echo "subdirs(\"$repo/build/$tree\")"; done >"$all/CTestTestfile.cmake"
 
 echo "== tests"
-status=0
 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir "$all" --output-on-failure -j"$(nproc)" "$@" || status=$?
-wineserver -k 2>/dev/null || true
-exit $status
+  ctest --test-dir "$all" --output-on-failure -j"$jobs" "$@"
