@@ -4,11 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <csetjmp>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -131,6 +138,49 @@ Size JpegSize(std::string_view data) {
     return {};
 }
 
+struct Rgb {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;  // rows top down, three bytes a pixel
+};
+
+struct JpegError {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+Rgb DecodeJpeg(std::string_view data) {
+    Rgb out;
+    jpeg_decompress_struct info{};
+    JpegError error{};
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = [](j_common_ptr common) {
+        std::longjmp(reinterpret_cast<JpegError*>(common->err)->jump, 1);
+    };
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        return {};
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    out.width = static_cast<int>(info.output_width);
+    out.height = static_cast<int>(info.output_height);
+    out.pixels.resize(size_t(out.width) * out.height * 3);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = out.pixels.data() + size_t(info.output_scanline) * out.width * 3;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return out;
+}
+
+// The distance the window's region function measures: mean absolute channel difference.
+int DistanceFromFuchsia(const uint8_t* p) { return (std::abs(p[0] - 255) + p[1] + std::abs(p[2] - 255)) / 3; }
+
 class ArtResources : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { module_ = LoadLibraryW(WindowsPath(PENTA_DLL).c_str()); }
@@ -239,6 +289,31 @@ TEST_F(ArtResources, ButtonsHaveFourDistinctFaces) {
     };
     for (const wchar_t* name : kGameButtons) check(std::wstring(L"VIVUvAded_Big_Button_") + name, 65, 31);
     for (const TitleButton& b : kTitleButtons) check(std::wstring(L"VIVUVADED_") + b.name, b.width, b.height);
+}
+
+// The window's shape is cut from its JPEG background by distance from fuchsia. A clean
+// cut leaves no pixel in between: each is within 10 of fuchsia or at least 60 away, so
+// the window region does not depend on compression noise or the tolerance chosen.
+TEST_F(ArtResources, WindowBackgroundsCutCleanlyAtTheirCorners) {
+    ASSERT_NE(module_, nullptr);
+    for (const wchar_t* name : {L"VIVUVADED_BTIMAPBIGBACK", L"VIVUVADED_BTIMAPSMALLBACK"}) {
+        SCOPED_TRACE(Narrow(name));
+        Rgb picture = DecodeJpeg(Data(name, L"JPEG"));
+        ASSERT_GT(picture.width, 0);
+        int cut = 0, unclear = 0;
+        for (size_t i = 0; i < picture.pixels.size(); i += 3) {
+            int d = DistanceFromFuchsia(&picture.pixels[i]);
+            cut += d <= 10;
+            unclear += d > 10 && d < 60;
+        }
+        EXPECT_EQ(unclear, 0);
+        EXPECT_GT(cut, 4 * 10);  // the four rounded corners, a few dozen pixels
+        EXPECT_LT(cut, 4 * 40);
+        const int w = picture.width, h = picture.height;
+        for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}})
+            EXPECT_LE(DistanceFromFuchsia(&picture.pixels[(size_t(y) * w + x) * 3]), 10) << x << "," << y;
+        EXPECT_GE(DistanceFromFuchsia(&picture.pixels[(size_t(h / 2) * w + w / 2) * 3]), 60);
+    }
 }
 
 TEST_F(ArtResources, MissingNamesAreNotFound) {

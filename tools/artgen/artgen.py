@@ -94,14 +94,62 @@ def host(folder):
     winfiles.save_bmp(hostart.user_icon_strip(), os.path.join(folder, "UserIcons.bmp"))
 
 
+TABLE_INTRO = """# Pictures, cursors and icon of Pentaclient.dll
+
+Every picture of the module is drawn by `tools/artgen/artgen.py` at build time (the
+win32 build runs it into `build/.../resources/pictures/` and links the generated
+`pictures.rc`); nothing drawn is committed except this page and `pictures.png`, the
+contact sheet. This page is written by `artgen.py --table docs/resources.md`.
+
+- Resource names are looked up without regard to case; the script stores them in
+  upper case.
+- Bitmaps are 24-bit and drawn colour-keyed: the colour of the bottom-left pixel, always
+  fuchsia (0xFF00FF), is left out. Soft edges are blended onto the colour each picture
+  mostly lies on (wood for stones and stamps, the seat card for result marks, the clock
+  field for digits), so no pink fringe shows.
+- JPEG pictures are stored as resource type `JPEG`; PNG pictures as `RCDATA` (10).
+- Skins and image-list strips (`VIVUVADED_...SKIN`, `VIVUVADED_IMAGELIST...`, the chat
+  skins) are fuchsia outside their rounded shape, for `BitmapToRegion` and masked image
+  lists. The window backgrounds are fuchsia outside their rounded corners; their JPEG
+  keeps every pixel either within 10 of fuchsia or far from it, so any tolerance from
+  10 to 60 cuts the same shape.
+- Game-button faces (65 × 31) and title-button faces are RGBA PNGs whose transparent
+  pixels carry the colour under them (the button tray, the title band), so they look
+  the same drawn with alpha, keyed or opaque. Face digits: 1 normal, 2 pressed,
+  3 disabled, 4 pointer over it.
+- Image-list strips hold their frames side by side, in the order normal, hover,
+  pressed, disabled.
+- The middle layout has its own background, digit strip and step switch (whose active
+  area is (87, 7)–(107, 27)); the `..._Middle_...` stones (25 × 25) are there for a
+  middle layout that prefers stones that fit its 26-pixel cells.
+- Suggested stretch points: dialog skin (77, 52), panel skin (125, 100), menu skin
+  (48, 32), user-list skin (94, 60), chat skins (100, 200). Title band height 30 on the
+  dialog and panel skins, 22 on the user-list skin, 30 on the chat skins.
+
+"""
+
+HOST_SECTION = """
+## Pictures of the stand-in host
+
+`artgen.py --host DIR` (CMake: `penta_host_pictures(<target> <folder>)`, defined in
+`tools/artgen/artgen.cmake`) writes into the host directory:
+
+| File | Size | Use |
+|---|---|---|
+| `Face/Big/<n>.png`, n = 0..15 | 42 × 42 | seat avatar, big layout |
+| `Face/Small/<n>.png`, n = 0..15 | 32 × 32 | seat avatar, middle layout |
+| `UserIcons.bmp` | 768 × 48 | sixteen 48 × 48 user icons on fuchsia, the host's image list |
+"""
+
+
 def table(path):
-    kinds = {catalog.BITMAP: "bitmap (BMP)", catalog.JPEG: "JPEG (type JPEG)",
-             catalog.PNG: "PNG (RCDATA)", catalog.CURSOR: "cursor", catalog.ICON: "icon"}
-    rows = ["| Name | Kind | Size | Use |", "|---|---|---|---|"]
+    kinds = {catalog.BITMAP: "bitmap", catalog.JPEG: "JPEG", catalog.PNG: "PNG (RCDATA)",
+             catalog.CURSOR: "cursor", catalog.ICON: "icon"}
+    rows = ["## Module resources", "", "| Name | Kind | Size | Use |", "|---|---|---|---|"]
     for res in catalog.module_resources():
         w, h = res.size
         rows.append(f"| `{res.name}` | {kinds[res.kind]} | {w} × {h} | {res.use} |")
-    write_if_changed(path, "\n".join(rows) + "\n")
+    write_if_changed(path, TABLE_INTRO + "\n".join(rows) + "\n" + HOST_SECTION)
 
 
 def sheet(path):
@@ -130,7 +178,9 @@ def sheet(path):
                         px[x, y] = page_bg
             img = keyed
         if img.width > 400:
-            img = img.resize((img.width * 2 // 5, img.height * 2 // 5), Image.LANCZOS)
+            img = img.resize((img.width // 3, img.height // 3), Image.LANCZOS)
+        elif img.height > 300:
+            img = img.resize((img.width // 2, img.height // 2), Image.LANCZOS)
         elif img.width <= 40 and img.height <= 40:
             img = img.resize((img.width * 2, img.height * 2), Image.NEAREST)
         tiles.append((res.name, img))

@@ -5,6 +5,7 @@ import colorsys
 from PIL import Image, ImageDraw
 
 import paint
+import theme
 
 FACE_COUNT = 16
 ICON_SIZE = 48
@@ -43,7 +44,7 @@ def _person(size, index):
 
 def face(size, index):
     """A face picture: opaque, for the board's avatars."""
-    img = Image.new("RGB", (size, size), (255, 255, 255))
+    img = Image.new("RGB", (size, size), theme.CARD_MEAN)
     p = _person(size, index)
     img.paste(p, (0, 0), p)
     return img

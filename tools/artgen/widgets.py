@@ -35,15 +35,15 @@ def step_switch(size, area, on):
     area."""
     w, h = size
     x0, y0, x1, y1 = area
-    x1, y1 = min(x1, w), min(y1, h)
+    # The active area may reach past the picture; the box stays inside the pill.
+    x1, y1 = min(x1, w - h // 5), min(y1, h)
     pill = paint.panel((w, h), h // 2, (246, 242, 230), (210, 218, 208),
                        border=theme.CARD_BORDER, highlight=(255, 255, 255))
     fnt = paint.font(int(h * 0.42))
     paint.draw_text_centered(pill, (h // 3, 0, x0 - 2, h), "显示手数", fnt, (40, 62, 66, 255))
-    pad = max(3, (y1 - y0) // 6)
-    bx0, by0 = x0 + 1, y0 + pad
-    side = min(x1 - x0 - 2, y1 - y0 - 2 * pad)
+    side = min(x1 - x0 - 2, (y1 - y0) * 2 // 3)
     bx0 = x0 + (x1 - x0 - side) // 2
+    by0 = (h - side) // 2
     box = paint.panel((side, side), 4, (255, 255, 255) if on else (236, 236, 232),
                       (226, 236, 226) if on else (200, 204, 200), border=(86, 110, 110))
     pill.alpha_composite(box, (bx0, by0))
