@@ -25,8 +25,30 @@ import paint  # noqa: E402
 import winfiles  # noqa: E402
 
 
+def holes(img):
+    """Transparent pixels (fuchsia, or alpha 0) that no transparent path joins to
+    the border."""
+    w, h = img.size
+    px = img.load()
+    if img.mode == "RGBA":
+        clear = {(x, y) for y in range(h) for x in range(w) if px[x, y][3] == 0}
+    else:
+        clear = {(x, y) for y in range(h) for x in range(w) if px[x, y] == paint.FUCHSIA}
+    todo = [p for p in clear if p[0] in (0, w - 1) or p[1] in (0, h - 1)]
+    seen = set(todo)
+    while todo:
+        x, y = todo.pop()
+        for q in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+            if q in clear and q not in seen:
+                seen.add(q)
+                todo.append(q)
+    return len(clear) - len(seen)
+
+
 def render(res):
     img = res.make()
+    if res.solid and holes(img):
+        raise SystemExit(f"{res.name}: {holes(img)} transparent pixels inside the picture")
     if res.kind == catalog.ICON:
         sizes = [i.size for i in img]
         if res.size not in sizes:

@@ -27,6 +27,9 @@ class Resource:
     size: tuple
     use: str
     make: Callable
+    # A solid picture's transparent pixels all touch its border: a hole inside
+    # would cut through a window region or show the ground through a face.
+    solid: bool = False
 
     @property
     def file_name(self):
@@ -38,7 +41,7 @@ def _stones(layout, size, prefix_plain, prefix_mark):
     for colour, word in ((pieces.BLACK, "black"), (pieces.WHITE, "white")):
         out.append(Resource(f"{prefix_plain}_S{word}", BITMAP, (size, size),
                             f"{word} stone on the board and as seat colour ({layout})",
-                            lambda c=colour: pieces.stone(size, c)))
+                            lambda c=colour: pieces.stone(size, c), solid=True))
     for colour, word in ((pieces.BLACK, "black"), (pieces.WHITE, "white")):
         out.append(Resource(f"{prefix_mark}_Win{word}", BITMAP, (size, size),
                             f"{word} stone of a winning pattern ({layout})",
@@ -62,10 +65,10 @@ def _layout_pictures(layout):
                  f"clock digits 0-9 and colon, {k.lower()} layout", lambda: widgets.digit_strip(layout.digit)),
         Resource(f"VIVUvAded_{k}_ShowStep2", BITMAP, layout.step_size,
                  f"move-number switch, numbers on ({k.lower()})",
-                 lambda: widgets.step_switch(layout.step_size, layout.step_area, True)),
+                 lambda: widgets.step_switch(layout.step_size, layout.step_area, True), solid=True),
         Resource(f"VIVUvAded_{k}_NotShowStep1", BITMAP, layout.step_size,
                  f"move-number switch, numbers off ({k.lower()})",
-                 lambda: widgets.step_switch(layout.step_size, layout.step_area, False)),
+                 lambda: widgets.step_switch(layout.step_size, layout.step_area, False), solid=True),
     ]
     return out
 
@@ -76,7 +79,7 @@ def _game_buttons():
         for look, digit in widgets.FACE_DIGITS:
             out.append(Resource(f"VIVUvAded_Big_Button_{name}{digit}", PNG, (65, 31),
                                 f"game button {label}, {look}",
-                                lambda t=label, l=look: widgets.game_button(t, l)))
+                                lambda t=label, l=look: widgets.game_button(t, l), solid=True))
     return out
 
 
@@ -105,10 +108,10 @@ def module_resources():
     res += _layout_pictures(BIG)
     res += _layout_pictures(MIDDLE)
     res += [
-        Resource("VIVUvAded_Win", BITMAP, (32, 32), "result: winning seat", pieces.result_win),
-        Resource("VIVUvAded_Lose", BITMAP, (32, 32), "result: losing seat", pieces.result_lose),
-        Resource("VIVUvAded_Peace", BITMAP, (32, 32), "result: draw; pending draw request", pieces.result_draw),
-        Resource("VIVUvAded_Hui", BITMAP, (49, 30), "pending undo request", pieces.undo_request),
+        Resource("VIVUvAded_Win", BITMAP, (32, 32), "result: winning seat", pieces.result_win, solid=True),
+        Resource("VIVUvAded_Lose", BITMAP, (32, 32), "result: losing seat", pieces.result_lose, solid=True),
+        Resource("VIVUvAded_Peace", BITMAP, (32, 32), "result: draw; pending draw request", pieces.result_draw, solid=True),
+        Resource("VIVUvAded_Hui", BITMAP, (49, 30), "pending undo request", pieces.undo_request, solid=True),
         Resource("VIVUvAded_Ready", BITMAP, (65, 31), "ready stamp on the board", pieces.ready_stamp),
     ]
     res += _stones("big layout", 31, "VIVUvAded_Big", "GoBang_Big")
@@ -120,25 +123,26 @@ def module_resources():
         Resource("GOBANG_BIG_WHITECURSOR", CURSOR, (32, 32), "stone cursor 20, hot spot (16, 14)",
                  _cursor(pieces.WHITE)),
         Resource("VIVUVADED_BTIMAPBIGBACK", JPEG, WINDOW_BIG, "window background and shape, big mode",
-                 lambda: backgrounds.window_background(WINDOW_BIG, BIG.title_height)),
+                 lambda: backgrounds.window_background(WINDOW_BIG, BIG.title_height), solid=True),
         Resource("VIVUVADED_BTIMAPSMALLBACK", JPEG, WINDOW_SMALL, "window background and shape, small mode",
-                 lambda: backgrounds.window_background(WINDOW_SMALL, MIDDLE.title_height)),
+                 lambda: backgrounds.window_background(WINDOW_SMALL, MIDDLE.title_height), solid=True),
         Resource("VIVUVADED_BTIMAPBUSERLIST", PNG, (188, 113), "user list skin, big mode",
-                 lambda: skins.user_list_skin((188, 113))),
+                 lambda: skins.user_list_skin((188, 113)), solid=True),
         Resource("VIVUVADED_BTIMAPBUSERCHAT", PNG, (200, 474), "chat skin, big mode",
-                 lambda: skins.chat_skin((200, 474))),
+                 lambda: skins.chat_skin((200, 474)), solid=True),
         Resource("VIVUVADED_BTIMAPSUSERLIST", PNG, (188, 113), "user list skin, small mode",
-                 lambda: skins.user_list_skin((188, 113))),
+                 lambda: skins.user_list_skin((188, 113)), solid=True),
         Resource("VIVUVADED_BTIMAPSUSERCHAT", PNG, (200, 330), "chat skin, small mode",
-                 lambda: skins.chat_skin((200, 330))),
+                 lambda: skins.chat_skin((200, 330)), solid=True),
         Resource("VIVUVADED_BIGRIGHTIMAGE", PNG, (col_w, COLUMN[3] - 36), "right column background, big mode",
                  lambda: skins.column_image((col_w, COLUMN[3] - 36))),
         Resource("VIVUVADED_SMALLRIGHTIMAGE", PNG, (col_w, COLUMN[3] - 30), "right column background, small mode",
                  lambda: skins.column_image((col_w, COLUMN[3] - 30))),
-        Resource("VIVUVADED_DIALOGSKIN", PNG, (273, 129), "dialog panel skin, centre (77, 52)", skins.dialog_skin),
+        Resource("VIVUVADED_DIALOGSKIN", PNG, (273, 129), "dialog panel skin, centre (77, 52)", skins.dialog_skin, solid=True),
         Resource("VIVUVADED_PANELSKIN", PNG, (250, 200),
-                 "option, action, events and advice panel skin, centre (125, 100)", skins.panel_skin),
-        Resource("VIVUVADED_MENUSKIN", PNG, (96, 64), "user menu skin, centre (48, 32)", skins.menu_skin),
+                 "option, action, events and advice panel skin, centre (125, 100)", skins.panel_skin,
+                 solid=True),
+        Resource("VIVUVADED_MENUSKIN", PNG, (96, 64), "user menu skin, centre (48, 32)", skins.menu_skin, solid=True),
         Resource("VIVUVADED_IMAGELISTBUTTONS", PNG, (84, 21), "text button frames 21 x 21: normal, hover, pressed, disabled",
                  widgets.text_button_strip),
         Resource("VIVUVADED_IMAGELISTCLOSE", PNG, (84, 20), "close button frames 21 x 20: normal, hover, pressed, disabled",

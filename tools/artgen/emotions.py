@@ -22,7 +22,9 @@ def _face(index):
     fill = SKIN[index % len(SKIN)]
     d.ellipse((1 * n, 1 * n, 23 * n, 23 * n), fill=paint.shade(fill, 0.7) + (255,))
     d.ellipse((2 * n, 2 * n, 22 * n, 22 * n), fill=fill + (255,))
-    d.ellipse((6 * n, 3 * n, 14 * n, 8 * n), fill=(255, 255, 255, 90))
+    shine = Image.new("RGBA", (s, s), (0, 0, 0, 0))
+    ImageDraw.Draw(shine).ellipse((6 * n, 3 * n, 14 * n, 8 * n), fill=(255, 255, 255, 90))
+    big.alpha_composite(shine)
     ink = (60, 36, 20, 255)
     w = int(1.6 * n)
     for cx in (8.5 * n, 15.5 * n):

@@ -19,8 +19,9 @@ def _skin(size, band, body_top, body_bottom, radius=8):
     img.paste(body, (0, 0), paint.rounded_mask(size, radius))
     d = ImageDraw.Draw(img)
     d.rounded_rectangle((0, 0, w - 1, h - 1), radius=radius, outline=theme.FRAME_EDGE + (255,))
+    # Drawn opaque: a translucent line here would read as a cut-out after keying.
     d.rounded_rectangle((1, 1, w - 2, h - 2), radius=radius - 1,
-                        outline=paint.mix(theme.BODY_LINE, (255, 255, 255), 0.2) + (120,))
+                        outline=paint.mix(theme.BODY_LINE, (255, 255, 255), 0.2) + (255,))
     return img
 
 
