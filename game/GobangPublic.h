@@ -142,6 +142,11 @@ inline TCell MouseToCell(bool big, TPoint mouse) {
     return PixelToCell(big, {mouse.X + kMouseToBoard.X, mouse.Y + kMouseToBoard.Y});
 }
 
+// The part of the move-number switch that toggles it, in the switch's own pixels.
+inline constexpr TRect StepSwitchActiveArea(bool big) {
+    return big ? TRect{112, 8, 147, 43} : TRect{87, 7, 107, 27};
+}
+
 // ---- Clock face ----------------------------------------------------------------
 // The digit strip holds eleven glyphs of equal width: 0 to 9, then a colon. A face
 // shows minutes and seconds as "MM:SS" in five glyph slots.

@@ -3,4 +3,7 @@ target_sources(penta_core PRIVATE
   GobangBoard.h
   GobangPublic.h GobangPublic.cpp
   GobangView.h
-  RenjuRules.h RenjuRules.cpp)
+  RenjuRules.h RenjuRules.cpp
+  GameRecords.h GameRecords.cpp
+  TableState.h TableState.cpp
+  GobangClient.h GobangClient.cpp GameFlow.cpp BoardDisplay.cpp)

@@ -1,0 +1,228 @@
+// TGobangClient: what the board and the seats show — stones, marks, hover,
+// cursors, seat labels and pictures, the step switch and the re-layout order.
+#include "bridge/CustomPlugin.h"
+#include "game/GobangClient.h"
+
+using namespace penta;
+
+// ---- Stones and marks ----------------------------------------------------------------------
+
+std::int32_t TGobangClient::ShownNumber(std::int32_t Number) const {
+    if (!FifthChoiceRule) return Number;
+    if (Number == 6) return 5;
+    return Number > 6 ? Number - 2 : Number;
+}
+
+void TGobangClient::DrawStone(TCell Cell, std::uint8_t Colour, std::int32_t Number, std::uint8_t WithNumber) {
+    if (Colour > kWhite || !Cell.OnBoard()) return;
+    TStonePicture picture = TStonePicture::Plain;
+    if (Highlight[Cell.Index()] == 1) picture = ForbiddenKind != 0 ? TStonePicture::Loss : TStonePicture::Win;
+    View.DrawStone(Cell, Colour, picture, WithNumber ? ShownNumber(Number) : -1);
+    const TStoneRecord drawn{Cell, Colour, Number, WithNumber};
+    if (FifthChoiceRule && MoveCount == 4) FifthA = drawn;
+    if (FifthChoiceRule && MoveCount == 5) FifthB = drawn;
+    LastStone = drawn;
+}
+
+void TGobangClient::EraseCell(TCell Cell) {
+    if (Cell.OnBoard()) View.EraseCell(Cell);
+}
+
+void TGobangClient::MarkLastMove(TCell Cell, std::uint8_t Remove) {
+    if (!Cell.OnBoard()) return;
+    if (!Remove) {
+        View.DrawLastMoveMark(Cell);
+        return;
+    }
+    if (MoveCount == 7 && FifthChoiceRule) return;
+    EraseCell(Cell);
+    DrawStone(LastStone.Cell, LastStone.Color, LastStone.Number, LastStone.WithNumber);
+}
+
+// ---- Hover and mouse -------------------------------------------------------------------------
+
+bool TGobangClient::MoveHover(TCell Cell) {
+    if (Cell.IsNone() || Cell == HoverCell) return false;
+    View.WipeHover();
+    PrevHoverCell = HoverCell;
+    HoverCell = Cell;
+    if (MySeatIndex() != SeatToMove || !IsGameRunning()) return true;
+    if (!PrevHoverCell.IsNone()) View.DrawCellLabels(PrevHoverCell, false);
+    View.DrawCellLabels(HoverCell, true);
+    View.SetBoardCursor(Players[MySeatIndex()].Color == kWhite ? TBoardCursor::WhiteStone : TBoardCursor::BlackStone);
+    View.DrawHoverMark(HoverCell);
+    return true;
+}
+
+void TGobangClient::MouseMove(std::int32_t X, std::int32_t Y) {
+    if (!IsSeated()) {
+        View.SetBoardCursor(TBoardCursor::Default);
+        return;
+    }
+    if (IsGameRunning() && !BothSeated()) return;
+    const bool big = BigBoard != 0;
+    const TPoint p{X + kMouseToBoard.X, Y + kMouseToBoard.Y};
+    const TCell cell = PixelToCell(big, p);
+    MoveHover(cell);
+    if (!BoardGeometry(big).BoardRect.Contains(p)) {
+        View.SetBoardCursor(TBoardCursor::Default);
+        return;
+    }
+    if (MoveCount == 6 && Players[MySeatIndex()].Color == kWhite && FifthChoiceRule) {
+        const bool candidate = !cell.IsNone() && (cell == Moves[5] || cell == Moves[6]);
+        View.SetBoardCursor(candidate ? TBoardCursor::Hand : TBoardCursor::Default);
+    }
+}
+
+void TGobangClient::Painted() {
+    UpdateButtons();
+    MoveHover(PrevHoverCell);
+}
+
+void TGobangClient::ProcessMouseAtCursor() {
+    if (const std::optional<TPoint> p = View.MousePosition()) MouseMove(p->X, p->Y);
+}
+
+// ---- Seats ---------------------------------------------------------------------------------------
+
+TSeatSide TGobangClient::SideOf(std::uint8_t Seat) const {
+    return Seat == MySeatIndex() ? TSeatSide::Own : TSeatSide::Other;
+}
+
+void TGobangClient::UpdatePlayerLabels() {
+    const bool running = IsGameRunning(), seated = IsSeated();
+    const bool hiding = Share && Share->NamesHidden();
+    const std::int64_t me = Share ? Share->MyUserID() : 0;
+    for (std::uint8_t seat = 0; seat < 2; ++seat) {
+        const std::int64_t user = Players[seat].UserID;
+        TSeatLabels labels;
+        labels.AvatarVisible = true;
+        if (user != 0) {
+            std::string name;
+            for (char c : DisplayName(user)) {
+                const auto b = static_cast<unsigned char>(c);
+                if (b > 30 && b != 255) name += c;
+            }
+            labels.Name = hiding && user != me ? "****" : name;
+            labels.NameVisible = true;
+            labels.HintVisible = false;
+        } else if (seated && running) {
+            labels.HintVisible = false;
+            labels.Name = "等待中..";
+        } else if (seated) {
+            labels.NameVisible = false;
+            labels.HintVisible = false;
+            labels.AvatarVisible = false;
+        } else {
+            labels.NameVisible = false;
+            labels.HintVisible = true;
+        }
+        View.ShowSeatLabels(SideOf(seat), labels);
+    }
+}
+
+void TGobangClient::DrawSeatColor(std::uint8_t Seat) {
+    if (Seat > 1) return;
+    View.DrawSeatColor(SideOf(Seat), Players[Seat].Color == kWhite ? kWhite : kBlack);
+}
+
+void TGobangClient::DrawResultPictures() {
+    if (ResultSeat == -1) return;
+    const TSeatSide named = ResultSeat == MySeatIndex() ? TSeatSide::Own : TSeatSide::Other;
+    const TSeatSide opposite = named == TSeatSide::Own ? TSeatSide::Other : TSeatSide::Own;
+    switch (ResultType) {
+    case rtLine:
+        View.DrawResultPicture(named, TResultPicture::Win);
+        View.DrawResultPicture(opposite, TResultPicture::Lose);
+        break;
+    case rtForbidden:
+    case rtBlackResigned:
+    case rtWhiteResigned:
+    case rtBlackTimeout:
+    case rtWhiteTimeout:
+        View.DrawResultPicture(opposite, TResultPicture::Win);
+        View.DrawResultPicture(named, TResultPicture::Lose);
+        break;
+    case rtDraw:
+        View.DrawResultPicture(TSeatSide::Own, TResultPicture::Draw);
+        View.DrawResultPicture(TSeatSide::Other, TResultPicture::Draw);
+        break;
+    default: break;
+    }
+}
+
+void TGobangClient::DrawRequestMark(TRequestKind Kind, std::uint8_t Seat, std::uint8_t Wipe) {
+    if (Seat > 1) return;
+    const TSeatSide side = SideOf(Seat);
+    if (Wipe) {
+        View.WipeRequestMark(side);
+        return;
+    }
+    if (Kind == TRequestKind::Draw && !(Players[Seat].UndoAsked == 1 && IsGameRunning()))
+        View.DrawRequestMark(side, TRequestKind::Draw);
+    if (Kind == TRequestKind::Undo && Players[Seat].DrawAsked != 1) View.DrawRequestMark(side, TRequestKind::Undo);
+}
+
+void TGobangClient::RedrawRequestMarks() {
+    for (std::uint8_t seat = 0; seat < 2; ++seat) {
+        if (Players[seat].Ready == 1 && !IsGameRunning()) continue;
+        if (Players[seat].DrawAsked == 1) {
+            DrawRequestMark(TRequestKind::Draw, seat, 1);
+            DrawRequestMark(TRequestKind::Draw, seat, 0);
+        }
+        if (Players[seat].UndoAsked == 1) {
+            DrawRequestMark(TRequestKind::Undo, seat, 1);
+            DrawRequestMark(TRequestKind::Undo, seat, 0);
+        }
+    }
+}
+
+void TGobangClient::DrawReadyMark(std::uint8_t Seat) {
+    if (Seat <= 1) View.DrawReadyMark(SideOf(Seat));
+}
+
+void TGobangClient::AvatarMouseDown(std::uint8_t Seat, TMouseButton Button) {
+    if (Button == TMouseButton::Right && Seat <= 1 && Players[Seat].UserID != 0) PopupUserMenu(Players[Seat].UserID);
+}
+
+// ---- Step switch ---------------------------------------------------------------------------------
+
+void TGobangClient::UpdateStepImage() { View.ShowStepSwitch(ShowNumbers == 1); }
+
+bool TGobangClient::StepSwitchHot(std::int32_t X, std::int32_t Y) const {
+    return StepSwitchActiveArea(BigBoard != 0).Contains({X, Y});
+}
+
+void TGobangClient::StepSwitchMouseDown(std::int32_t X, std::int32_t Y) {
+    if (StepSwitchHot(X, Y)) {
+        ShowNumbers = static_cast<std::uint8_t>(1 - ShowNumbers);
+        UpdateStepImage();
+        RedrawStones(ShowNumbers);
+    }
+    if (!IsGameRunning()) MarkResult(WinKind, ForbiddenKind, ResultColor);
+    View.Repaint();
+}
+
+// ---- Re-layout ---------------------------------------------------------------------------------
+
+void TGobangClient::Resize() {
+    BigBoard = View.IsBigLayout() ? 1 : 0;
+    View.BeginRelayout(MySeatIndex(), NoStepClock != 0);
+    DrawResultPictures();
+    UpdateStepImage();
+    RedrawStones(ShowNumbers);
+    if (TableStateCode != 9) {
+        DrawSeatColor(0);
+        DrawSeatColor(1);
+    }
+    const bool running = IsGameRunning();
+    if (!running || !BothSeated()) SetClocksFromSeats();
+    if (!running) {
+        for (std::uint8_t seat = 0; seat < 2; ++seat)
+            if (Players[seat].Ready == 1) DrawReadyMark(seat);
+        MarkResult(WinKind, ForbiddenKind, ResultColor);
+    }
+    RedrawRequestMarks();
+    UpdateButtons();
+    View.Repaint();
+}

@@ -1,0 +1,348 @@
+// TGobangClient: the game flow — seats, ready and start, own and remote moves,
+// the opening choices, swap, undo, draw, resign, leave and results.
+#include <cstdio>
+
+#include "bridge/CustomPlugin.h"
+#include "game/GobangClient.h"
+
+using namespace penta;
+
+namespace {
+constexpr int kRequestDialogLife = 10;
+bool IsConsent(int result) { return result == 1 || result == 6; }
+} // namespace
+
+// ---- Seats, ready and start -------------------------------------------------------------
+
+void TGobangClient::UserSitDown(const std::string& NickName, std::int32_t FaceNo, std::uint8_t Seat,
+                                std::int64_t UserID) {
+    if (Seat > 1) return;
+    Players[Seat].UserID = UserID;
+    Players[Seat].Ready = 0;
+    if (Share && Share->FindUser(UserID)) {
+        std::string dir;
+        GetFacePath(dir);
+        View.LoadAvatar(Seat, dir + std::to_string(FaceNo) + ".png");
+        Resize();
+    }
+}
+
+void TGobangClient::UserStandUp(std::uint8_t Seat, std::int64_t UserID) {
+    if (Seat > 1) return;
+    Players[Seat].UserID = 0;
+    Players[Seat].Ready = 0;
+    UpdatePlayerLabels();
+    View.Repaint();
+}
+
+void TGobangClient::LookPermission(std::uint8_t) { Resize(); }
+
+void TGobangClient::Initialize() {
+    TCustomPluginClient::Initialize();
+    Resize();
+}
+
+void TGobangClient::Finalize() { PlaySound("Public_Exit.wav"); }
+
+void TGobangClient::StartClick() {
+    if (IsGameRunning()) return;
+    Players[MySeatIndex()].Ready = 1;
+    Board = EmptyBoard();
+    SendReady();
+    UpdateButtons();
+    View.Repaint();
+}
+
+void TGobangClient::UserReady(std::uint8_t Seat) {
+    if (Seat > 1) return;
+    Players[Seat].Ready = 1;
+    UpdatePlayerLabels();
+    DrawReadyMark(Seat);
+    View.Repaint();
+}
+
+void TGobangClient::GameStart() {
+    ResetGame();
+    SendToCompanion("Begin");
+    SetMusic(MusicOn);
+    Resize();
+}
+
+void TGobangClient::GameOver() {
+    View.SetBoardCursor(TBoardCursor::Default);
+    View.ReleaseMouseCapture();
+    Players[0].Ready = Players[1].Ready = 0;
+    UpdatePlayerLabels();
+    UpdateButtons();
+    SetMusic(MusicOn);
+    View.Repaint();
+}
+
+// ---- Moves ---------------------------------------------------------------------------------
+
+void TGobangClient::ClearRequests() {
+    for (std::uint8_t seat = 0; seat < 2; ++seat) {
+        Players[seat].DrawAsked = Players[seat].UndoAsked = 0;
+        View.WipeRequestMark(SideOf(seat));
+    }
+}
+
+void TGobangClient::RefreshFifthCandidate() {
+    if (!FifthChoiceRule || MoveCount != 7) return;
+    const TStoneRecord& kept =
+        FifthA.Cell.OnBoard() && Board[FifthA.Cell.Index()] != kEmptyCell ? FifthA : FifthB;
+    if (!kept.Cell.OnBoard()) return;
+    EraseCell(kept.Cell);
+    DrawStone(kept.Cell, kept.Color, kept.Number, kept.WithNumber);
+}
+
+bool TGobangClient::ChooseFifthCandidate(TCell Cell) {
+    const TCell fifth = Moves[5], sixth = Moves[6];
+    if (Cell != fifth && Cell != sixth) return false;
+    const TCell removed = Cell == fifth ? sixth : fifth;
+    if (removed.OnBoard()) {
+        Board[removed.Index()] = kEmptyCell;
+        EraseCell(removed);
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "Clear,%x", Cell == fifth ? 6 : 5);
+    SendToCompanion(text);
+    return true;
+}
+
+void TGobangClient::PlaceOwnStone(TCell Cell) {
+    const std::uint8_t own = MySeatIndex();
+    auto mayPlace = [&] {
+        const TPlayerExpand& me = Players[own];
+        return me.GameTime >= 0 && (me.StepTime >= 0 || NoStepClock) && Cell.OnBoard() && own == SeatToMove &&
+               MoveCount < kMaxMoves;
+    };
+    if (!mayPlace()) return;
+    const std::uint8_t color = Players[own].Color;
+    if (ForbiddenRule && color == kBlack && MoveCount > 7 && CheckOwnForbidden(own, Cell)) {
+        char text[160];
+        std::snprintf(text, sizeof text, "出现 \"%s\"禁手。如果对方指出将被判负，是否继续？",
+                      std::string(ForbiddenKindName(LastForbidden)).c_str());
+        if (!Prompts.ConfirmWarning(text)) return;
+        // The box runs its own message loop: the game may have moved on meanwhile.
+        if (!IsGameRunning() || !mayPlace()) return;
+    }
+    RefreshFifthCandidate();
+    if (FifthChoiceRule && MoveCount == 6 && color == kWhite) {
+        if (!ChooseFifthCandidate(Cell)) return;
+    } else {
+        if (Board[Cell.Index()] != kEmptyCell) return;
+        Board[Cell.Index()] = color;
+        if (MoveCount == 0) LastStone = {};
+        if (!(MoveCount == 5 && FifthChoiceRule)) MarkLastMove(LastStone.Cell, 1);
+        DrawStone(Cell, color, MoveCount + 1, ShowNumbers);
+        if (MoveCount != 0) MarkLastMove(Cell, 0);
+        if (IsGameRunning()) {
+            char text[32];
+            std::snprintf(text, sizeof text, "Point,%x,%x", Cell.X, Cell.Y);
+            SendToCompanion(text);
+        }
+    }
+    ClearRequests();
+    Moves[++MoveCount] = Cell;
+    SendMove(own, Cell, MoveCount, color);
+    PlaySound("Chess_Fall.wav");
+    NextTurn();
+    View.SetBoardCursor(TBoardCursor::Default);
+    View.ReleaseMouseCapture();
+    View.Repaint();
+}
+
+void TGobangClient::PlaceRemoteStone(std::uint8_t Seat, TCell Cell, std::int32_t, std::uint8_t Color) {
+    if ((Seat == MySeatIndex() && IsSeated()) || !Cell.OnBoard() || Seat != SeatToMove) return;
+    if (Color > kWhite || MoveCount >= kMaxMoves) return;
+    RefreshFifthCandidate();
+    if (!(FifthChoiceRule && MoveCount == 6 && ChooseFifthCandidate(Cell))) {
+        if (Board[Cell.Index()] != kEmptyCell) return;
+        Board[Cell.Index()] = Color;
+        if (MoveCount == 0) LastStone = {};
+        if (!(MoveCount == 5 && FifthChoiceRule)) MarkLastMove(LastStone.Cell, 1);
+        DrawStone(Cell, Color, MoveCount + 1, ShowNumbers);
+        MarkLastMove(Cell, 0);
+        if (IsGameRunning()) {
+            char text[32];
+            std::snprintf(text, sizeof text, "Point,%x,%x", Cell.X, Cell.Y);
+            SendToCompanion(text);
+        }
+    }
+    Moves[++MoveCount] = Cell;
+    ClearRequests();
+    NextTurn();
+    PlaySound("Chess_Fall.wav");
+    View.Repaint();
+    HoverCell = kNoCell;
+    ProcessMouseAtCursor();
+}
+
+void TGobangClient::BoardMouseDown(TMouseButton Button, std::int32_t X, std::int32_t Y) {
+    if (Button != TMouseButton::Left || !IsSeated() || !IsGameRunning() || !BothSeated()) return;
+    const TCell cell = MouseToCell(BigBoard != 0, {X, Y});
+    if (!cell.IsNone()) PlaceOwnStone(cell);
+}
+
+// ---- Swap ----------------------------------------------------------------------------------
+
+void TGobangClient::SwapClick() {
+    if (!(Players[MySeatIndex()].Color == kWhite || SwapRule || MoveCount == 3)) return;
+    std::swap(Players[0].Color, Players[1].Color);
+    NextTurn();
+    Swapped = 1;
+    SendSwap(MySeatIndex());
+    DrawSeatColor(0);
+    DrawSeatColor(1);
+    View.Repaint();
+}
+
+void TGobangClient::SwapReceived(std::uint8_t Seat) {
+    if (Seat == MySeatIndex() || !(Players[Seat].Color == kWhite || SwapRule || MoveCount == 3)) return;
+    std::swap(Players[0].Color, Players[1].Color);
+    NextTurn();
+    Swapped = 1;
+    PlaySound("Chess_Swap.wav");
+    DrawSeatColor(0);
+    DrawSeatColor(1);
+    View.Repaint();
+}
+
+// ---- Undo ----------------------------------------------------------------------------------
+
+void TGobangClient::UndoClick() {
+    const std::uint8_t own = MySeatIndex();
+    Players[own].UndoAsked = 1;
+    DrawRequestMark(TRequestKind::Undo, own, 0);
+    SendUndoRequest(own);
+    UpdateButtons();
+    View.Repaint();
+}
+
+void TGobangClient::UndoReceived(std::uint8_t Seat, std::uint8_t Value) {
+    if (!IsGameRunning()) return;
+    if (Value == 0) {
+        if (Seat == MySeatIndex()) return;
+        Players[Seat].UndoAsked = 1;
+        DrawRequestMark(TRequestKind::Undo, Seat, 0);
+        ShowNotice(true, "玩家" + DisplayName(Players[Seat].UserID) + "请求 \"悔棋\" ");
+        if (IsSeated() && Prompts.IsDialogFree() &&
+            IsConsent(Prompts.AskConfirmation("请求悔棋", "对方请求悔棋，同意请点击确定？", kRequestDialogLife)) &&
+            IsGameRunning())
+            UndoClick();
+        View.Repaint();
+        return;
+    }
+    while (MoveCount > 0) {
+        if (FifthChoiceRule && MoveCount == 7) {
+            // The candidate that move 7 removed comes back.
+            const TCell back = Moves[7] == Moves[5] ? Moves[6] : Moves[5];
+            if (back.OnBoard()) {
+                Board[back.Index()] = kBlack;
+                DrawStone(back, kBlack, 5, ShowNumbers);
+            }
+        } else if (const TCell cell = Moves[MoveCount]; cell.OnBoard()) {
+            Board[cell.Index()] = kEmptyCell;
+            EraseCell(cell);
+        }
+        char text[16];
+        std::snprintf(text, sizeof text, "HuiQi, %x", Players[Seat].Color);
+        SendToCompanion(text);
+        --MoveCount;
+        if (MoveCount > 0) {
+            // Under the fifth-move choice move 6 is black as well.
+            const bool black = MoveCount % 2 == 1 || (FifthChoiceRule && MoveCount == 6);
+            LastStone = {Moves[MoveCount], black ? kBlack : kWhite, MoveCount, ShowNumbers};
+            MarkLastMove(LastStone.Cell, 0);
+        }
+        NextTurn();
+        View.WipeRequestMark(TSeatSide::Own);
+        View.WipeRequestMark(TSeatSide::Other);
+        if (Seat == SeatToMove) break;
+    }
+    for (TPlayerExpand& p : Players) p.UndoAsked = p.DrawAsked = 0;
+    View.Repaint();
+}
+
+// ---- Draw, resign, leave -----------------------------------------------------------------------
+
+void TGobangClient::DrawClick() {
+    const std::uint8_t own = MySeatIndex();
+    Players[own].DrawAsked = 1;
+    DrawRequestMark(TRequestKind::Draw, own, 0);
+    if (IsGameRunning() && IsSeated()) SendDrawRequest(own);
+    UpdateButtons();
+    View.Repaint();
+}
+
+void TGobangClient::DrawRequestReceived(std::uint8_t Seat) {
+    Players[Seat].DrawAsked = 1;
+    if (Seat == MySeatIndex() || !IsGameRunning()) return;
+    DrawRequestMark(TRequestKind::Draw, Seat, 0);
+    View.Repaint();
+    ShowNotice(true, "玩家" + DisplayName(Players[Seat].UserID) + "请求 \"和棋\" ");
+    if (Prompts.IsDialogFree() && IsSeated()) {
+        PlaySound("Public_Information.wav");
+        if (IsConsent(Prompts.AskConfirmation("请求和棋", "对方请求和棋，同意请点击确定", kRequestDialogLife)))
+            DrawClick();
+    }
+}
+
+void TGobangClient::ResignClick() {
+    if (IsGameRunning() && IsSeated()) SendResign(MySeatIndex());
+}
+
+void TGobangClient::LeaveClick() {
+    if (!IsGameRunning() && OnCloseQuery) OnCloseQuery();
+    View.Repaint();
+}
+
+// ---- Result -----------------------------------------------------------------------------------
+
+void TGobangClient::GameResultReceived(std::uint8_t Seat, std::uint8_t Type, std::uint8_t AWinKind,
+                                       std::uint8_t AForbiddenKind) {
+    if (Type == rtNone || Type == rtPause || Type == rtTermination) return;
+    ResultSeat = Seat;
+    ResultType = Type;
+    WinKind = AWinKind;
+    ForbiddenKind = AForbiddenKind;
+    switch (Type) {
+    case rtLine:
+        if (AWinKind != 0) PlaySound("GameOver.wav");
+        break;
+    case rtForbidden: PlaySound("Chess_Estop.wav"); break;
+    case rtDraw:
+        DrawRequestMark(TRequestKind::Draw, 0, 0);
+        DrawRequestMark(TRequestKind::Draw, 1, 0);
+        PlaySound("Public_Peace.wav");
+        break;
+    case rtBlackTimeout:
+    case rtWhiteTimeout: PlaySound("Public_OverTime.wav"); break;
+    default: break;
+    }
+    DrawResultPictures();
+    const std::uint8_t color = Players[Seat].Color;
+    MarkResult(AWinKind, AForbiddenKind, color);
+    ResultColor = color;
+    SendToCompanion(WinText(color));
+    View.Repaint();
+}
+
+// ---- Buttons ----------------------------------------------------------------------------------
+
+TButtonStates TGobangClient::ButtonStates() const {
+    const bool running = IsGameRunning(), seated = IsSeated();
+    const TPlayerExpand& own = Players[MySeatIndex()];
+    const bool otherOccupied = Players[OtherSeatIndex()].UserID != 0;
+    TButtonStates b;
+    b.Start = !running && own.Ready == 0 && seated;
+    b.Leave = !running && seated;
+    b.Draw = running && seated && own.DrawAsked == 0 && otherOccupied;
+    b.Swap = Swapped == 0 && MoveCount == 3 && SwapRule && running && seated && own.Color == kWhite;
+    b.Resign = running && seated && MoveCount > 10;
+    b.Undo = running && seated && otherOccupied && own.UndoAsked == 0 && MoveCount > 0;
+    return b;
+}
+
+void TGobangClient::UpdateButtons() { View.SetButtonStates(ButtonStates()); }

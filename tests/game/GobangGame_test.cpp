@@ -1,0 +1,117 @@
+// A whole game at a table, played through host packets and the user's clicks.
+#include <gtest/gtest.h>
+
+#include "tests/game/GobangFakes.h"
+
+using namespace penta;
+using namespace penta::testing;
+
+namespace {
+
+std::vector<std::uint8_t> SentStone(std::int32_t seat, std::int32_t number, TCell cell, std::uint8_t color) {
+    return EncodeStoneRecord(seat, number, cell, color);
+}
+
+} // namespace
+
+TEST(GobangGame, WholeGameWithWarningUndoDrawAndForbiddenResult) {
+    TTable t;
+    StartGame(t);
+    TGobangClient& c = t.Client;
+    ASSERT_TRUE(c.IsGameRunning());
+    ASSERT_EQ(c.Players[0].Color, kBlack);
+    EXPECT_EQ(t.Companion.Texts, (std::vector<std::string>{"Begin"}));
+    EXPECT_EQ(t.View.Buttons, (TButtonStates{.Draw = true}));
+
+    // Black (own) builds two open twos crossing at (7,7); white answers far away.
+    const TCell black[] = {{5, 7}, {6, 7}, {7, 5}, {7, 6}};
+    const TCell white[] = {{0, 0}, {0, 2}, {0, 4}, {0, 6}};
+    for (int i = 0; i < 4; ++i) {
+        t.Click(black[i]);
+        // The server relays the own stone too; it is not placed twice.
+        t.Record(TTable::Stone(0, 2 * i + 1, black[i], kBlack));
+        t.Record(TTable::Stone(1, 2 * i + 2, white[i], kWhite));
+    }
+    ASSERT_EQ(c.MoveCount, 8);
+    EXPECT_EQ(c.SeatToMove, 0);
+    EXPECT_EQ(t.View.StoneAt({0, 6}), (TDrawnStone{kWhite, TStonePicture::Plain, -1}));
+    EXPECT_EQ(t.View.LastMoveMarks.back(), (TCell{0, 6}));
+    EXPECT_TRUE(t.Prompts.Warnings.empty());
+
+    // Move 9 on the double-three point: warned; No leaves everything as it was.
+    const std::size_t sentBefore = t.Host->Records().size();
+    t.Click({7, 7});
+    ASSERT_EQ(t.Prompts.Warnings.size(), 1u);
+    EXPECT_EQ(t.Prompts.Warnings[0], "出现 \"双活三\"禁手。如果对方指出将被判负，是否继续？");
+    EXPECT_EQ(c.MoveCount, 8);
+    EXPECT_EQ(c.Board[7 * 15 + 7], kEmptyCell);
+    EXPECT_EQ(t.Host->Records().size(), sentBefore);
+    EXPECT_EQ(c.ForbiddenPoint, (TCell{7, 7}));
+    // Yes places it.
+    t.Prompts.WarningAnswers = {true};
+    t.Click({7, 7});
+    EXPECT_EQ(c.MoveCount, 9);
+    EXPECT_EQ(t.Host->Records().back(), SentStone(0, 9, {7, 7}, kBlack));
+
+    // White asks to undo; the user agrees, which sends the consent; the server
+    // then takes back black's move 9 and white's move 8.
+    t.Prompts.DialogAnswers = {1};
+    t.Record(TTable::SeatRecord(17, 1, {0}));
+    ASSERT_EQ(t.Prompts.Dialogs.size(), 1u);
+    EXPECT_EQ(t.Prompts.Dialogs[0].first, "请求悔棋");
+    EXPECT_EQ(t.Prompts.DialogLives[0], 10);
+    EXPECT_EQ(t.Host->Records().back(), EncodeSeatRecord(grUndoRequest, 0));
+    t.Record(TTable::SeatRecord(17, 1, {1}));
+    EXPECT_EQ(c.MoveCount, 7);
+    EXPECT_EQ(c.SeatToMove, 1);
+    EXPECT_FALSE(t.View.StoneAt({7, 7}));
+    EXPECT_FALSE(t.View.StoneAt({0, 6}));
+    EXPECT_EQ(c.Board[6 * 15 + 0], kEmptyCell);
+    EXPECT_EQ(t.View.LastMoveMarks.back(), (TCell{7, 6}));
+
+    // White asks for a draw; the user cancels: nothing is sent.
+    const std::size_t beforeDraw = t.Host->Records().size();
+    t.Prompts.DialogAnswers = {2};
+    t.Record(TTable::SeatRecord(9, 1));
+    EXPECT_EQ(t.Prompts.Dialogs.back().first, "请求和棋");
+    EXPECT_EQ(t.Host->Records().size(), beforeDraw);
+    EXPECT_EQ(c.Players[1].DrawAsked, 1);
+    EXPECT_EQ(t.View.Requests[TSeatSide::Other], TRequestKind::Draw);
+
+    // White plays elsewhere (clearing the request), black insists on (7,7).
+    t.Record(TTable::Stone(1, 8, {1, 6}, kWhite));
+    EXPECT_EQ(c.Players[1].DrawAsked, 0);
+    EXPECT_FALSE(t.View.Requests.contains(TSeatSide::Other));
+    t.Prompts.WarningAnswers = {true};
+    t.Click({7, 7});
+    EXPECT_EQ(t.Host->Records().back(), SentStone(0, 9, {7, 7}, kBlack));
+
+    // The server rules the forbidden move: black (seat 0) loses by double three.
+    t.Record(TTable::Result(0, 2, 0, 3));
+    EXPECT_EQ(c.ResultSeat, 0);
+    EXPECT_EQ(t.View.Results[TSeatSide::Own], TResultPicture::Lose);
+    EXPECT_EQ(t.View.Results[TSeatSide::Other], TResultPicture::Win);
+    for (TCell s : {TCell{5, 7}, TCell{6, 7}, TCell{7, 5}, TCell{7, 6}, TCell{7, 7}})
+        EXPECT_EQ(t.View.StoneAt(s)->Picture, TStonePicture::Loss) << s.X << "," << s.Y;
+    EXPECT_EQ(t.View.StoneAt({0, 0})->Picture, TStonePicture::Plain);
+    EXPECT_EQ(t.Companion.Texts.back(), "Win,0,7576576777,2,0,3");
+    EXPECT_EQ(t.Platform.Sounds().back(), "Chess_Estop.wav");
+
+    t.Over();
+    EXPECT_FALSE(c.IsGameRunning());
+    EXPECT_EQ(c.Players[0].Ready, 0);
+    EXPECT_EQ(t.View.Buttons, (TButtonStates{.Start = true, .Leave = true}));
+
+    // Everything the companion heard, in order.
+    const std::vector<std::string> expected = {
+        "Begin",      "Point,5,7",  "Point,0,0", "Point,6,7", "Point,0,2", "Point,7,5", "Point,0,4",
+        "Point,7,6",  "Point,0,6",  "Point,7,7", "HuiQi, 1",  "HuiQi, 1",  "Point,1,6", "Point,7,7",
+        "Win,0,7576576777,2,0,3"};
+    EXPECT_EQ(t.Companion.Texts, expected);
+    // Own stones were sent with their move numbers and black's colour.
+    std::vector<std::vector<std::uint8_t>> stones;
+    for (const auto& r : t.Host->Records())
+        if (r[0] == grStone) stones.push_back(r);
+    ASSERT_EQ(stones.size(), 6u);
+    EXPECT_EQ(stones[3], SentStone(0, 7, {7, 6}, kBlack));
+}
