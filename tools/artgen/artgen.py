@@ -5,6 +5,7 @@ sheet and the resource table.
 
     artgen.py --out DIR [--rc FILE]     module pictures and their resource script
     artgen.py --host DIR                Face/Big, Face/Small and UserIcons.bmp
+    artgen.py --plugin DIR              Image/<class id>/<game code>.bmp and Logo1.png
     artgen.py --sheet FILE              contact sheet of every module picture
     artgen.py --table FILE              the resource table in Markdown
 
@@ -22,6 +23,7 @@ from PIL import Image, ImageDraw  # noqa: E402
 import catalog  # noqa: E402
 import hostart  # noqa: E402
 import paint  # noqa: E402
+import skins  # noqa: E402
 import winfiles  # noqa: E402
 
 
@@ -151,6 +153,16 @@ contact sheet. This page is written by `artgen.py --table docs/resources.md`.
 """
 
 HOST_SECTION = """
+## Pictures in the plug-in's folder
+
+The win32 build also writes, beside `Pentaclient.dll`, the folder the plug-in reads at
+table start (`artgen.py --plugin DIR`; class ID and internal name from the version block):
+
+| File | Size | Use |
+|---|---|---|
+| `Image/<class id>/Pentaclient.bmp` | 64 × 64 | window icon, keyed on its bottom-left pixel (fuchsia) |
+| `Image/<class id>/Logo1.png` | 38 × 30 | normal face of the logo button |
+
 ## Pictures of the stand-in host
 
 `artgen.py --host DIR` (CMake: `penta_host_pictures(<target> <folder>)`, defined in
@@ -162,6 +174,18 @@ HOST_SECTION = """
 | `Face/Small/<n>.png`, n = 0..15 | 32 × 32 | seat avatar, middle layout |
 | `UserIcons.bmp` | 768 × 48 | sixteen 48 × 48 user icons on fuchsia, the host's image list |
 """
+
+
+def plugin_folder(folder, class_id, game_code):
+    """The pictures the plug-in reads from its own folder: the window icon
+    Image/<class id>/<game code>.bmp and the logo face Image/<class id>/Logo1.png."""
+    d = os.path.join(folder, "Image", class_id)
+    os.makedirs(d, exist_ok=True)
+    icon = Image.new("RGBA", (64, 64), (0, 0, 0, 0))
+    for img in catalog.window_icon((64,)):
+        icon.alpha_composite(img)
+    winfiles.save_bmp(paint.key_onto(icon, (200, 200, 200), threshold=128), os.path.join(d, f"{game_code}.bmp"))
+    winfiles.save_png(skins.title_button("PicButtonLogo", (38, 30), "logo", "normal"), os.path.join(d, "Logo1.png"))
 
 
 def table(path):
@@ -231,15 +255,21 @@ def main():
     ap.add_argument("--out", help="folder for the module's pictures")
     ap.add_argument("--rc", help="resource script to write (default: OUT/pictures.rc)")
     ap.add_argument("--host", help="folder for the stand-in host's pictures")
+    ap.add_argument("--plugin", help="the plug-in's folder: window icon and logo under Image/<class id>")
+    ap.add_argument("--class-id", default="{00017D3C-1760-4799-BA81-8F3E8EB0F37C}",
+                    help="braced class ID that names the plug-in's image folder")
+    ap.add_argument("--game-code", default="Pentaclient", help="the module's internal name")
     ap.add_argument("--sheet", help="contact sheet PNG to write")
     ap.add_argument("--table", help="Markdown resource table to write")
     args = ap.parse_args()
-    if not (args.out or args.host or args.sheet or args.table):
+    if not (args.out or args.host or args.plugin or args.sheet or args.table):
         ap.error("nothing to do")
     if args.out:
         module(args.out, args.rc or os.path.join(args.out, "pictures.rc"))
     if args.host:
         host(args.host)
+    if args.plugin:
+        plugin_folder(args.plugin, args.class_id, args.game_code)
     if args.sheet:
         sheet(args.sheet)
     if args.table:

@@ -97,8 +97,17 @@ def _cursor(colour):
     return lambda: pieces.cursor_stone(colour)
 
 
-def _icon():
-    return [pieces.stone_rgba(s, pieces.BLACK) for s in (16, 32, 48)]
+def window_icon(sizes=(16, 32, 48)):
+    """A white and a black stone overlapping, at each of `sizes` pixels."""
+    from PIL import Image
+    out = []
+    for size in sizes:
+        stone = size * 3 // 4
+        img = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+        img.alpha_composite(pieces.stone_rgba(stone, pieces.WHITE), (size - stone, size - stone))
+        img.alpha_composite(pieces.stone_rgba(stone, pieces.BLACK), (0, 0))
+        out.append(img)
+    return out
 
 
 def module_resources():
@@ -155,5 +164,5 @@ def module_resources():
         Resource("VIVUVADED_COMBOXGLYPH", PNG, (18, 20), "drop-down glyph of the chat input", widgets.combo_glyph),
     ]
     res += _title_buttons()
-    res.append(Resource("MAINICON", ICON, (32, 32), "window and tray icon (16, 32 and 48 pixels)", _icon))
+    res.append(Resource("MAINICON", ICON, (32, 32), "window and tray icon (16, 32 and 48 pixels)", window_icon))
     return res

@@ -11,7 +11,7 @@ WOOD_LIGHT = (238, 198, 134)
 WOOD_MID = (220, 172, 106)
 WOOD_DARK = (184, 130, 72)
 # The colour stones and stamps are blended onto at their soft edges.
-WOOD_MEAN = (222, 175, 110)
+WOOD_MEAN = (210, 164, 101)
 GRID = (74, 46, 22)
 
 CARD_TOP = (246, 242, 230)
