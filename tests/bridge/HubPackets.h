@@ -1,0 +1,165 @@
+#pragma once
+// Builders of inbound packets and records, as the table server sends them.
+
+#include "bridge/PluginRecords.h"
+#include "common/ByteReader.h"
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace packets {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline STRU_PLUGIN_USERINFO User(std::int64_t id, const std::string& nick, std::uint8_t seat = 0, bool seated = false) {
+    STRU_PLUGIN_USERINFO u{};
+    u.UserID = id;
+    u.Seat = seat;
+    u.Seated = seated ? 1 : 0;
+    std::memcpy(u.NickName, nick.data(), std::min<std::size_t>(nick.size(), sizeof u.NickName));
+    std::string account = "acc" + std::to_string(id);
+    std::memcpy(u.UserName, account.data(), std::min<std::size_t>(account.size(), sizeof u.UserName));
+    u.FaceNo = 7;
+    return u;
+}
+
+inline Bytes Raw(const void* p, std::size_t n) {
+    auto b = static_cast<const std::uint8_t*>(p);
+    return Bytes(b, b + n);
+}
+
+inline Bytes TableMessage(std::int64_t from, std::uint8_t sub, const Bytes& payload = {}) {
+    penta::ByteWriter w;
+    w.u8(3).i64(from).u8(sub).raw(payload);
+    return w.take();
+}
+
+inline Bytes TableText(std::int64_t from, std::uint8_t sub, const std::string& text) {
+    return TableMessage(from, sub, Bytes(text.begin(), text.end()));
+}
+
+inline Bytes UserList(const std::vector<STRU_PLUGIN_USERINFO>& users, std::optional<std::int32_t> count = {}) {
+    penta::ByteWriter w;
+    w.u8(9).i32(count.value_or(std::int32_t(users.size())));
+    for (auto& u : users) w.raw(Raw(&u, sizeof u));
+    return w.take();
+}
+
+inline Bytes UserEnter(const STRU_PLUGIN_USERINFO& u) {
+    Bytes b{10};
+    auto r = Raw(&u, sizeof u);
+    b.insert(b.end(), r.begin(), r.end());
+    return b;
+}
+
+inline Bytes UserLeave(std::int64_t id) {
+    penta::ByteWriter w;
+    w.u8(12).i64(id);
+    return w.take();
+}
+
+inline Bytes UserSeat(std::int64_t id, std::uint8_t seat, std::uint8_t seated, std::uint8_t changed = 1) {
+    penta::ByteWriter w;
+    w.u8(14).i64(id).u8(seat).u8(seated).u8(changed);
+    return w.take();
+}
+
+inline Bytes UserRight(std::int64_t id, std::uint8_t right) {
+    penta::ByteWriter w;
+    w.u8(8).i64(id).u8(right);
+    return w.take();
+}
+
+inline Bytes UserStatus(std::int64_t id, std::int32_t status) {
+    penta::ByteWriter w;
+    w.u8(30).i64(id).i32(status);
+    return w.take();
+}
+
+inline Bytes GameResult(std::uint8_t kind, const std::vector<TScoreResult>& entries,
+                        std::optional<std::int32_t> count = {}) {
+    penta::ByteWriter w;
+    w.u8(16).u8(kind).i32(count.value_or(std::int32_t(entries.size())));
+    for (auto& e : entries) w.raw(Raw(&e, sizeof e));
+    return w.take();
+}
+
+inline Bytes AdminKick(std::uint8_t kind, std::int64_t admin, std::int64_t target, const std::string& reason) {
+    penta::ByteWriter w;
+    w.u8(19).u8(kind).i64(admin).i64(target).i32(std::int32_t(reason.size())).chars(reason, 200);
+    return w.take();
+}
+
+inline Bytes Expel(std::int64_t from, std::int64_t requester, std::int64_t target, std::uint8_t kind,
+                   const std::string& reason) {
+    penta::ByteWriter w;
+    w.i64(requester).i64(target).u8(kind).shortString(reason, 40);
+    return TableMessage(from, 20, w.take());
+}
+
+inline Bytes SeatEvent(std::uint8_t kind, std::int64_t id, std::int32_t value, const Bytes& data = {}) {
+    penta::ByteWriter w;
+    w.u8(4).u8(kind).i64(id).i32(value);
+    if (kind == 2) w.i32(std::int32_t(data.size())).raw(data);
+    return w.take();
+}
+
+inline Bytes Mood(std::int64_t from, std::int64_t addressee, std::int64_t sender, std::int64_t kind,
+                  const std::string& text) {
+    penta::ByteWriter w;
+    w.i64(addressee).i64(sender).i64(kind).shortString(text, 20);
+    return TableMessage(from, 112, w.take());
+}
+
+inline Bytes AdminText(std::int64_t from, std::int64_t a, std::uint8_t kind, const std::string& text) {
+    penta::ByteWriter w;
+    w.i64(a).u8(kind).shortString(text, 255);
+    return TableMessage(from, 82, w.take());
+}
+
+inline Bytes UserReady(std::int64_t from, std::int64_t id, std::uint8_t ready = 1) {
+    penta::ByteWriter w;
+    w.i64(id).u8(ready);
+    return TableMessage(from, 19, w.take());
+}
+
+inline Bytes LookPermission(std::int64_t from, std::int64_t id, std::uint8_t value) {
+    penta::ByteWriter w;
+    w.i64(id).u8(value);
+    return TableMessage(from, 33, w.take());
+}
+
+inline Bytes TableTextPacket(std::int64_t from, const std::string& text) {
+    penta::ByteWriter w;
+    w.u8(31).i64(from).raw(text);
+    return w.take();
+}
+
+inline Bytes Challenge(std::uint8_t type) {
+    Bytes b{type};
+    for (int i = 0; i < 16; ++i) b.push_back(std::uint8_t('a' + i));
+    return b;
+}
+
+// A table-parameter game record (type 255) with the given counters and roster.
+inline Bytes TableParamsRecord(const TTableParams& params, const std::vector<TRosterEntry>& roster,
+                               std::optional<std::int32_t> count = {}) {
+    penta::ByteWriter w;
+    w.u8(255).u8(0).i32(1).i32(0).i32(1).i32(0).u8(0).raw(Raw(&params, sizeof params));
+    w.i32(count.value_or(std::int32_t(roster.size())));
+    for (auto& e : roster) w.raw(Raw(&e, sizeof e));
+    return w.take();
+}
+
+inline TRosterEntry Roster(std::int64_t id, const std::string& name, int played = 0, bool out = false) {
+    TRosterEntry e{};
+    e.UserID = id;
+    std::memcpy(e.Name, name.data(), std::min<std::size_t>(name.size(), sizeof e.Name));
+    e.GamesPlayed = played;
+    e.Out = out ? 1 : 0;
+    return e;
+}
+
+} // namespace packets
