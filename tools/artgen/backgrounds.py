@@ -155,7 +155,8 @@ def seat_cards(layout):
         top = min(seat.colour[1], seat.result[1]) - (8 if layout.cell > 30 else 5)
         bottom = seat.move_clock[1] + ch + (12 if layout.cell > 30 else 7)
         left = seat.colour[0] - (24 if layout.cell > 30 else 17)
-        right = max(seat.result[0] + 32, seat.game_clock[0] + cw) + (18 if layout.cell > 30 else 10)
+        # The undo-request mark (49 wide) is the widest picture at the result point.
+        right = max(seat.result[0] + 49, seat.game_clock[0] + cw) + (9 if layout.cell > 30 else 6)
         boxes.append((left, top, right, bottom))
     return boxes
 
