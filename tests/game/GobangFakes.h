@@ -4,6 +4,7 @@
 // played through host packets without a window.
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -57,7 +58,12 @@ public:
         SeatColors.clear();
         if (hideStepClocks) StepClocksShown = false;
     }
-    void Repaint() override { ++Repaints; }
+    // The window paints the board picture, then tells the client.
+    std::function<void()> OnPaint;
+    void Repaint() override {
+        ++Repaints;
+        if (OnPaint) OnPaint();
+    }
     void DrawStone(TCell cell, std::uint8_t color, TStonePicture picture, std::int32_t shown) override {
         Stones[cell.Index()] = {color, picture, shown};
     }
@@ -231,6 +237,7 @@ public:
     TGobangClient Client{View, Prompts, Companion, Music};
 
     TTable() {
+        View.OnPaint = [this] { Client.Painted(); };
         Hub.SetPluginClient(&Client);
         Hub.SetInterface(Host);
         Hub.Initialize("Gobang", "me", 77, 0, kMe, 0);

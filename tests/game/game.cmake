@@ -7,3 +7,6 @@ penta_add_test(game_client_test
 penta_add_test(game_records_test
   SOURCES GameRecords_test.cpp
   LIBS penta_core)
+penta_add_test(game_flow_test
+  SOURCES GobangFlow_test.cpp GobangFakes.h
+  LIBS penta_core)

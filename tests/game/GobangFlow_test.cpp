@@ -1,0 +1,446 @@
+// The Gobang client's rules of play, one behaviour per test, on a table with the
+// real hub and recording fakes.
+#include <gtest/gtest.h>
+
+#include "tests/game/GobangFakes.h"
+
+using namespace penta;
+using namespace penta::testing;
+
+namespace {
+
+// A table-state text: a running game (unless stated), seat 0 black, 60 s per
+// move, 900 s per game; moves as column/row digit pairs.
+std::string StateText(int moveCount, const std::string& moves, int seatToMove, bool running = true,
+                      const char* rules = "1,0,0,0", const char* resultTail = "FFFFFFFF,0,0,0,0,0") {
+    char text[160];
+    // fields 0-6, then forbidden, -, fifth, swap, last forbidden, -, black seat, seat to move
+    std::snprintf(text, sizeof text, "%d,0,0,0,0,0,3C,%s,0,0,0,%X,384,3C,384,3C,%X,%s,0,0,0,0,0,0,",
+                  running ? 1 : 0, rules, seatToMove, moveCount, resultTail);
+    return text + moves;
+}
+
+class GobangFlow : public ::testing::Test {
+protected:
+    TTable t;
+    TGobangClient& c = t.Client;
+};
+
+} // namespace
+
+TEST_F(GobangFlow, TurnRule) {
+    StartGame(t);
+    struct Case {
+        bool fifth;
+        int move;
+        int seat;
+    };
+    for (Case k : {Case{false, 0, 0}, {false, 1, 0}, {false, 2, 1}, {false, 6, 1}, {false, 7, 0}, {true, 5, 0},
+                   {true, 6, 0}, {true, 7, 1}, {true, 8, 1}, {true, 9, 0}}) {
+        c.FifthChoiceRule = k.fifth;
+        EXPECT_EQ(c.SeatOfMove(k.move), k.seat) << k.fifth << " " << k.move;
+    }
+    // Inconsistent colours: seat 1 wins for its colour, seat 0 is the fallback.
+    c.FifthChoiceRule = 0;
+    c.Players[0].Color = c.Players[1].Color = kWhite;
+    EXPECT_EQ(c.SeatOfMove(2), 1);
+    EXPECT_EQ(c.SeatOfMove(1), 0);
+}
+
+TEST_F(GobangFlow, NextTurnResetsMoveClocksUnlessSwitchedOff) {
+    StartGame(t);
+    c.Players[0].StepTime = 5;
+    c.Players[1].StepTime = 7;
+    c.NoStepClock = 1;
+    c.NextTurn();
+    EXPECT_EQ(c.Players[0].StepTime, 5);
+    EXPECT_EQ(c.Players[1].StepTime, 7);
+    c.NoStepClock = 0;
+    c.MoveCount = 1; // black moved: the turn goes to seat 1
+    c.NextTurn();
+    EXPECT_EQ(c.Players[0].StepTime, 60);
+    EXPECT_EQ(c.Players[1].StepTime, 60);
+}
+
+TEST_F(GobangFlow, ResetGameKeepsSeatsAndClocks) {
+    StartGame(t);
+    const auto before = c.Players;
+    c.Players[0].DrawAsked = c.Players[1].UndoAsked = 1;
+    c.ResultSeat = 1;
+    c.MoveCount = 4;
+    c.ResetGame();
+    for (int s = 0; s < 2; ++s) {
+        EXPECT_EQ(c.Players[s].Ready, before[s].Ready);
+        EXPECT_EQ(c.Players[s].Color, before[s].Color);
+        EXPECT_EQ(c.Players[s].GameTime, before[s].GameTime);
+        EXPECT_EQ(c.Players[s].StepTime, before[s].StepTime);
+        EXPECT_EQ(c.Players[s].DrawAsked + c.Players[s].UndoAsked, 0);
+    }
+    EXPECT_EQ(c.ResultSeat, -1);
+    EXPECT_EQ(c.MoveCount, 0);
+}
+
+TEST_F(GobangFlow, NoWarningUpToMoveEight) {
+    // Black's seventh move on a double-three point is not checked.
+    StartGame(t);
+    t.State(StateText(6, "570067027504", 0));
+    ASSERT_EQ(c.MoveCount, 6);
+    c.Board[6 * 15 + 7] = kBlack; // a fourth black stone makes (7,7) a double three
+    ASSERT_EQ(c.ForbiddenKindAt(0, {7, 7}), fkDoubleThree);
+    t.Click({7, 7});
+    EXPECT_TRUE(t.Prompts.Warnings.empty());
+    EXPECT_EQ(c.MoveCount, 7);
+}
+
+TEST_F(GobangFlow, OccupiedCellOutOfTurnAndExhaustedClockDoNothing) {
+    StartGame(t);
+    t.Click({7, 7});
+    ASSERT_EQ(c.MoveCount, 1);
+    t.Record(TTable::Stone(1, 2, {7, 7}, kWhite)); // occupied
+    EXPECT_EQ(c.MoveCount, 1);
+    t.Click({8, 8}); // white's turn
+    EXPECT_EQ(c.MoveCount, 1);
+    t.Record(TTable::Stone(1, 2, {8, 8}, kWhite));
+    c.Players[0].GameTime = -1;
+    t.Click({9, 9});
+    EXPECT_EQ(c.MoveCount, 2);
+    c.Players[0].GameTime = 10;
+    c.Players[0].StepTime = -1;
+    t.Click({9, 9});
+    EXPECT_EQ(c.MoveCount, 2);
+    c.NoStepClock = 1;
+    t.Click({9, 9});
+    EXPECT_EQ(c.MoveCount, 3);
+}
+
+TEST_F(GobangFlow, FifthMoveChoiceByWhite) {
+    StartGame(t, 1, {.FifthChoice = true});
+    c.ShowNumbers = 1;
+    t.Record(TTable::Stone(0, 1, {7, 7}, kBlack));
+    t.Click({7, 8});
+    t.Record(TTable::Stone(0, 3, {8, 8}, kBlack));
+    t.Click({6, 6});
+    t.Record(TTable::Stone(0, 5, {9, 9}, kBlack));
+    t.Record(TTable::Stone(0, 6, {5, 5}, kBlack));
+    ASSERT_EQ(c.MoveCount, 6);
+    EXPECT_EQ(t.View.StoneAt({5, 5}), (TDrawnStone{kBlack, TStonePicture::Plain, 5}));
+    EXPECT_EQ(c.SeatToMove, 1);
+
+    t.Click({3, 3}); // not a candidate
+    EXPECT_EQ(c.MoveCount, 6);
+    t.Click({5, 5}); // keeps candidate 6, removes candidate 5
+    EXPECT_EQ(c.MoveCount, 7);
+    EXPECT_EQ(c.Board[9 * 15 + 9], kEmptyCell);
+    EXPECT_FALSE(t.View.StoneAt({9, 9}));
+    EXPECT_EQ(c.Board[5 * 15 + 5], kBlack);
+    EXPECT_EQ(t.Companion.Texts.back(), "Clear,5");
+    EXPECT_EQ(t.Host->Records().back(), EncodeStoneRecord(1, 7, {5, 5}, kWhite));
+    EXPECT_EQ(c.SeatToMove, 1); // white's own stone is move 8
+
+    // A redraw keeps the choice: move 7 repeats move 6, so move 5's cell stays empty.
+    c.RedrawStones(1);
+    EXPECT_EQ(c.Board[9 * 15 + 9], kEmptyCell);
+    EXPECT_EQ(c.Board[5 * 15 + 5], kBlack);
+    t.Click({4, 4});
+    EXPECT_EQ(t.View.StoneAt({4, 4}), (TDrawnStone{kWhite, TStonePicture::Plain, 6}));
+
+    // White takes back its own stone; then black's undo reaches move 7, and the
+    // removed candidate returns as black 5.
+    t.Record(TTable::SeatRecord(17, 1, {1}));
+    EXPECT_EQ(c.MoveCount, 7);
+    EXPECT_EQ(c.Board[4 * 15 + 4], kEmptyCell);
+    t.Record(TTable::SeatRecord(17, 0, {1}));
+    EXPECT_EQ(c.MoveCount, 5);
+    EXPECT_EQ(c.SeatToMove, 0);
+    EXPECT_EQ(c.Board[9 * 15 + 9], kBlack);
+    EXPECT_EQ(t.View.StoneAt({9, 9}), (TDrawnStone{kBlack, TStonePicture::Plain, 5}));
+    EXPECT_EQ(c.Board[5 * 15 + 5], kEmptyCell);
+}
+
+TEST_F(GobangFlow, RedrawWhereWhiteKeptTheFifthMove) {
+    StartGame(t, 0, {.FifthChoice = true});
+    t.State(StateText(7, "77787665995599", 1, true, "1,0,1,0"));
+    ASSERT_EQ(c.MoveCount, 7);
+    EXPECT_EQ(c.Board[9 * 15 + 9], kBlack);
+    EXPECT_EQ(c.Board[5 * 15 + 5], kEmptyCell);
+    EXPECT_FALSE(t.View.StoneAt({5, 5}));
+}
+
+TEST_F(GobangFlow, UndoTakesBackOneOrTwoMoves) {
+    StartGame(t);
+    t.Click({7, 7});
+    t.Record(TTable::Stone(1, 2, {8, 8}, kWhite));
+    t.Click({6, 6});
+    // Black has just moved and asks: one move goes.
+    t.Record(TTable::SeatRecord(17, 0, {1}));
+    EXPECT_EQ(c.MoveCount, 2);
+    EXPECT_EQ(c.SeatToMove, 0);
+    EXPECT_EQ(t.Companion.Texts.back(), "HuiQi, 0");
+    // Black asks again after white answered... white has not: black is to move, so
+    // an undo for white takes back white's stone and stops at white's turn.
+    t.Record(TTable::SeatRecord(17, 1, {1}));
+    EXPECT_EQ(c.MoveCount, 1);
+    EXPECT_EQ(c.SeatToMove, 1);
+    EXPECT_EQ(t.View.LastMoveMarks.back(), (TCell{7, 7}));
+    // Outside a game undo records change nothing.
+    t.Over();
+    t.Record(TTable::SeatRecord(17, 1, {1}));
+    EXPECT_EQ(c.MoveCount, 1);
+}
+
+TEST_F(GobangFlow, SwapAfterTheThirdMove) {
+    StartGame(t, 1, {.Swap = true});
+    t.Record(TTable::Stone(0, 1, {7, 7}, kBlack));
+    t.Click({7, 8});
+    EXPECT_FALSE(t.View.Buttons.Swap);
+    t.Record(TTable::Stone(0, 3, {8, 8}, kBlack));
+    EXPECT_TRUE(t.View.Buttons.Swap);
+    t.Client.SwapClick();
+    EXPECT_EQ(c.Players[1].Color, kBlack);
+    EXPECT_EQ(c.Players[0].Color, kWhite);
+    EXPECT_EQ(c.Swapped, 1);
+    EXPECT_EQ(c.SeatToMove, 0); // the new white (seat 0) plays move 4
+    EXPECT_EQ(t.Host->Records().back(), EncodeSeatRecord(grSwap, 1));
+    EXPECT_EQ(t.View.SeatColors[TSeatSide::Own], kBlack);
+    EXPECT_FALSE(t.View.Buttons.Swap);
+    // The server's echo of the own swap is not applied twice.
+    t.Record(TTable::SeatRecord(19, 1));
+    EXPECT_EQ(c.Players[1].Color, kBlack);
+}
+
+TEST_F(GobangFlow, ButtonStates) {
+    t.SeatBoth(0);
+    EXPECT_EQ(t.View.Buttons, (TButtonStates{.Start = true, .Leave = true}));
+    c.StartClick();
+    EXPECT_EQ(t.View.Buttons, (TButtonStates{.Leave = true}));
+    t.Ready(TTable::kOpponent);
+    t.Start();
+    t.State(StateText(10, "7778797a7b7c7d6e6d6c", 0));
+    EXPECT_EQ(t.View.Buttons, (TButtonStates{.Draw = true, .Undo = true}));
+    t.State(StateText(11, "7778797a7b7c7d6e6d6c6b", 1));
+    EXPECT_EQ(t.View.Buttons, (TButtonStates{.Draw = true, .Resign = true, .Undo = true}));
+    c.DrawClick();
+    EXPECT_EQ(t.Host->Records().back(), EncodeSeatRecord(grDrawRequest, 0));
+    c.UndoClick();
+    EXPECT_EQ(t.View.Buttons, (TButtonStates{.Resign = true}));
+    c.ResignClick();
+    EXPECT_EQ(t.Host->Records().back(), EncodeSeatRecord(grResign, 0));
+}
+
+TEST_F(GobangFlow, ResultsAndTheirSounds) {
+    StartGame(t);
+    t.Click({3, 7});
+    for (int i = 0; i < 3; ++i) {
+        t.Record(TTable::Stone(1, 2 + 2 * i, {i, 0}, kWhite));
+        t.Click({4 + i, 7});
+    }
+    t.Record(TTable::Stone(1, 8, {5, 0}, kWhite));
+    t.Click({7, 7});
+    ASSERT_EQ(c.MoveCount, 9);
+    const std::size_t played = t.Platform.Played.size();
+    for (int type : {0, 8, 9}) {
+        t.Record(TTable::Result(0, std::uint8_t(type), 2, 0));
+        EXPECT_EQ(c.ResultSeat, -1) << type;
+    }
+    // Black resigned: no sound, still marked and told.
+    t.Record(TTable::Result(0, 4, 2, 0));
+    EXPECT_EQ(t.Platform.Played.size(), played);
+    EXPECT_EQ(t.View.StoneAt({5, 7})->Picture, TStonePicture::Win);
+    EXPECT_EQ(t.Companion.Texts.back(), "Win,0,3747576777,4,2,0");
+    // The five wins: the sixth stone beyond an empty cell stays plain.
+    t.Record(TTable::Result(0, 1, 2, 0));
+    EXPECT_EQ(t.Platform.Sounds().back(), "GameOver.wav");
+    EXPECT_EQ(t.View.Results[TSeatSide::Own], TResultPicture::Win);
+    EXPECT_EQ(t.View.Results[TSeatSide::Other], TResultPicture::Lose);
+    EXPECT_EQ(t.View.StoneAt({0, 0})->Picture, TStonePicture::Plain);
+}
+
+TEST_F(GobangFlow, ResultPicturesByType) {
+    struct Case {
+        int type;
+        std::optional<TResultPicture> own, other; // own = seat 0 named by the result
+    };
+    const Case cases[] = {{3, TResultPicture::Draw, TResultPicture::Draw},
+                          {5, TResultPicture::Lose, TResultPicture::Win},
+                          {7, TResultPicture::Lose, TResultPicture::Win},
+                          {10, std::nullopt, std::nullopt},
+                          {200, std::nullopt, std::nullopt}};
+    StartGame(t);
+    for (const Case& k : cases) {
+        t.View.Results.clear();
+        t.Record(TTable::Result(0, std::uint8_t(k.type), 0, 0));
+        auto at = [&](TSeatSide s) -> std::optional<TResultPicture> {
+            auto it = t.View.Results.find(s);
+            return it == t.View.Results.end() ? std::nullopt : std::optional(it->second);
+        };
+        EXPECT_EQ(at(TSeatSide::Own), k.own) << k.type;
+        EXPECT_EQ(at(TSeatSide::Other), k.other) << k.type;
+    }
+}
+
+TEST_F(GobangFlow, MarkResultIgnoresUnknownColours) {
+    StartGame(t);
+    t.State(StateText(9, "374700475701670277", 1));
+    c.MarkResult(2, 0, 255);
+    c.MarkResult(2, 0, 254);
+    for (std::uint8_t h : c.Highlight) EXPECT_EQ(h, 0);
+}
+
+TEST_F(GobangFlow, RequestPicturesOfBothPendingRequestsCancelOut) {
+    StartGame(t);
+    t.Prompts.DialogFree = false;
+    t.Record(TTable::SeatRecord(17, 1, {0}));
+    EXPECT_EQ(t.View.Requests[TSeatSide::Other], TRequestKind::Undo);
+    t.Record(TTable::SeatRecord(9, 1));
+    c.Resize();
+    EXPECT_FALSE(t.View.Requests.contains(TSeatSide::Other));
+    EXPECT_TRUE(t.Prompts.Dialogs.empty());
+}
+
+TEST_F(GobangFlow, Clocks) {
+    StartGame(t);
+    c.Players[0].GameTime = 1;
+    c.Players[0].StepTime = 0;
+    c.ClockTick();
+    EXPECT_EQ(c.Players[0].GameTime, 0);
+    EXPECT_EQ(c.Players[0].StepTime, -1);
+    c.ClockTick();
+    c.ClockTick();
+    EXPECT_EQ(c.Players[0].GameTime, -1);
+    EXPECT_EQ(c.Players[0].StepTime, -1);
+    EXPECT_EQ(c.Players[1].GameTime, 900);
+    EXPECT_EQ(t.View.Clocks[TClockId::OwnGame], -1);
+    EXPECT_EQ(t.View.Clocks[TClockId::OtherStep], 60);
+
+    c.NoStepClock = 1;
+    c.SeatToMove = 1;
+    c.ClockTick();
+    EXPECT_EQ(c.Players[1].GameTime, 899);
+    EXPECT_EQ(c.Players[1].StepTime, 60);
+
+    // A seat empty during a game: only the wait countdown runs, on that seat's clock.
+    t.State("1,0,0,1,1,0,78,1,0,0,0,0,0,0,0,384,3C,384,3C,0,FFFFFFFF,0,0,0,0,0,0,0,0,0,A,,");
+    c.Players[1].UserID = 0;
+    c.WaitCountdown = 51;
+    c.ClockTick();
+    EXPECT_EQ(c.WaitCountdown, 50);
+    EXPECT_EQ(t.View.Clocks[TClockId::OtherGame], 50);
+    EXPECT_EQ(c.Players[0].GameTime, 900);
+
+    t.Over();
+    c.ClockTick();
+    EXPECT_EQ(c.WaitCountdown, 50);
+}
+
+TEST_F(GobangFlow, WaitCountdownStartsFromTheTableState) {
+    t.SeatBoth(0);
+    c.Players[1].UserID = 0; // the opponent's seat is empty
+    t.State("1,0,0,1,1,0,78,1,0,0,0,0,0,0,0,384,3C,384,3C,0,FFFFFFFF,0,0,0,0,1,0,0,0,0,A,,");
+    EXPECT_EQ(c.WaitCountdown, 120 - 59 - 10);
+    EXPECT_TRUE(t.View.GameClocksShown);
+    EXPECT_FALSE(t.View.StepClocksShown); // no move clock at this table
+}
+
+TEST_F(GobangFlow, TableStateRejectedKeepsTheBoard) {
+    StartGame(t);
+    t.Click({7, 7});
+    const auto board = c.Board;
+    t.State(StateText(300, "", 0));
+    t.State(StateText(2, std::string(600, '1'), 0));
+    t.State("1,0,0,1,1,0,3C,1,0,0,0,0,0,5,0");
+    EXPECT_EQ(c.MoveCount, 1);
+    EXPECT_EQ(c.Board, board);
+    // Moves the board cannot hold are skipped when drawn.
+    t.State(StateText(3, "77ff8", 1));
+    EXPECT_EQ(c.MoveCount, 3);
+    EXPECT_EQ(c.Board[7 * 15 + 7], kBlack);
+    EXPECT_EQ(t.View.Stones.size(), 1u);
+}
+
+TEST_F(GobangFlow, HubEventsWithBadSeatsAreIgnored) {
+    StartGame(t);
+    c.UserSitDown("x", 1, 7, 99);
+    c.UserStandUp(200, 99);
+    c.UserReady(2);
+    c.AvatarMouseDown(5, TMouseButton::Right);
+    EXPECT_EQ(c.Players[0].UserID, TTable::kMe);
+    EXPECT_EQ(c.Players[1].UserID, TTable::kOpponent);
+}
+
+TEST_F(GobangFlow, MusicFollowsTheGame) {
+    t.SeatBoth(0);
+    c.SetMusic(1);
+    EXPECT_EQ(t.Music.Commands.back(), "CLOSE ANIMATION");
+    EXPECT_EQ(t.Music.Commands.front(),
+              "OPEN \"C:\\Plug\\Sound\\" + t.Hub.ClassIDText() + "\\背景音乐.mp3\" ALIAS NN");
+    t.Start();
+    EXPECT_EQ(t.Music.Commands.back(), "PLAY NN REPEAT");
+    c.SetMusic(0);
+    EXPECT_EQ(t.Music.Commands.back(), "CLOSE ANIMATION");
+    c.SetMusic(1);
+    t.Over();
+    EXPECT_EQ(t.Music.Commands.back(), "CLOSE ANIMATION");
+}
+
+TEST_F(GobangFlow, NoCompanionNoMessages) {
+    t.Companion.Registered = false;
+    StartGame(t);
+    t.Click({7, 7});
+    t.Record(TTable::Result(0, 1, 2, 0));
+    EXPECT_TRUE(t.Companion.Texts.empty());
+}
+
+TEST_F(GobangFlow, HoverAndCursor) {
+    StartGame(t);
+    const TBoardGeometry& g = kBigBoard;
+    auto mouseAt = [&](TCell cell) {
+        TPoint p = CellToPixel(true, cell);
+        c.MouseMove(p.X + 3 + g.CellSize / 2, p.Y + 22 + g.CellSize / 2);
+    };
+    mouseAt({4, 4});
+    EXPECT_EQ(t.View.HoverMark, (TCell{4, 4}));
+    EXPECT_EQ(t.View.Cursor, TBoardCursor::BlackStone);
+    EXPECT_EQ(t.View.CellLabels.back(), (std::pair<TCell, bool>{{4, 4}, true}));
+    mouseAt({5, 4});
+    EXPECT_EQ(t.View.CellLabels[t.View.CellLabels.size() - 2], (std::pair<TCell, bool>{{4, 4}, false}));
+    c.MouseMove(10, 10); // off the board
+    EXPECT_EQ(t.View.Cursor, TBoardCursor::Default);
+    t.Click({7, 7});
+    // White to move: the hover cell follows but nothing is drawn.
+    const std::size_t labels = t.View.CellLabels.size();
+    mouseAt({9, 9});
+    EXPECT_EQ(c.HoverCell, (TCell{9, 9}));
+    EXPECT_FALSE(t.View.HoverMark);
+    EXPECT_EQ(t.View.CellLabels.size(), labels);
+}
+
+TEST(GobangGeometry, PixelToCellInBothLayouts) {
+    struct Case {
+        bool big;
+        TPoint mouse;
+        TCell cell;
+    };
+    const Case cases[] = {
+        {true, {250, 89}, {0, 0}},    {true, {251, 100}, {0, 0}},   {true, {285, 123}, {0, 1}},
+        {true, {761, 584}, {14, 14}}, {true, {762, 300}, kNoCell},  {true, {400, 585}, kNoCell},
+        {true, {400, 88}, kNoCell},   {true, {249, 300}, kNoCell},  {false, {174, 79}, {0, 0}},
+        {false, {563, 445}, {14, 14}}, {false, {300, 82}, {4, 1}}, {false, {200, 81}, {1, 0}},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(MouseToCell(k.big, k.mouse), k.cell) << k.big << " " << k.mouse.X << "," << k.mouse.Y;
+    EXPECT_EQ(CellToPixel(true, {14, 0}), (TPoint{249 + 14 * 34, 53}));
+    EXPECT_EQ(CellToPixel(false, {15, 0}), (TPoint{0, 0}));
+}
+
+TEST(GobangGeometry, ClockFaceGlyphs) {
+    auto glyphs = [](int seconds) {
+        std::vector<int> g;
+        for (TGlyphCopy c : ComposeClockFace(seconds, 12)) g.push_back(c.Glyph);
+        return g;
+    };
+    EXPECT_EQ(glyphs(754), (std::vector<int>{1, 2, kColonGlyph, 3, 4}));
+    EXPECT_EQ(glyphs(59), (std::vector<int>{0, 0, kColonGlyph, 5, 9}));
+    EXPECT_EQ(glyphs(-1), (std::vector<int>{0, 0, kColonGlyph, 0, 0}));
+    EXPECT_EQ(glyphs(6000), (std::vector<int>{9, 9, kColonGlyph, 5, 9}));
+    EXPECT_EQ(ComposeClockFace(754, 12)[4].DestLeft, 48);
+}
