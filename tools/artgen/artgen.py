@@ -215,14 +215,12 @@ def sheet(path):
             ground = Image.new("RGBA", img.size, page_bg + (255,))
             img = Image.alpha_composite(ground, img).convert("RGB")
         else:
-            keyed = img.convert("RGB")
-            mask = Image.eval(keyed, lambda v: v).convert("RGB")
-            px, mp = keyed.load(), mask.load()
-            for y in range(keyed.height):
-                for x in range(keyed.width):
+            img = img.convert("RGB")
+            px = img.load()
+            for y in range(img.height):
+                for x in range(img.width):
                     if px[x, y] == paint.FUCHSIA:
                         px[x, y] = page_bg
-            img = keyed
         if img.width > 400:
             img = img.resize((img.width // 3, img.height // 3), Image.LANCZOS)
         elif img.height > 300:

@@ -4,6 +4,7 @@ from dataclasses import dataclass
 from typing import Callable
 
 import backgrounds
+import emotions
 import pieces
 import skins
 import widgets
@@ -111,7 +112,6 @@ def window_icon(sizes=(16, 32, 48)):
 
 
 def module_resources():
-    import emotions
     col_w = COLUMN[2]
     res = []
     res += _layout_pictures(BIG)

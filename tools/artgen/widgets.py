@@ -21,7 +21,6 @@ def digit_strip(glyph):
     n = paint.SS
     big = Image.new("RGBA", (gw * 11 * n, gh * n), (0, 0, 0, 0))
     fnt = paint.font(int(gh * n * 1.02), face=1)
-    d = ImageDraw.Draw(big)
     for i, ch in enumerate("0123456789:"):
         box = (i * gw * n, 0, (i + 1) * gw * n, gh * n)
         paint.draw_text_centered(big, box, ch, fnt, theme.CLOCK_DIGIT + (255,),

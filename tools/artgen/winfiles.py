@@ -3,8 +3,6 @@ cursors and icons. Each writes the same bytes for the same picture."""
 import io
 import struct
 
-from PIL import Image
-
 
 def save_bmp(img, path):
     """A 24-bit bottom-up BMP, the bitmap resources' format."""
