@@ -35,3 +35,12 @@ if(WIN32)
     GENERATED TRUE INCLUDE_DIRECTORIES ${penta_pictures_dir})
   target_sources(penta_win32 PRIVATE ${penta_pictures_rc})
 endif()
+
+# Natively, one test draws every picture (the generator refuses a picture of the
+# wrong size, a solid picture with holes or two resources of one name) and checks
+# that the committed resource table matches what it draws.
+if(BUILD_TESTING AND NOT WIN32 AND NOT PENTA_FUZZ)
+  add_test(NAME artgen_pictures
+           COMMAND ${PENTA_ARTGEN_PYTHON} -B ${PENTA_ARTGEN} --out ${CMAKE_CURRENT_BINARY_DIR}/artgen-check
+                   --check-table ${CMAKE_SOURCE_DIR}/docs/resources.md)
+endif()

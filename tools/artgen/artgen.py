@@ -8,6 +8,7 @@ sheet and the resource table.
     artgen.py --plugin DIR              Image/<class id>/<game code>.bmp and Logo1.png
     artgen.py --sheet FILE              contact sheet of every module picture
     artgen.py --table FILE              the resource table in Markdown
+    artgen.py --check-table FILE        fail unless FILE is the current table
 
 The output depends only on this code, the installed Pillow and the CJK font.
 """
@@ -188,14 +189,25 @@ def plugin_folder(folder, class_id, game_code):
     winfiles.save_png(skins.title_button("PicButtonLogo", (38, 30), "logo", "normal"), os.path.join(d, "Logo1.png"))
 
 
-def table(path):
+def table_text():
     kinds = {catalog.BITMAP: "bitmap", catalog.JPEG: "JPEG", catalog.PNG: "PNG (RCDATA)",
              catalog.CURSOR: "cursor", catalog.ICON: "icon"}
     rows = ["## Module resources", "", "| Name | Kind | Size | Use |", "|---|---|---|---|"]
     for res in catalog.module_resources():
         w, h = res.size
         rows.append(f"| `{res.name}` | {kinds[res.kind]} | {w} × {h} | {res.use} |")
-    write_if_changed(path, TABLE_INTRO + "\n".join(rows) + "\n" + HOST_SECTION)
+    return TABLE_INTRO + "\n".join(rows) + "\n" + HOST_SECTION
+
+
+def table(path):
+    write_if_changed(path, table_text())
+
+
+def check_table(path):
+    """Fails when the committed resource table no longer matches the catalogue."""
+    with open(path, encoding="utf-8") as f:
+        if f.read() != table_text():
+            raise SystemExit(f"{path} is out of date: run artgen.py --table {path}")
 
 
 def sheet(path):
@@ -259,8 +271,9 @@ def main():
     ap.add_argument("--game-code", default="Pentaclient", help="the module's internal name")
     ap.add_argument("--sheet", help="contact sheet PNG to write")
     ap.add_argument("--table", help="Markdown resource table to write")
+    ap.add_argument("--check-table", help="fail unless this resource table is current")
     args = ap.parse_args()
-    if not (args.out or args.host or args.plugin or args.sheet or args.table):
+    if not (args.out or args.host or args.plugin or args.sheet or args.table or args.check_table):
         ap.error("nothing to do")
     if args.out:
         module(args.out, args.rc or os.path.join(args.out, "pictures.rc"))
@@ -272,6 +285,8 @@ def main():
         sheet(args.sheet)
     if args.table:
         table(args.table)
+    if args.check_table:
+        check_table(args.check_table)
 
 
 if __name__ == "__main__":
