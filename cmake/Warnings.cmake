@@ -1,4 +1,4 @@
-# Warnings and text encoding for every target of the project.
+# Compile options of every target: warnings, text encoding and the compiler cache.
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # Sources are UTF-8; texts in the binary are GBK (code page 936) as the protocol holds them.
@@ -9,4 +9,13 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 else()
   # clang only knows UTF-8 as execution charset: literals stay UTF-8 in the fuzz build.
   add_compile_options(-finput-charset=UTF-8)
+endif()
+
+# Compiler cache: a fresh clone rebuilds only what changed since the last build on this
+# machine (tools/test.sh sets CCACHE_BASEDIR so that paths inside the clone match).
+find_program(PENTA_CCACHE ccache)
+option(PENTA_USE_CCACHE "Compile through ccache when it is installed" ON)
+if(PENTA_CCACHE AND PENTA_USE_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${PENTA_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${PENTA_CCACHE})
 endif()

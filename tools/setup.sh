@@ -13,7 +13,7 @@ packages=(
   mingw-w64 g++-mingw-w64-i686 binutils-mingw-w64-i686 libz-mingw-w64-dev
   wine wine32:i386 xvfb xauth x11-utils fonts-wqy-zenhei
   zlib1g-dev libpng-dev libjpeg-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libasio-dev libcli11-dev python3 python3-pil file
+  libasio-dev libcli11-dev python3 python3-pil file ccache
 )
 
 say() { printf 'setup: %s\n' "$*"; }
@@ -56,14 +56,24 @@ SRC
   [ -z "$todo" ] || as_root apt-get install -y -qq --no-install-recommends $todo >/dev/null
 }
 
+# Runs a step of a cross-build quietly; on failure shows the end of its output and stops.
+quietly() {
+  local log=$1; shift
+  if ! "$@" >>"$log" 2>&1; then
+    tail -n 30 "$log"
+    say "failed: $* (full output: $log)"
+    exit 1
+  fi
+}
+
 cross_build() {
   local name=$1 srcpkg=$2 stamp="$deps/.$1.done"
   [ -f "$stamp" ] && return 0
   say "cross-building $name for win32 into $deps"
-  local work="$cache/src"
-  rm -rf "$work/$name" && mkdir -p "$work/$name" "$deps"
-  (cd "$work/$name" && apt-get source -qq --download-only "$srcpkg" >/dev/null 2>&1 \
-     && dpkg-source -x --no-check ./*.dsc src >/dev/null)
+  local work="$cache/src" log="$cache/$name-build.log"
+  rm -rf "$work/$name" && mkdir -p "$work/$name" "$deps" && : >"$log"
+  (cd "$work/$name" && quietly "$log" apt-get source -qq --download-only "$srcpkg" \
+     && quietly "$log" dpkg-source -x --no-check ./*.dsc src)
   local options=()
   case $name in
     libpng) options=(-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
@@ -72,12 +82,12 @@ cross_build() {
     libjpeg) options=(-DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF
                       -DCMAKE_SYSTEM_PROCESSOR=x86) ;;
   esac
-  cmake -S "$work/$name/src" -B "$work/$name/build" -G Ninja -Wno-dev \
+  quietly "$log" cmake -S "$work/$name/src" -B "$work/$name/build" -G Ninja -Wno-dev \
     -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$deps" "${options[@]}" >/dev/null
-  cmake --build "$work/$name/build" >/dev/null
-  cmake --install "$work/$name/build" >/dev/null
-  rm -rf "$work/$name"
+    -DCMAKE_INSTALL_PREFIX="$deps" "${options[@]}"
+  quietly "$log" cmake --build "$work/$name/build"
+  quietly "$log" cmake --install "$work/$name/build"
+  rm -rf "$work/$name" "$log"
   touch "$stamp"
 }
 

@@ -11,6 +11,9 @@ tools/setup.sh
 
 jobs=$(nproc)
 mkdir -p build
+# Paths below the clone count as relative in the compiler cache, so a fresh clone reuses
+# the objects of earlier runs on this machine.
+export CCACHE_BASEDIR="$repo" CCACHE_NOHASHDIR=true
 export WINEPREFIX="$repo/build/wine-prefix" WINEARCH=win32 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
