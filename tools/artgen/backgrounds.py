@@ -9,12 +9,25 @@ from layouts import STARS, COLUMN
 from paint import FUCHSIA
 
 
-def _body(size, title_height, seed):
-    """The teal body with its title band and a faint diagonal weave."""
+def _glow(img, centre, radius, colour, strength):
+    """Lightens `img` softly round `centre`, fading out at `radius`."""
+    w, h = img.size
+    cx, cy = centre
+    ring = Image.radial_gradient("L").resize((2 * radius, 2 * radius), Image.BICUBIC)
+    mask = Image.new("L", (w, h), 255)
+    mask.paste(ring, (cx - radius, cy - radius))
+    mask = mask.point(lambda v: int((255 - v) * strength))
+    img.paste(Image.new("RGB", (w, h), colour), (0, 0), mask)
+
+
+def _body(size, title_height, seed, glow_centre=None):
+    """The teal body with its title band, a faint weave and a soft glow."""
     w, h = size
     img = paint.vgradient(size, theme.BODY_TOP, theme.BODY_BOTTOM)
     weave = paint.noise((w // 6 + 1, h // 6 + 1), seed, 118, 138).resize(size, Image.BICUBIC)
     img = Image.blend(img, Image.merge("RGB", (weave, weave, weave)), 0.06)
+    centre = glow_centre or (w // 2, h // 2)
+    _glow(img, centre, max(w, h) * 3 // 5, (46, 140, 158), 0.45)
     # The band is flat where the title buttons sit, so their faces match it in
     # both modes.
     img.paste(theme.TITLE, (0, 0, w, title_height))
@@ -44,8 +57,9 @@ def _frame(img, keyed, radius=10):
 
 def window_background(size, title_height, seed=11):
     """The window background: its fuchsia outside shapes the window."""
-    img = _body(size, title_height, seed)
     w, h = size
+    # The glow sits behind the board, as on the board panel's own background.
+    img = _body(size, title_height, seed, (510, 337) if w > COLUMN[0] + COLUMN[2] else (372, 257))
     if w > COLUMN[0] + COLUMN[2]:
         x, y, cw, ch = COLUMN
         sh = paint.soft_shadow(size, (x - 2, y - 1, x + cw + 3, y + ch + 3), 6, 3, 0.55)
@@ -172,7 +186,8 @@ def button_tray(layout):
 def board_background(layout, seed=23, wood_seed=5, palette=None):
     """The board panel's background: the window's body with the wooden board, the
     two seat cards and the tray of the game buttons drawn in place."""
-    img = _body(layout.size, layout.title_height, seed)
+    x0, y0, x1, y1 = layout.board_rect
+    img = _body(layout.size, layout.title_height, seed, ((x0 + x1) // 2, (y0 + y1) // 2))
     _board(img, layout, wood_seed, palette)
     for seat, box in zip((layout.other, layout.own), seat_cards(layout)):
         _seat_card(img, layout, seat, box)
