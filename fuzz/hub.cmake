@@ -1,0 +1,2 @@
+penta_add_fuzzer(hub_packets_fuzz SOURCES hub_packets_fuzz.cpp LIBS penta_core)
+penta_add_fuzzer(hub_dispatch_fuzz SOURCES hub_dispatch_fuzz.cpp LIBS penta_core)
