@@ -2,9 +2,11 @@
 // over random mid-game positions; and applying a full table state.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
+#include "game/GobangClient.h"
 #include "game/RenjuRules.h"
 #include "tests/game/RenjuReference.h"
 
@@ -63,6 +65,61 @@ void BM_ForbiddenKindAt_PlainText(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ForbiddenKindAt_PlainText);
+
+// A view, prompts, companion and music that do nothing: the cost measured is the
+// client's own.
+class NullView : public IGobangView, public IGobangPrompts, public IGobangCompanion, public IGobangMusic {
+public:
+    bool IsBigLayout() const override { return true; }
+    void BeginRelayout(std::uint8_t, bool) override {}
+    void Repaint() override {}
+    void DrawStone(TCell, std::uint8_t, TStonePicture, std::int32_t) override {}
+    void EraseCell(TCell) override {}
+    void DrawLastMoveMark(TCell) override {}
+    void WipeHover() override {}
+    void DrawHoverMark(TCell) override {}
+    void DrawCellLabels(TCell, bool) override {}
+    void SetBoardCursor(TBoardCursor) override {}
+    void ReleaseMouseCapture() override {}
+    std::optional<TPoint> MousePosition() const override { return std::nullopt; }
+    void DrawSeatColor(TSeatSide, std::uint8_t) override {}
+    void DrawResultPicture(TSeatSide, TResultPicture) override {}
+    void DrawRequestMark(TSeatSide, TRequestKind) override {}
+    void WipeRequestMark(TSeatSide) override {}
+    void DrawReadyMark(TSeatSide) override {}
+    void ShowSeatLabels(TSeatSide, const TSeatLabels&) override {}
+    void LoadAvatar(std::uint8_t, const std::string&) override {}
+    void SetClock(TClockId, std::int32_t) override {}
+    void ShowClocks(bool, bool) override {}
+    void SetButtonStates(const TButtonStates&) override {}
+    void ShowStepSwitch(bool) override {}
+    bool ConfirmWarning(const std::string&) override { return false; }
+    bool IsDialogFree() override { return false; }
+    int AskConfirmation(const std::string&, const std::string&, int) override { return 0; }
+    bool IsRegistered() const override { return false; }
+    void Send(const std::string&) override {}
+    void SendCommand(const std::string&) override {}
+};
+
+// A full board: 225 moves in a table-state text, with a result to mark.
+void BM_ApplyTableState225(benchmark::State& state) {
+    std::string text = "0,0,0,0,0,0,3C,1,0,0,0,0,0,0,0,384,3C,384,3C,E1,0,0,1,2,0,0,0,0,0,0,0,,";
+    const char digits[] = "0123456789abcde";
+    std::vector<int> order(kCellCount);
+    for (int i = 0; i < kCellCount; ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(3));
+    for (int i : order) {
+        text += digits[i % kBoardSize];
+        text += digits[i / kBoardSize];
+    }
+    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    NullView none;
+    TGobangClient client(none, none, none, none);
+    client.ServerData(bytes);
+    if (client.MoveCount != kCellCount) state.SkipWithError("the table state was not applied");
+    for (auto _ : state) client.ServerData(bytes);
+}
+BENCHMARK(BM_ApplyTableState225)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
