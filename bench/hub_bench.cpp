@@ -1,0 +1,177 @@
+// Time per inbound packet through the hub (decode, dispatch, handlers), with a
+// game client and panels that do nothing, a host that accepts everything.
+
+#include "bridge/PluginShare50.h"
+#include "game/CustomPlugin.h"
+#include "window/PanelBases.h"
+#include "../tests/bridge/HubPackets.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+namespace {
+
+using packets::Bytes;
+
+class QuietHost : public penta::IHostRequest {
+public:
+    std::int32_t GetHostParam(std::int32_t& v) override { return v = 0; }
+    std::int32_t FilterText(std::int64_t, const char* text, std::int32_t len, char*& out, std::int32_t& outLen) override {
+        std::memcpy(out, text, std::size_t(len));
+        outLen = len;
+        return 0;
+    }
+    std::int32_t Invite(std::int64_t, std::int64_t) override { return 0; }
+    std::int32_t PluginClosed(std::int64_t) override { return 0; }
+    std::int32_t GetHostDirectory(std::int64_t, char*) override { return 0; }
+    std::int32_t GetImageList(std::int64_t, void*& images) override { return images = nullptr, 0; }
+    std::int32_t SendPacket(std::int64_t, std::int64_t, std::int32_t len, const void*) override {
+        bytes += len;
+        return 0;
+    }
+    std::int64_t bytes = 0;
+};
+
+class EmptyIni : public penta::IIniFile {
+public:
+    std::string ReadString(std::string_view, std::string_view, std::string_view def) override { return std::string(def); }
+    void WriteString(std::string_view, std::string_view, std::string_view) override {}
+};
+
+class QuietPlatform : public penta::IPluginPlatform {
+public:
+    TCustomPluginShare* hub = nullptr;
+    std::uint32_t TickCount() override { return 0; }
+    std::string ModuleVersionString(std::string_view) override { return "{00017D3C-1760-4799-BA81-8F3E8EB0F37C}"; }
+    std::string PluginDirectory() override { return "C:\\Plugin\\"; }
+    bool FileExists(const std::string&) override { return true; }
+    std::unique_ptr<penta::IIniFile> OpenIniFile(const std::string&) override { return std::make_unique<EmptyIni>(); }
+    void PlayMedia(const std::string&) override {}
+    bool MarkerWindowExists(const std::string&) override { return false; }
+    std::unique_ptr<penta::IMarkerWindow> CreateMarkerWindow(const std::string&) override { return nullptr; }
+    void SendDispatchMessage(std::int64_t) override { hub->DispatchCommand(); }
+    void SetOwnerIconFromBitmap(const std::string&) override {}
+    void FlashOwnerIfInactive() override {}
+    void PopupUserMenu(const std::array<penta::TUserMenuItem, 13>&) override {}
+};
+
+class QuietClient : public TCustomPluginClient {
+public:
+    void GetFacePath(std::string& Path) override { Path.clear(); }
+    void UserData(std::span<const std::uint8_t> Data, std::int64_t From) override {
+        received += Data.size();
+        TCustomPluginClient::UserData(Data, From);
+    }
+    void AddChatText(const std::string& Text, std::int64_t) override { received += Text.size(); }
+    std::size_t received = 0;
+};
+
+class QuietChat : public TCustomPluginChat {
+public:
+    void AddChatText(const std::string& Text, std::int64_t) override { lines += Text.size() != 0; }
+    std::size_t lines = 0;
+};
+
+class QuietDialog : public TCustomPluginDialog {
+public:
+    void SetCaption(const std::string&) override {}
+    void SetLifeCount(int) override {}
+    bool InModal() override { return false; }
+    void ResetInModal() override {}
+    int ShowModal() override { return 1; }
+    void SetModalResult(int) override {}
+};
+
+struct BenchTable {
+    QuietPlatform platform;
+    std::shared_ptr<QuietHost> host = std::make_shared<QuietHost>();
+    TPluginShare50 hub{platform};
+    QuietClient client;
+    QuietChat chat;
+    TCustomPluginUser user;
+    QuietDialog dialog;
+
+    BenchTable() {
+        platform.hub = &hub;
+        hub.SetPluginClient(&client);
+        hub.SetPluginChat(&chat);
+        hub.SetPluginUser(&user);
+        hub.SetPluginDialog(&dialog);
+        hub.SetInterface(host);
+        hub.Initialize("Table", "me", 0xABC, 1, 1001, 0);
+        hub.SetSoundEnabled(false);
+    }
+    void receive(const Bytes& p) { hub.PrepCommand(int(p.size()), p.data()); }
+};
+
+std::vector<STRU_PLUGIN_USERINFO> ManyUsers(int n) {
+    std::vector<STRU_PLUGIN_USERINFO> users;
+    for (int i = 0; i < n; ++i) users.push_back(packets::User(5000 + i, "user" + std::to_string(i), std::uint8_t(i % 2), i < 2));
+    return users;
+}
+
+void BM_RemoteStone(benchmark::State& state) {
+    BenchTable t;
+    Bytes stone = packets::TableMessage(2002, 17, Bytes{3, 7, 7, 0});
+    for (auto _ : state) t.receive(stone);
+    benchmark::DoNotOptimize(t.client.received);
+}
+BENCHMARK(BM_RemoteStone);
+
+void BM_ChatLine(benchmark::State& state) {
+    BenchTable t;
+    Bytes chat = packets::TableText(2002, 67, "你好, good game!");
+    for (auto _ : state) t.receive(chat);
+    benchmark::DoNotOptimize(t.chat.lines);
+}
+BENCHMARK(BM_ChatLine);
+
+void BM_UserEnter(benchmark::State& state) {
+    BenchTable t;
+    t.receive(packets::UserList(ManyUsers(20)));
+    Bytes enter = packets::UserEnter(packets::User(77, "newcomer", 1, false));
+    Bytes leave = packets::UserLeave(77);
+    for (auto _ : state) {
+        t.receive(enter);
+        state.PauseTiming();
+        t.receive(leave);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_UserEnter);
+
+void BM_UserList200(benchmark::State& state) {
+    BenchTable t;
+    Bytes list = packets::UserList(ManyUsers(200));
+    for (auto _ : state) {
+        t.receive(list);
+        state.PauseTiming();
+        t.hub.ClearUsers();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_UserList200)->Unit(benchmark::kMicrosecond);
+
+void BM_GameResult200(benchmark::State& state) {
+    BenchTable t;
+    auto users = ManyUsers(200);
+    t.receive(packets::UserList(users));
+    TTableParams params{};
+    params.ScoreCounted = 1, params.MoneyCounted = 1;
+    std::vector<TRosterEntry> roster;
+    std::vector<TScoreResult> results;
+    for (auto& u : users) {
+        roster.push_back(packets::Roster(u.UserID, penta::FieldText(u.NickName), 1));
+        results.push_back(TScoreResult{u.UserID, 1, 100, 1, 50});
+    }
+    t.receive(packets::TableMessage(9, 17, packets::TableParamsRecord(params, roster)));
+    Bytes result = packets::GameResult(1, results);
+    for (auto _ : state) t.receive(result);
+    if (t.hub.FindUser(5000)->Wins == 0) state.SkipWithError("the results were not applied");
+}
+BENCHMARK(BM_GameResult200)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
