@@ -82,6 +82,8 @@ constexpr Expected kResources[] = {
     {L"VIVUVADED_IMAGELISTSAY", Kind::Png, 148, 21},
     {L"VIVUVADED_IMAGELISTEMOTION", Kind::Png, 720, 24},
     {L"VIVUVADED_COMBOXGLYPH", Kind::Png, 18, 20},
+    {L"VIVUVADED_HEADERBACK", Kind::Png, 16, 20},
+    {L"VIVUVADED_HEADERSPLITTER", Kind::Png, 2, 20},
     {L"MAINICON", Kind::Icon, 32, 32},
 };
 

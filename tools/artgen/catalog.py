@@ -162,6 +162,8 @@ def module_resources():
         Resource("VIVUVADED_IMAGELISTEMOTION", PNG, (24 * emotions.COUNT, 24),
                  f"{emotions.COUNT} emotion pictures 24 x 24", emotions.emotion_strip),
         Resource("VIVUVADED_COMBOXGLYPH", PNG, (18, 20), "drop-down glyph of the chat input", widgets.combo_glyph),
+        Resource("VIVUVADED_HEADERBACK", PNG, (16, 20), "user list header background, stretched", skins.header_back),
+        Resource("VIVUVADED_HEADERSPLITTER", PNG, (2, 20), "user list header separator", skins.header_splitter),
     ]
     res += _title_buttons()
     res.append(Resource("MAINICON", ICON, (32, 32), "window and tray icon (16, 32 and 48 pixels)", window_icon))

@@ -153,3 +153,20 @@ def title_button_faces():
         for look, digit in widgets.FACE_DIGITS:
             out.append((f"VIVUVADED_{name.upper()}{digit}", title_button(name, size, label, look)))
     return out
+
+
+def header_back():
+    """Background of the user list's column header, stretched over each column."""
+    img = paint.vgradient((16, 20), (40, 128, 148), (8, 62, 78))
+    ImageDraw.Draw(img).line((0, 0, 15, 0), fill=(90, 170, 186))
+    return img
+
+
+def header_splitter():
+    """Separator between two header columns: a dark line beside a light one, on the
+    header's own gradient."""
+    img = paint.vgradient((2, 20), (40, 128, 148), (8, 62, 78))
+    d = ImageDraw.Draw(img)
+    d.line((0, 3, 0, 16), fill=theme.FRAME_EDGE)
+    d.line((1, 3, 1, 16), fill=(70, 150, 166))
+    return img
