@@ -170,7 +170,7 @@ def sphere_light(nx, ny):
     """Diffuse and specular terms of a sphere point with normal (nx, ny, nz),
     lit from the upper left."""
     nz = math.sqrt(max(0.0, 1.0 - nx * nx - ny * ny))
-    lx, ly, lz = -0.45, -0.6, 0.66
+    lx, ly, lz = -0.55, -0.72, 0.5
     ln = math.sqrt(lx * lx + ly * ly + lz * lz)
     lx, ly, lz = lx / ln, ly / ln, lz / ln
     diffuse = max(0.0, nx * lx + ny * ly + nz * lz)

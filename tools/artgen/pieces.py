@@ -17,16 +17,17 @@ def _stone_pixel(colour, nx, ny):
         v = base + gloss
         return (v, v, v + 6)
     rim = 1.0 - nz
-    base = 150 + 100 * diffuse - 30 * rim
+    base = 178 + 90 * diffuse - 28 * rim
     gloss = 40 * specular ** 30
     return (base + gloss, base + gloss - 2, base + gloss - 8)
 
 
-def stone_rgba(size, colour, ring=None, cross=None):
+def stone_rgba(size, colour, ring=None, tint=None):
     """A glossy stone with a soft shadow, as RGBA.
 
     `ring` is an (RGB, width) ring round the stone (the winning and the forbidden
-    pattern); `cross` an RGB colour for a diagonal cross over it (forbidden).
+    pattern); `tint` an (RGB, amount) colour the stone's face is washed with. Both
+    leave the middle clear for a move number.
     The stone's centre is the picture's middle pixel, which the board puts on the
     intersection.
     """
@@ -57,6 +58,8 @@ def stone_rgba(size, colour, ring=None, cross=None):
             shadow = 0.55 * shadow / (n * n)
             if cover > 0:
                 rgb = [v / (cover * n * n) for v in acc]
+                if tint is not None:
+                    rgb = [rgb[i] + (tint[0][i] - rgb[i]) * tint[1] for i in range(3)]
             else:
                 rgb = [0, 0, 0]
             alpha = cover + (1 - cover) * shadow
@@ -66,19 +69,13 @@ def stone_rgba(size, colour, ring=None, cross=None):
             # Premultiplied stone over a black shadow, back to straight alpha.
             out = [rgb[i] * cover / alpha for i in range(3)]
             px[x, y] = tuple(int(paint.clamp(v)) for v in out) + (int(round(alpha * 255)),)
-    if ring is not None or cross is not None:
+    if ring is not None:
         big = Image.new("RGBA", (size * n, size * n), (0, 0, 0, 0))
         d = ImageDraw.Draw(big)
-        if cross is not None:
-            k = r * 0.52 * n
-            w = max(2, int(n * 1.6))
-            d.line((c * n - k, c * n - k, c * n + k, c * n + k), fill=cross + (235,), width=w)
-            d.line((c * n - k, c * n + k, c * n + k, c * n - k), fill=cross + (235,), width=w)
-        if ring is not None:
-            rgb, width = ring
-            rr = (r - width / 2.0 + 0.3) * n
-            d.ellipse((c * n - rr, c * n - rr, c * n + rr, c * n + rr), outline=rgb + (255,),
-                      width=int(width * n))
+        rgb, width = ring
+        rr = (r - width / 2.0 + 0.3) * n
+        d.ellipse((c * n - rr, c * n - rr, c * n + rr, c * n + rr), outline=rgb + (255,),
+                  width=int(width * n))
         img = Image.alpha_composite(img, big.resize((size, size), Image.LANCZOS))
     return img
 
@@ -97,8 +94,9 @@ def win_stone(size, colour):
 
 
 def loss_stone(size, colour):
-    return paint.key_onto(stone_rgba(size, colour, ring=(RED, 2.2 if size > 28 else 1.8),
-                                     cross=RED), theme.WOOD_MEAN)
+    tint = (RED, 0.22 if colour == BLACK else 0.18)
+    return paint.key_onto(stone_rgba(size, colour, ring=(RED, 2.6 if size > 28 else 2.0), tint=tint),
+                          theme.WOOD_MEAN)
 
 
 def _badge(size, text, top, bottom, fg, ground, radius=None, text_px=None):
