@@ -22,8 +22,8 @@ ComputerPlayer& LocalHall::addComputer(UserId id, const std::string& nickName, b
     return *player;
 }
 
-void LocalHall::joinUser(const HallUser& user) {
-    server_.join(user, now_);
+void LocalHall::joinUser(const HallUser& user, bool takeSeat) {
+    server_.join(user, now_, takeSeat);
     pump();
 }
 

@@ -62,14 +62,14 @@ void TableServer::drop(UserId from, const std::string& why) {
     if (log_) log_("dropped a packet of user " + std::to_string(from) + ": " + why);
 }
 
-void TableServer::join(HallUser joiner, std::int64_t nowMs) {
+void TableServer::join(HallUser joiner, std::int64_t nowMs, bool takeSeat) {
     if (user(joiner.id) || joiner.id == 0) {
         if (log_) log_("refused a second arrival of user " + std::to_string(joiner.id));
         return;
     }
     joiner.seated = false;
     joiner.seat = 0;
-    for (int seat = 0; seat < 2; ++seat)
+    for (int seat = 0; seat < 2 && takeSeat; ++seat)
         if (!seatedAt(seat)) {
             joiner.seat = static_cast<std::uint8_t>(seat);
             joiner.seated = true;

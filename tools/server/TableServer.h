@@ -26,8 +26,8 @@ public:
 
     explicit TableServer(TableRules rules = {}, Logger logger = {});
 
-    // A user arrives: he gets the user list and takes a free seat if there is one.
-    void join(HallUser user, std::int64_t nowMs);
+    // A user arrives: he gets the user list and, when `takeSeat`, a free seat if there is one.
+    void join(HallUser user, std::int64_t nowMs, bool takeSeat = true);
     // A packet a user's plug-in sent through its host, with the host's target ID.
     void receive(UserId from, UserId target, std::span<const std::uint8_t> packet, std::int64_t nowMs);
     // The user's connection is gone: a game he plays is lost by flight.

@@ -1,0 +1,134 @@
+#include "tools/server/TableClient.h"
+#include "tools/server/TableService.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+using namespace penta::hall;
+
+namespace {
+
+TEST(FrameReader, CutsFramesAcrossReadsAndRefusesHugeLengths) {
+    Bytes stream = packetFrame(7, Bytes{1, 2, 3});
+    Bytes second = frame(Bytes{9});
+    stream.insert(stream.end(), second.begin(), second.end());
+    FrameReader reader;
+    reader.append(std::span(stream).first(5));
+    EXPECT_FALSE(reader.next());
+    reader.append(std::span(stream).subspan(5));
+    auto body = reader.next();
+    ASSERT_TRUE(body);
+    EXPECT_EQ(*body, (Bytes{7, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3}));
+    EXPECT_EQ(reader.next(), Bytes{9});
+    EXPECT_FALSE(reader.next());
+
+    FrameReader hostile;
+    hostile.append(Bytes{0xff, 0xff, 0xff, 0x7f, 0});
+    EXPECT_FALSE(hostile.next());
+    EXPECT_TRUE(hostile.broken());
+}
+
+TEST(Hello, RoundTripsAndRejectsShortBodies) {
+    Hello h;
+    h.user.id = 42;
+    h.user.faceNo = 3;
+    h.user.nickName = "张三";
+    h.takeSeat = false;
+    Bytes f = helloFrame(h);
+    auto parsed = parseHello(std::span(f).subspan(4));
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->user.id, 42);
+    EXPECT_EQ(parsed->user.faceNo, 3);
+    EXPECT_EQ(parsed->user.nickName, "张三");
+    EXPECT_FALSE(parsed->takeSeat);
+    EXPECT_FALSE(parseHello(std::span(f).subspan(4, 10)));
+}
+
+// Steps the service and polls the client until `done` or two seconds pass.
+bool runUntil(TableService& service, TableClient& client, std::deque<Bytes>& inbox, const std::function<bool()>& done) {
+    auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
+        auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        service.step(now);
+        for (Bytes& b : client.poll(now)) inbox.push_back(std::move(b));
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+bool hasMessage(const std::deque<Bytes>& inbox, std::uint8_t sub) {
+    for (const Bytes& p : inbox)
+        if (p.size() >= 10 && p[0] == kTableMessage && p[9] == sub) return true;
+    return false;
+}
+
+TEST(TableService, AHostPlaysTheComputerOverLoopback) {
+    TableService service(0);
+    service.addComputersAfter(1, 1);
+    TableClient client;
+    HallUser me;
+    me.id = 7;
+    me.nickName = "me";
+    std::string error;
+    ASSERT_TRUE(client.connect("127.0.0.1:" + std::to_string(service.port()), me, error)) << error;
+    std::deque<Bytes> inbox;
+    ASSERT_TRUE(runUntil(service, client, inbox, [&] { return service.users() == 1 && !inbox.empty(); }));
+    EXPECT_EQ(inbox.front()[0], kUserList);
+    client.send(0, client::pluginReady(7));
+    client.send(0, client::ready(7));
+    ASSERT_TRUE(runUntil(service, client, inbox, [&] { return hasMessage(inbox, kGameStart); }));
+    client.send(0, client::stone(7, 0, 1, 7, 7, 0));
+    ASSERT_TRUE(runUntil(service, client, inbox, [&] { return service.hall().server().game().moveCount() == 2; }));
+    EXPECT_TRUE(service.hall().server().game().running());
+}
+
+TEST(TableService, DisconnectLosesByFlightAndAClientSeesTheServerGo) {
+    auto service = std::make_unique<TableService>(0);
+    service->addComputersAfter(1, 1);
+    std::deque<Bytes> inbox;
+    {
+        TableClient client;
+        HallUser me;
+        me.id = 7;
+        std::string error;
+        ASSERT_TRUE(client.connect("127.0.0.1:" + std::to_string(service->port()), me, error)) << error;
+        client.send(0, client::pluginReady(7));
+        client.send(0, client::ready(7));
+        ASSERT_TRUE(runUntil(*service, client, inbox, [&] { return hasMessage(inbox, kGameStart); }));
+    }
+    auto start = std::chrono::steady_clock::now();
+    while (service->hall().server().game().running() && std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
+        service->step(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(service->hall().server().game().lastEnd());
+    EXPECT_EQ(service->hall().server().game().lastEnd()->type, ResultType::Fled);
+    EXPECT_EQ(service->hall().server().findUser(7), nullptr);
+
+    TableClient late;
+    HallUser other;
+    other.id = 8;
+    std::string error;
+    ASSERT_TRUE(late.connect("127.0.0.1:" + std::to_string(service->port()), other, error)) << error;
+    service->step(0);
+    service.reset();
+    start = std::chrono::steady_clock::now();
+    while (late.connected() && std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) late.poll(0);
+    EXPECT_FALSE(late.connected());
+}
+
+TEST(TableClient, ReportsAnUnreachableServer) {
+    TableClient client;
+    HallUser me;
+    me.id = 7;
+    std::string error;
+    EXPECT_FALSE(client.connect("127.0.0.1:1", me, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(client.connect("no-port", me, error));
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+// pentahost: a stand-in game hall. It registers Pentaclient.dll, creates one plug-in
+// object through COM, opens a Gobang table with it and joins the table to a table
+// server: one in this process with a computer opponent, or one on the network.
+
+#include "tools/ai/LocalHall.h"
+#include "tools/host/HostPictures.h"
+#include "tools/host/HostSession.h"
+#include "tools/host/PluginLoader.h"
+#include "tools/server/TableClient.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <memory>
+
+using namespace penta::hall;
+
+namespace {
+
+constexpr std::int64_t kTableKey = 0x5A0001;
+constexpr UserId kComputerId = 900001;
+constexpr UserId kSecondComputerId = 900002;
+
+struct Options {
+    std::string nick = "Player";
+    std::int64_t userId = 1001;
+    int face = 0;
+    std::string server;
+    bool selfPlay = false;
+    std::string plugin;
+    int timeLimit = 600;
+};
+
+std::string narrow(const std::wstring& w) {
+    int n = WideCharToMultiByte(CP_ACP, 0, w.c_str(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_ACP, 0, w.c_str(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+// The plug-in beside the program, or at the top of the build tree.
+std::wstring findPlugin(const Options& o) {
+    if (!o.plugin.empty()) return std::wstring(o.plugin.begin(), o.plugin.end());
+    std::wstring folder = programFolder();
+    for (const wchar_t* candidate : {L"Pentaclient.dll", L"..\\..\\Pentaclient.dll"}) {
+        std::wstring path = folder + candidate;
+        if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return path;
+    }
+    return folder + L"Pentaclient.dll";
+}
+
+void printResult(const SessionLog& log) {
+    std::printf("pentahost: game over: result type %d, seat %d, win kind %d, forbidden kind %d; %d stones, %d score packets\n",
+                log.resultType ? *log.resultType : 0, log.resultSeat, log.winKind, log.forbiddenKind, log.stones,
+                log.scorePackets);
+    std::fflush(stdout);
+}
+
+int run(const Options& o) {
+    std::string error;
+    std::wstring pluginPath = findPlugin(o);
+    auto classId = registerPlugin(pluginPath, error);
+    if (!classId) {
+        std::fprintf(stderr, "pentahost: %s\n", error.c_str());
+        return 2;
+    }
+    std::string hostDirectory = narrow(programFolder()) + "hall\\";
+    CreateDirectoryA(hostDirectory.c_str(), nullptr);
+    if (!ensureFacePictures(hostDirectory)) std::fprintf(stderr, "pentahost: could not write the face pictures\n");
+    HIMAGELIST icons = createUserIcons();
+
+    HallUser me;
+    me.id = o.userId;
+    me.userName = o.nick;
+    me.nickName = o.nick;
+    me.faceNo = o.face;
+    me.iconIndex = 0;
+
+    std::unique_ptr<LocalHall> hall;
+    std::unique_ptr<TableLink> link;
+    if (o.server.empty()) {
+        hall = std::make_unique<LocalHall>();
+        link = std::make_unique<LocalHallLink>(*hall, me, !o.selfPlay);
+        if (!o.selfPlay) hall->addComputer(kComputerId, "电脑");
+    } else {
+        auto client = std::make_unique<TableClient>();
+        if (!client->connect(o.server, me, error)) {
+            std::fprintf(stderr, "pentahost: %s\n", error.c_str());
+            ImageList_Destroy(icons);
+            return 3;
+        }
+        link = std::move(client);
+    }
+
+    IOrbOpenInterface* plugin = createPlugin(*classId, error);
+    if (!plugin) {
+        std::fprintf(stderr, "pentahost: %s\n", error.c_str());
+        ImageList_Destroy(icons);
+        return 2;
+    }
+    int exitCode = 0;
+    {
+        HostSession session(plugin, *link, hostDirectory, icons);
+        plugin->Release();
+        HRESULT hr = session.open(kTableKey, "五子棋", o.userId, o.nick, o.face);
+        if (FAILED(hr)) {
+            std::fprintf(stderr, "pentahost: OpenTable failed with 0x%08lX\n", static_cast<unsigned long>(hr));
+            exitCode = 2;
+        }
+        if (o.selfPlay && hall) {
+            hall->addComputer(kComputerId, "电脑一", false);
+            hall->addComputer(kSecondComputerId, "电脑二", false);
+        }
+        ULONGLONG started = GetTickCount64();
+        bool lostReported = false;
+        while (exitCode == 0 && !session.closed()) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+            std::int64_t now = static_cast<std::int64_t>(GetTickCount64() - started);
+            session.pump(now);
+            if (session.serverLost() && !lostReported) {
+                lostReported = true;
+                std::fprintf(stderr, "pentahost: the table server has gone away\n");
+            }
+            if (o.selfPlay && session.log().gamesOver > 0) {
+                printResult(session.log());
+                break;
+            }
+            if (o.selfPlay && now > std::int64_t{o.timeLimit} * 1000) {
+                std::fprintf(stderr, "pentahost: no result within %d s\n", o.timeLimit);
+                exitCode = 4;
+            }
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        }
+        if (session.log().refused > 0) {
+            std::fprintf(stderr, "pentahost: the plug-in refused %d packets\n", session.log().refused);
+            if (o.selfPlay) exitCode = 5;
+        }
+        session.close();
+    }
+    ImageList_Destroy(icons);
+    return exitCode;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    CLI::App app{"pentahost: a stand-in game hall for the Pentaclient plug-in"};
+    app.add_option("--nick", o.nick, "nickname at the table");
+    app.add_option("--user-id", o.userId, "user ID");
+    app.add_option("--face", o.face, "face picture number")->check(CLI::Range(0, kFaceCount - 1));
+    app.add_option("--server", o.server, "table server host:port (default: a table in this process)");
+    app.add_flag("--self-play", o.selfPlay, "watch two computer players and exit after one game");
+    app.add_option("--plugin", o.plugin, "path of Pentaclient.dll");
+    app.add_option("--time-limit", o.timeLimit, "seconds a self-play game may take");
+    CLI11_PARSE(app, argc, argv);
+
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 2;
+    int code = run(o);
+    CoFreeUnusedLibraries();
+    CoUninitialize();
+    return code;
+}

@@ -1,0 +1,107 @@
+#include "tools/host/HostPictures.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace penta::hall {
+
+namespace {
+
+struct Rgb {
+    std::uint8_t r, g, b;
+};
+constexpr Rgb kFaceColours[kFaceCount] = {{0x3b, 0x7d, 0xd8}, {0xd8, 0x5a, 0x3b}, {0x4c, 0xa8, 0x5a}, {0x9b, 0x59, 0xb6}};
+
+// A round face of one colour with two eyes and a smile on a transparent ground, RGBA.
+std::vector<std::uint8_t> drawFace(int size, Rgb colour) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(size) * size * 4, 0);
+    double c = (size - 1) / 2.0, radius = size * 0.46;
+    auto put = [&](int x, int y, Rgb k, double alpha) {
+        std::uint8_t* p = &px[(static_cast<std::size_t>(y) * size + x) * 4];
+        p[0] = k.r, p[1] = k.g, p[2] = k.b;
+        p[3] = static_cast<std::uint8_t>(std::clamp(alpha, 0.0, 1.0) * 255);
+    };
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            double dx = x - c, dy = y - c, d = std::sqrt(dx * dx + dy * dy);
+            if (d > radius + 1) continue;
+            double shade = 1.0 - 0.35 * (dx + dy) / (2 * radius);  // light from the top left
+            Rgb k{static_cast<std::uint8_t>(std::min(255.0, colour.r * shade)),
+                  static_cast<std::uint8_t>(std::min(255.0, colour.g * shade)),
+                  static_cast<std::uint8_t>(std::min(255.0, colour.b * shade))};
+            double eye = size * 0.08;
+            bool inEye = std::hypot(dx + size * 0.16, dy + size * 0.1) < eye || std::hypot(dx - size * 0.16, dy + size * 0.1) < eye;
+            double smile = std::hypot(dx, dy + size * 0.02);
+            bool inSmile = dy > size * 0.08 && std::abs(smile - size * 0.24) < size * 0.04;
+            if (inEye || inSmile) k = {0xff, 0xff, 0xff};
+            put(x, y, k, radius + 1 - d);
+        }
+    return px;
+}
+
+bool writePng(const std::string& path, int size, const std::vector<std::uint8_t>& rgba) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(size);
+    image.height = static_cast<png_uint_32>(size);
+    image.format = PNG_FORMAT_RGBA;
+    return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+}
+
+} // namespace
+
+bool ensureFacePictures(const std::string& hostDirectory) {
+    struct Folder {
+        const char* name;
+        int size;
+    };
+    bool ok = true;
+    CreateDirectoryA((hostDirectory + "Face").c_str(), nullptr);
+    for (Folder f : {Folder{"Big", 42}, Folder{"Small", 32}}) {
+        std::string dir = hostDirectory + "Face\\" + f.name + "\\";
+        CreateDirectoryA(dir.c_str(), nullptr);
+        for (int i = 0; i < kFaceCount; ++i) {
+            std::string path = dir + std::to_string(i) + ".png";
+            if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+            ok = writePng(path, f.size, drawFace(f.size, kFaceColours[i])) && ok;
+        }
+    }
+    return ok;
+}
+
+HIMAGELIST createUserIcons() {
+    constexpr int kSize = 16;
+    HIMAGELIST list = ImageList_Create(kSize, kSize, ILC_COLOR32, kFaceCount, 0);
+    if (!list) return nullptr;
+    HDC screen = GetDC(nullptr);
+    for (int i = 0; i < kFaceCount; ++i) {
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = kSize;
+        bi.bmiHeader.biHeight = -kSize;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (!bitmap) continue;
+        std::vector<std::uint8_t> face = drawFace(kSize, kFaceColours[i]);
+        auto* out = static_cast<std::uint8_t*>(bits);
+        for (int p = 0; p < kSize * kSize; ++p) {  // premultiplied BGRA
+            std::uint8_t a = face[p * 4 + 3];
+            out[p * 4 + 0] = static_cast<std::uint8_t>(face[p * 4 + 2] * a / 255);
+            out[p * 4 + 1] = static_cast<std::uint8_t>(face[p * 4 + 1] * a / 255);
+            out[p * 4 + 2] = static_cast<std::uint8_t>(face[p * 4 + 0] * a / 255);
+            out[p * 4 + 3] = a;
+        }
+        ImageList_Add(list, bitmap, nullptr);
+        DeleteObject(bitmap);
+    }
+    ReleaseDC(nullptr, screen);
+    return list;
+}
+
+} // namespace penta::hall

@@ -1,0 +1,21 @@
+#pragma once
+// The host's own pictures: face pictures in <host directory>\Face\Big and \Face\Small
+// (numbered PNG files the plug-in shows beside the seats) and the image list of user
+// icons. Both are drawn here, so the hall ships no picture files.
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+namespace penta::hall {
+
+constexpr int kFaceCount = 4;
+
+// Writes the face pictures that are missing; false when a file could not be written.
+bool ensureFacePictures(const std::string& hostDirectory);
+
+// An image list of 16 x 16 user icons; the caller destroys it with ImageList_Destroy.
+HIMAGELIST createUserIcons();
+
+} // namespace penta::hall

@@ -1,0 +1,63 @@
+#pragma once
+// The host's side of the plug-in contract: the request interface the plug-in calls.
+// Text filtering passes text through; packets go to the table through a callback.
+
+#include "bridge/OrbInterfaces.h"
+
+#include <commctrl.h>
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+namespace penta::hall {
+
+class HostRequest final : public IOrbOpenInterfaceReq {
+public:
+    using PacketSink = std::function<void(std::int64_t target, std::span<const std::uint8_t> packet)>;
+
+    // Created with one reference, which the creator owns.
+    HostRequest(std::string hostDirectory, HIMAGELIST images, PacketSink sink);
+
+    bool closed() const { return closed_; }
+    int invitations() const { return invitations_; }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+
+    HRESULT STDMETHODCALLTYPE GetHostParam(std::int32_t* Value) override;
+    HRESULT STDMETHODCALLTYPE Reserved2(std::int64_t, std::int32_t) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Reserved3(std::int64_t, std::int32_t) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Reserved4(std::int64_t, std::int32_t) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Reserved5(std::int64_t, std::int32_t) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE FilterText(std::int64_t TableKey, const char* Text, std::int32_t TextLen, char** OutText,
+                                         std::int32_t* OutLen) override;
+    HRESULT STDMETHODCALLTYPE Reserved7(std::int64_t, std::int32_t) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Reserved8(std::int64_t, std::int32_t) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Invite(std::int64_t TableKey, std::int64_t Arg) override;
+    HRESULT STDMETHODCALLTYPE Reserved10(std::int64_t, std::int32_t) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Reserved11(std::int64_t, std::int32_t) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE PluginClosed(std::int64_t TableKey) override;
+    HRESULT STDMETHODCALLTYPE Reserved13(std::int64_t, std::int32_t) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetHostDirectory(std::int64_t TableKey, char** Path) override;
+    HRESULT STDMETHODCALLTYPE GetImageList(std::int64_t TableKey, void** Images) override;
+    HRESULT STDMETHODCALLTYPE Reserved16(std::int64_t, std::int32_t) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Reserved17(std::int64_t, std::int32_t) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Reserved18(std::int64_t, std::int32_t) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SendPacket(std::int64_t TableKey, std::int64_t TargetID, std::int32_t Len,
+                                         const void* Data) override;
+
+private:
+    ~HostRequest() = default;
+
+    LONG references_ = 1;
+    std::string hostDirectory_;
+    HIMAGELIST images_;
+    PacketSink sink_;
+    bool closed_ = false;
+    int invitations_ = 0;
+};
+
+} // namespace penta::hall

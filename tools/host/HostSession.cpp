@@ -1,0 +1,86 @@
+#include "tools/host/HostSession.h"
+
+#include "common/ByteReader.h"
+
+namespace penta::hall {
+
+namespace {
+constexpr std::uint8_t kSystemText = 65;
+}
+
+HostSession::HostSession(IOrbOpenInterface* plugin, TableLink& link, const std::string& hostDirectory, HIMAGELIST icons)
+    : plugin_(plugin), link_(link) {
+    plugin_->AddRef();
+    request_ = new HostRequest(hostDirectory, icons, [this](std::int64_t target, std::span<const std::uint8_t> packet) {
+        observeOutbound(packet);
+        if (link_.connected()) link_.send(target, packet);
+    });
+    plugin_->SetHostInterface(request_);
+}
+
+HostSession::~HostSession() {
+    close();
+    plugin_->Release();
+    request_->Release();
+}
+
+HRESULT HostSession::open(std::int64_t tableKey, const std::string& title, std::int64_t userId, const std::string& nickName,
+                          int faceNo) {
+    title_ = title;
+    std::int64_t id = userId;
+    HRESULT hr = plugin_->OpenTable(tableKey, title.c_str(), &id, nickName.c_str(), faceNo, 0, 0, 0);
+    if (SUCCEEDED(hr)) {
+        open_ = true;
+        plugin_->ActivateWindow(2);
+    }
+    return hr;
+}
+
+void HostSession::pump(std::int64_t nowMs) {
+    if (!open_ || closed()) return;
+    for (Bytes& packet : link_.poll(nowMs)) {
+        if (closed()) return;
+        observeInbound(packet);
+        ++log_.delivered;
+        if (FAILED(plugin_->ReceiveCommand(static_cast<std::int32_t>(packet.size()), reinterpret_cast<const char*>(packet.data()))))
+            ++log_.refused;
+    }
+    if (!link_.connected() && !serverLost_ && !closed()) {
+        serverLost_ = true;
+        Bytes notice = tableMessage(0, kSystemText, {});
+        const std::string text = "与游戏服务器的连接已断开，请关闭本桌。";
+        notice.insert(notice.end(), text.begin(), text.end());
+        ++log_.delivered;
+        if (FAILED(plugin_->ReceiveCommand(static_cast<std::int32_t>(notice.size()), reinterpret_cast<const char*>(notice.data()))))
+            ++log_.refused;
+    }
+}
+
+void HostSession::close() {
+    if (open_ && !closed()) plugin_->CloseTable(0);
+    open_ = false;
+}
+
+void HostSession::observeInbound(const Bytes& packet) {
+    if (packet.empty()) return;
+    if (packet[0] == kGameScores) ++log_.scorePackets;
+    if (packet[0] != kTableMessage || packet.size() < 10) return;
+    if (packet[9] == kGameOver) ++log_.gamesOver;
+    if (packet[9] != kUserData || packet.size() < 11) return;
+    ByteReader r(packet.data() + 10, packet.size() - 10);
+    std::uint8_t type = r.u8();
+    if (type == kStone) ++log_.stones;
+    if (type == kResult) {
+        r.skip(3);
+        int seat = r.i32();
+        std::uint8_t result = r.u8(), win = r.u8(), forbidden = r.u8();
+        if (r.ok()) log_.resultType = result, log_.resultSeat = seat, log_.winKind = win, log_.forbiddenKind = forbidden;
+    }
+}
+
+void HostSession::observeOutbound(std::span<const std::uint8_t> packet) {
+    ++log_.sent;
+    if (!packet.empty() && packet[0] == kAcknowledgeParams) log_.acknowledgedParams = true;
+}
+
+} // namespace penta::hall

@@ -1,0 +1,58 @@
+#pragma once
+// One open table in the host: the plug-in object, the host's request interface for it
+// and the user's line to the table server. The host's message loop calls pump().
+
+#include "bridge/OrbInterfaces.h"
+#include "tools/host/HostRequest.h"
+#include "tools/server/TableLink.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace penta::hall {
+
+// What went through the session, for the host's report and the tests.
+struct SessionLog {
+    int delivered = 0;        // packets handed to ReceiveCommand
+    int refused = 0;          // of those, answered with a failure
+    int stones = 0;           // stone records relayed to the plug-in
+    int scorePackets = 0;
+    int gamesOver = 0;
+    bool acknowledgedParams = false;  // the plug-in answered the table parameters
+    int sent = 0;             // packets the plug-in sent
+    std::optional<std::uint8_t> resultType;
+    int resultSeat = -1;
+    std::uint8_t winKind = 0, forbiddenKind = 0;
+};
+
+class HostSession {
+public:
+    // Takes a reference on `plugin`.
+    HostSession(IOrbOpenInterface* plugin, TableLink& link, const std::string& hostDirectory, HIMAGELIST icons);
+    ~HostSession();
+    HostSession(const HostSession&) = delete;
+    HostSession& operator=(const HostSession&) = delete;
+
+    HRESULT open(std::int64_t tableKey, const std::string& title, std::int64_t userId, const std::string& nickName, int faceNo);
+    // Delivers what arrived from the table; tells the plug-in once when the server is gone.
+    void pump(std::int64_t nowMs);
+    void close();
+    bool closed() const { return request_->closed(); }
+    bool serverLost() const { return serverLost_; }
+    const SessionLog& log() const { return log_; }
+
+private:
+    void observeInbound(const Bytes& packet);
+    void observeOutbound(std::span<const std::uint8_t> packet);
+
+    IOrbOpenInterface* plugin_;
+    TableLink& link_;
+    HostRequest* request_;
+    SessionLog log_;
+    bool open_ = false;
+    bool serverLost_ = false;
+    std::string title_;
+};
+
+} // namespace penta::hall

@@ -1,0 +1,46 @@
+// pentaserver: one Gobang table on the loopback interface, for hosts that meet there.
+
+#include "tools/server/TableService.h"
+
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+using namespace penta::hall;
+
+int main(int argc, char** argv) {
+    int port = 5151;
+    int computers = 0;
+    int waitUsers = 0;
+    TableRules rules;
+    bool quiet = false;
+    CLI::App app{"pentaserver: a Gobang table server on 127.0.0.1"};
+    app.add_option("--port", port, "TCP port (0: any free port)")->check(CLI::Range(0, 65535));
+    app.add_option("--computers", computers, "computer players at the table")->check(CLI::Range(0, 2));
+    app.add_option("--wait-users", waitUsers, "hosts to wait for before the computers sit down");
+    app.add_option("--game-seconds", rules.gameSeconds, "game time of each seat");
+    app.add_option("--step-seconds", rules.stepSeconds, "time for one move");
+    app.add_flag("--swap", rules.swapRule, "white may swap colours after the third move");
+    app.add_flag("--quiet", quiet, "do not log dropped packets");
+    CLI11_PARSE(app, argc, argv);
+
+    try {
+        TableService service(static_cast<std::uint16_t>(port), rules, [quiet](const std::string& line) {
+            if (!quiet) std::fprintf(stderr, "pentaserver: %s\n", line.c_str());
+        });
+        if (computers > 0) service.addComputersAfter(waitUsers, computers);
+        std::printf("pentaserver: listening on 127.0.0.1:%u\n", static_cast<unsigned>(service.port()));
+        std::fflush(stdout);
+        auto start = std::chrono::steady_clock::now();
+        for (;;) {
+            auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+            service.step(now.count());
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pentaserver: %s\n", e.what());
+        return 1;
+    }
+}
