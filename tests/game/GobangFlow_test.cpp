@@ -444,3 +444,78 @@ TEST(GobangGeometry, ClockFaceGlyphs) {
     EXPECT_EQ(glyphs(6000), (std::vector<int>{9, 9, kColonGlyph, 5, 9}));
     EXPECT_EQ(ComposeClockFace(754, 12)[4].DestLeft, 48);
 }
+
+TEST_F(GobangFlow, SeatLabelsForPlayersAndWatchers) {
+    // A watcher of seat 0 with nobody on seat 1: the seat hint and the avatar.
+    STRU_PLUGIN_USERINFO users[2] = {TTable::User(TTable::kMe, 0, false, "me"),
+                                     TTable::User(TTable::kOpponent, 0, true, "rival")};
+    ByteWriter w;
+    w.u8(9).i32(2).raw(std::span(reinterpret_cast<const std::uint8_t*>(users), sizeof users));
+    t.Deliver(w.take());
+    ASSERT_FALSE(c.IsSeated());
+    c.UpdatePlayerLabels();
+    EXPECT_EQ(t.View.Labels[TSeatSide::Other], (TSeatLabels{.AvatarVisible = true, .HintVisible = true,
+                                                            .NameVisible = false}));
+    // Without a user panel the hub hides other users' names.
+    EXPECT_EQ(t.View.Labels[TSeatSide::Own].Name, "****");
+
+    // Seated at seat 1 with seat 0 left empty: nothing between games, "等待中.." during one.
+    TTable seated;
+    seated.SeatBoth(1);
+    seated.Client.UserStandUp(0, TTable::kOpponent);
+    EXPECT_EQ(seated.View.Labels[TSeatSide::Other],
+              (TSeatLabels{.AvatarVisible = false, .HintVisible = false, .NameVisible = false}));
+    seated.Start();
+    seated.Client.UpdatePlayerLabels();
+    EXPECT_EQ(seated.View.Labels[TSeatSide::Other],
+              (TSeatLabels{.AvatarVisible = true, .HintVisible = false, .Name = "等待中.."}));
+    EXPECT_EQ(seated.View.Labels[TSeatSide::Own].Name, "me");
+}
+
+TEST_F(GobangFlow, StepSwitchTogglesOnlyInItsArea) {
+    StartGame(t);
+    t.Click({7, 7});
+    EXPECT_EQ(t.View.StoneAt({7, 7})->Number, -1);
+    c.StepSwitchMouseDown(120, 20);
+    EXPECT_EQ(c.ShowNumbers, 1);
+    EXPECT_TRUE(t.View.NumbersSwitch);
+    EXPECT_EQ(t.View.StoneAt({7, 7})->Number, 1);
+    c.StepSwitchMouseDown(10, 20);
+    EXPECT_EQ(c.ShowNumbers, 1);
+    EXPECT_TRUE(c.StepSwitchHot(146, 42));
+    EXPECT_FALSE(c.StepSwitchHot(147, 42));
+}
+
+TEST_F(GobangFlow, LeaveOnlyBetweenGames) {
+    int closes = 0;
+    c.OnCloseQuery = [&] { ++closes; };
+    StartGame(t);
+    c.LeaveClick();
+    EXPECT_EQ(closes, 0);
+    t.Over();
+    c.LeaveClick();
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(GobangFlow, StoneAfterTheEndIsNotReportedButARemovalIs) {
+    // A watcher of seat 0 sees every stone come from the server.
+    STRU_PLUGIN_USERINFO users[3] = {TTable::User(TTable::kMe, 0, false, "me"),
+                                     TTable::User(TTable::kOpponent, 0, true, "black"),
+                                     TTable::User(3003, 1, true, "white")};
+    ByteWriter w;
+    w.u8(9).i32(3).raw(std::span(reinterpret_cast<const std::uint8_t*>(users), sizeof users));
+    t.Deliver(w.take());
+    t.Start();
+    t.State(StateText(0, "", 0, true, "1,0,1,0"));
+    const TCell cells[] = {{7, 7}, {7, 8}, {8, 8}, {6, 6}, {9, 9}, {5, 5}};
+    for (int i = 0; i < 6; ++i) t.Record(TTable::Stone(c.SeatOfMove(i + 1), i + 1, cells[i], i == 5 ? 0 : i % 2));
+    ASSERT_EQ(c.MoveCount, 6);
+    EXPECT_EQ(t.Companion.Texts.back(), "Point,5,5");
+    t.Hub.SetGameRunning(false);
+    t.Record(TTable::Stone(1, 7, {5, 5}, kWhite));
+    EXPECT_EQ(c.MoveCount, 7);
+    EXPECT_EQ(t.Companion.Texts.back(), "Clear,5");
+    t.Record(TTable::Stone(1, 8, {3, 3}, kWhite));
+    EXPECT_EQ(c.MoveCount, 8);
+    EXPECT_EQ(t.Companion.Texts.back(), "Clear,5");
+}

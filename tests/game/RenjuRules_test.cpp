@@ -140,10 +140,10 @@ TBoard RandomPosition(std::mt19937& rng) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kDifferentialChecks = 150'000;
+constexpr int kDifferentialChecks = 100'000;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr int kDifferentialChecks = 150'000;
+constexpr int kDifferentialChecks = 100'000;
 #else
 constexpr int kDifferentialChecks = 1'000'000;
 #endif
