@@ -88,7 +88,7 @@ TEST(ClientBase, MayLeaveMatch) {
     EXPECT_EQ(name, "q");
     TRosterEntry e;
     c.FindRosterEntry(e, -1);
-    EXPECT_EQ(e.UserID, 0);
+    EXPECT_EQ(+e.UserID, 0);
 }
 
 TEST(ClientBase, NamesFromTheParameters) {

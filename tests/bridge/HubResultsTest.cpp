@@ -38,11 +38,11 @@ struct ResultsTest : ::testing::Test {
 TEST_F(ResultsTest, GameResultUpdatesRecordsAndPostsLines) {
     t.receive(packets::GameResult(1, {{1001, 10, 110, 5, 505}, {2, -10, 90, 5, 495}, {3, 0, 50, 0, 60}, {0, 0, 0, 0, 0}}));
     const STRU_PLUGIN_USERINFO* me = t.hub.FindUser(1001);
-    EXPECT_EQ(me->Score, 110);
-    EXPECT_EQ(me->Money, 505);
-    EXPECT_EQ(me->Wins, 1);
-    EXPECT_EQ(t.hub.FindUser(2)->Losses, 1);   // -10 + 5 < 0
-    EXPECT_EQ(t.hub.FindLeftUser(3)->Score, 0); // a left user's record is not updated
+    EXPECT_EQ(+me->Score, 110);
+    EXPECT_EQ(+me->Money, 505);
+    EXPECT_EQ(+me->Wins, 1);
+    EXPECT_EQ(+t.hub.FindUser(2)->Losses, 1);   // -10 + 5 < 0
+    EXPECT_EQ(+t.hub.FindLeftUser(3)->Score, 0); // a left user's record is not updated
     EXPECT_EQ(t.chat.lines, (std::vector<Line>{
                                 {"本局积分:\rme      : +10\rtwo     : -10\rthree   : 0", 6},
                                 {"本局豆:\rme      : +5\rtwo     : +5\rthree   : 0", 6}}));
@@ -52,7 +52,7 @@ TEST_F(ResultsTest, GameResultUpdatesRecordsAndPostsLines) {
 
 TEST_F(ResultsTest, OppositeChangesCountAsADraw) {
     t.receive(packets::GameResult(1, {{2, 10, 0, -10, 0}}));
-    EXPECT_EQ(t.hub.FindUser(2)->Draws, 1);
+    EXPECT_EQ(+t.hub.FindUser(2)->Draws, 1);
 }
 
 TEST_F(ResultsTest, HiddenNamesAreNumberedByPosition) {
@@ -64,17 +64,17 @@ TEST_F(ResultsTest, HiddenNamesAreNumberedByPosition) {
 TEST_F(ResultsTest, TablesCountingNothingChangeNothing) {
     setParams(0, 0);
     t.receive(packets::GameResult(1, {{2, 10, 99, 0, 0}}));
-    EXPECT_EQ(t.hub.FindUser(2)->Score, 0);
-    EXPECT_EQ(t.hub.FindUser(2)->Wins, 0);
+    EXPECT_EQ(+t.hub.FindUser(2)->Score, 0);
+    EXPECT_EQ(+t.hub.FindUser(2)->Wins, 0);
     EXPECT_TRUE(t.chat.lines.empty());
     EXPECT_EQ(scoreChanges, 0);
 }
 
 TEST_F(ResultsTest, TotalsUpdateWithoutStatisticsOrLines) {
     t.receive(packets::GameResult(2, {{2, 10, 99, 1, 77}}));
-    EXPECT_EQ(t.hub.FindUser(2)->Score, 99);
-    EXPECT_EQ(t.hub.FindUser(2)->Money, 77);
-    EXPECT_EQ(t.hub.FindUser(2)->Wins, 0);
+    EXPECT_EQ(+t.hub.FindUser(2)->Score, 99);
+    EXPECT_EQ(+t.hub.FindUser(2)->Money, 77);
+    EXPECT_EQ(+t.hub.FindUser(2)->Wins, 0);
     EXPECT_TRUE(t.chat.lines.empty());
     EXPECT_EQ(scoreChanges, 1);
     t.receive(packets::GameResult(0, {{2, 10, 99, 1, 77}}));
@@ -86,7 +86,7 @@ TEST_F(ResultsTest, ClientCanSuppressTheLines) {
     t.client.resultLines = false;
     t.receive(packets::GameResult(1, {{2, 10, 99, 1, 77}}));
     EXPECT_TRUE(t.chat.lines.empty());
-    EXPECT_EQ(t.hub.FindUser(2)->Wins, 1);
+    EXPECT_EQ(+t.hub.FindUser(2)->Wins, 1);
 }
 
 TEST(HubStatistics, Rates) {

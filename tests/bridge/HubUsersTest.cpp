@@ -120,7 +120,7 @@ TEST_F(UsersTest, SeatChangesUpdateRecordsAndPartners) {
     t.receive(packets::UserSeat(2, 1, 1, 0)); // not changed: nothing
     EXPECT_EQ(t.log.count("client."), 0u);
     t.receive(packets::UserSeat(2, 1, 1));
-    EXPECT_EQ(t.hub.FindUser(2)->Seat, 1);
+    EXPECT_EQ(+t.hub.FindUser(2)->Seat, 1);
     EXPECT_TRUE(t.log.has("client.UserSitDown 1 2"));
     t.receive(packets::UserSeat(1001, 0, 1));
     EXPECT_TRUE(t.hub.MySeated());
@@ -152,8 +152,8 @@ TEST_F(UsersTest, RightStatusAndHostUpdates) {
     t.receive(packets::UserStatus(2, 42));
     t.hub.UpdateUser("a-very-long-nickname-here", 300, 2);
     EXPECT_EQ(t.hub.MyRight(), 2);
-    EXPECT_EQ(t.hub.FindUser(2)->Status, 42);
-    EXPECT_EQ(t.hub.FindUser(2)->FaceNo, 300);
+    EXPECT_EQ(+t.hub.FindUser(2)->Status, 42);
+    EXPECT_EQ(+t.hub.FindUser(2)->FaceNo, 300);
     EXPECT_EQ(penta::FieldText(t.hub.FindUser(2)->NickName), "a-very-long-nickname");
     t.hub.UpdateUser("ab", 1, 2);
     EXPECT_EQ(penta::FieldText(t.hub.FindUser(2)->NickName), "ab");

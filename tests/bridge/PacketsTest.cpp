@@ -72,7 +72,7 @@ TEST(InboundPackets, DecodesEachKind) {
     auto list = DecodePacket(packets::UserList({u, u}));
     ASSERT_TRUE(list);
     ASSERT_EQ(std::get<inbound::UserList>(*list).Users.size(), 2u);
-    EXPECT_EQ(std::get<inbound::UserList>(*list).Users[1].UserID, 5);
+    EXPECT_EQ(+std::get<inbound::UserList>(*list).Users[1].UserID, 5);
 
     auto mood = DecodePacket(packets::Mood(3, 0, 3, 7, "happy"));
     ASSERT_TRUE(mood);
