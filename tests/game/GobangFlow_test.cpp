@@ -519,3 +519,14 @@ TEST_F(GobangFlow, StoneAfterTheEndIsNotReportedButARemovalIs) {
     EXPECT_EQ(c.MoveCount, 8);
     EXPECT_EQ(t.Companion.Texts.back(), "Clear,5");
 }
+
+TEST_F(GobangFlow, NewTableStateLeavesNoStoneOfTheOldOne) {
+    StartGame(t);
+    t.State(StateText(2, "7778", 0));
+    t.State(StateText(2, "3334", 0));
+    EXPECT_FALSE(t.View.StoneAt({7, 8}));
+    EXPECT_FALSE(t.View.StoneAt({7, 7}));
+    EXPECT_EQ(t.View.Stones.size(), 2u);
+    EXPECT_EQ(t.View.LastMoveMarks.back(), (TCell{3, 4}));
+    EXPECT_EQ(c.Board[7 * 15 + 7], kEmptyCell);
+}
