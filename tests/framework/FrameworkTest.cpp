@@ -1,0 +1,302 @@
+// The window framework under Wine: windowless controls painted on and routed by
+// their parent, alignment, timers, picture loading, ownership.
+
+#include <gtest/gtest.h>
+
+#include <jpeglib.h>
+
+#include <cstdio>
+#include <string>
+
+#include "framework/Form.h"
+#include "framework/Graphics.h"
+#include "framework/ImageList.h"
+#include "framework/Timer.h"
+#include "framework/WinControl.h"
+#include "tests/e2e/HandleCount.h"
+#include "tests/framework/WindowTestSupport.h"
+
+using namespace penta;
+using penta::test::captureClient;
+using penta::test::pump;
+
+namespace {
+
+constexpr TColor kRed = 0x0000FF;
+constexpr TColor kGreen = 0x00FF00;
+
+class Swatch : public GraphicControl {
+public:
+    using GraphicControl::GraphicControl;
+    TColor fillColor = kRed;
+    int downX = -1, downY = -1;
+
+protected:
+    void paint(Canvas& canvas) override {
+        canvas.setBrushColor(fillColor);
+        canvas.fillRect(clientRect());
+    }
+    void mouseDown(MouseButton button, unsigned shift, int x, int y) override {
+        downX = x;
+        downY = y;
+        GraphicControl::mouseDown(button, shift, x, y);
+    }
+};
+
+struct FormFixture : ::testing::Test {
+    // The host of each test's controls: deleting it deletes them.
+    CustomPanel* form = nullptr;
+    CustomPanel* panel = nullptr;
+
+    void SetUp() override {
+        form = new CustomPanel();
+        form->setBounds(0, 0, 200, 150);
+        form->setParent(&penta::test::sharedForm());
+        panel = new CustomPanel(form);
+        panel->setParent(form);
+        panel->setColor(kGreen);
+        panel->setAlign(Align::Client);
+        pump();
+    }
+    void TearDown() override { delete form; }
+
+    void click(WinControl* target, int x, int y) {
+        SendMessageW(target->handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        SendMessageW(target->handle(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    }
+};
+
+TEST_F(FormFixture, GraphicControlIsPaintedOnItsParentAtItsPlace) {
+    auto* swatch = new Swatch(form);
+    swatch->setParent(panel);
+    swatch->setBounds(20, 30, 10, 8);
+    auto shot = captureClient(panel->handle());
+    EXPECT_EQ(shot->pixelColor(20, 30), kRed);
+    EXPECT_EQ(shot->pixelColor(29, 37), kRed);
+    EXPECT_EQ(shot->pixelColor(30, 37), kGreen);
+    EXPECT_EQ(shot->pixelColor(19, 30), kGreen);
+
+    swatch->hide();
+    shot = captureClient(panel->handle());
+    EXPECT_EQ(shot->pixelColor(20, 30), kGreen);
+}
+
+TEST_F(FormFixture, ParentRoutesTheMouseToTheGraphicControlUnderIt) {
+    auto* swatch = new Swatch(form);
+    swatch->setParent(panel);
+    swatch->setBounds(20, 30, 10, 8);
+    int clicks = 0, panelClicks = 0;
+    swatch->onClick = [&] { ++clicks; };
+    panel->onClick = [&] { ++panelClicks; };
+
+    click(panel, 25, 33);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(panelClicks, 0);
+    EXPECT_EQ(swatch->downX, 5);
+    EXPECT_EQ(swatch->downY, 3);
+
+    click(panel, 5, 5);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(panelClicks, 1);
+
+    // A press on the control released outside it is no click.
+    SendMessageW(panel->handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(25, 33));
+    SendMessageW(panel->handle(), WM_LBUTTONUP, 0, MAKELPARAM(80, 80));
+    EXPECT_EQ(clicks, 1);
+
+    swatch->setEnabled(false);
+    click(panel, 25, 33);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(panelClicks, 2);
+}
+
+TEST_F(FormFixture, ChildrenAlignToTheClientArea) {
+    EXPECT_EQ(panel->width(), 200);
+    EXPECT_EQ(panel->height(), 150);
+    auto* top = new CustomPanel(form);
+    top->setHeight(20);
+    top->setAlign(Align::Top);
+    top->setParent(panel);
+    auto* rest = new CustomPanel(form);
+    rest->setAlign(Align::Client);
+    rest->setParent(panel);
+    EXPECT_EQ(top->boundsRect().bottom, 20);
+    EXPECT_EQ(top->width(), 200);
+    EXPECT_EQ(rest->top(), 20);
+    EXPECT_EQ(rest->height(), 130);
+
+    form->setBounds(0, 0, 300, 100);
+    EXPECT_EQ(rest->width(), 300);
+    EXPECT_EQ(rest->height(), 80);
+    RECT r;
+    GetWindowRect(rest->handle(), &r);
+    EXPECT_EQ(r.right - r.left, 300);
+}
+
+TEST(Timer, FiresWhileEnabledAndNeverAfterDeletion) {
+    int ticks = 0;
+    auto* timer = new Timer();
+    timer->setInterval(20);
+    timer->onTimer = [&] { ++ticks; };
+    timer->start();
+    penta::test::pumpFor(200);
+    EXPECT_GE(ticks, 3);
+    timer->stop();
+    int stopped = ticks;
+    penta::test::pumpFor(100);
+    EXPECT_EQ(ticks, stopped);
+    timer->start();
+    delete timer;
+    penta::test::pumpFor(100);
+    EXPECT_EQ(ticks, stopped);
+}
+
+TEST(Component, OwnerFreesOwnedAndLinksAreNotified) {
+    struct Watcher : Component {
+        Component* watched = nullptr;
+        void notification(Component* c, Operation op) override {
+            if (op == Operation::Remove && c == watched) watched = nullptr;
+        }
+    } watcher;
+    auto* owner = new Component();
+    auto* child = new Component(owner);
+    auto alive = child->aliveToken();
+    watcher.watched = child;
+    child->freeNotification(&watcher);
+    delete owner;
+    EXPECT_FALSE(*alive);
+    EXPECT_EQ(watcher.watched, nullptr);
+}
+
+std::vector<std::uint8_t> encodeJpeg(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = w;
+    info.image_height = h;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(w * 3);
+    for (int x = 0; x < w; ++x) row[3 * x] = r, row[3 * x + 1] = g, row[3 * x + 2] = b;
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<std::uint8_t> bytes(out, out + size);
+    jpeg_destroy_compress(&info);
+    free(out);
+    return bytes;
+}
+
+TEST(Picture, LoadsPngJpegAndBmpAndRefusesBrokenData) {
+    Picture picture;
+    int changes = 0;
+    picture.onChange = [&](Picture&) { ++changes; };
+
+    std::vector<std::uint32_t> pixels(6 * 4, 0xFF112233u);
+    pixels[0] = 0xFFFF00FFu;
+    ASSERT_TRUE(picture.loadFromMemory(penta::test::encodePng(6, 4, pixels)));
+    EXPECT_EQ(picture.width(), 6);
+    EXPECT_EQ(picture.height(), 4);
+    EXPECT_EQ(picture.graphic()->pixelColor(0, 0), clFuchsia);
+    EXPECT_EQ(picture.graphic()->pixelColor(5, 3), rgb(0x11, 0x22, 0x33));
+    EXPECT_FALSE(picture.graphic()->hasAlpha());
+
+    ASSERT_TRUE(picture.loadFromMemory(encodeJpeg(9, 7, 200, 40, 10)));
+    EXPECT_EQ(picture.width(), 9);
+    TColor c = picture.graphic()->pixelColor(4, 4);
+    EXPECT_NEAR(redOf(c), 200, 3);
+    EXPECT_NEAR(greenOf(c), 40, 3);
+    EXPECT_NEAR(blueOf(c), 10, 3);
+
+    // A BMP file: 2 x 2, 24 bits, bottom-up.
+    std::vector<std::uint8_t> bmp = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0,
+                                     0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                     0, 0};
+    for (std::uint8_t v : {0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0, 0, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0, 0}) bmp.push_back(v);
+    ASSERT_TRUE(picture.loadFromMemory(bmp));
+    EXPECT_EQ(picture.graphic()->pixelColor(0, 1), rgb(0xFF, 0, 0));  // first stored row is the bottom
+    EXPECT_EQ(picture.graphic()->pixelColor(1, 0), rgb(0xFF, 0xFF, 0xFF));
+    const int loaded = changes;
+    EXPECT_EQ(loaded, 3);
+
+    auto png = penta::test::encodePng(6, 4, pixels);
+    std::vector<std::uint8_t> cut(png.begin(), png.begin() + png.size() / 2);
+    auto jpeg = encodeJpeg(9, 7, 1, 2, 3);
+    std::vector<std::uint8_t> cutJpeg(jpeg.begin(), jpeg.begin() + 40);
+    std::vector<std::uint8_t> shortBmp(bmp.begin(), bmp.begin() + 60);
+    for (const auto& broken : {cut, cutJpeg, shortBmp, std::vector<std::uint8_t>{1, 2, 3}, std::vector<std::uint8_t>{}}) {
+        EXPECT_FALSE(picture.loadFromMemory(broken));
+        EXPECT_EQ(picture.width(), 2);
+    }
+    EXPECT_EQ(changes, loaded);
+    EXPECT_FALSE(picture.loadFromResource(L"NO_SUCH_PICTURE"));
+    EXPECT_FALSE(picture.loadFromFile(L"C:\\no\\such\\file.png"));
+}
+
+TEST(Picture, LoadsFromFile) {
+    wchar_t dir[MAX_PATH], path[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    GetTempFileNameW(dir, L"pic", 0, path);
+    Bitmap source(3, 5);
+    source.fill(rgb(1, 2, 3));
+    ASSERT_TRUE(penta::test::writePng(path, source));
+    Picture picture;
+    EXPECT_TRUE(picture.loadFromFile(path));
+    EXPECT_EQ(picture.height(), 5);
+    EXPECT_EQ(picture.graphic()->pixelColor(2, 4), rgb(1, 2, 3));
+    DeleteFileW(path);
+}
+
+TEST(ImageList, DrawsFramesWithoutTheTransparentColour) {
+    Bitmap strip(8, 4);
+    strip.fill(clFuchsia);
+    strip.pixels()[5] = 0x00123456;  // frame 1, column 1, row 0
+    ImageList list;
+    ASSERT_TRUE(list.setFrames(strip, 4, 4));
+    EXPECT_EQ(list.count(), 2);
+    Bitmap target(4, 4);
+    target.fill(clWhite);
+    list.drawInto(target, 0, 0, 1);
+    EXPECT_EQ(target.pixelColor(1, 0), rgb(0x12, 0x34, 0x56));
+    EXPECT_EQ(target.pixelColor(0, 0), clWhite);
+    list.drawInto(target, 0, 0, 7);  // no such frame: nothing drawn
+    EXPECT_EQ(target.pixelColor(0, 0), clWhite);
+}
+
+TEST(Leaks, FormsControlsAndPaintingLeaveNoHandles) {
+    auto cycle = [] {
+        auto* panel = new CustomPanel();
+        panel->setBounds(0, 0, 120, 80);
+        panel->setParent(&penta::test::sharedForm());
+        panel->setDoubleBuffered(true);
+        auto* inner = new CustomPanel(panel);
+        inner->setParent(panel);
+        inner->setAlign(Align::Client);
+        auto* swatch = new Swatch(panel);
+        swatch->setParent(inner);
+        swatch->setBounds(1, 1, 5, 5);
+        captureClient(panel->handle());
+        delete panel;
+    };
+    cycle();
+    const int gdi = penta::test::liveGdiObjects();
+    const int windows = penta::test::liveWindows();
+    HBRUSH probe = CreateSolidBrush(0);  // the counters see what they count
+    EXPECT_EQ(penta::test::liveGdiObjects(), gdi + 1);
+    DeleteObject(probe);
+    EXPECT_GE(windows, 3);
+    for (int i = 0; i < 1000; ++i) cycle();
+    EXPECT_EQ(penta::test::liveGdiObjects(), gdi);
+    EXPECT_EQ(penta::test::liveWindows(), windows);
+}
+
+}  // namespace
