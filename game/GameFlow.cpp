@@ -199,7 +199,7 @@ void TGobangClient::SwapClick() {
 }
 
 void TGobangClient::SwapReceived(std::uint8_t Seat) {
-    if (Seat == MySeatIndex() || !(Players[Seat].Color == kWhite || SwapRule || MoveCount == 3)) return;
+    if (Seat > 1 || Seat == MySeatIndex() || !(Players[Seat].Color == kWhite || SwapRule || MoveCount == 3)) return;
     std::swap(Players[0].Color, Players[1].Color);
     NextTurn();
     Swapped = 1;
@@ -221,7 +221,7 @@ void TGobangClient::UndoClick() {
 }
 
 void TGobangClient::UndoReceived(std::uint8_t Seat, std::uint8_t Value) {
-    if (!IsGameRunning()) return;
+    if (Seat > 1 || !IsGameRunning()) return;
     if (Value == 0) {
         if (Seat == MySeatIndex()) return;
         Players[Seat].UndoAsked = 1;
@@ -277,6 +277,7 @@ void TGobangClient::DrawClick() {
 }
 
 void TGobangClient::DrawRequestReceived(std::uint8_t Seat) {
+    if (Seat > 1) return;
     Players[Seat].DrawAsked = 1;
     if (Seat == MySeatIndex() || !IsGameRunning()) return;
     DrawRequestMark(TRequestKind::Draw, Seat, 0);
@@ -302,7 +303,7 @@ void TGobangClient::LeaveClick() {
 
 void TGobangClient::GameResultReceived(std::uint8_t Seat, std::uint8_t Type, std::uint8_t AWinKind,
                                        std::uint8_t AForbiddenKind) {
-    if (Type == rtNone || Type == rtPause || Type == rtTermination) return;
+    if (Seat > 1 || Type == rtNone || Type == rtPause || Type == rtTermination) return;
     ResultSeat = Seat;
     ResultType = Type;
     WinKind = AWinKind;

@@ -363,6 +363,13 @@ TEST_F(GobangFlow, HubEventsWithBadSeatsAreIgnored) {
     c.UserStandUp(200, 99);
     c.UserReady(2);
     c.AvatarMouseDown(5, TMouseButton::Right);
+    c.DrawRequestReceived(2);
+    c.UndoReceived(3, 0);
+    c.SwapReceived(4);
+    c.GameResultReceived(9, 1, 2, 0);
+    c.PlaceRemoteStone(2, {7, 7}, 1, kBlack);
+    EXPECT_EQ(c.ResultSeat, -1);
+    EXPECT_EQ(c.MoveCount, 0);
     EXPECT_EQ(c.Players[0].UserID, TTable::kMe);
     EXPECT_EQ(c.Players[1].UserID, TTable::kOpponent);
 }
