@@ -287,7 +287,8 @@ TEST(Leaks, FormsControlsAndPaintingLeaveNoHandles) {
         captureClient(panel->handle());
         delete panel;
     };
-    cycle();
+    // Warm up: the system keeps a few device contexts cached once they were needed.
+    for (int i = 0; i < 50; ++i) cycle();
     const int gdi = penta::test::liveGdiObjects();
     const int windows = penta::test::liveWindows();
     HBRUSH probe = CreateSolidBrush(0);  // the counters see what they count
