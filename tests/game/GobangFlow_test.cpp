@@ -461,8 +461,7 @@ TEST_F(GobangFlow, SeatLabelsForPlayersAndWatchers) {
     t.Deliver(w.take());
     ASSERT_FALSE(c.IsSeated());
     c.UpdatePlayerLabels();
-    EXPECT_EQ(t.View.Labels[TSeatSide::Other], (TSeatLabels{.AvatarVisible = true, .HintVisible = true,
-                                                            .NameVisible = false}));
+    EXPECT_EQ(t.View.Labels[TSeatSide::Other], (TSeatLabels{true, true, false, std::nullopt}));
     // Without a user panel the hub hides other users' names.
     EXPECT_EQ(t.View.Labels[TSeatSide::Own].Name, "****");
 
@@ -471,11 +470,11 @@ TEST_F(GobangFlow, SeatLabelsForPlayersAndWatchers) {
     seated.SeatBoth(1);
     seated.Client.UserStandUp(0, TTable::kOpponent);
     EXPECT_EQ(seated.View.Labels[TSeatSide::Other],
-              (TSeatLabels{.AvatarVisible = false, .HintVisible = false, .NameVisible = false}));
+              (TSeatLabels{false, false, false, std::nullopt}));
     seated.Start();
     seated.Client.UpdatePlayerLabels();
     EXPECT_EQ(seated.View.Labels[TSeatSide::Other],
-              (TSeatLabels{.AvatarVisible = true, .HintVisible = false, .Name = "等待中.."}));
+              (TSeatLabels{true, false, std::nullopt, "等待中.."}));
     EXPECT_EQ(seated.View.Labels[TSeatSide::Own].Name, "me");
 }
 
