@@ -73,7 +73,8 @@ void TIntList::SetCount(std::int32_t N) {
 void TIntList::Grow() {
     std::int32_t capacity = Capacity();
     std::int32_t delta = capacity > 64 ? capacity / 4 : capacity > 8 ? 16 : 4;
-    SetCapacity(std::min(capacity + delta, MaxListSize));
+    // Past the largest list SetCapacity raises, so a full list never writes beyond its storage.
+    SetCapacity(capacity + delta);
 }
 
 void TIntList::Clear() {
