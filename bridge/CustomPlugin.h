@@ -274,18 +274,18 @@ public:
     penta::IPluginPlatform& Platform() const { return Platform_; }
 
 protected:
-    // The host, when set; every request's failure raises a PluginError.
-    bool HasHost() const { return HostIntf_ != nullptr; }
+    // Hands a packet to the host (nothing without one); a failure raises a PluginError.
     void SendPacket(std::int64_t TargetID, const penta::Bytes& Packet);
     // Runs the dialog; true on consent (1 or 6). A dialog must be linked.
     bool AskDialog(const std::string& Caption, std::uint8_t Mode, const std::string& Text, int LifeCount);
-    template <typename F> void ForEachBroadcastPartner(F&& f);
 
 private:
+    // User panel, chat panel, game client, score, action, dialog and option panels, in this order.
+    template <typename F> void ForEachBroadcastPartner(F&& f);
     void Dispatch(const penta::InboundPacket& packet);
     void CheckHost(std::int32_t status, const char* request);
+    // The chat text with an action template applied; expanded tells whether one was.
     std::string ExpandAction(const std::string& Text, bool& expanded);
-    void AnnounceLeave(const STRU_PLUGIN_USERINFO& Rec);
     std::string AnnounceName(const STRU_PLUGIN_USERINFO& Rec);
     std::string FilteredNickName(const STRU_PLUGIN_USERINFO& Rec);
 
