@@ -536,3 +536,12 @@ TEST_F(GobangFlow, NewTableStateLeavesNoStoneOfTheOldOne) {
     EXPECT_EQ(t.View.LastMoveMarks.back(), (TCell{3, 4}));
     EXPECT_EQ(c.Board[7 * 15 + 7], kEmptyCell);
 }
+
+TEST_F(GobangFlow, TableParametersStillReachTheBase) {
+    std::vector<std::uint8_t> record(152, 0);
+    record[0] = 255;
+    record[19 + 32] = 4; // MinPlayerCount
+    t.Record(record);
+    EXPECT_EQ(c.MinPlayerCount(), 4);
+    EXPECT_EQ(c.MoveCount, 0);
+}
