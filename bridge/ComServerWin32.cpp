@@ -10,7 +10,6 @@
 #include <olectl.h>
 
 #include <atomic>
-#include <new>
 #include <string>
 
 namespace penta {
@@ -43,11 +42,7 @@ public:
         if (!ppv) return E_POINTER;
         *ppv = nullptr;
         if (outer) return CLASS_E_NOAGGREGATION;
-        auto* object = new (std::nothrow) TPluginInterface50();
-        if (!object) return E_OUTOFMEMORY;
-        HRESULT hr = object->QueryInterface(riid, ppv);
-        object->Release();
-        return hr;
+        return TPluginInterface50::Create(riid, ppv);
     }
     HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
         if (lock) ++g_locks;

@@ -49,18 +49,21 @@ std::string TextOrEmpty(const char* text) { return text ? std::string(text) : st
 
 } // namespace
 
+HRESULT TPluginInterface50::Create(REFIID riid, void** ppv) {
+    TPluginInterface50* object = nullptr;
+    HRESULT hr = SafeCall([&] { object = new TPluginInterface50(); });
+    if (FAILED(hr)) return hr;
+    hr = object->QueryInterface(riid, ppv);
+    object->Release();
+    return hr;
+}
+
 TPluginInterface50::TPluginInterface50() {
-    penta::ComObjectCreated();
-    penta::PluginFormFactory factory = penta::FindPluginForm("TFormPluginClient");
-    if (!factory) return;
-    try {
+    if (penta::PluginFormFactory factory = penta::FindPluginForm("TFormPluginClient")) {
         Form = factory();
         if (Form) Share = Form->FindPluginShare();
-    } catch (...) {
-        // A window that cannot be built leaves the object inert, like a missing class.
-        Share = nullptr;
-        Form.reset();
     }
+    penta::ComObjectCreated(); // last: a constructor that throws leaves no count behind
 }
 
 TPluginInterface50::~TPluginInterface50() {

@@ -14,6 +14,10 @@ class TCustomPluginShare;
 
 class TPluginInterface50 final : public IOrbOpenInterface, public ISupportErrorInfo {
 public:
+    // Creates an object and queries it for riid. A window that fails to build fails the
+    // creation with E_UNEXPECTED and COM error information.
+    static HRESULT Create(REFIID riid, void** ppv);
+
     // Creates the window of the registered form class "TFormPluginClient", hidden and
     // with no owner, and takes its hub. Without that class the object stays inert.
     TPluginInterface50();
