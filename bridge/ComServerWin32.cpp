@@ -154,10 +154,8 @@ void ComObjectDestroyed() { --g_objects; }
 extern "C" {
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) {
-        DisableThreadLibraryCalls(instance);
-        return penta::StartServer(instance) ? TRUE : FALSE;
-    }
+    // Thread notifications stay on: the static runtime needs them for its thread data.
+    if (reason == DLL_PROCESS_ATTACH) return penta::StartServer(instance) ? TRUE : FALSE;
     return TRUE;
 }
 
