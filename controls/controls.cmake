@@ -3,3 +3,10 @@ target_sources(penta_core PRIVATE
   PixelEffects.cpp PixelEffects.h
   PixelRuns.cpp PixelRuns.h
   SkinStretch.cpp SkinStretch.h)
+
+if(WIN32)
+  target_sources(penta_win32 PRIVATE
+    GraphicFunctions50.cpp GraphicFunctions50.h
+    VevevuButton.cpp VevevuButton.h
+    VevevuPanel.cpp VevevuPanel.h)
+endif()
