@@ -406,6 +406,8 @@ TEST_F(GobangFlow, HoverAndCursor) {
     };
     mouseAt({4, 4});
     EXPECT_EQ(t.View.HoverMark, (TCell{4, 4}));
+    // The first hover of a game has no previous labels to restore.
+    EXPECT_EQ(t.View.CellLabels, (std::vector<std::pair<TCell, bool>>{{{4, 4}, true}}));
     EXPECT_EQ(t.View.Cursor, TBoardCursor::BlackStone);
     EXPECT_EQ(t.View.CellLabels.back(), (std::pair<TCell, bool>{{4, 4}, true}));
     mouseAt({5, 4});
@@ -462,6 +464,14 @@ TEST_F(GobangFlow, SeatLabelsForPlayersAndWatchers) {
     ASSERT_FALSE(c.IsSeated());
     c.UpdatePlayerLabels();
     EXPECT_EQ(t.View.Labels[TSeatSide::Other], (TSeatLabels{true, true, false, std::nullopt}));
+    // A watcher keeps the default cursor and gets no hover mark.
+    t.Start();
+    t.View.Cursor = TBoardCursor::Hand;
+    c.MouseMove(400, 300);
+    EXPECT_EQ(t.View.Cursor, TBoardCursor::Default);
+    EXPECT_FALSE(t.View.HoverMark);
+    EXPECT_TRUE(c.HoverCell.IsNone());
+    t.Over();
     // Without a user panel the hub hides other users' names.
     EXPECT_EQ(t.View.Labels[TSeatSide::Own].Name, "****");
 
