@@ -4,6 +4,11 @@
 // and the last result; runs the game flow on the hub's events, the server's
 // records and table states and the user's clicks; and drives the view, the
 // prompts, the companion window and the music through their interfaces.
+//
+// The window that shows the board calls: Resize when the panel's size changes,
+// Painted after every paint of the board picture, MouseMove and BoardMouseDown
+// with panel pixels, StepSwitchMouseDown and AvatarMouseDown from those
+// controls, the six *Click handlers from the buttons, and ClockTick once a second.
 
 #include <array>
 #include <cstdint>
