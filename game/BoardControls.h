@@ -1,0 +1,117 @@
+#pragma once
+// Small windowless controls of the table: a picture that sizes itself to what it
+// shows, a transparent one-line label and a button with four picture faces.
+
+#include <string>
+#include <string_view>
+
+#include "framework/Control.h"
+#include "framework/Graphics.h"
+
+namespace penta {
+
+// Whether any of the control's pixels lie in the part of the surface being painted.
+inline bool NeedsPaint(Canvas& canvas, const Control& control) {
+    const RECT r = control.clientRect();
+    return RectVisible(canvas.handle(), &r) != FALSE;
+}
+
+// A picture on the panel: an avatar or the move-number switch. It takes the
+// picture's size once it holds one.
+class BoardPicture : public GraphicControl {
+public:
+    BoardPicture() = default;
+    bool hasPicture() const { return !Picture_.empty(); }
+    const Bitmap& picture() const { return Picture_; }
+    void setPicture(const Bitmap& picture) {
+        Picture_.assign(picture);
+        Picture_.setTransparent(picture.transparent());
+        Picture_.setTransparentColor(picture.transparentColor());
+        setBounds(left(), top(), Picture_.width(), Picture_.height());
+        invalidate();
+    }
+
+protected:
+    void paint(Canvas& canvas) override {
+        if (!Picture_.empty() && NeedsPaint(canvas, *this)) canvas.draw(0, 0, Picture_);
+    }
+
+private:
+    Bitmap Picture_;
+};
+
+// A transparent one-line label; long texts end with an ellipsis.
+class BoardLabel : public GraphicControl {
+public:
+    bool autoSize = false;
+    void fitText() {
+        if (!autoSize) return;
+        HDC dc = GetDC(nullptr);
+        SIZE size{0, 0};
+        {
+            Canvas canvas(dc);
+            canvas.setFont(font());
+            size = canvas.textExtent(caption().empty() ? std::string_view("W") : std::string_view(caption()));
+        }
+        ReleaseDC(nullptr, dc);
+        setBounds(left(), top(), size.cx, size.cy);
+    }
+
+protected:
+    void paint(Canvas& canvas) override {
+        if (!NeedsPaint(canvas, *this)) return;
+        canvas.setFont(font());
+        canvas.setBrushStyle(BrushStyle::Clear);
+        canvas.drawText(caption(), clientRect(), DT_LEFT | DT_SINGLELINE | DT_WORD_ELLIPSIS | DT_END_ELLIPSIS);
+    }
+    void captionChanged() override {
+        fitText();
+        invalidate();
+    }
+};
+
+// A game button with its four faces: normal, pressed, disabled, pointer over it.
+class FaceButton : public GraphicControl {
+public:
+    enum Face { Normal, Down, Gray, Hot };
+    Bitmap faces[4];
+    // Shown by the parent's tool tips while the pointer rests on the button (GBK).
+    std::string hint;
+
+    void loadFaces(std::wstring_view baseName) {
+        for (int i = 0; i < 4; ++i) {
+            Picture picture;
+            const std::wstring name = std::wstring(baseName) + static_cast<wchar_t>(L'1' + i);
+            if (picture.loadFromResource(name.c_str()) && picture.graphic()) faces[i].assign(*picture.graphic());
+        }
+        if (!faces[Normal].empty()) setBounds(left(), top(), faces[Normal].width(), faces[Normal].height());
+    }
+
+protected:
+    void paint(Canvas& canvas) override {
+        if (!NeedsPaint(canvas, *this)) return;
+        Face face = !enabled() ? Gray : pressed_ ? Down : hot_ ? Hot : Normal;
+        if (faces[face].empty()) face = Normal;
+        canvas.draw(0, 0, faces[face]);
+    }
+    void mouseEnter() override { hot_ = true, invalidate(); }
+    void mouseLeave() override { hot_ = false, invalidate(); }
+    void mouseDown(MouseButton button, unsigned shift, int x, int y) override {
+        if (button == MouseButton::Left) pressed_ = true, invalidate();
+        GraphicControl::mouseDown(button, shift, x, y);
+    }
+    void mouseUp(MouseButton button, unsigned shift, int x, int y) override {
+        if (button == MouseButton::Left) pressed_ = false, invalidate();
+        GraphicControl::mouseUp(button, shift, x, y);
+    }
+    void enabledChanged() override {
+        pressed_ = false;
+        invalidate();
+    }
+
+private:
+    bool hot_ = false;
+    bool pressed_ = false;
+};
+
+}  // namespace penta

@@ -1,0 +1,647 @@
+#include "game/GobangBoardPanel.h"
+
+#include <mmsystem.h>
+
+#include <charconv>
+#include <cstdint>
+#include <string_view>
+
+#include "bridge/CustomPlugin.h"
+#include "framework/Canvas.h"
+#include "framework/Module.h"
+#include "game/BoardControls.h"
+#include "window/PanelBases.h"
+
+using namespace penta;
+
+
+namespace {
+
+struct SeatPlaces {
+    POINT avatar, name, hint, colour, result, ready, gameClock, stepClock;
+};
+
+// Positions of everything around the board, in panel pixels.
+struct PanelLayout {
+    int avatarSize;
+    int nameWidth;
+    bool nameBold;
+    int hintPoints;
+    SeatPlaces own, other;
+    POINT start;
+    SIZE gaps;
+    POINT stepSwitch;
+    const wchar_t* background;
+    const wchar_t* digits;
+    const wchar_t* stepOn;
+    const wchar_t* stepOff;
+    const wchar_t* stones[2];
+    int numberFontHeight;
+};
+
+constexpr PanelLayout kBigLayout{
+    42, 80, true, 18,
+    {{95, 397}, {80, 514}, {118, 434}, {68, 355}, {130, 350}, {481, 475}, {110, 542}, {110, 562}},
+    {{95, 97}, {80, 215}, {118, 172}, {68, 57}, {130, 52}, {481, 215}, {110, 242}, {110, 262}},
+    {377, 639}, {28, 9}, {50, 620},
+    L"VIVUvAded_Big_BackGround01", L"VIVUvAded_Big_Mumber1",
+    L"VIVUvAded_Big_ShowStep2", L"VIVUvAded_Big_NotShowStep1",
+    {L"VIVUvAded_Big_Sblack", L"VIVUvAded_Big_Swhite"}, -11};
+
+// The middle layout has pictures of its own sizes: 25-pixel stones that fit its
+// 26-pixel squares, a smaller digit strip and a smaller move-number switch.
+constexpr PanelLayout kMiddleLayout{
+    32, 57, false, 14,
+    {{69, 320}, {65, 435}, {72, 364}, {41, 290}, {87, 282}, {450, 382}, {72, 460}, {72, 485}},
+    {{69, 76}, {65, 190}, {72, 174}, {41, 45}, {87, 37}, {450, 193}, {72, 219}, {72, 239}},
+    {245, 463}, {6, 4}, {18, 510},
+    L"VIVUvAded_Middle_BackGround01", L"VIVUvAded_Middle_Mumber1",
+    L"VIVUvAded_Middle_ShowStep2", L"VIVUvAded_Middle_NotShowStep1",
+    {L"VIVUvAded_Middle_Sblack", L"VIVUvAded_Middle_Swhite"}, -9};
+
+const PanelLayout& LayoutOf(bool big) { return big ? kBigLayout : kMiddleLayout; }
+
+const wchar_t* const kButtonNames[6] = {L"KaiShi", L"HeQi", L"JiaoHuan", L"RenShu", L"LiKai", L"HuiQi"};
+enum ButtonIndex { bStart, bDraw, bSwap, bResign, bLeave, bUndo };
+
+constexpr TColor kRed = 0x0000FF;
+constexpr TColor kGreen = 0x008000;
+
+// A bitmap resource keyed on its bottom-left pixel; empty when missing.
+void LoadKeyed(Bitmap& target, const wchar_t* name) {
+    Picture picture;
+    if (!picture.loadFromResource(name) || !picture.graphic()) return;
+    target.assign(*picture.graphic());
+    target.setTransparent(true);
+    target.setTransparentColor(target.pixelColor(0, target.height() - 1));
+}
+
+bool LoadJpegResource(Bitmap& target, const wchar_t* name) {
+    Picture picture;
+    const auto bytes = moduleResource(name, L"JPEG");
+    if (bytes.empty() || !picture.loadFromMemory(bytes) || !picture.graphic()) return false;
+    target.assign(*picture.graphic());
+    return true;
+}
+
+// A window of a GDI context, released on every path.
+class WindowDC {
+public:
+    explicit WindowDC(HWND window) : window_(window), dc_(window ? GetDC(window) : nullptr) {}
+    ~WindowDC() {
+        if (dc_) ReleaseDC(window_, dc_);
+    }
+    WindowDC(const WindowDC&) = delete;
+    WindowDC& operator=(const WindowDC&) = delete;
+    HDC get() const { return dc_; }
+
+private:
+    HWND window_;
+    HDC dc_;
+};
+
+}  // namespace
+
+TGobangBoardPanel::TGobangBoardPanel(Component* owner) : CustomControl(owner) {
+    setDoubleBuffered(true);
+    setColor(0x90723A);
+    Client_ = std::make_unique<TGobangClient>(static_cast<IGobangView&>(*this), static_cast<IGobangPrompts&>(*this),
+                                              static_cast<IGobangCompanion&>(*this),
+                                              static_cast<IGobangMusic&>(*this));
+
+    for (std::uint8_t seat = 0; seat < 2; ++seat) {
+        auto* avatar = new BoardPicture;
+        avatar->setParent(this);
+        avatar->onMouseDown = [this, seat](MouseButton button, unsigned, int, int) {
+            Client_->AvatarMouseDown(seat, button == MouseButton::Right  ? TMouseButton::Right
+                                           : button == MouseButton::Left ? TMouseButton::Left
+                                                                         : TMouseButton::Middle);
+        };
+        Avatars_[seat] = avatar;
+    }
+
+    ClockTimer_.setInterval(1000);
+    ClockTimer_.onTimer = [this] { Client_->ClockTick(); };
+    ClockTimer_.start();
+
+    for (int side = 0; side < 2; ++side) {
+        auto* name = new BoardLabel;
+        name->setParent(this);
+        name->font().setName("宋体");
+        name->font().setColor(clWhite);
+        NameLabels_[side] = name;
+        auto* hint = new BoardLabel;
+        hint->setParent(this);
+        hint->autoSize = true;
+        hint->font().setName("隶书");
+        hint->font().setColor(clWhite);
+        hint->setCaption("入座");
+        SeatHintLabels_[side] = hint;
+    }
+
+    LoadKeyed(WinPicture_, L"VIVUvAded_Win");
+    LoadKeyed(LosePicture_, L"VIVUvAded_Lose");
+    LoadKeyed(PeacePicture_, L"VIVUvAded_Peace");
+    LoadKeyed(HuiPicture_, L"VIVUvAded_Hui");
+
+    for (auto& clock : Clocks_) {
+        clock = new TTimeNumber;
+        clock->setParent(this);
+        clock->hide();
+    }
+
+    StepSwitch_ = new BoardPicture;
+    StepSwitch_->setParent(this);
+    StepSwitch_->onMouseDown = [this](MouseButton, unsigned, int x, int y) { Client_->StepSwitchMouseDown(x, y); };
+    StepSwitch_->onMouseMove = [this](unsigned, int x, int y) {
+        SetBoardCursor(Client_->StepSwitchHot(x, y) ? TBoardCursor::Hand : TBoardCursor::Default);
+    };
+    for (int i = 0; i < 6; ++i) {
+        auto* button = new FaceButton;
+        button->setParent(this);
+        Buttons_[i] = button;
+    }
+    Buttons_[bStart]->onClick = [this] { Client_->StartClick(); };
+    Buttons_[bDraw]->onClick = [this] { Client_->DrawClick(); };
+    Buttons_[bSwap]->onClick = [this] { Client_->SwapClick(); };
+    Buttons_[bResign]->onClick = [this] { Client_->ResignClick(); };
+    Buttons_[bLeave]->onClick = [this] { Client_->LeaveClick(); };
+    Buttons_[bUndo]->onClick = [this] { Client_->UndoClick(); };
+
+    LoadSizeImages();
+    Client_->UpdateButtons();
+    DrawCoordinates();
+}
+
+TGobangBoardPanel::~TGobangBoardPanel() {
+    Destroying_ = true;
+    ClockTimer_.stop();
+    if (CompanionWnd_) PostMessageW(CompanionWnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    // The client stops the music on its way out, through this panel.
+    Client_.reset();
+}
+
+// ---- Pictures and layout ---------------------------------------------------------------
+
+bool TGobangBoardPanel::IsBigLayout() const { return height() > 600; }
+
+void TGobangBoardPanel::LoadSizeImages() {
+    const bool big = IsBigLayout();
+    const PanelLayout& layout = LayoutOf(big);
+    BlackCursor_ = moduleCursor(L"GoBang_Big_BlackCursor");
+    WhiteCursor_ = moduleCursor(L"GOBANG_BIG_WHITECURSOR");
+    for (TTimeNumber* clock : Clocks_) clock->LoadDigits(moduleInstance(), layout.digits);
+    if (!LayoutLoaded_ || BigLoaded_ != big) {
+        if (!LoadJpegResource(CleanBackground_, layout.background)) CleanBackground_.setSize(big ? 1024 : 800, big ? 734 : 566);
+        LayoutLoaded_ = true;
+        BigLoaded_ = big;
+    }
+    BoardImage_.assign(CleanBackground_);
+
+    const wchar_t* const win[2] = {big ? L"GoBang_Big_Winblack" : L"GoBang_Middle_Winblack",
+                                   big ? L"GoBang_Big_Winwhite" : L"GoBang_Middle_Winwhite"};
+    const wchar_t* const loss[2] = {big ? L"GoBang_Big_Lossblack" : L"GoBang_Middle_Lossblack",
+                                    big ? L"GoBang_Big_Losswhite" : L"GoBang_Middle_Losswhite"};
+    for (int color = 0; color < 2; ++color) {
+        LoadKeyed(Stones_[color], layout.stones[color]);
+        LoadKeyed(WinStones_[color], win[color]);
+        LoadKeyed(LossStones_[color], loss[color]);
+    }
+    LoadKeyed(ReadyPicture_, L"VIVUvAded_Ready");
+    LoadKeyed(StepOn_, layout.stepOn);
+    LoadKeyed(StepOff_, layout.stepOff);
+    for (int i = 0; i < 6; ++i) Buttons_[i]->loadFaces(std::wstring(L"VIVUvAded_Big_Button_") + kButtonNames[i]);
+}
+
+void TGobangBoardPanel::PlaceButtons() {
+    const PanelLayout& layout = LayoutOf(IsBigLayout());
+    auto place = [](FaceButton* b, int x, int y) { b->setBounds(x, y, b->width(), b->height()); };
+    FaceButton* const* b = Buttons_.data();
+    place(b[bStart], layout.start.x, layout.start.y);
+    place(b[bDraw], b[bStart]->left() + b[bStart]->width() + layout.gaps.cx, layout.start.y);
+    place(b[bSwap], b[bDraw]->left() + b[bDraw]->width() + layout.gaps.cx, layout.start.y);
+    const int row2 = b[bStart]->top() + b[bStart]->height() + layout.gaps.cy;
+    place(b[bLeave], b[bStart]->left(), row2);
+    place(b[bUndo], b[bLeave]->left() + b[bLeave]->width() + layout.gaps.cx, row2);
+    place(b[bResign], b[bDraw]->left() + b[bDraw]->width() + layout.gaps.cx, row2);
+    StepSwitch_->setBounds(layout.stepSwitch.x, layout.stepSwitch.y, StepSwitch_->width(), StepSwitch_->height());
+}
+
+void TGobangBoardPanel::PlaceLabels() {
+    const PanelLayout& layout = LayoutOf(IsBigLayout());
+    const SeatPlaces* places[2] = {&layout.own, &layout.other};
+    for (int side = 0; side < 2; ++side) {
+        BoardLabel* name = NameLabels_[side];
+        name->font().setSize(9);
+        name->font().setBold(layout.nameBold);
+        name->setBounds(places[side]->name.x, places[side]->name.y, layout.nameWidth, 16);
+        BoardLabel* hint = SeatHintLabels_[side];
+        hint->font().setSize(layout.hintPoints);
+        hint->setBounds(places[side]->hint.x, places[side]->hint.y, hint->width(), hint->height());
+        hint->fitText();
+    }
+}
+
+void TGobangBoardPanel::PlaceClocks() {
+    const PanelLayout& layout = LayoutOf(IsBigLayout());
+    const POINT at[4] = {layout.own.gameClock, layout.own.stepClock, layout.other.gameClock, layout.other.stepClock};
+    for (int i = 0; i < 4; ++i) Clocks_[i]->setBounds(at[i].x, at[i].y, Clocks_[i]->width(), Clocks_[i]->height());
+}
+
+void TGobangBoardPanel::BeginRelayout(std::uint8_t ownSeat, bool hideStepClocks) {
+    OwnSeat_ = ownSeat > 1 ? 0 : ownSeat;
+    DirtyAll_ = true;
+    const PanelLayout& layout = LayoutOf(IsBigLayout());
+    const POINT at[2] = {layout.own.avatar, layout.other.avatar};
+    const std::uint8_t seats[2] = {OwnSeat_, OtherSeat(OwnSeat_)};
+    for (int side = 0; side < 2; ++side) {
+        BoardPicture* avatar = Avatars_[seats[side]];
+        const int w = avatar->hasPicture() ? avatar->picture().width() : layout.avatarSize;
+        const int h = avatar->hasPicture() ? avatar->picture().height() : layout.avatarSize;
+        avatar->setBounds(at[side].x, at[side].y, w, h);
+    }
+    if (hideStepClocks) {
+        Clocks_[static_cast<int>(TClockId::OwnStep)]->hide();
+        Clocks_[static_cast<int>(TClockId::OtherStep)]->hide();
+    }
+    if (BoardImage_.width() == CleanBackground_.width() && BoardImage_.height() == CleanBackground_.height())
+        BitBlt(BoardImage_.dc(), 0, 0, BoardImage_.width(), BoardImage_.height(), CleanBackground_.dc(), 0, 0, SRCCOPY);
+    else
+        BoardImage_.assign(CleanBackground_);
+    const RECT bounds = boundsRect();
+    if (!EqualRect(&bounds, &LastBounds_)) {
+        LastBounds_ = bounds;
+        LoadSizeImages();
+        PlaceButtons();
+    }
+    PlaceLabels();
+    PlaceClocks();
+    DrawCoordinates();
+}
+
+void TGobangBoardPanel::resize() {
+    CustomControl::resize();
+    if (Client_ && !Destroying_) Client_->Resize();
+}
+
+void TGobangBoardPanel::Touch(const RECT& rect) {
+    RECT merged;
+    UnionRect(&merged, &Dirty_, &rect);
+    Dirty_ = merged;
+}
+
+// Only what changed in the board picture goes to the screen; the child controls
+// invalidate their own places.
+void TGobangBoardPanel::Repaint() {
+    if (!handleAllocated()) return;
+    if (DirtyAll_) invalidate();
+    else if (!IsRectEmpty(&Dirty_)) invalidateRect(Dirty_);
+    DirtyAll_ = false;
+    Dirty_ = RECT{};
+    update();
+}
+
+// ---- The board picture -----------------------------------------------------------------
+
+void TGobangBoardPanel::DrawOnBoard(int x, int y, const Bitmap& picture) {
+    if (BoardImage_.empty()) return;
+    BoardImage_.canvas().draw(x, y, picture);
+    Touch(RECT{x, y, x + picture.width(), y + picture.height()});
+}
+
+void TGobangBoardPanel::RestoreRect(int left, int top, int right, int bottom) {
+    if (BoardImage_.empty() || CleanBackground_.empty()) return;
+    BitBlt(BoardImage_.dc(), left, top, right - left, bottom - top, CleanBackground_.dc(), left, top, SRCCOPY);
+    Touch(RECT{left, top, right, bottom});
+}
+
+void TGobangBoardPanel::DrawStone(TCell cell, std::uint8_t color, TStonePicture picture, std::int32_t shownNumber) {
+    if (color > 1 || !cell.OnBoard()) return;
+    const bool big = IsBigLayout();
+    const int s = BoardGeometry(big).CellSize;
+    const TPoint p = CellToPixel(big, cell);
+    const Bitmap& plain = Stones_[color];
+    const Bitmap& chosen = picture == TStonePicture::Win    ? WinStones_[color]
+                           : picture == TStonePicture::Loss ? LossStones_[color]
+                                                            : plain;
+    if (chosen.empty()) return;
+    const int x = p.X + s / 2 - plain.width() / 2, y = p.Y + kCellSquareOffsetY + s / 2 - plain.height() / 2;
+    if (shownNumber < 0) {
+        DrawOnBoard(x, y, chosen);
+        return;
+    }
+    Bitmap numbered;
+    numbered.assign(chosen);
+    numbered.setTransparent(true);
+    numbered.setTransparentColor(chosen.transparentColor());
+    {
+        Canvas& canvas = numbered.canvas();
+        Font font;
+        font.setName("Arial");
+        font.setCharset(ANSI_CHARSET);
+        font.setHeight(LayoutOf(big).numberFontHeight);
+        font.setBold(true);
+        font.setColor(color == kWhite ? 0x000000 : 0xFFFFFE);
+        canvas.setFont(font);
+        canvas.setBrushStyle(BrushStyle::Clear);
+        const std::string text = std::to_string(shownNumber);
+        const SIZE size = canvas.textExtent(text);
+        canvas.textOut((numbered.width() - size.cx) / 2, (numbered.height() - size.cy) / 2, text);
+    }
+    DrawOnBoard(x, y, numbered);
+}
+
+void TGobangBoardPanel::EraseCell(TCell cell) {
+    const bool big = IsBigLayout();
+    const int s = BoardGeometry(big).CellSize;
+    const TPoint p = CellToPixel(big, cell);
+    RestoreRect(p.X - 1, p.Y + 22, p.X + s + 1, p.Y + s + 24);
+}
+
+void TGobangBoardPanel::DrawBracket(Canvas& canvas, int x, int y, TColor color) {
+    const int s = BoardGeometry(IsBigLayout()).CellSize, t = s / 3;
+    canvas.setPenColor(color);
+    auto line = [&](int x0, int y0, int x1, int y1) {
+        canvas.moveTo(x0, y0);
+        canvas.lineTo(x1, y1);
+    };
+    line(x, y, x + t, y);
+    line(x, y, x, y + t);
+    line(x + s, y, x + 2 * t, y);
+    line(x + s, y, x + s, y + t);
+    line(x, y + s, x, y + 2 * t);
+    line(x, y + s, x + t, y + s);
+    line(x + s, y + s, x + 2 * t, y + s);
+    line(x + s, y + s, x + s, y + 2 * t);
+}
+
+void TGobangBoardPanel::DrawLastMoveMark(TCell cell) {
+    if (!cell.OnBoard() || BoardImage_.empty()) return;
+    const TPoint p = CellToPixel(IsBigLayout(), cell);
+    const int s = BoardGeometry(IsBigLayout()).CellSize, y = p.Y + kCellSquareOffsetY;
+    DrawBracket(BoardImage_.canvas(), p.X, y, kRed);
+    Touch(RECT{p.X, y, p.X + s + 1, y + s + 1});
+}
+
+void TGobangBoardPanel::PrepareLabelFont(Canvas& canvas, TColor color) {
+    Font font;
+    font.setName("Arial");
+    font.setCharset(ANSI_CHARSET);
+    font.setSize(BoardGeometry(IsBigLayout()).LabelPointSize);
+    font.setColor(color);
+    canvas.setFont(font);
+    canvas.setBrushStyle(BrushStyle::Clear);
+}
+
+void TGobangBoardPanel::DrawRowLabel(Canvas& canvas, int row, TColor color) {
+    const TBoardGeometry& g = BoardGeometry(IsBigLayout());
+    PrepareLabelFont(canvas, color);
+    const std::string text = std::to_string(row + 1);
+    const SIZE size = canvas.textExtent(text);
+    canvas.textOut(g.RowLabelLeft(), g.Origin.Y + row * g.CellSize + g.CellSize / 2 - size.cy / 2 + 23, text);
+}
+
+void TGobangBoardPanel::DrawColumnLabel(Canvas& canvas, int column, TColor color) {
+    const TBoardGeometry& g = BoardGeometry(IsBigLayout());
+    PrepareLabelFont(canvas, color);
+    const std::string text(1, static_cast<char>('a' + column));
+    const SIZE size = canvas.textExtent(text);
+    canvas.textOut(g.Origin.X + column * g.CellSize + g.CellSize / 2 - size.cx / 2, g.ColumnLabelTop(), text);
+}
+
+void TGobangBoardPanel::DrawCoordinates() {
+    if (BoardImage_.empty()) return;
+    Canvas& canvas = BoardImage_.canvas();
+    for (int row = 0; row < kBoardSize; ++row) DrawRowLabel(canvas, row, clBlack);
+    for (int column = 0; column < kBoardSize; ++column) DrawColumnLabel(canvas, column, clBlack);
+}
+
+// ---- The screen: hover mark, labels, cursor --------------------------------------------
+
+void TGobangBoardPanel::WipeHover() {
+    if (!handleAllocated() || BoardImage_.empty()) return;
+    const TRect r = BoardGeometry(IsBigLayout()).BoardRect;
+    WindowDC dc(hwnd_);
+    if (dc.get())
+        BitBlt(dc.get(), r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, BoardImage_.dc(), r.Left, r.Top, SRCCOPY);
+}
+
+void TGobangBoardPanel::DrawHoverMark(TCell cell) {
+    if (!handleAllocated() || !cell.OnBoard()) return;
+    WindowDC dc(hwnd_);
+    if (!dc.get()) return;
+    Canvas canvas(dc.get());
+    const TPoint p = CellToPixel(IsBigLayout(), cell);
+    DrawBracket(canvas, p.X, p.Y + kCellSquareOffsetY, kGreen);
+}
+
+void TGobangBoardPanel::DrawCellLabels(TCell cell, bool highlighted) {
+    if (!handleAllocated() || !cell.OnBoard()) return;
+    WindowDC dc(hwnd_);
+    if (!dc.get()) return;
+    Canvas canvas(dc.get());
+    DrawRowLabel(canvas, cell.Y, highlighted ? kRed : clBlack);
+    DrawColumnLabel(canvas, cell.X, highlighted ? kRed : clBlack);
+}
+
+void TGobangBoardPanel::SetBoardCursor(TBoardCursor cursor) {
+    HCURSOR handle = nullptr;
+    switch (cursor) {
+    case TBoardCursor::Default: handle = nullptr; break;
+    case TBoardCursor::Hand: handle = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_HAND)); break;
+    case TBoardCursor::BlackStone: handle = BlackCursor_; break;
+    case TBoardCursor::WhiteStone: handle = WhiteCursor_; break;
+    }
+    setCursor(handle);
+    if (!handleAllocated()) return;
+    POINT p;
+    if (GetCursorPos(&p) && WindowFromPoint(p) == hwnd_)
+        SetCursor(handle ? handle : LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
+}
+
+void TGobangBoardPanel::ReleaseMouseCapture() {
+    if (handleAllocated() && GetCapture() == hwnd_) ReleaseCapture();
+}
+
+std::optional<TPoint> TGobangBoardPanel::MousePosition() const {
+    POINT p;
+    if (!hwnd_ || !GetCursorPos(&p) || !ScreenToClient(hwnd_, &p)) return std::nullopt;
+    return TPoint{p.x, p.y};
+}
+
+void TGobangBoardPanel::createParams(CreateParams& params) {
+    CustomControl::createParams(params);
+    params.className = ClassName;
+}
+
+void TGobangBoardPanel::paint(Canvas& canvas) {
+    if (BoardImage_.empty()) {
+        canvas.setBrushColor(color());
+        canvas.fillRect(clientRect());
+        return;
+    }
+    RECT area;
+    if (GetClipBox(canvas.handle(), &area) == NULLREGION) return;
+    BitBlt(canvas.handle(), area.left, area.top, area.right - area.left, area.bottom - area.top, BoardImage_.dc(),
+           area.left, area.top, SRCCOPY);
+}
+
+void TGobangBoardPanel::mouseMove(unsigned shift, int x, int y) {
+    CustomControl::mouseMove(shift, x, y);
+    Client_->MouseMove(x, y);
+}
+
+void TGobangBoardPanel::mouseDown(MouseButton button, unsigned shift, int x, int y) {
+    CustomControl::mouseDown(button, shift, x, y);
+    const TMouseButton b = button == MouseButton::Left    ? TMouseButton::Left
+                           : button == MouseButton::Right ? TMouseButton::Right
+                                                          : TMouseButton::Middle;
+    Client_->BoardMouseDown(b, x, y);
+}
+
+LRESULT TGobangBoardPanel::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COPYDATA) {
+        const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        return data && CompanionMessage(*data) ? TRUE : FALSE;
+    }
+    // A request the host refused ends the user's action; it must not unwind through
+    // the system's frames.
+    try {
+        const LRESULT result = CustomControl::windowProc(message, wParam, lParam);
+        if (message == WM_PAINT && Client_ && !Destroying_) Client_->Painted();
+        return result;
+    } catch (...) {
+        return 0;
+    }
+}
+
+// ---- Seats ----------------------------------------------------------------------------------
+
+void TGobangBoardPanel::DrawSeatColor(TSeatSide side, std::uint8_t color) {
+    const PanelLayout& layout = LayoutOf(IsBigLayout());
+    const POINT at = side == TSeatSide::Own ? layout.own.colour : layout.other.colour;
+    DrawOnBoard(at.x, at.y, Stones_[color == kWhite ? 1 : 0]);
+}
+
+void TGobangBoardPanel::DrawResultPicture(TSeatSide side, TResultPicture picture) {
+    const PanelLayout& layout = LayoutOf(IsBigLayout());
+    const POINT at = side == TSeatSide::Own ? layout.own.result : layout.other.result;
+    DrawOnBoard(at.x, at.y, picture == TResultPicture::Win    ? WinPicture_
+                            : picture == TResultPicture::Lose ? LosePicture_
+                                                              : PeacePicture_);
+}
+
+void TGobangBoardPanel::DrawRequestMark(TSeatSide side, TRequestKind kind) {
+    const PanelLayout& layout = LayoutOf(IsBigLayout());
+    const POINT at = side == TSeatSide::Own ? layout.own.result : layout.other.result;
+    DrawOnBoard(at.x, at.y, kind == TRequestKind::Draw ? PeacePicture_ : HuiPicture_);
+}
+
+void TGobangBoardPanel::WipeRequestMark(TSeatSide side) {
+    const PanelLayout& layout = LayoutOf(IsBigLayout());
+    const POINT at = side == TSeatSide::Own ? layout.own.result : layout.other.result;
+    RestoreRect(at.x, at.y, at.x + WinPicture_.width() + 20, at.y + WinPicture_.height());
+}
+
+void TGobangBoardPanel::DrawReadyMark(TSeatSide side) {
+    const PanelLayout& layout = LayoutOf(IsBigLayout());
+    const POINT at = side == TSeatSide::Own ? layout.own.ready : layout.other.ready;
+    DrawOnBoard(at.x, at.y, ReadyPicture_);
+}
+
+void TGobangBoardPanel::ShowSeatLabels(TSeatSide side, const TSeatLabels& labels) {
+    const int index = SideIndex(side);
+    const std::uint8_t seat = side == TSeatSide::Own ? OwnSeat_ : OtherSeat(OwnSeat_);
+    Avatars_[seat]->setVisible(labels.AvatarVisible);
+    SeatHintLabels_[index]->setVisible(labels.HintVisible);
+    if (labels.NameVisible) NameLabels_[index]->setVisible(*labels.NameVisible);
+    if (labels.Name) NameLabels_[index]->setCaption(*labels.Name);
+}
+
+void TGobangBoardPanel::LoadAvatar(std::uint8_t seat, const std::string& path) {
+    if (seat > 1) return;
+    Picture picture;
+    if (!picture.loadFromFile(gbkToWide(path)) || !picture.graphic()) return;
+    Avatars_[seat]->setPicture(*picture.graphic());
+}
+
+// ---- Clocks, buttons, switch --------------------------------------------------------------
+
+void TGobangBoardPanel::SetClock(TClockId clock, std::int32_t seconds) {
+    Clocks_[static_cast<int>(clock)]->SetValue(seconds);
+}
+
+void TGobangBoardPanel::ShowClocks(bool gameClocks, bool stepClocks) {
+    Clocks_[static_cast<int>(TClockId::OwnGame)]->setVisible(gameClocks);
+    Clocks_[static_cast<int>(TClockId::OtherGame)]->setVisible(gameClocks);
+    Clocks_[static_cast<int>(TClockId::OwnStep)]->setVisible(stepClocks);
+    Clocks_[static_cast<int>(TClockId::OtherStep)]->setVisible(stepClocks);
+}
+
+void TGobangBoardPanel::SetButtonStates(const TButtonStates& states) {
+    Buttons_[bStart]->setEnabled(states.Start);
+    Buttons_[bDraw]->setEnabled(states.Draw);
+    Buttons_[bSwap]->setEnabled(states.Swap);
+    Buttons_[bResign]->setEnabled(states.Resign);
+    Buttons_[bLeave]->setEnabled(states.Leave);
+    Buttons_[bUndo]->setEnabled(states.Undo);
+}
+
+void TGobangBoardPanel::ShowStepSwitch(bool numbersOn) {
+    const Bitmap& picture = numbersOn ? StepOn_ : StepOff_;
+    if (!picture.empty()) StepSwitch_->setPicture(picture);
+}
+
+// ---- Prompts ------------------------------------------------------------------------------
+
+bool TGobangBoardPanel::ConfirmWarning(const std::string& text) {
+    HWND owner = handleAllocated() ? GetAncestor(hwnd_, GA_ROOT) : nullptr;
+    return MessageBoxW(owner, gbkToWide(text).c_str(), gbkToWide("警告").c_str(), MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
+bool TGobangBoardPanel::IsDialogFree() {
+    TCustomPluginDialog* dialog = Client_->Share ? Client_->Share->PluginDialog() : nullptr;
+    return dialog && !dialog->InModal();
+}
+
+int TGobangBoardPanel::AskConfirmation(const std::string& caption, const std::string& text, int lifeSeconds) {
+    TCustomPluginDialog* dialog = Client_->Share ? Client_->Share->PluginDialog() : nullptr;
+    if (!dialog) return 0;  // nobody to ask: the question counts as refused
+    dialog->SetMode(1);
+    dialog->SetCaption(caption);
+    dialog->SetText(text);
+    dialog->SetLifeCount(lifeSeconds);
+    return dialog->ShowModal();
+}
+
+// ---- Companion window -----------------------------------------------------------------------
+
+bool TGobangBoardPanel::CompanionMessage(const COPYDATASTRUCT& data) {
+    if (Destroying_ || !data.lpData || data.cbData == 0) return false;
+    std::string_view text(static_cast<const char*>(data.lpData), data.cbData);
+    text = text.substr(0, text.find('\0'));
+    if (text == "Close") {
+        CompanionWnd_ = nullptr;
+        return true;
+    }
+    std::uintptr_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return false;
+    CompanionWnd_ = reinterpret_cast<HWND>(value);
+    return true;
+}
+
+void TGobangBoardPanel::Send(const std::string& text) {
+    if (!CompanionWnd_) return;
+    COPYDATASTRUCT data{0, static_cast<DWORD>(text.size() + 1), const_cast<char*>(text.c_str())};
+    DWORD_PTR result = 0;
+    // A companion that hangs must not hang the table.
+    SendMessageTimeoutW(CompanionWnd_, WM_COPYDATA, reinterpret_cast<WPARAM>(hwnd_), reinterpret_cast<LPARAM>(&data),
+                        SMTO_NORMAL | SMTO_ABORTIFHUNG, 2000, &result);
+}
+
+// ---- Music ------------------------------------------------------------------------------------
+
+void TGobangBoardPanel::SendCommand(const std::string& command) {
+    mciSendStringW(gbkToWide(command).c_str(), nullptr, 0, nullptr);
+}

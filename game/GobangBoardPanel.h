@@ -1,0 +1,139 @@
+#pragma once
+// TGobangBoardPanel: the board panel of a Gobang table on Windows. It owns the game
+// client and is its view: the composed board picture (BoardImage over
+// CleanBackground), the seats' pictures, labels and clocks, the six game buttons, the
+// move-number switch, the stone cursors and the hover mark. It also gives the client
+// its warning box, its confirmation dialog (the hub's dialog panel), the background
+// music (MCI) and the companion window link (WM_COPYDATA).
+
+#include <windows.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "framework/Graphics.h"
+#include "framework/Timer.h"
+#include "framework/WinControl.h"
+#include "game/GobangClient.h"
+#include "game/GobangView.h"
+#include "game/TimeNumber.h"
+
+namespace penta {
+class BoardPicture;
+class BoardLabel;
+class FaceButton;
+}  // namespace penta
+
+class TGobangBoardPanel : public penta::CustomControl,
+                          private penta::IGobangView,
+                          private penta::IGobangPrompts,
+                          private penta::IGobangCompanion,
+                          private penta::IGobangMusic {
+public:
+    explicit TGobangBoardPanel(penta::Component* owner = nullptr);
+    ~TGobangBoardPanel() override;
+
+    TGobangClient& Client() { return *Client_; }
+    const penta::Bitmap& BoardImage() const { return BoardImage_; }
+    const penta::Bitmap& CleanBackground() const { return CleanBackground_; }
+    HWND CompanionWnd() const { return CompanionWnd_; }
+    TTimeNumber& Clock(penta::TClockId id) { return *Clocks_[static_cast<int>(id)]; }
+
+    // Handles one message of the companion window: its handle in decimal registers
+    // it, "Close" unregisters it; anything else is ignored. False when not accepted.
+    bool CompanionMessage(const COPYDATASTRUCT& data);
+
+    static constexpr const wchar_t* ClassName = L"TGobangClient";
+
+protected:
+    void createParams(penta::CreateParams& params) override;
+    void paint(penta::Canvas& canvas) override;
+    void mouseMove(unsigned shift, int x, int y) override;
+    void mouseDown(penta::MouseButton button, unsigned shift, int x, int y) override;
+    void resize() override;
+    LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    // ---- IGobangView ----
+    bool IsBigLayout() const override;
+    void BeginRelayout(std::uint8_t ownSeat, bool hideStepClocks) override;
+    void Repaint() override;
+    void DrawStone(penta::TCell cell, std::uint8_t color, penta::TStonePicture picture,
+                   std::int32_t shownNumber) override;
+    void EraseCell(penta::TCell cell) override;
+    void DrawLastMoveMark(penta::TCell cell) override;
+    void WipeHover() override;
+    void DrawHoverMark(penta::TCell cell) override;
+    void DrawCellLabels(penta::TCell cell, bool highlighted) override;
+    void SetBoardCursor(penta::TBoardCursor cursor) override;
+    void ReleaseMouseCapture() override;
+    std::optional<penta::TPoint> MousePosition() const override;
+    void DrawSeatColor(penta::TSeatSide side, std::uint8_t color) override;
+    void DrawResultPicture(penta::TSeatSide side, penta::TResultPicture picture) override;
+    void DrawRequestMark(penta::TSeatSide side, penta::TRequestKind kind) override;
+    void WipeRequestMark(penta::TSeatSide side) override;
+    void DrawReadyMark(penta::TSeatSide side) override;
+    void ShowSeatLabels(penta::TSeatSide side, const penta::TSeatLabels& labels) override;
+    void LoadAvatar(std::uint8_t seat, const std::string& path) override;
+    void SetClock(penta::TClockId clock, std::int32_t seconds) override;
+    void ShowClocks(bool gameClocks, bool stepClocks) override;
+    void SetButtonStates(const penta::TButtonStates& states) override;
+    void ShowStepSwitch(bool numbersOn) override;
+
+    // ---- IGobangPrompts ----
+    bool ConfirmWarning(const std::string& text) override;
+    bool IsDialogFree() override;
+    int AskConfirmation(const std::string& caption, const std::string& text, int lifeSeconds) override;
+
+    // ---- IGobangCompanion ----
+    bool IsRegistered() const override { return CompanionWnd_ != nullptr; }
+    void Send(const std::string& text) override;
+
+    // ---- IGobangMusic ----
+    void SendCommand(const std::string& command) override;
+
+    // ---- Layout and pictures ----
+    void LoadSizeImages();
+    void PlaceButtons();
+    void PlaceLabels();
+    void PlaceClocks();
+    void DrawCoordinates();
+    void DrawRowLabel(penta::Canvas& canvas, int row, penta::TColor color);
+    void DrawColumnLabel(penta::Canvas& canvas, int column, penta::TColor color);
+    void PrepareLabelFont(penta::Canvas& canvas, penta::TColor color);
+    void DrawBracket(penta::Canvas& canvas, int x, int y, penta::TColor color);
+    void DrawOnBoard(int x, int y, const penta::Bitmap& picture);
+    void RestoreRect(int left, int top, int right, int bottom);
+    // The part of the screen the next Repaint brings up to date.
+    void Touch(const RECT& rect);
+    int SideIndex(penta::TSeatSide side) const { return side == penta::TSeatSide::Own ? 0 : 1; }
+
+    std::unique_ptr<TGobangClient> Client_;
+    penta::Bitmap CleanBackground_;
+    penta::Bitmap BoardImage_;
+    RECT LastBounds_{};
+    RECT Dirty_{};
+    bool DirtyAll_ = true;
+    bool LayoutLoaded_ = false;
+    bool BigLoaded_ = false;
+    std::uint8_t OwnSeat_ = 0;
+
+    // Pictures, keyed on their bottom-left pixel.
+    penta::Bitmap Stones_[2], WinStones_[2], LossStones_[2];
+    penta::Bitmap WinPicture_, LosePicture_, PeacePicture_, HuiPicture_, ReadyPicture_;
+    penta::Bitmap StepOn_, StepOff_;
+    HCURSOR BlackCursor_ = nullptr, WhiteCursor_ = nullptr;
+
+    std::array<penta::BoardPicture*, 2> Avatars_{};      // by seat
+    std::array<penta::BoardLabel*, 2> NameLabels_{};     // by side: own, other
+    std::array<penta::BoardLabel*, 2> SeatHintLabels_{}; // by side
+    std::array<penta::FaceButton*, 6> Buttons_{};        // Start, Draw, Swap, Resign, Leave, Undo
+    penta::BoardPicture* StepSwitch_ = nullptr;
+    std::array<TTimeNumber*, 4> Clocks_{};               // by TClockId
+    bool StepClocksAllowed_ = true;
+    penta::Timer ClockTimer_;
+
+    HWND CompanionWnd_ = nullptr;
+    bool Destroying_ = false;
+};

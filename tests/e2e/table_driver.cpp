@@ -1,0 +1,265 @@
+#include "tests/e2e/table_driver.h"
+
+#include <png.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+namespace penta::e2e {
+
+POINT CellSquare(const BoardLayout& l, BoardCell c) {
+    return {l.originX + c.X * l.cell, l.originY + c.Y * l.cell + 23};
+}
+
+POINT CellMouse(const BoardLayout& l, BoardCell c) {
+    const POINT square = CellSquare(l, c);
+    // The hit test looks at the mouse position moved by (-3, -22).
+    return {square.x + l.cell / 2, square.y + l.cell / 2};
+}
+
+TableStateText& TableStateText::Set(int field, std::uint32_t value) {
+    fields_[field] = value;
+    return *this;
+}
+
+TableStateText& TableStateText::Moves(const std::vector<BoardCell>& moves) {
+    moves_.clear();
+    static const char digits[] = "0123456789abcdef";
+    for (BoardCell c : moves) {
+        moves_ += digits[c.X & 15];
+        moves_ += digits[c.Y & 15];
+    }
+    return *this;
+}
+
+Bytes TableStateText::Packet() const {
+    std::string text;
+    for (int i = 0; i < 32; ++i) {
+        const auto it = fields_.find(i);
+        char field[16];
+        std::snprintf(field, sizeof field, "%x,", it == fields_.end() ? 0u : static_cast<unsigned>(it->second));
+        text += field;
+    }
+    text += moves_;
+    return Bytes(text.begin(), text.end());
+}
+
+TableStateText RunningGame(std::uint8_t seatToMove, const std::vector<BoardCell>& moves) {
+    TableStateText state;
+    state.Set(0, 1).Set(2, 1).Set(6, 60).Set(7, 1).Set(13, 0).Set(14, seatToMove);
+    state.Set(15, 600).Set(16, 60).Set(17, 600).Set(18, 60);
+    state.Set(19, static_cast<std::uint32_t>(moves.size())).Set(20, 0xFFFFFFFF);
+    state.Moves(moves);
+    return state;
+}
+
+namespace {
+void PutInt(Bytes& b, std::size_t at, std::int32_t v) { std::memcpy(&b[at], &v, 4); }
+} // namespace
+
+Bytes StoneRecord(std::uint8_t type, std::int32_t seat, std::int32_t number, BoardCell cell, std::uint8_t color) {
+    Bytes r(19, 0);
+    r[0] = type;
+    PutInt(r, 1, seat);
+    PutInt(r, 5, number);
+    PutInt(r, 9, cell.X);
+    PutInt(r, 13, cell.Y);
+    r[17] = color;
+    r[18] = 1;
+    return r;
+}
+
+Bytes SeatRecord(std::uint8_t type, std::int32_t seat, std::vector<std::uint8_t> tail) {
+    Bytes r(8, 0);
+    r[0] = type;
+    PutInt(r, 4, seat);
+    r.insert(r.end(), tail.begin(), tail.end());
+    return r;
+}
+
+GameTable::GameTable(std::uint8_t mySeat, IOrbOpenInterfaceReq* host) {
+    if (host) {
+        std::int64_t me = kTableMe;
+        if (table.plugin->SetHostInterface(host) != S_OK ||
+            table.plugin->OpenTable(0x7A00 + mySeat, "table", &me, "me", 0, 0, 0, 0) != S_OK)
+            return;
+    } else if (table.Open(0x7A00 + mySeat, "table", kTableMe, "me") != S_OK) {
+        return;
+    }
+    Bytes list{9, 2, 0, 0, 0};
+    for (auto [id, seat] : {std::pair{kTableMe, mySeat}, std::pair{kTableOpponent, static_cast<std::uint8_t>(1 - mySeat)}}) {
+        Bytes record = UserRecord(id, id == kTableMe ? "me" : "opponent", seat, 1);
+        list.insert(list.end(), record.begin(), record.end());
+    }
+    Receive(list);
+    board = FindDescendant(table.window, L"TGobangClient");
+    BringToFront();
+}
+
+void GameTable::Receive(const Bytes& packet) { table.Receive(packet); }
+
+void GameTable::Move(POINT p) { SendMessageW(board, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y)); }
+
+void GameTable::Click(POINT p) {
+    Move(p);
+    SendMessageW(board, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    SendMessageW(board, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+}
+
+std::vector<Bytes> GameTable::RecordsSince(std::size_t mark) const {
+    std::vector<Bytes> records;
+    for (const Bytes& p : table.host.PacketsFrom(mark))
+        if (p.size() >= 10 && p[0] == 3 && p[9] == 1) records.emplace_back(p.begin() + 10, p.end());
+    return records;
+}
+
+COLORREF GameTable::Pixel(int x, int y) const {
+    HDC dc = GetDC(board);
+    const COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(board, dc);
+    return c;
+}
+
+void GameTable::BringToFront() {
+    SetWindowPos(table.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    UpdateWindow(table.window);
+    PumpMessages(50);
+}
+
+void PumpMessages(DWORD milliseconds) {
+    const DWORD end = GetTickCount() + milliseconds;
+    do {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(5);
+    } while (static_cast<LONG>(GetTickCount() - end) < 0);
+}
+
+namespace {
+
+struct BoxSearch {
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK FindBox(HWND window, LPARAM param) {
+    wchar_t cls[32] = {};
+    GetClassNameW(window, cls, 32);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId() && std::wcscmp(cls, L"#32770") == 0 && IsWindowVisible(window)) {
+        reinterpret_cast<BoxSearch*>(param)->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+BoxAnswer::BoxAnswer(int button) {
+    thread_ = std::thread([this, button] {
+        for (int i = 0; i < 500 && !answered_; ++i) {
+            BoxSearch search;
+            EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
+            if (search.found) {
+                PostMessageW(search.found, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+                answered_ = true;
+            } else {
+                Sleep(10);
+            }
+        }
+    });
+}
+
+BoxAnswer::~BoxAnswer() {
+    if (thread_.joinable()) thread_.join();
+}
+
+bool BoxAnswer::Join() {
+    if (thread_.joinable()) thread_.join();
+    return answered_;
+}
+
+bool SaveWindowPng(HWND window, const std::string& path) {
+    RECT r;
+    GetWindowRect(window, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0) return false;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(memory, dib);
+    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    // Outside the window's shape the screen shows what lies behind: keep it white.
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    const bool shaped = GetWindowRgn(window, shape) != ERROR;
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+
+    bool ok = false;
+    if (FILE* file = std::fopen(path.c_str(), "wb")) {
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop pinfo = png ? png_create_info_struct(png) : nullptr;
+        if (png && pinfo && !setjmp(png_jmpbuf(png))) {
+            png_init_io(png, file);
+            png_set_IHDR(png, pinfo, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                         PNG_FILTER_TYPE_DEFAULT);
+            png_write_info(png, pinfo);
+            std::vector<png_byte> row(static_cast<std::size_t>(w) * 3);
+            const auto* pixels = static_cast<const std::uint8_t*>(bits);
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const std::uint8_t* p = pixels + (static_cast<std::size_t>(y) * w + x) * 4;
+                    const bool inside = !shaped || PtInRegion(shape, x, y);
+                    row[x * 3] = inside ? p[2] : 255;
+                    row[x * 3 + 1] = inside ? p[1] : 255;
+                    row[x * 3 + 2] = inside ? p[0] : 255;
+                }
+                png_write_row(png, row.data());
+            }
+            png_write_end(png, nullptr);
+            ok = true;
+        }
+        png_destroy_write_struct(&png, &pinfo);
+        std::fclose(file);
+    }
+    DeleteObject(shape);
+    DeleteObject(dib);
+    return ok;
+}
+
+namespace {
+struct DescendantSearch {
+    const wchar_t* className;
+    HWND found = nullptr;
+};
+BOOL CALLBACK FindChild(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<DescendantSearch*>(param);
+    wchar_t cls[64] = {};
+    GetClassNameW(window, cls, 64);
+    if (std::wcscmp(cls, search->className) == 0) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+} // namespace
+
+HWND FindDescendant(HWND parent, const wchar_t* className) {
+    DescendantSearch search{className};
+    EnumChildWindows(parent, FindChild, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+} // namespace penta::e2e

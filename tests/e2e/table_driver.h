@@ -1,0 +1,106 @@
+#pragma once
+// A table as a player sees it, driven through COM: seats, table states, stone and
+// result records from the server, mouse messages on the board at the geometry of
+// the two layouts, the warning box answered from a second thread, and pixels read
+// from the screen.
+
+#include "tests/e2e/PluginFixture.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace penta::e2e {
+
+inline constexpr std::int64_t kTableMe = 1001;
+inline constexpr std::int64_t kTableOpponent = 2002;
+
+struct BoardCell {
+    int X;
+    int Y;
+};
+
+// Board geometry of a layout: cell size, origin.
+struct BoardLayout {
+    int cell;
+    int originX;
+    int originY;
+};
+inline constexpr BoardLayout kBig{34, 249, 53};
+inline constexpr BoardLayout kMiddle{26, 171, 34};
+
+// Top-left corner of the s x s square a cell's stone and marks are drawn in.
+POINT CellSquare(const BoardLayout& layout, BoardCell cell);
+// A mouse position over the middle of the cell's square.
+POINT CellMouse(const BoardLayout& layout, BoardCell cell);
+
+// The fields of a table-state text, by index; unset fields are 0.
+class TableStateText {
+public:
+    TableStateText& Set(int field, std::uint32_t value);
+    TableStateText& Moves(const std::vector<BoardCell>& moves);
+    Bytes Packet() const;
+
+private:
+    std::map<int, std::uint32_t> fields_;
+    std::string moves_;
+};
+
+// A running game: me on seat mySeat, the opponent on the other; black on seat 0;
+// the given moves made; clocks of 600 and 60 seconds; forbidden moves on.
+TableStateText RunningGame(std::uint8_t seatToMove, const std::vector<BoardCell>& moves);
+
+Bytes StoneRecord(std::uint8_t type, std::int32_t seat, std::int32_t number, BoardCell cell, std::uint8_t color);
+Bytes SeatRecord(std::uint8_t type, std::int32_t seat, std::vector<std::uint8_t> tail = {});
+
+class GameTable {
+public:
+    PluginTable table;
+    HWND board = nullptr;
+
+    // Opens the table as kTableMe on mySeat with kTableOpponent on the other seat,
+    // through the given host or else the table's recording host.
+    explicit GameTable(std::uint8_t mySeat = 0, IOrbOpenInterfaceReq* host = nullptr);
+    void Receive(const Bytes& packet);
+    void ServerState(const TableStateText& state) { Receive(TablePacket(0, 18, state.Packet())); }
+    void FromOpponent(const Bytes& record) { Receive(TablePacket(kTableOpponent, 17, record)); }
+
+    void Click(POINT p);
+    void Move(POINT p);
+    // Records sent with packet 3/1 since the mark.
+    std::vector<Bytes> RecordsSince(std::size_t mark) const;
+    std::size_t Mark() const { return table.host.Calls.size(); }
+
+    // A pixel of the board panel on screen as 0x00BBGGRR.
+    COLORREF Pixel(int x, int y) const;
+    // Moves the window to the top so that what it draws is what the screen shows.
+    void BringToFront();
+};
+
+// Handles this thread's messages for the given time.
+void PumpMessages(DWORD milliseconds);
+
+// Answers the next message box of this process with the button id (IDYES, IDNO) from a
+// second thread; Join() waits for it and tells whether a box was answered.
+class BoxAnswer {
+public:
+    explicit BoxAnswer(int button);
+    ~BoxAnswer();
+    bool Join();
+
+private:
+    std::thread thread_;
+    bool answered_ = false;
+};
+
+// The window's picture as on screen, written as a 24-bit PNG file.
+bool SaveWindowPng(HWND window, const std::string& path);
+
+// The descendant window of the class, or null.
+HWND FindDescendant(HWND parent, const wchar_t* className);
+
+} // namespace penta::e2e

@@ -1,0 +1,236 @@
+// Figures of the table window under Wine (medians of repeated runs, printed), the
+// memory of open tables, and handles left behind by whole table lives.
+
+#include "tests/e2e/HandleCounter.h"
+#include "tests/e2e/table_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace penta::e2e;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Median over runs of the time `measured` takes; `prepare` runs untimed before each.
+double MedianMs(int runs, const std::function<void()>& prepare, const std::function<void()>& measured) {
+    std::vector<double> samples;
+    for (int i = 0; i < runs; ++i) {
+        prepare();
+        const auto start = Clock::now();
+        measured();
+        samples.push_back(Milliseconds(Clock::now() - start));
+    }
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+// Committed private memory of this process, in bytes.
+std::size_t CommittedPrivateBytes() {
+    std::size_t total = 0;
+    MEMORY_BASIC_INFORMATION info;
+    for (auto* p = static_cast<const std::uint8_t*>(nullptr); VirtualQuery(p, &info, sizeof info) == sizeof info;
+         p = static_cast<const std::uint8_t*>(info.BaseAddress) + info.RegionSize) {
+        if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE) total += info.RegionSize;
+        if (info.RegionSize == 0) break;
+    }
+    return total;
+}
+
+// A short silent sound at the place the hub plays the stone sound from, as an
+// installed game has it; removed again when the figures are taken.
+class StoneSound {
+public:
+    StoneSound() {
+        wchar_t dll[MAX_PATH] = {};
+        GetModuleFileNameW(Plugin().module(), dll, MAX_PATH);
+        std::wstring dir(dll);
+        dir.resize(dir.find_last_of(L"\\/") + 1);
+        dir += L"Sound\\";
+        CreateDirectoryW(dir.c_str(), nullptr);
+        dir += kPluginClassIDText;
+        CreateDirectoryW(dir.c_str(), nullptr);
+        folder_ = dir;
+        path_ = dir + L"\\Chess_Fall.wav";
+        // 8 kHz, 8 bits, mono, 0.05 s of silence.
+        const std::uint32_t samples = 400;
+        std::vector<std::uint8_t> wav;
+        auto text = [&](const char* t) { wav.insert(wav.end(), t, t + 4); };
+        auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
+        auto u16 = [&](std::uint16_t v) { wav.push_back(static_cast<std::uint8_t>(v)); wav.push_back(static_cast<std::uint8_t>(v >> 8)); };
+        text("RIFF"), u32(36 + samples), text("WAVE"), text("fmt "), u32(16), u16(1), u16(1), u32(8000), u32(8000);
+        u16(1), u16(8), text("data"), u32(samples);
+        wav.insert(wav.end(), samples, 128);
+        HANDLE file = CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        if (file != INVALID_HANDLE_VALUE) {
+            WriteFile(file, wav.data(), static_cast<DWORD>(wav.size()), &written, nullptr);
+            CloseHandle(file);
+        }
+    }
+    ~StoneSound() {
+        DeleteFileW(path_.c_str());
+        RemoveDirectoryW(folder_.c_str());
+    }
+
+private:
+    std::wstring folder_, path_;
+};
+
+void SendMouse(HWND board, UINT message, WPARAM keys, POINT p);
+
+// The recording host with the moment of the last packet handed to it.
+class TimedHost final : public IOrbOpenInterfaceReq {
+public:
+    explicit TimedHost(RecordingHost& inner) : inner_(inner) {}
+    Clock::time_point lastPacket{};
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+        if (!ppv) return E_POINTER;
+        if (riid == IID_IUnknown || riid == IID_IOrbOpenInterfaceReq) {
+            *ppv = static_cast<IOrbOpenInterfaceReq*>(this);
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetHostParam(std::int32_t* v) override { return inner_.GetHostParam(v); }
+    HRESULT STDMETHODCALLTYPE Reserved2(std::int64_t k, std::int32_t a) override { return inner_.Reserved2(k, a); }
+    HRESULT STDMETHODCALLTYPE Reserved3(std::int64_t k, std::int32_t a) override { return inner_.Reserved3(k, a); }
+    HRESULT STDMETHODCALLTYPE Reserved4(std::int64_t k, std::int32_t a) override { return inner_.Reserved4(k, a); }
+    HRESULT STDMETHODCALLTYPE Reserved5(std::int64_t k, std::int32_t a) override { return inner_.Reserved5(k, a); }
+    HRESULT STDMETHODCALLTYPE FilterText(std::int64_t k, const char* t, std::int32_t n, char** o,
+                                         std::int32_t* on) override {
+        return inner_.FilterText(k, t, n, o, on);
+    }
+    HRESULT STDMETHODCALLTYPE Reserved7(std::int64_t k, std::int32_t a) override { return inner_.Reserved7(k, a); }
+    HRESULT STDMETHODCALLTYPE Reserved8(std::int64_t k, std::int32_t a) override { return inner_.Reserved8(k, a); }
+    HRESULT STDMETHODCALLTYPE Invite(std::int64_t k, std::int64_t a) override { return inner_.Invite(k, a); }
+    HRESULT STDMETHODCALLTYPE Reserved10(std::int64_t k, std::int32_t a) override { return inner_.Reserved10(k, a); }
+    HRESULT STDMETHODCALLTYPE Reserved11(std::int64_t k, std::int32_t a) override { return inner_.Reserved11(k, a); }
+    HRESULT STDMETHODCALLTYPE PluginClosed(std::int64_t k) override { return inner_.PluginClosed(k); }
+    HRESULT STDMETHODCALLTYPE Reserved13(std::int64_t k, std::int32_t a) override { return inner_.Reserved13(k, a); }
+    HRESULT STDMETHODCALLTYPE GetHostDirectory(std::int64_t k, char** p) override { return inner_.GetHostDirectory(k, p); }
+    HRESULT STDMETHODCALLTYPE GetImageList(std::int64_t k, void** i) override { return inner_.GetImageList(k, i); }
+    HRESULT STDMETHODCALLTYPE Reserved16(std::int64_t k, std::int32_t a) override { return inner_.Reserved16(k, a); }
+    HRESULT STDMETHODCALLTYPE Reserved17(std::int64_t k, std::int32_t a) override { return inner_.Reserved17(k, a); }
+    HRESULT STDMETHODCALLTYPE Reserved18(std::int64_t k, std::int32_t a) override { return inner_.Reserved18(k, a); }
+    HRESULT STDMETHODCALLTYPE SendPacket(std::int64_t k, std::int64_t t, std::int32_t n, const void* d) override {
+        lastPacket = Clock::now();
+        return inner_.SendPacket(k, t, n, d);
+    }
+
+private:
+    RecordingHost& inner_;
+};
+
+struct Figures {
+    double click, stone, move;
+};
+
+// The three board figures of one table; the click is timed to the moment the stone
+// record reaches the host.
+Figures BoardFigures() {
+    RecordingHost recorder;
+    TimedHost host(recorder);
+    GameTable t(0, &host);
+    const POINT cell = CellMouse(kBig, {7, 7});
+    std::vector<double> clicks;
+    for (int i = 0; i < 100; ++i) {
+        t.ServerState(RunningGame(0, {}));
+        SendMouse(t.board, WM_MOUSEMOVE, 0, cell);
+        const std::size_t mark = recorder.Calls.size();
+        const auto start = Clock::now();
+        SendMouse(t.board, WM_LBUTTONDOWN, MK_LBUTTON, cell);
+        SendMouse(t.board, WM_LBUTTONUP, 0, cell);
+        EXPECT_EQ(mark + 1, recorder.Calls.size());
+        clicks.push_back(Milliseconds(host.lastPacket - start));
+    }
+    std::sort(clicks.begin(), clicks.end());
+    EXPECT_EQ(StoneRecord(2, 0, 1, {7, 7}, 0), Bytes(recorder.Calls.back().Data.begin() + 10, recorder.Calls.back().Data.end()));
+
+    const Bytes remote = TablePacket(kTableOpponent, 17, StoneRecord(3, 1, 2, {8, 8}, 1));
+    const double stone = MedianMs(
+        100, [&] { t.ServerState(RunningGame(1, {{7, 7}})); }, [&] { t.Receive(remote); });
+
+    t.ServerState(RunningGame(0, {}));
+    int step = 0;
+    const double move = MedianMs(
+        100, [] {}, [&] { SendMouse(t.board, WM_MOUSEMOVE, 0, CellMouse(kBig, {3 + (step++ % 2), 4})); });
+    return {clicks[clicks.size() / 2], stone, move};
+}
+
+void SendMouse(HWND board, UINT message, WPARAM keys, POINT p) {
+    SendMessageW(board, message, keys, MAKELPARAM(p.x, p.y));
+}
+
+} // namespace
+
+TEST(TableFigures, ClickRemoteStoneAndPointerMove) {
+    const Figures silent = BoardFigures();
+    std::printf("without sound files (as in this build):\n");
+    std::printf("  click on a cell to the stone record handed to the host: median %.3f ms (target 2 ms)\n", silent.click);
+    std::printf("  remote stone packet to the board repainted: median %.3f ms (target 5 ms)\n", silent.stone);
+    std::printf("  pointer move to a new cell: median %.3f ms (target 1 ms)\n", silent.move);
+    StoneSound sound;
+    const Figures played = BoardFigures();
+    std::printf("with the stone sound installed (played through MCI on every stone):\n");
+    std::printf("  click on a cell to the stone record handed to the host: median %.3f ms\n", played.click);
+    std::printf("  remote stone packet to the board repainted: median %.3f ms\n", played.stone);
+}
+
+TEST(TableFigures, OpenTableAndMemoryOfTenTables) {
+    std::vector<double> opens;
+    std::vector<std::unique_ptr<PluginTable>> tables;
+    const std::size_t before = CommittedPrivateBytes();
+    for (int i = 0; i < 10; ++i) {
+        auto table = std::make_unique<PluginTable>();
+        ASSERT_EQ(S_OK, table->plugin->SetHostInterface(&table->host));
+        std::int64_t me = 5000 + i;
+        const auto start = Clock::now();
+        ASSERT_EQ(S_OK, table->plugin->OpenTable(0x9000 + i, "figures", &me, "me", 0, 0, 0, 0));
+        opens.push_back(Milliseconds(Clock::now() - start));
+        table->window = PluginWindows().back();
+        EXPECT_TRUE(IsWindowVisible(table->window));
+        tables.push_back(std::move(table));
+    }
+    const std::size_t after = CommittedPrivateBytes();
+    std::sort(opens.begin(), opens.end());
+    std::printf("OpenTable to the visible window: median %.1f ms over 10 tables (target 300 ms)\n", opens[5]);
+    std::printf("committed private memory per open table, 10 open: %.1f MB (target 30 MB)\n",
+                static_cast<double>(after - before) / 10 / (1024 * 1024));
+    for (auto& table : tables) table->plugin->CloseTable(0);
+}
+
+TEST(TableResources, FiftyTableLivesLeaveNoHandlesBehind) {
+    auto life = [] {
+        GameTable t;
+        t.ServerState(RunningGame(0, {}));
+        t.Click(CellMouse(kBig, {7, 7}));
+        t.FromOpponent(StoneRecord(3, 1, 2, {8, 8}, 1));
+        t.Move(CellMouse(kBig, {9, 9}));
+        t.Receive(TablePacket(0, 17, SeatRecord(7, 0, {4, 0, 0})));
+        t.table.plugin->CloseTable(0);
+    };
+    life(); // first use loads what stays loaded: fonts, cursors, classes
+    const HandleCounts before = CountHandles();
+    for (int i = 0; i < 50; ++i) life();
+    const HandleCounts after = CountHandles();
+    std::printf("GDI %d -> %d, windows %d -> %d, menus %d -> %d, icons %d -> %d\n", before.Gdi, after.Gdi,
+                before.Windows, after.Windows, before.Menus, after.Menus, before.Icons, after.Icons);
+    EXPECT_EQ(before.Gdi, after.Gdi);
+    EXPECT_EQ(before.Windows, after.Windows);
+    EXPECT_EQ(before.Menus, after.Menus);
+    EXPECT_EQ(before.Icons, after.Icons);
+}

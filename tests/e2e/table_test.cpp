@@ -1,0 +1,228 @@
+// A whole game at a table window, driven through COM as a hall does: clicks on the
+// board at its geometry, the records the plug-in sends, the server's records and
+// states drawn on the board, read back from the screen.
+
+#include "tests/e2e/table_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace penta::e2e;
+
+namespace {
+
+bool IsRed(COLORREF c) { return GetRValue(c) >= 200 && GetGValue(c) <= 60 && GetBValue(c) <= 60; }
+bool IsGreen(COLORREF c) { return GetRValue(c) <= 40 && GetGValue(c) >= 100 && GetGValue(c) <= 160 && GetBValue(c) <= 40; }
+bool IsDark(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c) < 180; }
+
+// Pixels of a one-pixel line of the bracket mark around a square: the top-left arm.
+COLORREF TopLeftArm(const GameTable& t, POINT square) { return t.Pixel(square.x + 3, square.y); }
+COLORREF StoneCentre(const GameTable& t, const BoardLayout& l, BoardCell c) {
+    const POINT s = CellSquare(l, c);
+    // Off the grid lines that cross the square's centre, still inside the stone.
+    return t.Pixel(s.x + l.cell / 2 + 5, s.y + l.cell / 2 + 5);
+}
+
+} // namespace
+
+TEST(TableWindow, BigLayoutIsTheBackgroundsSizeAndShape) {
+    GameTable t;
+    ASSERT_TRUE(t.board);
+    RECT r;
+    GetWindowRect(t.table.window, &r);
+    EXPECT_EQ(1024, r.right - r.left);
+    EXPECT_EQ(734, r.bottom - r.top);
+    GetClientRect(t.board, &r);
+    EXPECT_EQ(830, r.right);
+    EXPECT_EQ(734, r.bottom);
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(ERROR, GetWindowRgn(t.table.window, shape));
+    EXPECT_TRUE(PtInRegion(shape, 2, 16));
+    EXPECT_TRUE(PtInRegion(shape, 1019, 729));
+    EXPECT_FALSE(PtInRegion(shape, 0, 0)); // the rounded corner of the background
+    DeleteObject(shape);
+}
+
+TEST(TableWindow, OwnClickSendsTheStoneAndMarksIt) {
+    GameTable t;
+    t.ServerState(RunningGame(0, {}));
+    std::size_t mark = t.Mark();
+    t.Click(CellMouse(kBig, {7, 7}));
+    EXPECT_EQ(std::vector<Bytes>{StoneRecord(2, 0, 1, {7, 7}, 0)}, t.RecordsSince(mark));
+    EXPECT_TRUE(IsDark(StoneCentre(t, kBig, {7, 7})));
+
+    // The opponent answers: his stone is drawn and takes the red mark.
+    t.FromOpponent(StoneRecord(3, 1, 2, {8, 7}, 1));
+    EXPECT_FALSE(IsDark(StoneCentre(t, kBig, {8, 7})));
+    EXPECT_TRUE(IsRed(TopLeftArm(t, CellSquare(kBig, {8, 7}))));
+    EXPECT_FALSE(IsRed(TopLeftArm(t, CellSquare(kBig, {7, 7}))));
+
+    // A click on an occupied cell or outside the grid sends nothing.
+    mark = t.Mark();
+    t.Click(CellMouse(kBig, {8, 7}));
+    t.Click({300, 80}); // over the top of the first row's squares: no cell
+    EXPECT_TRUE(t.RecordsSince(mark).empty());
+    t.Click(CellMouse(kBig, {0, 14}));
+    EXPECT_EQ(std::vector<Bytes>{StoneRecord(2, 0, 3, {0, 14}, 0)}, t.RecordsSince(mark));
+}
+
+TEST(TableWindow, HitTestFollowsThePointerOffset) {
+    struct Case {
+        POINT mouse;
+        bool hits;
+        BoardCell cell;
+    };
+    // Column (X - 252) div 34 and row (Y - 75) div 34; Y 76..88 hits nothing.
+    const Case cases[] = {{{250, 89}, true, {0, 0}}, {{251, 100}, true, {0, 0}}, {{761, 584}, true, {14, 14}},
+                          {{300, 88}, false, {}},    {{762, 300}, false, {}},    {{300, 585}, false, {}}};
+    for (const Case& c : cases) {
+        GameTable t;
+        t.ServerState(RunningGame(0, {}));
+        const std::size_t mark = t.Mark();
+        t.Click(c.mouse);
+        if (c.hits)
+            EXPECT_EQ(std::vector<Bytes>{StoneRecord(2, 0, 1, c.cell, 0)}, t.RecordsSince(mark)) << c.mouse.x << "," << c.mouse.y;
+        else
+            EXPECT_TRUE(t.RecordsSince(mark).empty()) << c.mouse.x << "," << c.mouse.y;
+    }
+}
+
+TEST(TableWindow, HoverMarkOnlyOnTheOwnTurn) {
+    GameTable t;
+    t.ServerState(RunningGame(1, {{7, 7}}));
+    t.Move(CellMouse(kBig, {3, 3}));
+    EXPECT_FALSE(IsGreen(TopLeftArm(t, CellSquare(kBig, {3, 3}))));
+
+    t.FromOpponent(StoneRecord(3, 1, 2, {8, 8}, 1));
+    t.ServerState(RunningGame(0, {{7, 7}, {8, 8}}));
+    t.Move(CellMouse(kBig, {4, 4}));
+    EXPECT_TRUE(IsGreen(TopLeftArm(t, CellSquare(kBig, {4, 4}))));
+    t.Move(CellMouse(kBig, {5, 4}));
+    EXPECT_TRUE(IsGreen(TopLeftArm(t, CellSquare(kBig, {5, 4}))));
+    EXPECT_FALSE(IsGreen(TopLeftArm(t, CellSquare(kBig, {4, 4}))));
+    EXPECT_NE(nullptr, GetCursor());
+}
+
+TEST(TableWindow, ForbiddenWarningAnsweredNoThenYes) {
+    // Black to play (7, 7) between two twos of its own: a double three.
+    const std::vector<BoardCell> moves{{5, 7}, {0, 0}, {6, 7}, {14, 0}, {7, 5}, {0, 14}, {7, 6}, {14, 14}};
+    GameTable t;
+    t.ServerState(RunningGame(0, moves));
+    std::size_t mark = t.Mark();
+    {
+        BoxAnswer no(IDNO);
+        t.Click(CellMouse(kBig, {7, 7}));
+        EXPECT_TRUE(no.Join());
+    }
+    PumpMessages(50);
+    EXPECT_TRUE(t.RecordsSince(mark).empty());
+    EXPECT_FALSE(IsDark(StoneCentre(t, kBig, {7, 7})));
+    {
+        BoxAnswer yes(IDYES);
+        t.Click(CellMouse(kBig, {7, 7}));
+        EXPECT_TRUE(yes.Join());
+    }
+    PumpMessages(50);
+    EXPECT_EQ(std::vector<Bytes>{StoneRecord(2, 0, 9, {7, 7}, 0)}, t.RecordsSince(mark));
+    EXPECT_TRUE(IsDark(StoneCentre(t, kBig, {7, 7})));
+}
+
+TEST(TableWindow, FifthMoveChoiceKeepsTheClickedCandidate) {
+    // I play white on seat 1; black offered two fifth stones, (9, 9) and (3, 3).
+    GameTable t(1);
+    TableStateText state = RunningGame(1, {{7, 7}, {7, 8}, {8, 7}, {6, 8}, {9, 9}, {3, 3}});
+    state.Set(9, 1);
+    t.ServerState(state);
+    EXPECT_TRUE(IsDark(StoneCentre(t, kBig, {3, 3})));
+    const std::size_t mark = t.Mark();
+    t.Click(CellMouse(kBig, {9, 9}));
+    EXPECT_EQ(std::vector<Bytes>{StoneRecord(2, 1, 7, {9, 9}, 1)}, t.RecordsSince(mark));
+    EXPECT_TRUE(IsDark(StoneCentre(t, kBig, {9, 9})));
+    EXPECT_FALSE(IsDark(StoneCentre(t, kBig, {3, 3})));
+}
+
+TEST(TableWindow, UndoTakesTheStonesOff) {
+    GameTable t;
+    t.ServerState(RunningGame(0, {{7, 7}, {8, 8}}));
+    ASSERT_TRUE(IsDark(StoneCentre(t, kBig, {7, 7})));
+    t.Click(CellMouse(kBig, {6, 6}));
+    ASSERT_TRUE(IsDark(StoneCentre(t, kBig, {6, 6})));
+    // The server takes back the own last move (seat 0).
+    t.Receive(TablePacket(0, 17, SeatRecord(17, 0, {1})));
+    EXPECT_FALSE(IsDark(StoneCentre(t, kBig, {6, 6})));
+    EXPECT_TRUE(IsDark(StoneCentre(t, kBig, {7, 7})));
+}
+
+TEST(TableWindow, ResultMarksTheFiveAndShowsThePictures) {
+    // Black's five on row 7 from column 3 to 7.
+    GameTable t;
+    t.ServerState(RunningGame(1, {{3, 7}, {3, 8}, {4, 7}, {4, 8}, {5, 7}, {5, 8}, {6, 7}, {6, 8}, {7, 7}}));
+    const COLORREF before = t.Pixel(130 + 16, 350 + 16);
+    t.Receive(TablePacket(0, 17, SeatRecord(7, 0, {1, 2, 0})));
+    t.Receive(TablePacket(0, 50));
+    const COLORREF own = t.Pixel(130 + 16, 350 + 16), other = t.Pixel(130 + 16, 52 + 16);
+    EXPECT_NE(before, own);
+    EXPECT_TRUE(IsRed(own) || GetRValue(own) > GetBValue(own) + 80) << std::hex << own; // "胜" on red
+    EXPECT_GT(GetBValue(other) + GetGValue(other), GetRValue(other)) << std::hex << other; // "负" on blue-grey
+    // The winning stones carry the win ring: their picture differs from a plain stone.
+    const POINT s = CellSquare(kBig, {5, 7}), plain = CellSquare(kBig, {5, 8});
+    EXPECT_NE(t.Pixel(s.x + 17, s.y + 2), t.Pixel(plain.x + 17, plain.y + 2));
+}
+
+TEST(TableWindow, ClocksCountForTheSeatToMove) {
+    GameTable t;
+    t.ServerState(RunningGame(0, {}));
+    auto clockRow = [&](int x, int y) {
+        std::vector<COLORREF> row;
+        for (int dx = 0; dx < 60; ++dx)
+            for (int dy = 0; dy < 19; dy += 3) row.push_back(t.Pixel(x + dx, y + dy));
+        return row;
+    };
+    const auto own = clockRow(110, 542), other = clockRow(110, 242);
+    PumpMessages(2300);
+    EXPECT_NE(own, clockRow(110, 542));
+    EXPECT_EQ(other, clockRow(110, 242));
+}
+
+TEST(TableWindow, MiddleLayoutPlaysAtItsOwnGeometry) {
+    GameTable t;
+    SetWindowPos(t.table.window, nullptr, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpMessages(50);
+    RECT r;
+    GetWindowRect(t.table.window, &r);
+    EXPECT_EQ(800, r.right - r.left);
+    GetClientRect(t.board, &r);
+    EXPECT_EQ(620, r.right);
+    EXPECT_EQ(566, r.bottom);
+    t.ServerState(RunningGame(0, {}));
+    const std::size_t mark = t.Mark();
+    t.Click(CellMouse(kMiddle, {7, 7}));
+    EXPECT_EQ(std::vector<Bytes>{StoneRecord(2, 0, 1, {7, 7}, 0)}, t.RecordsSince(mark));
+    t.FromOpponent(StoneRecord(3, 1, 2, {8, 7}, 1));
+    EXPECT_TRUE(IsRed(TopLeftArm(t, CellSquare(kMiddle, {8, 7}))));
+    EXPECT_TRUE(IsDark(StoneCentre(t, kMiddle, {7, 7})));
+}
+
+TEST(TableWindow, Captures) {
+    {
+        GameTable t;
+        t.ServerState(RunningGame(0, {{7, 7}, {8, 6}, {6, 8}, {8, 8}, {8, 7}, {6, 7}}));
+        t.Click(CellMouse(kBig, {9, 7}));
+        t.FromOpponent(StoneRecord(3, 1, 8, {10, 7}, 1));
+        t.Move(CellMouse(kBig, {9, 9}));
+        PumpMessages(100);
+        t.Move(CellMouse(kBig, {9, 10}));
+        EXPECT_TRUE(SaveWindowPng(t.table.window, "table-big.png"));
+    }
+    {
+        GameTable t;
+        SetWindowPos(t.table.window, nullptr, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOACTIVATE);
+        t.ServerState(RunningGame(1, {{7, 7}, {8, 6}, {6, 8}}));
+        t.FromOpponent(StoneRecord(3, 1, 4, {8, 8}, 1));
+        t.Click(CellMouse(kMiddle, {9, 9}));
+        t.BringToFront();
+        EXPECT_TRUE(SaveWindowPng(t.table.window, "table-middle.png"));
+    }
+}

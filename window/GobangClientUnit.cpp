@@ -1,0 +1,476 @@
+#include "window/GobangClientUnit.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "bridge/ComServerWin32.h"
+#include "common/CommonFunctions50.h"
+#include "controls/PixelRuns.h"
+#include "framework/Module.h"
+#include "game/BoardControls.h"
+#include "game/GobangBoardPanel.h"
+
+namespace penta {
+
+// The window's background picture as a child control at the top: it shows the
+// picture at its natural size and is shaped to the title band's opaque pixels, so
+// that the title labels and buttons sit on the skin and the board and column show
+// below it. It gives its buttons their tool tips.
+class TitleBackground : public CustomControl {
+public:
+    int Tolerance = 16;
+    int BandHeight = 35;
+
+    void setPicture(const Bitmap& picture) {
+        Picture_.assign(picture);
+        setBounds(left(), top(), Picture_.width(), Picture_.height());
+        Reshape();
+        invalidate();
+    }
+    void Reshape() {
+        if (!hwnd_) return;
+        SetWindowRgn(hwnd_, BandRegion(), TRUE);
+    }
+    // Tool tips for the buttons with a hint, at their current places.
+    void RefreshHints() {
+        if (!hwnd_) return;
+        if (!tips_) {
+            tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, moduleInstance(),
+                                    nullptr);
+            if (!tips_) return;
+        }
+        for (UINT_PTR id = 1; id <= tools_; ++id) {
+            TOOLINFOW info{};
+            info.cbSize = sizeof info;
+            info.hwnd = hwnd_;
+            info.uId = id;
+            SendMessageW(tips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+        }
+        tools_ = 0;
+        texts_.clear();
+        for (Control* c : controls()) {
+            auto* button = dynamic_cast<FaceButton*>(c);
+            if (!button || button->hint.empty()) continue;
+            texts_.push_back(gbkToWide(button->hint));
+            TOOLINFOW info{};
+            info.cbSize = sizeof info;
+            info.uFlags = TTF_SUBCLASS;
+            info.hwnd = hwnd_;
+            info.uId = ++tools_;
+            info.rect = button->boundsRect();
+            info.lpszText = texts_.back().data();
+            SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+        }
+    }
+
+protected:
+    void handleCreated() override {
+        Reshape();
+        RefreshHints();
+    }
+    void paint(Canvas& canvas) override {
+        if (!Picture_.empty()) canvas.draw(0, 0, Picture_);
+    }
+
+private:
+    HRGN BandRegion() const {
+        if (Picture_.empty()) return CreateRectRgn(0, 0, 0, 0);
+        const int rows = std::min(BandHeight, Picture_.height());
+        std::vector<PixelRun> runs =
+            opaqueRuns(reinterpret_cast<const std::uint8_t*>(Picture_.pixels()), Picture_.width(), rows,
+                       static_cast<std::ptrdiff_t>(Picture_.width()) * 4, clFuchsia, Tolerance);
+        return RegionFromRuns(runs);
+    }
+
+public:
+    static HRGN RegionFromRuns(const std::vector<PixelRun>& runs) {
+        std::vector<std::uint8_t> buffer(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
+        auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+        data->rdh.dwSize = sizeof(RGNDATAHEADER);
+        data->rdh.iType = RDH_RECTANGLES;
+        data->rdh.nCount = static_cast<DWORD>(runs.size());
+        data->rdh.nRgnSize = static_cast<DWORD>(runs.size() * sizeof(RECT));
+        RECT bounds{0, 0, 0, 0};
+        auto* rects = reinterpret_cast<RECT*>(data->Buffer);
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            rects[i] = RECT{runs[i].left, runs[i].y, runs[i].right, runs[i].y + 1};
+            bounds.right = std::max<LONG>(bounds.right, runs[i].right);
+            bounds.bottom = std::max<LONG>(bounds.bottom, runs[i].y + 1);
+        }
+        data->rdh.rcBound = bounds;
+        HRGN region = ExtCreateRegion(nullptr, static_cast<DWORD>(buffer.size()), data);
+        return region ? region : CreateRectRgn(0, 0, 0, 0);
+    }
+
+private:
+    Bitmap Picture_;
+    HWND tips_ = nullptr;  // owned by this window: the system destroys it with it
+    UINT_PTR tools_ = 0;
+    std::vector<std::wstring> texts_;
+};
+
+// The right-hand column: its background picture at the top, its colour below.
+class ColumnPanel : public CustomControl {
+public:
+    const Bitmap* Image = nullptr;  // ImageUserBack's picture, not owned
+    int ImageHeight = 0;
+
+protected:
+    void paint(Canvas& canvas) override {
+        canvas.setBrushColor(color());
+        canvas.fillRect(clientRect());
+        if (Image && !Image->empty()) canvas.stretchDraw(RECT{0, 0, width(), ImageHeight}, *Image);
+    }
+};
+
+}  // namespace penta
+
+using namespace penta;
+
+namespace {
+
+// The window class lives while a form exists, so that the library can be unloaded
+// and loaded again without a class that points into the old code.
+std::unique_ptr<TPluginForm> CreateFormPluginClient() { return std::make_unique<TFormPluginClient>(); }
+
+const PluginFormRegistration registration{"TFormPluginClient", CreateFormPluginClient};
+
+bool LoadJpeg(Bitmap& target, const wchar_t* name) {
+    Picture picture;
+    const auto bytes = moduleResource(name, L"JPEG");
+    if (bytes.empty() || !picture.loadFromMemory(bytes) || !picture.graphic()) return false;
+    target.assign(*picture.graphic());
+    return true;
+}
+
+bool LoadPng(Bitmap& target, const wchar_t* name) {
+    Picture picture;
+    if (!picture.loadFromResource(name) || !picture.graphic()) return false;
+    target.assign(*picture.graphic());
+    return true;
+}
+
+int ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
+int ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
+
+// Title-band sizes and positions of the two modes: small, big.
+struct Place {
+    int left[2];
+    int top[2];
+};
+constexpr Place kLogo{{18, 18}, {1, 3}}, kMain{{96, 96}, {16, 21}}, kSetup{{256, 316}, {2, 5}},
+    kTopic{{332, 402}, {2, 5}}, kScreen{{408, 488}, {2, 5}}, kAdvice{{484, 575}, {2, 5}}, kHelp{{930, 930}, {8, 8}},
+    kMin{{960, 960}, {8, 8}}, kClose{{766, 990}, {8, 8}};
+
+}  // namespace
+
+TFormPluginClient::TFormPluginClient()
+    : Form(nullptr, ClassName), PluginShare501(std::make_unique<TPluginShare50>(Platform)) {
+    Platform.SetUserMenuHandler([this](int item) {
+        if (PluginShare501) PluginShare501->UserMenuClick(item);
+    });
+    onCloseQuery = [this](bool& allow) {
+        if (PluginShare501) PluginShare501->FormCloseQuery(allow);
+    };
+    PluginShare501->OnInitialize = [this](TCustomPluginShare&) { PluginShare501Initialize(); };
+
+    // The form's own controls, as the window's form data lays them out.
+    PanelClient = new CustomPanel;
+    PanelClient->setColor(0x90723A);
+    PanelClient->setParent(this);
+    PanelPluginUserBox = new ColumnPanel;
+    PanelPluginUserBox->setColor(0x625703);
+    PanelPluginUserBox->setParent(this);
+    LabelTitle = new BoardLabel;
+    LabelTitleName = new BoardLabel;
+    LabelTitleName1 = new BoardLabel;
+    for (BoardLabel* label : {LabelTitleName, LabelTitleName1}) {
+        label->autoSize = true;
+        label->font().setName("宋体");
+        label->font().setSize(9);
+        label->font().setBold(true);
+    }
+    auto button = [](const wchar_t* face) {
+        auto* b = new FaceButton;
+        b->loadFaces(face);
+        return b;
+    };
+    PicButtonLogo = button(L"VIVUVADED_PICBUTTONLOGO");
+    PicButtonMain = button(L"VIVUVADED_PICBUTTONMAIN");
+    PicButtonHelp = button(L"VIVUVADED_PICBUTTONHELP");
+    PicButtonSetup = button(L"VIVUVADED_PICBUTTONSETUP");
+    PicButtonTopic = button(L"VIVUVADED_PICBUTTONTOPIC");
+    PicButtonAdvice = button(L"VIVUVADED_PICBUTTONADVICE");
+    PicButtonScreen = button(L"VIVUVADED_PICBUTTONSCREEN");
+    PicButtonMin = button(L"VIVUVADED_PICBUTTONMIN");
+    PicButtonClose = button(L"VIVUVADED_PICBUTTONCLOSE");
+    LoadPng(BigRightImage, L"VIVUVADED_BIGRIGHTIMAGE");
+    LoadPng(SmallRightImage, L"VIVUVADED_SMALLRIGHTIMAGE");
+
+    FormCreate();
+}
+
+TFormPluginClient::~TFormPluginClient() {
+    FormDestroy();
+    PluginShare501.reset();
+}
+
+void TFormPluginClient::FormCreate() {
+    setBounds(0, 0, width(), height());
+    font().setName("宋体");
+    font().setSize(9);
+    setCaption(ModuleVersion.ProductName + ModuleVersion.ProductVersion);
+    setDoubleBuffered(true);
+    LayoutCount_ = 0;
+    LoadJpeg(BigBack, L"VIVUVADED_BTIMAPBIGBACK");
+    // The small mode gets a background of its own, so that it is shaped and skinned too.
+    LoadJpeg(SmallBack, L"VIVUVADED_BTIMAPSMALLBACK");
+
+    Background = new TitleBackground;
+    Background->Tolerance = 10;
+    Background->setParent(this);
+    LabelTitle->setParent(Background);
+    LabelTitleName1->setParent(Background);
+    LabelTitleName->setParent(Background);
+    LabelTitle->bringToFront();
+    LabelTitle->onMouseDown = [this](MouseButton button, unsigned shift, int, int) {
+        if (button == MouseButton::Left && !(shift & kDouble)) LabelTitleMouseDown();
+    };
+    LabelTitle->onDblClick = [this] { LabelTitleDblClick(); };
+
+    GameBoard_ = new TGobangBoardPanel;
+    GameBoard_->setParent(PanelClient);
+    GameBoard_->setAlign(Align::Client);
+    PluginShare501->SetPluginClient(&GameBoard_->Client());
+
+    if (ScreenWidth() < 1004) {
+        setBounds(left(), top(), 800, 600);
+    } else {
+        setBounds(left(), top(), 1024, 768);
+        Layout(true);
+    }
+    ApplyShape();
+
+    FaceButton* onBackground[] = {PicButtonLogo,   PicButtonMain,   PicButtonHelp, PicButtonSetup, PicButtonTopic,
+                                  PicButtonAdvice, PicButtonScreen, PicButtonMin,  PicButtonClose};
+    for (FaceButton* b : onBackground) b->setParent(Background);
+    PicButtonMin->hint = "最小化";
+    PicButtonClose->hint = "关闭";
+    PicButtonHelp->hint = "游戏帮助";
+    PicButtonSetup->hint = "更改游戏设置";
+    PicButtonTopic->hint = "点击即可更换游戏背景";
+    PicButtonAdvice->hint = "游戏问题反馈";
+    PicButtonScreen->hint = "截取游戏屏幕";
+    PicButtonHelp->onClick = [this] { ActionHelpExecute(); };
+    PicButtonSetup->onClick = [this] { ActionConfigExecute(); };
+    PicButtonTopic->onClick = [this] { ActionTopicExecute(); };
+    PicButtonAdvice->onClick = [this] { ActionAdviceExecute(); };
+    PicButtonMin->onClick = [this] { PicButtonMinClick(); };
+    PicButtonClose->onClick = [this] { PicButtonCloseClick(); };
+    onClick = [this] { ActionConfigExecute(); };
+
+    // The system-wide hot key Alt+Q; only one window can hold it, so a second table goes without.
+    HotKeyRegistered = RegisterHotKey(handle(), HotKeyID, MOD_ALT, 0x51) != 0;
+    // Children are made below their older siblings: the title band goes over the board area.
+    Background->bringToFront();
+    GameBoard_->Client().OnCloseQuery = [this] { PicButtonCloseClick(); };
+    // Places the title buttons for the starting mode now that they sit on the background.
+    LayoutCount_ = 0;
+    Layout(BigMode_);
+}
+
+void TFormPluginClient::FormDestroy() {
+    if (HotKeyRegistered && handleAllocated()) UnregisterHotKey(hwnd_, HotKeyID);
+    HotKeyRegistered = false;
+    // The board unlinks itself from the hub on its way out, so it goes first.
+    delete GameBoard_;
+    GameBoard_ = nullptr;
+}
+
+void TFormPluginClient::ApplyShape() {
+    const Bitmap& back = BigMode_ ? BigBack : SmallBack;
+    HWND window = handle();
+    HRGN region = TitleBackground::RegionFromRuns(
+        back.empty() ? std::vector<PixelRun>{}
+                     : opaqueRuns(reinterpret_cast<const std::uint8_t*>(back.pixels()), back.width(), back.height(),
+                                  static_cast<std::ptrdiff_t>(back.width()) * 4, clFuchsia, 20));
+    HRGN inner = BigMode_ ? CreateRectRgn(2, 16, 1020, 730) : CreateRectRgn(2, 16, 796, 562);
+    CombineRgn(region, region, inner, RGN_OR);
+    DeleteObject(inner);
+    if (window && !SetWindowRgn(window, region, TRUE)) DeleteObject(region);  // owned by the window on success
+    if (!window) DeleteObject(region);
+    Background->BandHeight = BigMode_ ? 35 : 30;
+    Background->setPicture(back);
+    setBounds(left(), top(), Background->width(), Background->height());
+    if (ScreenWidth() > 1000 && !BigMode_ && left() == 0 && top() == 0)
+        setBounds((ScreenWidth() - width()) / 2, (ScreenHeight() - height()) / 2, width(), height());
+}
+
+void TFormPluginClient::Layout(bool Big) {
+    if (LayoutCount_ != 0 && Big == BigMode_) return;
+    BigMode_ = Big;
+    const int m = Big ? 1 : 0;
+    LabelTitleName->font().setColor(0xFAFEFF);
+    LabelTitleName1->font().setColor(0x3A2206);
+    LabelTitleName->show();
+    LabelTitleName1->show();
+    LabelTitleName->setBounds(Big ? 61 : 50, 10, LabelTitleName->width(), LabelTitleName->height());
+    LabelTitleName1->setBounds(Big ? 62 : 51, 11, LabelTitleName1->width(), LabelTitleName1->height());
+    LabelTitle->setBounds(0, 0, width(), Big ? 35 : 30);
+    PanelClient->setBounds(0, 0, Big ? 830 : 620, Big ? 734 : 566);
+    auto place = [m](FaceButton* b, const Place& p) { b->setBounds(p.left[m], p.top[m], b->width(), b->height()); };
+    place(PicButtonLogo, kLogo);
+    place(PicButtonMain, kMain);
+    place(PicButtonSetup, kSetup);
+    place(PicButtonTopic, kTopic);
+    place(PicButtonScreen, kScreen);
+    place(PicButtonAdvice, kAdvice);
+    place(PicButtonHelp, kHelp);
+    place(PicButtonMin, kMin);
+    place(PicButtonClose, kClose);
+    // The small window is 800 wide: its help and minimise buttons go left of the
+    // close button instead of outside the window.
+    if (!Big) {
+        PicButtonMin->setLeft(kClose.left[0] - 30);
+        PicButtonHelp->setLeft(kClose.left[0] - 60);
+    }
+    PanelPluginUserBox->setBounds(Big ? 817 : 620, Big ? 39 : 32, 200, Big ? 687 : 528);
+    PanelPluginUserBox->Image = Big ? &BigRightImage : &SmallRightImage;
+    PanelPluginUserBox->ImageHeight = PanelPluginUserBox->height() - (Big ? 36 : 30);
+    PanelPluginUserBox->invalidate();
+    if (handleAllocated()) SetWindowPos(hwnd_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (Background && LayoutCount_ > 0) ApplyShape();
+    if (Background) Background->RefreshHints();
+    ++LayoutCount_;
+}
+
+void TFormPluginClient::resize() {
+    Form::resize();
+    FormResize();
+}
+
+void TFormPluginClient::FormResize() {
+    if (!PanelClient || (handleAllocated() && IsIconic(hwnd_))) return;
+    Layout(ScreenWidth() > 1000 && width() > 800);
+}
+
+void TFormPluginClient::paint(Canvas& canvas) {
+    const Bitmap& back = BigMode_ ? BigBack : SmallBack;
+    canvas.setBrushColor(0x635503);
+    canvas.fillRect(clientRect());
+    if (!back.empty()) canvas.draw(0, 0, back);
+}
+
+// ---- Title band, minimise, maximise, restore, close -------------------------------------
+
+RECT TFormPluginClient::CurrentBounds() const {
+    return {std::max(left(), 0), std::max(top(), 0), std::max(width(), 0), std::max(height(), 0)};
+}
+
+void TFormPluginClient::RememberBounds(const RECT& b) {
+    SavedLeft = b.left, SavedTop = b.top, SavedWidth = b.right, SavedHeight = b.bottom;
+}
+
+void TFormPluginClient::LabelTitleMouseDown() {
+    ReleaseCapture();
+    SendMessageW(handle(), WM_SYSCOMMAND, 0xF011, 0);
+}
+
+void TFormPluginClient::LabelTitleDblClick() {
+    const RECT b = CurrentBounds();  // left, top, width, height
+    if (b.right < 300)
+        setBounds(SavedLeft, SavedTop, std::max(SavedWidth, 800), height());
+    else if (b.right >= 1000)
+        setBounds(SavedLeft, SavedTop, 800, height());
+    else if (ScreenWidth() >= 1000)
+        setBounds(0, 0, 1024, height());
+    RememberBounds(b);
+}
+
+void TFormPluginClient::PicButtonMaxClick() {
+    const RECT b = CurrentBounds();
+    int w = width();
+    if (ScreenWidth() >= 1000) w = 1024;
+    else if (ScreenWidth() >= 780) w = 800;
+    setBounds(0, 0, w, height());
+    RememberBounds(b);
+}
+
+void TFormPluginClient::PicButtonRestoreClick() {
+    const RECT b = CurrentBounds();
+    setBounds(SavedLeft, SavedTop, std::max(SavedWidth, 800), height());
+    RememberBounds(b);
+}
+
+void TFormPluginClient::PicButtonMinClick() {
+    ReleaseCapture();
+    SendMessageW(handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+}
+
+void TFormPluginClient::PicButtonCloseClick() {
+    ReleaseCapture();
+    SendMessageW(handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+// ---- Hub start-up, actions and links ----------------------------------------------------
+
+void TFormPluginClient::PluginShare501Initialize() {
+    ShotFolder = PluginShare501->HostDir();
+    std::wstring logo = gbkToWide(PluginShare501->ImageDir() + "Logo1.png");
+    Picture picture;
+    if (GetFileAttributesW(logo.c_str()) != INVALID_FILE_ATTRIBUTES && picture.loadFromFile(logo) && picture.graphic())
+        PicButtonLogo->faces[FaceButton::Normal].assign(*picture.graphic());
+    if (IIniFile* ini = PluginShare501->OptionIni()) BackFileName = ini->ReadString("Option", "BackGroundFileName", "");
+    BackFileName.clear();  // loading a background file belongs to the option panel's handler
+    // The title shows the table's caption after the game's name.
+    wchar_t text[256] = {};
+    GetWindowTextW(handle(), text, 255);
+    const std::string title = "五子棋  " + wideToGbk(text);
+    LabelTitleName->setCaption(title);
+    LabelTitleName1->setCaption(title);
+}
+
+void TFormPluginClient::ActionConfigExecute() {
+    if (IIniFile* ini = PluginShare501->OptionIni()) BackFileName = ini->ReadString("Option", "BackGroundFileName", "");
+    PluginShare501->ShowOptionPanel();
+}
+
+void TFormPluginClient::OpenLink(const char* key, const char* fallback) {
+    std::string link = fallback;
+    if (IIniFile* ini = PluginShare501->OptionIni()) link = ini->ReadString("URL", key, fallback);
+    if (link.empty()) return;
+    ShellExecuteW(nullptr, L"open", gbkToWide(link).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void TFormPluginClient::ActionHelpExecute() { OpenLink("帮助链接地址", "https://gobang.example.com/help"); }
+void TFormPluginClient::ActionAdviceExecute() { OpenLink("游戏反馈链接地址", "https://gobang.example.com/feedback"); }
+void TFormPluginClient::ActionLogoExecute() { OpenLink("最左上角链接地址", "https://gobang.example.com/"); }
+void TFormPluginClient::ActionMainExecute() { OpenLink("主页面链接地址", "https://gobang.example.com/home"); }
+void TFormPluginClient::ActionInviteExecute() { PluginShare501->Invite(); }
+void TFormPluginClient::ActionExitExecute() { PicButtonCloseClick(); }
+
+// ---- Messages ---------------------------------------------------------------------------
+
+LRESULT TFormPluginClient::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PLUGINCOMMAND) {
+        // Nothing may unwind through the system's frames: an error of a handler is kept
+        // and raised again by whoever sent the message.
+        try {
+            if (PluginShare501) PluginShare501->DispatchCommand();
+        } catch (...) {
+            PendingWindowError() = std::current_exception();
+        }
+        return 0;
+    }
+    if (message == WM_DESTROY) Platform.SetOwnerWindow(nullptr);
+    return Form::windowProc(message, wParam, lParam);
+}
+
+void TFormPluginClient::handleCreated() {
+    Form::handleCreated();
+    Platform.SetOwnerWindow(hwnd_);
+}

@@ -1,0 +1,108 @@
+#pragma once
+// TFormPluginClient, the plug-in's top-level table window. It owns the hub
+// (PluginShare501) and the hub's platform, the board area with the Gobang board, the
+// title band with its buttons and the right-hand column; it is created hidden with no
+// owner, shaped by its background picture, and runs the hub's DispatchCommand for
+// every WM_PLUGINCOMMAND the hub sends it.
+
+#include "bridge/PluginFormWin32.h"
+#include "bridge/PluginPlatformWin32.h"
+#include "bridge/PluginShare50.h"
+#include "framework/Form.h"
+#include "framework/Graphics.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+class TGobangBoardPanel;
+
+namespace penta {
+class BoardLabel;
+class FaceButton;
+class TitleBackground;
+class ColumnPanel;
+} // namespace penta
+
+class TFormPluginClient : public penta::Form, public penta::TPluginForm {
+public:
+    static constexpr const wchar_t* ClassName = L"TFormPluginClient";
+    static constexpr int HotKeyID = 123;
+
+    TFormPluginClient();
+    ~TFormPluginClient() override;
+    TFormPluginClient(const TFormPluginClient&) = delete;
+    TFormPluginClient& operator=(const TFormPluginClient&) = delete;
+
+    HWND Handle() override { return handle(); }
+    TCustomPluginShare* FindPluginShare() override { return PluginShare501.get(); }
+    TGobangBoardPanel* GameBoard() const { return GameBoard_; }
+    bool BigMode() const { return BigMode_; }
+    int LayoutCount() const { return LayoutCount_; }
+
+    // Published handlers.
+    void FormResize();
+    void Layout(bool Big);
+    void LabelTitleMouseDown();
+    void LabelTitleDblClick();
+    void PluginShare501Initialize();
+    void ActionConfigExecute();
+    void ActionHelpExecute();
+    void ActionAdviceExecute();
+    void ActionLogoExecute();
+    void ActionMainExecute();
+    void ActionInviteExecute();
+    void ActionExitExecute();
+    void ActionTopicExecute() {}
+    void PicButtonCloseClick();
+    void PicButtonMinClick();
+    void PicButtonMaxClick();
+    void PicButtonRestoreClick();
+
+protected:
+    LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void resize() override;
+    void paint(penta::Canvas& canvas) override;
+    void handleCreated() override;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    // Region, picture and size of the window for the current mode.
+    void ApplyShape();
+    void OpenLink(const char* key, const char* fallback);
+    // The current bounds with negative values taken as 0.
+    RECT CurrentBounds() const;
+    void RememberBounds(const RECT& bounds);
+
+    // The platform outlives the hub that uses it.
+    penta::PluginPlatformWin32 Platform;
+    std::unique_ptr<TPluginShare50> PluginShare501;
+
+    penta::CustomPanel* PanelClient = nullptr;
+    TGobangBoardPanel* GameBoard_ = nullptr;
+    penta::TitleBackground* Background = nullptr;
+    penta::ColumnPanel* PanelPluginUserBox = nullptr;
+    penta::BoardLabel* LabelTitle = nullptr;
+    penta::BoardLabel* LabelTitleName = nullptr;
+    penta::BoardLabel* LabelTitleName1 = nullptr;
+    penta::FaceButton* PicButtonLogo = nullptr;
+    penta::FaceButton* PicButtonMain = nullptr;
+    penta::FaceButton* PicButtonHelp = nullptr;
+    penta::FaceButton* PicButtonSetup = nullptr;
+    penta::FaceButton* PicButtonTopic = nullptr;
+    penta::FaceButton* PicButtonAdvice = nullptr;
+    penta::FaceButton* PicButtonScreen = nullptr;
+    penta::FaceButton* PicButtonMin = nullptr;
+    penta::FaceButton* PicButtonClose = nullptr;
+
+    penta::Bitmap BigBack, SmallBack;
+    penta::Bitmap BigRightImage, SmallRightImage;
+    bool BigMode_ = false;
+    int LayoutCount_ = 0;
+    int SavedLeft = 0, SavedTop = 0, SavedWidth = 0, SavedHeight = 0;
+    std::string ShotFolder;
+    std::string BackFileName;
+    bool HotKeyRegistered = false;
+};
