@@ -9,9 +9,12 @@
 #include "bridge/ComServerWin32.h"
 #include "common/CommonFunctions50.h"
 #include "controls/PixelRuns.h"
+#include "controls/VevevuPanel.h"
+#include "framework/ImageList.h"
 #include "framework/Module.h"
 #include "game/BoardControls.h"
 #include "game/GobangBoardPanel.h"
+#include "window/PluginDialog50.h"
 
 namespace penta {
 
@@ -68,6 +71,10 @@ public:
     }
 
 protected:
+    void createParams(CreateParams& params) override {
+        CustomControl::createParams(params);
+        params.className = L"TTranForm";
+    }
     void handleCreated() override {
         Reshape();
         RefreshHints();
@@ -208,6 +215,22 @@ TFormPluginClient::TFormPluginClient()
     PicButtonScreen = button(L"VIVUVADED_PICBUTTONSCREEN");
     PicButtonMin = button(L"VIVUVADED_PICBUTTONMIN");
     PicButtonClose = button(L"VIVUVADED_PICBUTTONCLOSE");
+    PluginDialog501 = new TPluginDialog50;
+    PluginDialog501->hide();
+    PluginDialog501->setParent(this);
+    PluginDialog501->SetCaption("确认");
+    PluginDialog501->SetLifeCount(30);
+    {
+        Picture skin, buttons, close;
+        if (skin.loadFromResource(L"VIVUVADED_DIALOGSKIN")) PluginDialog501->SetPicture(&skin);
+        auto* buttonImages = new ImageList(this);
+        if (buttons.loadFromResource(L"VIVUVADED_IMAGELISTBUTTONS") && buttonImages->setFrames(buttons, 21, 21))
+            PluginDialog501->SetButtonImages(buttonImages);
+        auto* closeImages = new ImageList(this);
+        if (close.loadFromResource(L"VIVUVADED_IMAGELISTCLOSE") && closeImages->setFrames(close, 21, 20))
+            PluginDialog501->SetCloseImages(closeImages);
+    }
+    PluginShare501->SetPluginDialog(PluginDialog501);
     LoadPng(BigRightImage, L"VIVUVADED_BIGRIGHTIMAGE");
     LoadPng(SmallRightImage, L"VIVUVADED_SMALLRIGHTIMAGE");
 
@@ -286,9 +309,11 @@ void TFormPluginClient::FormCreate() {
 void TFormPluginClient::FormDestroy() {
     if (HotKeyRegistered && handleAllocated()) UnregisterHotKey(hwnd_, HotKeyID);
     HotKeyRegistered = false;
-    // The board unlinks itself from the hub on its way out, so it goes first.
+    // The board and the dialog unlink themselves from the hub on their way out, so they go first.
     delete GameBoard_;
     GameBoard_ = nullptr;
+    delete PluginDialog501;
+    PluginDialog501 = nullptr;
 }
 
 void TFormPluginClient::ApplyShape() {
@@ -355,6 +380,9 @@ void TFormPluginClient::resize() {
 
 void TFormPluginClient::FormResize() {
     if (!PanelClient || (handleAllocated() && IsIconic(hwnd_))) return;
+    for (Control* c : controls())
+        if (dynamic_cast<TVevevuPanel*>(c))
+            c->setBounds((width() - c->width()) / 2, (height() - c->height()) / 2, c->width(), c->height());
     Layout(ScreenWidth() > 1000 && width() > 800);
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 
 class TGobangBoardPanel;
+class TPluginDialog50;
 
 namespace penta {
 class BoardLabel;
@@ -82,6 +83,7 @@ private:
 
     penta::CustomPanel* PanelClient = nullptr;
     TGobangBoardPanel* GameBoard_ = nullptr;
+    TPluginDialog50* PluginDialog501 = nullptr;
     penta::TitleBackground* Background = nullptr;
     penta::ColumnPanel* PanelPluginUserBox = nullptr;
     penta::BoardLabel* LabelTitle = nullptr;

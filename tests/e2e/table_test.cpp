@@ -226,3 +226,111 @@ TEST(TableWindow, Captures) {
         EXPECT_TRUE(SaveWindowPng(t.table.window, "table-middle.png"));
     }
 }
+
+namespace {
+
+// A companion program's window: it keeps every text the board sends it.
+class Companion {
+public:
+    Companion() {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"TableCompanion";
+        RegisterClassW(&wc);
+        window = CreateWindowW(L"TableCompanion", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~Companion() { DestroyWindow(window); }
+
+    // Sends a registration text to the board; the answer of WM_COPYDATA.
+    LRESULT Tell(HWND board, const std::string& text) const {
+        COPYDATASTRUCT data{7, static_cast<DWORD>(text.size() + 1), const_cast<char*>(text.c_str())};
+        return SendMessageW(board, WM_COPYDATA, reinterpret_cast<WPARAM>(window), reinterpret_cast<LPARAM>(&data));
+    }
+    LRESULT Register(HWND board) const { return Tell(board, std::to_string(reinterpret_cast<std::uintptr_t>(window))); }
+
+    HWND window = nullptr;
+    std::vector<std::string> texts;
+    bool askedToClose = false;
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<Companion*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (self && message == WM_COPYDATA) {
+            const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+            const char* text = static_cast<const char*>(data->lpData);
+            // The length counts the terminating zero.
+            if (data->cbData > 0 && text[data->cbData - 1] == '\0') self->texts.emplace_back(text);
+            return TRUE;
+        }
+        if (self && message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) {
+            self->askedToClose = true;
+            return 0;
+        }
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+};
+
+} // namespace
+
+TEST(CompanionLink, FollowsTheGameUntilItUnregisters) {
+    Companion companion;
+    {
+        GameTable t;
+        EXPECT_EQ(FALSE, companion.Tell(t.board, "12ab"));
+        t.ServerState(RunningGame(0, {}));
+        t.Click(CellMouse(kBig, {7, 7}));
+        EXPECT_TRUE(companion.texts.empty()); // nobody registered yet
+
+        ASSERT_EQ(TRUE, companion.Register(t.board));
+        EXPECT_EQ(FALSE, companion.Tell(t.board, "-5"));
+        t.FromOpponent(StoneRecord(3, 1, 2, {8, 7}, 1));
+        t.Click(CellMouse(kBig, {6, 7}));
+        t.FromOpponent(StoneRecord(3, 1, 4, {8, 6}, 1));
+        // The server takes back the opponent's last move (white, seat 1).
+        t.Receive(TablePacket(0, 17, SeatRecord(17, 1, {1})));
+        EXPECT_EQ((std::vector<std::string>{"Point,8,7", "Point,6,7", "Point,8,6", "HuiQi, 1"}), companion.texts);
+
+        companion.texts.clear();
+        t.ServerState(RunningGame(1, {{3, 7}, {3, 8}, {4, 7}, {4, 8}, {5, 7}, {5, 8}, {6, 7}, {6, 8}, {7, 7}}));
+        t.Receive(TablePacket(0, 17, SeatRecord(7, 0, {1, 2, 0})));
+        EXPECT_EQ(std::vector<std::string>{"Win,0,3747576777,1,2,0"}, companion.texts);
+
+        companion.texts.clear();
+        EXPECT_EQ(TRUE, companion.Tell(t.board, "Close"));
+        t.Receive(TablePacket(0, 49));
+        EXPECT_TRUE(companion.texts.empty());
+
+        ASSERT_EQ(TRUE, companion.Register(t.board));
+        t.Receive(TablePacket(0, 49));
+        EXPECT_EQ(std::vector<std::string>{"Begin"}, companion.texts);
+        EXPECT_FALSE(companion.askedToClose);
+    }
+    // The table went away with the companion registered: it asks the companion to close.
+    PumpMessages(50);
+    EXPECT_TRUE(companion.askedToClose);
+}
+
+TEST(TableWindow, TitleBandDoubleClickSwitchesTheWidth) {
+    GameTable t;
+    HWND band = FindDescendant(t.table.window, L"TTranForm");
+    ASSERT_TRUE(band);
+    auto bounds = [&] {
+        RECT r;
+        GetWindowRect(t.table.window, &r);
+        return r;
+    };
+    // An empty spot of the title band, between the title buttons.
+    SendMessageW(band, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(700, 12));
+    SendMessageW(band, WM_LBUTTONUP, 0, MAKELPARAM(700, 12));
+    RECT r = bounds();
+    EXPECT_EQ(800, r.right - r.left); // the small mode takes the small background's size
+    SendMessageW(band, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(700, 12));
+    SendMessageW(band, WM_LBUTTONUP, 0, MAKELPARAM(700, 12));
+    r = bounds();
+    EXPECT_EQ(0, r.left);
+    EXPECT_EQ(0, r.top);
+    EXPECT_EQ(1024, r.right - r.left);
+    EXPECT_EQ(734, r.bottom - r.top);
+}
