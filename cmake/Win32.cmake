@@ -12,6 +12,11 @@ endif()
 set(PENTA_WIN32_DEPS ${PENTA_CACHE}/win32-deps CACHE PATH "Cross-built libpng and libjpeg")
 list(APPEND CMAKE_FIND_ROOT_PATH ${PENTA_WIN32_DEPS})
 
+# MinGW's zlib package ships an import library beside the static one: take the static one.
+set(ZLIB_USE_STATIC_LIBS ON)
+if(ZLIB_LIBRARY_RELEASE MATCHES "\\.dll\\.a$")
+  unset(ZLIB_LIBRARY_RELEASE CACHE)
+endif()
 find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
