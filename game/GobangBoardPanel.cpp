@@ -393,20 +393,24 @@ void TGobangBoardPanel::PrepareLabelFont(Canvas& canvas, TColor color) {
     canvas.setBrushStyle(BrushStyle::Clear);
 }
 
-void TGobangBoardPanel::DrawRowLabel(Canvas& canvas, int row, TColor color) {
+RECT TGobangBoardPanel::DrawRowLabel(Canvas& canvas, int row, TColor color) {
     const TBoardGeometry& g = BoardGeometry(IsBigLayout());
     PrepareLabelFont(canvas, color);
     const std::string text = std::to_string(row + 1);
     const SIZE size = canvas.textExtent(text);
-    canvas.textOut(g.RowLabelLeft(), g.Origin.Y + row * g.CellSize + g.CellSize / 2 - size.cy / 2 + 23, text);
+    const int x = g.RowLabelLeft(), y = g.Origin.Y + row * g.CellSize + g.CellSize / 2 - size.cy / 2 + 23;
+    canvas.textOut(x, y, text);
+    return RECT{x, y, x + size.cx + 1, y + size.cy};
 }
 
-void TGobangBoardPanel::DrawColumnLabel(Canvas& canvas, int column, TColor color) {
+RECT TGobangBoardPanel::DrawColumnLabel(Canvas& canvas, int column, TColor color) {
     const TBoardGeometry& g = BoardGeometry(IsBigLayout());
     PrepareLabelFont(canvas, color);
     const std::string text(1, static_cast<char>('a' + column));
     const SIZE size = canvas.textExtent(text);
-    canvas.textOut(g.Origin.X + column * g.CellSize + g.CellSize / 2 - size.cx / 2, g.ColumnLabelTop(), text);
+    const int x = g.Origin.X + column * g.CellSize + g.CellSize / 2 - size.cx / 2, y = g.ColumnLabelTop();
+    canvas.textOut(x, y, text);
+    return RECT{x, y, x + size.cx + 1, y + size.cy};
 }
 
 void TGobangBoardPanel::DrawCoordinates() {
@@ -418,12 +422,21 @@ void TGobangBoardPanel::DrawCoordinates() {
 
 // ---- The screen: hover mark, labels, cursor --------------------------------------------
 
+// Brings the board rectangle on the screen back to the board picture. Only the
+// places drawn straight onto the screen since the last wipe can differ from it, so
+// only those are copied: the screen then matches a copy of the whole rectangle.
 void TGobangBoardPanel::WipeHover() {
-    if (!handleAllocated() || BoardImage_.empty()) return;
-    const TRect r = BoardGeometry(IsBigLayout()).BoardRect;
+    if (!handleAllocated() || BoardImage_.empty() || ScreenMarks_.empty()) return;
+    const TRect board = BoardGeometry(IsBigLayout()).BoardRect;
+    const RECT boardRect{board.Left, board.Top, board.Right, board.Bottom};
     WindowDC dc(hwnd_);
-    if (dc.get())
-        BitBlt(dc.get(), r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, BoardImage_.dc(), r.Left, r.Top, SRCCOPY);
+    if (!dc.get()) return;
+    for (const RECT& mark : ScreenMarks_) {
+        RECT r;
+        if (IntersectRect(&r, &mark, &boardRect))
+            BitBlt(dc.get(), r.left, r.top, r.right - r.left, r.bottom - r.top, BoardImage_.dc(), r.left, r.top, SRCCOPY);
+    }
+    ScreenMarks_.clear();
 }
 
 void TGobangBoardPanel::DrawHoverMark(TCell cell) {
@@ -432,7 +445,9 @@ void TGobangBoardPanel::DrawHoverMark(TCell cell) {
     if (!dc.get()) return;
     Canvas canvas(dc.get());
     const TPoint p = CellToPixel(IsBigLayout(), cell);
-    DrawBracket(canvas, p.X, p.Y + kCellSquareOffsetY, kGreen);
+    const int s = BoardGeometry(IsBigLayout()).CellSize, y = p.Y + kCellSquareOffsetY;
+    DrawBracket(canvas, p.X, y, kGreen);
+    ScreenMarks_.push_back(RECT{p.X, y, p.X + s + 1, y + s + 1});
 }
 
 void TGobangBoardPanel::DrawCellLabels(TCell cell, bool highlighted) {
@@ -440,8 +455,8 @@ void TGobangBoardPanel::DrawCellLabels(TCell cell, bool highlighted) {
     WindowDC dc(hwnd_);
     if (!dc.get()) return;
     Canvas canvas(dc.get());
-    DrawRowLabel(canvas, cell.Y, highlighted ? kRed : clBlack);
-    DrawColumnLabel(canvas, cell.X, highlighted ? kRed : clBlack);
+    ScreenMarks_.push_back(DrawRowLabel(canvas, cell.Y, highlighted ? kRed : clBlack));
+    ScreenMarks_.push_back(DrawColumnLabel(canvas, cell.X, highlighted ? kRed : clBlack));
 }
 
 void TGobangBoardPanel::SetBoardCursor(TBoardCursor cursor) {

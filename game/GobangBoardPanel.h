@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/Graphics.h"
 #include "framework/Timer.h"
@@ -99,8 +100,9 @@ private:
     void PlaceLabels();
     void PlaceClocks();
     void DrawCoordinates();
-    void DrawRowLabel(penta::Canvas& canvas, int row, penta::TColor color);
-    void DrawColumnLabel(penta::Canvas& canvas, int column, penta::TColor color);
+    // Each returns the rectangle its text covers.
+    RECT DrawRowLabel(penta::Canvas& canvas, int row, penta::TColor color);
+    RECT DrawColumnLabel(penta::Canvas& canvas, int column, penta::TColor color);
     void PrepareLabelFont(penta::Canvas& canvas, penta::TColor color);
     void DrawBracket(penta::Canvas& canvas, int x, int y, penta::TColor color);
     void DrawOnBoard(int x, int y, const penta::Bitmap& picture);
@@ -114,6 +116,8 @@ private:
     penta::Bitmap BoardImage_;
     RECT LastBounds_{};
     RECT Dirty_{};
+    // What was drawn straight onto the screen (hover mark, red labels) and goes at the next wipe.
+    std::vector<RECT> ScreenMarks_;
     bool DirtyAll_ = true;
     bool LayoutLoaded_ = false;
     bool BigLoaded_ = false;
