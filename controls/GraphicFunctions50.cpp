@@ -11,10 +11,15 @@ using namespace penta;
 namespace {
 
 // Region data in batches: runs are collected into one RGNDATA buffer and turned into
-// a region every kBatch rectangles, combined by union.
+// a region every kBatch rectangles. Batches are combined by union pairwise, like a
+// binary counter, so that no union touches a region much larger than the other.
 class RegionBuilder {
 public:
     static constexpr std::size_t kBatch = 2000;
+
+    ~RegionBuilder() {
+        for (auto& [region, level] : stack_) DeleteObject(region);
+    }
 
     void add(const PixelRun& run) {
         rects_.push_back({run.left, run.y, run.right, run.y + 1});
@@ -25,16 +30,14 @@ public:
         if (rects_.size() >= kBatch) flush();
     }
 
+    // The union of everything added; the caller owns it.
     HRGN finish() {
-        flush();
-        return result_;
+        if (!rects_.empty() || stack_.empty()) flush();
+        while (stack_.size() > 1) combineTop();
+        HRGN result = stack_.empty() ? nullptr : stack_.back().first;
+        stack_.clear();
+        return result;
     }
-
-    ~RegionBuilder() {
-        if (result_) DeleteObject(result_);
-    }
-
-    HRGN release() { return std::exchange(result_, nullptr); }
 
 private:
     void flush() {
@@ -49,19 +52,24 @@ private:
         if (count) std::copy(rects_.begin(), rects_.end(), reinterpret_cast<RECT*>(data->Buffer));
         HRGN batch = ExtCreateRegion(nullptr, static_cast<DWORD>(buffer.size()), data);
         if (!batch) batch = CreateRectRgn(0, 0, 0, 0);
-        if (!result_) {
-            result_ = batch;
-        } else if (batch) {
-            CombineRgn(result_, result_, batch, RGN_OR);
-            DeleteObject(batch);
-        }
         rects_.clear();
         bounds_ = {LONG_MAX, LONG_MAX, 0, 0};
+        if (!batch) return;
+        stack_.emplace_back(batch, 0);
+        while (stack_.size() > 1 && stack_[stack_.size() - 2].second == stack_.back().second) combineTop();
+    }
+
+    void combineTop() {
+        auto [top, level] = stack_.back();
+        stack_.pop_back();
+        CombineRgn(stack_.back().first, stack_.back().first, top, RGN_OR);
+        DeleteObject(top);
+        stack_.back().second = std::max(stack_.back().second, level) + 1;
     }
 
     std::vector<RECT> rects_;
     RECT bounds_{LONG_MAX, LONG_MAX, 0, 0};
-    HRGN result_ = nullptr;
+    std::vector<std::pair<HRGN, int>> stack_;
 };
 
 }  // namespace
@@ -82,8 +90,7 @@ HRGN BitmapToRegion(const Graphic* graphic, TColor transparentColor, int toleran
     forEachOpaqueRun(reinterpret_cast<const std::uint8_t*>(bitmap->pixels()), bitmap->width(), bitmap->height(),
                      static_cast<std::ptrdiff_t>(bitmap->width()) * 4, transparent, tolerance,
                      [&](const PixelRun& run) { builder.add(run); });
-    builder.finish();
-    return builder.release();
+    return builder.finish();
 }
 
 static bool mapPixels(Bitmap* bitmap, auto&& map) {

@@ -92,8 +92,9 @@ void TPluginDialog50::SetLife(int Value) {
     auto alive = aliveToken();
     TSkinnedPluginDialog::SetLife(Value);
     if (!*alive) return;
-    if (Mode == 0) OKButton->setCaption(countdown("确定", Value));
-    else CancelButton->setCaption(countdown("取消", Value));
+    // Only the waiting button counts; the other one never keeps a stale count.
+    OKButton->setCaption(Mode == 0 ? countdown("确定", Value) : "确定");
+    CancelButton->setCaption(Mode == 0 ? "取消" : countdown("取消", Value));
 }
 
 void TPluginDialog50::SetButtonImages(ImageList* Value) {

@@ -62,6 +62,13 @@ inline std::unique_ptr<Bitmap> captureClient(HWND hwnd) {
     return bitmap;
 }
 
+// The raw 0xRRGGBB value of a pixel; 0xFFFFFFFF outside the bitmap.
+inline std::uint32_t pixelAt(const Bitmap& bitmap, int x, int y) {
+    if (x < 0 || y < 0 || x >= bitmap.width() || y >= bitmap.height()) return 0xFFFFFFFFu;
+    GdiFlush();
+    return bitmap.pixels()[static_cast<std::size_t>(y) * bitmap.width() + x] & 0x00FFFFFFu;
+}
+
 // PNG bytes of a picture made of 0xAARRGGBB pixels.
 inline std::vector<std::uint8_t> encodePng(int width, int height, const std::vector<std::uint32_t>& pixels) {
     png_image image{};

@@ -1,0 +1,305 @@
+// The dialog panel under Wine: results of every way to answer, the countdown on the
+// waiting button, the choice list, layout, a window that keeps working while a
+// dialog waits, leaks, and captures of each mode.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+#include "framework/Form.h"
+#include "framework/Module.h"
+#include "framework/Timer.h"
+#include "tests/controls/SkinPictures.h"
+#include "tests/e2e/HandleCount.h"
+#include "tests/framework/WindowTestSupport.h"
+#include "window/PluginDialog50.h"
+
+using namespace penta;
+using penta::test::captureClient;
+using penta::test::pump;
+
+namespace {
+
+constexpr std::uint32_t kButtonFrames[4] = {0x00E8EEF6, 0x00D4E4FA, 0x00B8CCE8, 0x00C8C8C8};
+
+struct DialogFixture : ::testing::Test {
+    CustomPanel* host = nullptr;
+    ImageList* buttons = nullptr;
+    ImageList* closers = nullptr;
+    TPluginDialog50* dialog = nullptr;
+    Timer* timer = nullptr;
+
+    void SetUp() override {
+        host = new CustomPanel();
+        host->setColor(0x00B0A080);
+        host->setBounds(0, 0, 400, 300);
+        host->setParent(&penta::test::sharedForm());
+        buttons = new ImageList(host);
+        penta::test::makeFrames(*buttons, 21, 21, kButtonFrames);
+        closers = new ImageList(host);
+        const std::uint32_t closeFrames[4] = {0x00C04040, 0x00E05050, 0x00A03030, 0x00909090};
+        penta::test::makeFrames(*closers, 21, 20, closeFrames);
+        dialog = new TPluginDialog50(host);
+        dialog->setParent(host);
+        dialog->setBounds(60, 60, 273, 129);
+        Bitmap skin;
+        penta::test::makeDialogSkin(skin, 155, 105, 30);
+        Picture picture;
+        picture.assign(skin);
+        dialog->SetPicture(&picture);
+        dialog->SetCenterX(77);
+        dialog->SetCenterY(52);
+        dialog->SetTitleHeight(30);
+        dialog->SetSelectLeftSpace(9);
+        dialog->SetSelectTopSpace(3);
+        dialog->SetSelectRightSpace(4);
+        dialog->SetSelectBottomSpace(5);
+        dialog->SetCloseTop(6);
+        dialog->SetCloseRight(10);
+        dialog->SetSelectColor(0xFAEDD5);
+        dialog->SetButtonImages(buttons);
+        dialog->SetCloseImages(closers);
+        dialog->setCaption("确认");
+        timer = new Timer(host);
+        pump();
+    }
+    void TearDown() override { delete host; }
+
+    // Runs `action` shortly after the dialog starts waiting.
+    void soon(std::function<void()> action, unsigned ms = 50) {
+        timer->setInterval(ms);
+        timer->onTimer = [this, action] {
+            timer->stop();
+            action();
+        };
+        timer->start();
+    }
+
+    int run(std::uint8_t mode, int life, std::function<void()> action) {
+        dialog->setCaption("确认");
+        dialog->SetMode(mode);
+        dialog->SetText("离开座位？");
+        dialog->SetLifeCount(life);
+        if (action) soon(action);
+        return dialog->ShowModal();
+    }
+
+    void key(WORD vk) { SendMessageW(dialog->handle(), WM_KEYDOWN, vk, 0); }
+    void clickAt(Control* button) {
+        const int x = button->left() + 3, y = button->top() + 3;
+        SendMessageW(dialog->handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        SendMessageW(dialog->handle(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    }
+};
+
+TEST_F(DialogFixture, EveryWayToAnswerGivesItsResult) {
+    struct Case {
+        const char* what;
+        std::uint8_t mode;
+        std::function<void(DialogFixture&)> action;
+        int result;
+    };
+    const Case cases[] = {
+        {"Enter", 1, [](DialogFixture& f) { f.key(VK_RETURN); }, 1},
+        {"Escape", 1, [](DialogFixture& f) { f.key(VK_ESCAPE); }, 2},
+        {"OK button", 1, [](DialogFixture& f) { f.clickAt(f.dialog->OKButton); }, 1},
+        {"Cancel button", 1, [](DialogFixture& f) { f.clickAt(f.dialog->CancelButton); }, 2},
+        {"close button", 0, [](DialogFixture& f) { f.clickAt(f.dialog->CloseButton); }, 3},
+        {"end of the table", 1, [](DialogFixture& f) { f.dialog->Finalize(); }, 3},
+        {"Enter in the list", 2, [](DialogFixture& f) { SendMessageW(f.dialog->ChoiceList->handle(), WM_KEYDOWN, VK_RETURN, 0); }, 1},
+        {"Escape in the list", 2, [](DialogFixture& f) { SendMessageW(f.dialog->ChoiceList->handle(), WM_KEYDOWN, VK_ESCAPE, 0); }, 2},
+    };
+    for (const Case& c : cases) {
+        dialog->SetItemsFrom({"a", "b"});
+        EXPECT_EQ(run(c.mode, 30, [&] { c.action(*this); }), c.result) << c.what;
+        EXPECT_FALSE(dialog->visible()) << c.what;
+        EXPECT_FALSE(dialog->InModal()) << c.what;
+        EXPECT_TRUE(dialog->Text.empty()) << c.what;
+    }
+}
+
+TEST_F(DialogFixture, LifeRunsOutWithZeroAndTheButtonCountsDown) {
+    dialog->SetMode(0);
+    dialog->SetLife(3);
+    EXPECT_EQ(dialog->OKButton->caption(), "确定(3)");
+    dialog->SetLife(0);
+    EXPECT_EQ(dialog->OKButton->caption(), "确定");
+    dialog->SetMode(1);
+    dialog->SetLife(30);
+    EXPECT_EQ(dialog->CancelButton->caption(), "取消(30)");
+    EXPECT_EQ(dialog->OKButton->caption(), "确定");
+    // A count left on OK by an earlier run in mode 0 does not stay there.
+    dialog->SetMode(0);
+    dialog->SetLife(30);
+    dialog->SetMode(1);
+    dialog->SetLife(30);
+    EXPECT_EQ(dialog->OKButton->caption(), "确定");
+
+    std::vector<std::string> captions;
+    dialog->OnLifeChange = [&](TVevevuPanel&) { captions.push_back(dialog->OKButton->caption()); };
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(run(0, 2, nullptr), 0);
+    EXPECT_GE(GetTickCount() - start, 1800u);
+    // OnLifeChange fires before the caption follows: each entry shows the previous second.
+    EXPECT_EQ(captions, (std::vector<std::string>{"确定", "确定(2)", "确定(1)"}));
+    EXPECT_EQ(dialog->OKButton->caption(), "确定");
+}
+
+TEST_F(DialogFixture, ChoiceListSelectsTheFirstEntryAndAnswersADoubleClick) {
+    dialog->SetItemsFrom({"一", "二", "三", "四"});
+    EXPECT_EQ(dialog->GetSelectedIndex(), 0);
+    EXPECT_EQ(run(2, 30, [&] {
+        EXPECT_TRUE(dialog->ChoiceList->visible());
+        EXPECT_EQ(GetFocus(), dialog->ChoiceList->handle());
+        RECT item;
+        HWND list = dialog->ChoiceList->handle();
+        SendMessageW(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
+        const LPARAM at = MAKELPARAM(item.left + 2, item.top + 2);
+        SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(list, WM_LBUTTONUP, 0, at);
+        SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        SendMessageW(list, WM_LBUTTONUP, 0, at);
+    }), 1);
+    EXPECT_EQ(dialog->GetSelectedIndex(), 2);
+    dialog->SetItems(nullptr);
+    EXPECT_TRUE(dialog->Items.empty());
+}
+
+TEST_F(DialogFixture, LayoutSplitsTheWidthIntoEqualGaps) {
+    dialog->OKButton->setWidth(60);
+    dialog->CancelButton->setWidth(60);
+    dialog->SetMode(1);
+    EXPECT_EQ(dialog->OKButton->left(), 51);
+    EXPECT_EQ(dialog->CancelButton->left(), 162);
+    EXPECT_EQ(dialog->OKButton->top(), 129 - 21 - 10);
+    EXPECT_EQ(dialog->CloseButton->left(), 273 - 21 - 10);
+    EXPECT_EQ(dialog->CloseButton->top(), 6);
+    EXPECT_TRUE(dialog->CancelButton->visible());
+    EXPECT_FALSE(dialog->ChoiceList->visible());
+    dialog->SetMode(0);
+    EXPECT_EQ(dialog->OKButton->left(), (273 - 60) / 2);
+    EXPECT_FALSE(dialog->CancelButton->visible());
+    dialog->SetMode(2);
+    EXPECT_TRUE(dialog->ChoiceList->visible());
+    EXPECT_EQ(dialog->ChoiceList->top(), 33);
+    EXPECT_EQ(dialog->ChoiceList->height(), 129 - 33 - 21 - 10 - 5);
+}
+
+// Counts what reaches it while a dialog waits.
+class Recorder : public CustomPanel {
+public:
+    using CustomPanel::CustomPanel;
+    int posted = 0, sent = 0, paints = 0;
+
+protected:
+    void paint(Canvas& canvas) override {
+        ++paints;
+        CustomPanel::paint(canvas);
+    }
+    LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_APP) return ++posted;
+        if (message == WM_APP + 1) return ++sent;
+        return CustomPanel::windowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(DialogFixture, WindowKeepsWorkingWhileTheDialogWaits) {
+    auto* recorder = new Recorder(host);
+    recorder->setParent(host);
+    recorder->setBounds(0, 0, 40, 40);
+    pump();
+    const int paintsBefore = recorder->paints;
+    HWND target = recorder->handle();
+    std::thread sender;
+    Timer check(host);
+    check.setInterval(20);
+    check.onTimer = [&] {
+        if (recorder->posted && recorder->sent && recorder->paints > paintsBefore) dialog->SetModalResult(1);
+    };
+    const int result = run(1, 5, [&] {
+        PostMessageW(target, WM_APP, 0, 0);
+        recorder->invalidate();
+        // A message sent from another thread is handled only by a loop that runs.
+        sender = std::thread([target] { SendMessageW(target, WM_APP + 1, 0, 0); });
+        check.start();
+    });
+    sender.join();
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(recorder->posted, 1);
+    EXPECT_EQ(recorder->sent, 1);
+    EXPECT_GT(recorder->paints, paintsBefore);
+}
+
+TEST_F(DialogFixture, ARunningDialogRefusesASecondRun) {
+    int second = -1;
+    EXPECT_EQ(run(1, 30, [&] {
+        second = dialog->ShowModal();
+        key(VK_RETURN);
+    }), 1);
+    EXPECT_EQ(second, 0);
+}
+
+TEST(Dialog, WithoutAFormAnswersOneAtOnce) {
+    TPluginDialog50 dialog;
+    dialog.SetLifeCount(30);
+    EXPECT_EQ(dialog.ShowModal(), 1);
+    EXPECT_FALSE(dialog.visible());
+}
+
+TEST_F(DialogFixture, RunsLeaveNoHandlesBehind) {
+    auto cycle = [&] {
+        auto* box = new TPluginDialog50(host);
+        box->setParent(host);
+        box->setBounds(10, 10, 273, 129);
+        box->SetButtonImages(buttons);
+        box->SetCloseImages(closers);
+        box->SetMode(2);
+        box->SetItemsFrom({"a", "b"});
+        box->SetText("x");
+        box->SetLifeCount(30);
+        PostMessageW(box->handle(), WM_KEYDOWN, VK_RETURN, 0);
+        EXPECT_EQ(box->ShowModal(), 1);
+        delete box;
+    };
+    for (int i = 0; i < 30; ++i) cycle();
+    const int gdi = penta::test::liveGdiObjects();
+    const int windows = penta::test::liveWindows();
+    for (int i = 0; i < 1000; ++i) cycle();
+    EXPECT_EQ(penta::test::liveGdiObjects(), gdi);
+    EXPECT_EQ(penta::test::liveWindows(), windows);
+}
+
+// With PENTA_CAPTURE_DIR set, writes dialog-mode0.png .. dialog-mode2.png there.
+TEST_F(DialogFixture, CapturesEachMode) {
+    const char* dir = std::getenv("PENTA_CAPTURE_DIR");
+    for (std::uint8_t mode = 0; mode < 3; ++mode) {
+        dialog->SetItemsFrom({"恶意拖延时间", "言语不文明", "其他原因"});
+        const char* texts[] = {"对方已离开，请等待\n新的玩家入座", "确定要离开座位吗？", ""};
+        dialog->SetMode(mode);
+        dialog->SetText(texts[mode]);
+        dialog->SetLifeCount(30);
+        std::unique_ptr<Bitmap> shot;
+        soon([&] {
+            penta::test::pumpFor(100);
+            shot = captureClient(dialog->handle());
+            dialog->SetModalResult(2);
+        });
+        EXPECT_EQ(dialog->ShowModal(), 2);
+        ASSERT_TRUE(shot);
+        // The skin's fuchsia corner is cut away; inside, the skin shows.
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        GetWindowRgn(dialog->handle(), region);
+        EXPECT_FALSE(PtInRegion(region, 0, 0));
+        EXPECT_TRUE(PtInRegion(region, 6, 0));
+        DeleteObject(region);
+        EXPECT_EQ(penta::test::pixelAt(*shot, 4, 90), 0xF4F7FBu);
+        if (dir) {
+            std::wstring path = gbkToWide(std::string(dir) + "\\dialog-mode" + char('0' + mode) + ".png");
+            EXPECT_TRUE(penta::test::writePng(path.c_str(), *shot));
+        }
+    }
+}
+
+}  // namespace
