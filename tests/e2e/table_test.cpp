@@ -136,11 +136,34 @@ TEST(TableWindow, FifthMoveChoiceKeepsTheClickedCandidate) {
     state.Set(9, 1);
     t.ServerState(state);
     EXPECT_TRUE(IsDark(StoneCentre(t, kBig, {3, 3})));
+    // The own seat is shown at the bottom whatever its number: white there, black at the top.
+    EXPECT_FALSE(IsDark(t.Pixel(68 + 20, 355 + 20)));
+    EXPECT_TRUE(IsDark(t.Pixel(68 + 20, 57 + 20)));
     const std::size_t mark = t.Mark();
     t.Click(CellMouse(kBig, {9, 9}));
     EXPECT_EQ(std::vector<Bytes>{StoneRecord(2, 1, 7, {9, 9}, 1)}, t.RecordsSince(mark));
     EXPECT_TRUE(IsDark(StoneCentre(t, kBig, {9, 9})));
     EXPECT_FALSE(IsDark(StoneCentre(t, kBig, {3, 3})));
+}
+
+TEST(TableWindow, StepSwitchShowsTheMoveNumbers) {
+    GameTable t;
+    t.ServerState(RunningGame(0, {{7, 7}, {8, 8}}));
+    const POINT s = CellSquare(kBig, {7, 7});
+    auto lightPixels = [&] {
+        int light = 0;
+        for (int dx = -3; dx <= 3; ++dx)
+            for (int dy = -4; dy <= 4; ++dy)
+                if (GetRValue(t.Pixel(s.x + 17 + dx, s.y + 17 + dy)) > 200) ++light;
+        return light;
+    };
+    const int plain = lightPixels(); // the stone's own shine
+    t.Click({50 + 20, 620 + 20});    // on the switch, outside its active area
+    EXPECT_EQ(plain, lightPixels());
+    t.Click({50 + 125, 620 + 25});
+    EXPECT_GT(lightPixels(), plain + 3); // "1" in light text on the black stone
+    t.Click({50 + 125, 620 + 25});
+    EXPECT_EQ(plain, lightPixels());
 }
 
 TEST(TableWindow, UndoTakesTheStonesOff) {
