@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace penta::e2e;
@@ -356,4 +357,46 @@ TEST(TableWindow, TitleBandDoubleClickSwitchesTheWidth) {
     EXPECT_EQ(0, r.top);
     EXPECT_EQ(1024, r.right - r.left);
     EXPECT_EQ(734, r.bottom - r.top);
+}
+
+namespace {
+
+struct DialogSearch {
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK FindDialogPanel(HWND window, LPARAM param) {
+    RECT r;
+    GetWindowRect(window, &r);
+    // The confirmation dialog: the only small visible panel directly on the table window.
+    if (IsWindowVisible(window) && r.right - r.left < 400 && r.bottom - r.top < 300 && r.right - r.left > 100) {
+        reinterpret_cast<DialogSearch*>(param)->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+TEST(TableWindow, DrawRequestIsAskedInTheTablesDialog) {
+    GameTable t;
+    t.ServerState(RunningGame(1, {{7, 7}}));
+    const std::size_t mark = t.Mark();
+    HWND table = t.table.window;
+    bool answered = false;
+    std::thread answer([&] {
+        for (int i = 0; i < 300 && !answered; ++i) {
+            Sleep(10);
+            DialogSearch search;
+            EnumChildWindows(table, FindDialogPanel, reinterpret_cast<LPARAM>(&search));
+            if (search.found && GetParent(search.found) == table) {
+                PostMessageW(search.found, WM_KEYDOWN, VK_RETURN, 0);
+                answered = true;
+            }
+        }
+    });
+    t.FromOpponent(SeatRecord(9, 1)); // the opponent asks for a draw: the dialog runs until answered
+    answer.join();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(std::vector<Bytes>{SeatRecord(8, 0)}, t.RecordsSince(mark)); // consent
 }
