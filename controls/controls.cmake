@@ -7,6 +7,8 @@ target_sources(penta_core PRIVATE
 if(WIN32)
   target_sources(penta_win32 PRIVATE
     GraphicFunctions50.cpp GraphicFunctions50.h
+    PluginBitmap.cpp PluginBitmap.h
+    TranForm.cpp TranForm.h
     VevevuButton.cpp VevevuButton.h
     VevevuPanel.cpp VevevuPanel.h)
 endif()

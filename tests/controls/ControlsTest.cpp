@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "controls/GraphicFunctions50.h"
+#include "controls/PixelEffects.h"
+#include "controls/PluginBitmap.h"
+#include "controls/TranForm.h"
 #include "controls/VevevuButton.h"
 #include "controls/VevevuPanel.h"
 #include "tests/controls/SkinPictures.h"
@@ -314,6 +317,65 @@ TEST(GraphicFunctions, MaskReplaceAndIcon) {
     DeleteObject(info.hbmColor);
     DestroyIcon(icon);
     EXPECT_FALSE(BitmapToIcon(nullptr, icon, false, 0, 0, clDefault));
+}
+
+TEST(IrisBitmap, RowsEffectsAndRoundTrip) {
+    TIrisBitmap iris;
+    EXPECT_TRUE(iris.empty());
+    iris.Brightness(40, 7);  // nothing to do, nothing breaks
+    iris.Allocate(5, 3);
+    ASSERT_TRUE(iris.Allocated);
+    EXPECT_EQ(iris.RowTail, 1);
+    EXPECT_EQ(iris.RowSize, 16);
+    EXPECT_EQ(iris.ImageSize, 48);
+    EXPECT_EQ(iris.Rows[1] - iris.Rows[0], 16);
+    EXPECT_EQ(iris.Rows[2] - iris.Rows[1], 16);
+    EXPECT_FALSE(iris.Resize(5, 3));
+
+    Bitmap source(5, 3);
+    source.fill(rgb(255, 255, 254));  // red 255, green 255, blue 254
+    source.row(2)[4] = 0x00102030;
+    iris.FromBitmap(source);
+    std::uint8_t* p = iris.Row(2) + 12;
+    EXPECT_EQ(p[0], 0x30);  // blue
+    EXPECT_EQ(p[2], 0x10);  // red
+    iris.Brightness(10, penta::kRed);
+    EXPECT_EQ(p[0], 0x30);
+    EXPECT_EQ(p[1], 0x20);
+    EXPECT_EQ(p[2], 40);  // 16 + 26 * 239 / 256
+    iris.Gray(7);
+    EXPECT_EQ(iris.Row(0)[0], 254);
+    EXPECT_EQ(iris.Row(0)[1], 254);
+    EXPECT_EQ(iris.Row(0)[2], 254);
+
+    Bitmap back;
+    iris.ToBitmap(back);
+    EXPECT_EQ(back.width(), 5);
+    EXPECT_EQ(pixelAt(back, 0, 0), 0xFEFEFEu);
+    iris.Clear();
+    EXPECT_TRUE(iris.empty());
+}
+
+using TranForm = HostFixture;
+
+TEST_F(TranForm, TakesThePictureSizeAndShape) {
+    auto* form = new TTranForm(host);
+    form->setParent(host);
+    Bitmap picture(10, 6);
+    picture.fill(0x00336699);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 4; ++x) picture.row(y)[x] = 0x00FF00FF;
+    form->Picture().assign(picture);
+    EXPECT_EQ(form->width(), 10);
+    EXPECT_EQ(form->height(), 6);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    GetWindowRgn(form->handle(), region);
+    EXPECT_FALSE(PtInRegion(region, 3, 3));
+    EXPECT_TRUE(PtInRegion(region, 4, 3));
+    picture.fill(clFuchsia);
+    form->Picture().assign(picture);
+    EXPECT_EQ(GetWindowRgn(form->handle(), region), NULLREGION);
+    DeleteObject(region);
 }
 
 // ---- Buttons ----
