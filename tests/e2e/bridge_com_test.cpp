@@ -1,0 +1,495 @@
+// The plug-in driven through COM exactly as a game hall drives it.
+
+#include "tests/e2e/PluginFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <wincrypt.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+using namespace penta::e2e;
+
+namespace {
+
+constexpr std::int64_t kMe = 1001;
+constexpr std::int64_t kKey = 0x5A17;
+
+std::wstring ReadRegistryText(const std::wstring& key, const wchar_t* name, LONG* status = nullptr) {
+    wchar_t value[1024] = {};
+    DWORD size = sizeof value;
+    LONG result = RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), name, RRF_RT_REG_SZ, nullptr, value, &size);
+    if (status) *status = result;
+    return result == ERROR_SUCCESS ? value : L"";
+}
+
+bool RegistryKeyExists(const std::wstring& key) {
+    HKEY handle = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return false;
+    RegCloseKey(handle);
+    return true;
+}
+
+std::wstring ModulePath(HMODULE module) {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(module, path, MAX_PATH);
+    return path;
+}
+
+Bytes LeavePacket(std::int64_t id) {
+    Bytes packet{11};
+    Bytes bytes = Int64Bytes(id);
+    packet.insert(packet.end(), bytes.begin(), bytes.end());
+    return packet;
+}
+
+// MD5 by the system's crypto provider, independent of the plug-in's own.
+Bytes Md5(const std::string& text) {
+    Bytes digest(16);
+    HCRYPTPROV provider = 0;
+    HCRYPTHASH hash = 0;
+    DWORD size = 16;
+    if (CryptAcquireContextW(&provider, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT)) {
+        if (CryptCreateHash(provider, CALG_MD5, 0, 0, &hash)) {
+            CryptHashData(hash, reinterpret_cast<const BYTE*>(text.data()), static_cast<DWORD>(text.size()), 0);
+            CryptGetHashParam(hash, HP_HASHVAL, digest.data(), &size, 0);
+            CryptDestroyHash(hash);
+        }
+        CryptReleaseContext(provider, 0);
+    }
+    return digest;
+}
+
+std::wstring ErrorDescription() {
+    IErrorInfo* info = nullptr;
+    if (GetErrorInfo(0, &info) != S_OK || !info) return L"";
+    BSTR text = nullptr;
+    info->GetDescription(&text);
+    std::wstring result = text ? text : L"";
+    SysFreeString(text);
+    info->Release();
+    return result;
+}
+
+} // namespace
+
+TEST(PluginRegistration, WritesAndRemovesTheInprocServerKeys) {
+    const std::wstring clsidKey = std::wstring(L"CLSID\\") + kPluginClassIDText;
+    ASSERT_EQ(S_OK, Plugin().Unregister());
+    EXPECT_FALSE(RegistryKeyExists(clsidKey));
+
+    ASSERT_EQ(S_OK, Plugin().Register());
+    LONG status = 0;
+    EXPECT_EQ(L"", ReadRegistryText(clsidKey, nullptr, &status)); // empty description
+    EXPECT_EQ(ERROR_SUCCESS, status);
+    EXPECT_EQ(ModulePath(Plugin().module()), ReadRegistryText(clsidKey + L"\\InprocServer32", nullptr));
+    EXPECT_EQ(L"Apartment", ReadRegistryText(clsidKey + L"\\InprocServer32", L"ThreadingModel"));
+    EXPECT_FALSE(RegistryKeyExists(clsidKey + L"\\ProgID")); // no class name in the version block
+
+    ASSERT_EQ(S_OK, Plugin().Unregister());
+    EXPECT_FALSE(RegistryKeyExists(clsidKey));
+    ASSERT_EQ(S_OK, Plugin().Register());
+}
+
+TEST(PluginRegistration, FactoryServesOnlyItsClassAndCountsObjects) {
+    using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
+    auto get = reinterpret_cast<GetClassObject>(GetProcAddress(Plugin().module(), "DllGetClassObject"));
+    ASSERT_NE(nullptr, get);
+    // The exports are reachable by their ordinals too.
+    EXPECT_EQ(reinterpret_cast<FARPROC>(get), GetProcAddress(Plugin().module(), MAKEINTRESOURCEA(4)));
+    EXPECT_EQ(GetProcAddress(Plugin().module(), "DllRegisterServer"),
+              GetProcAddress(Plugin().module(), MAKEINTRESOURCEA(2)));
+
+    IClassFactory* factory = nullptr;
+    EXPECT_EQ(CLASS_E_CLASSNOTAVAILABLE,
+              get(IID_IOrbOpenInterface, IID_IClassFactory, reinterpret_cast<void**>(&factory)));
+    ASSERT_EQ(S_OK, get(kPluginClassID, IID_IClassFactory, reinterpret_cast<void**>(&factory)));
+    EXPECT_EQ(S_FALSE, Plugin().CanUnloadNow()); // the factory reference keeps the library
+
+    IOrbOpenInterface* object = nullptr;
+    ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, IID_IOrbOpenInterface, reinterpret_cast<void**>(&object)));
+    IUnknown* outer = reinterpret_cast<IUnknown*>(object);
+    IUnknown* aggregated = nullptr;
+    EXPECT_EQ(CLASS_E_NOAGGREGATION,
+              factory->CreateInstance(outer, IID_IUnknown, reinterpret_cast<void**>(&aggregated)));
+    factory->Release();
+    EXPECT_EQ(S_FALSE, Plugin().CanUnloadNow()); // the object is alive
+    object->Release();
+    EXPECT_EQ(S_OK, Plugin().CanUnloadNow());
+}
+
+TEST(PluginObject, TwoObjectsHaveTheirOwnWindowsAndHubs) {
+    PluginTable first, second;
+    ASSERT_TRUE(first.plugin && second.plugin);
+    if (first.window) EXPECT_FALSE(IsWindowVisible(first.window)); // hidden until the table opens
+
+    ASSERT_EQ(S_OK, first.Open(1, "one", 11, "a"));
+    ASSERT_EQ(S_OK, second.Open(2, "two", 22, "b"));
+    ASSERT_NE(nullptr, first.window);
+    ASSERT_NE(nullptr, second.window);
+    EXPECT_NE(first.window, second.window);
+    EXPECT_EQ(nullptr, GetWindow(first.window, GW_OWNER));
+    EXPECT_EQ(std::vector<Bytes>{TablePacket(11, 2)}, first.host.Packets());
+    EXPECT_EQ(std::vector<Bytes>{TablePacket(22, 2)}, second.host.Packets());
+    EXPECT_EQ("one[a]", WindowCaption(first.window));
+    EXPECT_EQ("two[b]", WindowCaption(second.window));
+}
+
+TEST(PluginObject, ReleaseFreesTheWindowWithoutLeaving) {
+    PluginTable table;
+    ASSERT_EQ(S_OK, table.Open(kKey, "abc", kMe, "xyz"));
+    std::size_t mark = table.host.Calls.size();
+    HWND window = table.window;
+    table.plugin.reset();
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(mark, table.host.Calls.size()); // no leave packets, no PluginClosed
+    EXPECT_EQ(0, table.host.References());    // the host interface was released
+}
+
+TEST(PluginObject, SetHostInterfaceAsksForTheHostParameter) {
+    PluginTable table;
+    std::int32_t level = 0;
+    ASSERT_EQ(S_OK, table.plugin->GetInterfaceLevel(&level));
+    EXPECT_EQ(1, level);
+    ASSERT_EQ(S_OK, table.plugin->SetHostInterface(&table.host));
+    EXPECT_EQ(std::vector<std::string>{"GetHostParam"}, table.host.Methods());
+}
+
+TEST(PluginObject, OpenTableSetsTheCaptionAndSendsReady) {
+    PluginTable table;
+    ASSERT_EQ(S_OK, table.OpenWithValue(kKey, "abc", kMe, "xyz", 7));
+    ASSERT_NE(nullptr, table.window);
+
+    EXPECT_EQ("abc[xyz]", WindowCaption(table.window));
+    EXPECT_TRUE(IsWindowVisible(table.window));
+    EXPECT_EQ((std::vector<std::string>{"GetHostParam", "GetHostDirectory", "GetImageList", "SendPacket"}),
+              table.host.Methods());
+    for (const HostCall& call : table.host.Calls)
+        if (call.Method != "GetHostParam") EXPECT_EQ(kKey, call.TableKey) << call.Method;
+    HostCall ready = table.host.CallsOf("SendPacket").at(0);
+    EXPECT_EQ(0, ready.TargetID);
+    EXPECT_EQ((Bytes{3, 0xE9, 0x03, 0, 0, 0, 0, 0, 0, 2}), ready.Data);
+}
+
+TEST(PluginObject, ValueAboveSixteenBitsFailsWithErrorInfo) {
+    PluginTable table;
+    // The object tells a host that its failures carry error information.
+    ComRef<ISupportErrorInfo> support;
+    ASSERT_EQ(S_OK, table.plugin->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(support.put())));
+    EXPECT_EQ(S_OK, support->InterfaceSupportsErrorInfo(IID_IOrbOpenInterface));
+
+    EXPECT_EQ(E_UNEXPECTED, table.OpenWithValue(kKey, "abc", kMe, "xyz", 65536));
+    EXPECT_EQ(L"Range check error", ErrorDescription());
+    ASSERT_NE(nullptr, table.window);
+    EXPECT_EQ("abc[xyz]", WindowCaption(table.window)); // the caption changed before the check
+    EXPECT_FALSE(IsWindowVisible(table.window));
+    EXPECT_TRUE(table.host.Packets().empty());
+
+    std::int64_t me = kMe;
+    ASSERT_EQ(S_OK, table.plugin->OpenTable(kKey, "abc", &me, "xyz", 65535, 0, 0, 0));
+    EXPECT_EQ(E_UNEXPECTED, table.plugin->UpdateUser(&me, "new", 65536, 0, 0));
+    EXPECT_EQ(L"Range check error", ErrorDescription());
+    EXPECT_EQ(E_UNEXPECTED, table.plugin->UpdateUser(&me, "new", -1, 0, 0));
+    EXPECT_EQ(S_OK, table.plugin->UpdateUser(&me, "new", 65535, 0, 0));
+}
+
+TEST(PluginObject, FailedHostRequestFailsTheCall) {
+    PluginTable table;
+    table.host.Failures["GetHostDirectory"] = E_FAIL;
+    EXPECT_EQ(E_UNEXPECTED, table.Open(kKey, "abc", kMe, "xyz"));
+    EXPECT_EQ(L"host request failed: GetHostDirectory", ErrorDescription());
+    EXPECT_TRUE(table.host.CallsOf("GetImageList").empty()); // the operation ended there
+}
+
+TEST(PluginObject, FailedHostRequestDuringDispatchFailsReceiveCommand) {
+    PluginTable table;
+    ASSERT_EQ(S_OK, table.Open(kKey, "abc", kMe, "xyz"));
+    table.host.Failures["SendPacket"] = E_FAIL;
+    // The server says the own user left: the plug-in leaves, and the leave packet fails.
+    Bytes leave{12};
+    Bytes id = Int64Bytes(kMe);
+    leave.insert(leave.end(), id.begin(), id.end());
+    EXPECT_EQ(E_UNEXPECTED, table.Receive(leave));
+    EXPECT_EQ(L"host request failed: SendPacket", ErrorDescription());
+    EXPECT_TRUE(table.host.CallsOf("PluginClosed").empty());
+}
+
+TEST(PluginObject, CloseTableLeavesAndReportsClosedLast) {
+    PluginTable table;
+    ASSERT_EQ(S_OK, table.Open(kKey, "abc", kMe, "xyz"));
+    std::size_t mark = table.host.Calls.size();
+    ASSERT_EQ(S_OK, table.plugin->CloseTable(0));
+    EXPECT_EQ(std::vector<Bytes>{LeavePacket(kMe)}, table.host.PacketsFrom(mark));
+    ASSERT_FALSE(table.host.Calls.empty());
+    EXPECT_EQ("PluginClosed", table.host.Calls.back().Method);
+    EXPECT_EQ(kKey, table.host.Calls.back().TableKey);
+
+    std::size_t closed = table.host.Calls.size();
+    ASSERT_EQ(S_OK, table.plugin->CloseTable(0)); // a second close does nothing
+    EXPECT_EQ(closed, table.host.Calls.size());
+}
+
+TEST(PluginObject, NonPositiveLengthsAndForeignPacketsAreIgnored) {
+    PluginTable table;
+    ASSERT_EQ(S_OK, table.Open(kKey, "abc", kMe, "xyz"));
+    std::size_t mark = table.host.Calls.size();
+    const char packet[] = {12, 1, 2, 3};
+    EXPECT_EQ(S_OK, table.plugin->ReceiveCommand(0, packet));
+    EXPECT_EQ(S_OK, table.plugin->ReceiveCommand(-5, packet));
+    EXPECT_EQ(S_OK, table.plugin->ReceiveCommand(10, nullptr));
+    const std::vector<Bytes> ignored = {
+        {5, 1, 2, 3},              // unknown type
+        TablePacket(2002, 22),     // unknown sub-code
+        {10, 1, 2},                // a user record cut short
+        {14, 1},                   // a seat change cut short
+    };
+    for (const Bytes& p : ignored) EXPECT_EQ(S_OK, table.Receive(p));
+    EXPECT_EQ(mark, table.host.Calls.size());
+}
+
+TEST(PluginObject, InboundPacketsDriveTheOutboundAnswers) {
+    PluginTable table;
+    ASSERT_EQ(S_OK, table.Open(kKey, "abc", kMe, "xyz"));
+    std::size_t mark = table.host.Calls.size();
+
+    // The user list: the own user is on seat 1 but not seated, 2002 sits on seat 0.
+    Bytes list{9, 2, 0, 0, 0};
+    for (auto [id, seat, seated] : {std::tuple{kMe, 1, 0}, std::tuple{std::int64_t{2002}, 0, 1}}) {
+        Bytes record = UserRecord(id, "player", static_cast<std::uint8_t>(seat), static_cast<std::uint8_t>(seated));
+        list.insert(list.end(), record.begin(), record.end());
+    }
+    ASSERT_EQ(S_OK, table.Receive(list));
+    EXPECT_EQ((std::vector<Bytes>{{13, 1, 1}}), table.host.PacketsFrom(mark)); // asks for its own seat
+
+    // A watcher arrives: the plug-in asks for the lists about him.
+    mark = table.host.Calls.size();
+    Bytes enter{10};
+    Bytes record = UserRecord(3003, "watcher", 0, 0);
+    enter.insert(enter.end(), record.begin(), record.end());
+    ASSERT_EQ(S_OK, table.Receive(enter));
+    EXPECT_EQ((std::vector<Bytes>{TablePacket(3003, 145), TablePacket(3003, 147), TablePacket(0, 146)}),
+              table.host.PacketsFrom(mark));
+
+    // The own user sits down and a game starts: nothing to answer.
+    mark = table.host.Calls.size();
+    Bytes seat{14};
+    Bytes id = Int64Bytes(kMe);
+    seat.insert(seat.end(), id.begin(), id.end());
+    seat.insert(seat.end(), {1, 1, 1});
+    ASSERT_EQ(S_OK, table.Receive(seat));
+    ASSERT_EQ(S_OK, table.Receive(TablePacket(0, 49)));
+    EXPECT_TRUE(table.host.PacketsFrom(mark).empty());
+
+    // A challenge is answered with the MD5 of the class ID text and the challenge bytes;
+    // a check (51) computes the same and answers nothing.
+    mark = table.host.Calls.size();
+    Bytes challenge{52};
+    for (std::uint8_t i = 0; i < 16; ++i) challenge.push_back(static_cast<std::uint8_t>(0x80 + i * 7));
+    ASSERT_EQ(S_OK, table.Receive(challenge));
+    std::string answered = "{00017D3C-1760-4799-BA81-8F3E8EB0F37C}";
+    answered.append(challenge.begin() + 1, challenge.end());
+    Bytes answer{53};
+    Bytes digest = Md5(answered);
+    answer.insert(answer.end(), digest.begin(), digest.end());
+    challenge[0] = 51;
+    ASSERT_EQ(S_OK, table.Receive(challenge));
+    EXPECT_EQ(std::vector<Bytes>{answer}, table.host.PacketsFrom(mark));
+
+    // Seated in a running game, closing the table leaves the game and then the table.
+    mark = table.host.Calls.size();
+    ASSERT_EQ(S_OK, table.plugin->CloseTable(0));
+    EXPECT_EQ((std::vector<Bytes>{TablePacket(kMe, 96), LeavePacket(kMe)}), table.host.PacketsFrom(mark));
+    EXPECT_EQ("PluginClosed", table.host.Calls.back().Method);
+}
+
+namespace {
+
+Bytes Cat(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+} // namespace
+
+// Every inbound kind that needs no confirmation, through COM, the window message and
+// the real game client and panels: what reaches the host afterwards.
+TEST(PluginObject, EveryInboundKindIsHandled) {
+    constexpr std::int64_t kRival = 2002;
+    PluginTable table;
+    ASSERT_EQ(S_OK, table.Open(kKey, "abc", kMe, "xyz"));
+    ASSERT_EQ(S_OK, table.Receive(Cat({{9, 2, 0, 0, 0}, UserRecord(kMe, "me", 0, 1), UserRecord(kRival, "rival", 1, 1)})));
+
+    struct Case {
+        const char* what;
+        Bytes packet;
+        std::vector<std::string> filtered; // lines the host is asked to filter
+        std::vector<Bytes> sent;
+    };
+    const Bytes rival = Int64Bytes(kRival), me = Int64Bytes(kMe);
+    const Bytes result(40, 0);
+    const std::vector<Case> cases = {
+        {"game start", TablePacket(0, 49), {"****游戏开始****"}, {}},
+        {"stone", TablePacket(kRival, 17, {3, 1, 0, 0, 0, 1, 0, 0, 0, 7, 0, 0, 0, 7, 0, 0, 0, 1, 1}), {}, {}},
+        {"rival ready", TablePacket(kRival, 19, Cat({rival, {1}})), {}, {}},
+        {"text", Cat({{31}, rival, Text("hello")}), {"hello"}, {}},
+        {"chat", TablePacket(kRival, 67, Text("hi there")), {"hi there"}, {}},
+        {"own chat echo", TablePacket(kMe, 67, Text("mine")), {}, {}},
+        {"shout", TablePacket(kRival, 66, Text("loud")), {}, {}},
+        {"system text", TablePacket(0, 65, Text("sys")), {}, {}},
+        {"kind text", TablePacket(0, 73, Text("7@kind")), {}, {}},
+        {"admin list", TablePacket(0, 145, Text("123,")), {}, {}},
+        {"mute list", TablePacket(0, 146, Text("456,")), {}, {}},
+        {"extra list", TablePacket(0, 147, Text("789,")), {}, {}},
+        {"mood", TablePacket(kRival, 112, Cat({Int64Bytes(0), rival, Int64Bytes(1), {2, 'o', 'k'}, Bytes(18, 0)})), {}, {}},
+        {"look permission", TablePacket(0, 33, Cat({me, {1}})), {}, {}},
+        {"safe box", TablePacket(0, 21, Bytes(11, 0)), {}, {}},
+        {"right", Cat({{8}, rival, {1}}), {}, {}},
+        {"status", Cat({{30}, rival, {3, 0, 0, 0}}), {}, {}},
+        {"seat event", Cat({{4, 0}, rival, {5, 0, 0, 0}}), {}, {}},
+        {"game result", Cat({{16, 0, 1, 0, 0, 0}, result}), {}, {}},
+        {"game over", TablePacket(0, 50), {"****游戏结束****"}, {}},
+        {"rival leaves", Cat({{12}, rival}), {}, {}},
+    };
+    for (const Case& c : cases) {
+        std::size_t mark = table.host.Calls.size();
+        ASSERT_EQ(S_OK, table.Receive(c.packet)) << c.what;
+        std::vector<std::string> filtered;
+        for (std::size_t i = mark; i < table.host.Calls.size(); ++i)
+            if (table.host.Calls[i].Method == "FilterText")
+                filtered.emplace_back(table.host.Calls[i].Data.begin(), table.host.Calls[i].Data.end());
+        EXPECT_EQ(c.filtered, filtered) << c.what;
+        EXPECT_EQ(c.sent, table.host.PacketsFrom(mark)) << c.what;
+    }
+}
+
+TEST(PluginObject, SecondCopyOfTheSameTableIsRefused) {
+    PluginTable first, second, other;
+    ASSERT_EQ(S_OK, first.Open(kKey, "abc", kMe, "xyz"));
+    ASSERT_EQ(S_OK, second.Open(kKey, "abc", 2002, "two"));
+    ASSERT_EQ(S_OK, other.Open(kKey + 1, "abc", 3003, "three"));
+
+    // The refused copy sends no ready packet; it leaves and reports itself closed.
+    EXPECT_EQ(std::vector<Bytes>{TablePacket(kMe, 2)}, first.host.Packets());
+    EXPECT_EQ(std::vector<Bytes>{LeavePacket(2002)}, second.host.Packets());
+    EXPECT_EQ("PluginClosed", second.host.Calls.back().Method);
+    EXPECT_EQ(std::vector<Bytes>{TablePacket(3003, 2)}, other.host.Packets());
+
+    // Once the first copy has gone, the table can be opened again.
+    first.plugin->CloseTable(0);
+    first.plugin.reset();
+    PluginTable third;
+    ASSERT_EQ(S_OK, third.Open(kKey, "abc", 4004, "four"));
+    EXPECT_EQ(std::vector<Bytes>{TablePacket(4004, 2)}, third.host.Packets());
+}
+
+TEST(PluginObject, ActivateWindowOnlyInModeTwo) {
+    PluginTable table;
+    ASSERT_EQ(S_OK, table.Open(kKey, "abc", kMe, "xyz"));
+    ASSERT_NE(nullptr, table.window);
+    ShowWindow(table.window, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(table.window));
+    for (std::int32_t mode : {1, 3}) {
+        EXPECT_EQ(S_OK, table.plugin->ActivateWindow(mode));
+        EXPECT_TRUE(IsIconic(table.window)) << mode;
+    }
+    EXPECT_EQ(S_OK, table.plugin->ActivateWindow(2));
+    EXPECT_FALSE(IsIconic(table.window));
+    EXPECT_TRUE(IsWindowVisible(table.window));
+}
+
+TEST(PluginObject, ReservedMethodsAcceptTheirSlots) {
+    PluginTable table;
+    ASSERT_EQ(S_OK, table.Open(kKey, "abc", kMe, "xyz"));
+    std::size_t mark = table.host.Calls.size();
+    EXPECT_EQ(S_OK, table.plugin->Reserved1(1, 2, 3, 4, 5, 6, 7));
+    EXPECT_EQ(S_OK, table.plugin->Reserved2(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11));
+    EXPECT_EQ(S_OK, table.plugin->Reserved3(1, 2, 3, 4, 5, 6));
+    EXPECT_EQ(S_OK, table.plugin->Reserved4(1, 2, 3, 4, 5, 6, 7));
+    EXPECT_EQ(S_OK, table.plugin->Reserved5(1, 2, 3));
+    EXPECT_EQ(S_OK, table.plugin->ShowHostText(100, "short"));
+    EXPECT_EQ(S_OK, table.plugin->ShowHostText(0, "none"));
+    EXPECT_EQ(mark, table.host.Calls.size());
+}
+
+TEST(PluginTiming, ReceiveCommandOfARemoteStone) {
+    // The own user watches 2002 (black, seat 0) play 3003 (white, seat 1); every stone
+    // goes to a new cell, five games of 200 stones.
+    PluginTable table;
+    ASSERT_EQ(S_OK, table.Open(kKey, "abc", kMe, "xyz"));
+    Bytes list{9, 3, 0, 0, 0};
+    for (Bytes record : {UserRecord(kMe, "me", 0, 0), UserRecord(2002, "black", 0, 1), UserRecord(3003, "white", 1, 1)})
+        list.insert(list.end(), record.begin(), record.end());
+    ASSERT_EQ(S_OK, table.Receive(list));
+
+    std::vector<double> micros;
+    for (int game = 0; game < 5; ++game) {
+        ASSERT_EQ(S_OK, table.Receive(TablePacket(0, 49)));
+        for (std::uint8_t move = 0; move < 200; ++move) {
+            std::uint8_t seat = move % 2;
+            Bytes record{3, seat, 0, 0, 0, static_cast<std::uint8_t>(move + 1), 0, 0, 0,
+                         static_cast<std::uint8_t>(move % 15), 0, 0, 0, static_cast<std::uint8_t>(move / 15), 0, 0, 0,
+                         seat, 1};
+            const Bytes stone = TablePacket(seat == 0 ? 2002 : 3003, 17, record);
+            auto start = std::chrono::steady_clock::now();
+            HRESULT hr = table.Receive(stone);
+            auto stop = std::chrono::steady_clock::now();
+            ASSERT_EQ(S_OK, hr);
+            micros.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
+        }
+        ASSERT_EQ(S_OK, table.Receive(TablePacket(0, 50)));
+    }
+    ASSERT_EQ(1000u, micros.size());
+    std::nth_element(micros.begin(), micros.begin() + 500, micros.end());
+    std::printf("ReceiveCommand of a remote stone through COM: median %.1f us over 1000 calls\n", micros[500]);
+
+    // The same road for a packet nobody handles: COM call, hub and window message only.
+    std::vector<double> bare;
+    const Bytes ignored = TablePacket(2002, 22);
+    for (int i = 0; i < 1000; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(S_OK, table.Receive(ignored));
+        bare.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::nth_element(bare.begin(), bare.begin() + 500, bare.end());
+    std::printf("ReceiveCommand of an ignored packet through COM: median %.1f us over 1000 calls\n", bare[500]);
+}
+
+TEST(PluginObject, TableOpenInAnotherProcessIsFoundToo) {
+    const std::int64_t key = 0x7E57;
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, L"PentaMarkerPeerReady");
+    HANDLE quit = CreateEventW(nullptr, TRUE, FALSE, L"PentaMarkerPeerQuit");
+    std::string command = std::string("\"") + PENTA_MARKER_PEER + "\" " + std::to_string(key);
+    std::wstring wide(command.begin(), command.end());
+    STARTUPINFOW startup = {sizeof startup};
+    PROCESS_INFORMATION process = {};
+    ASSERT_TRUE(CreateProcessW(nullptr, wide.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+    HANDLE waits[] = {ready, process.hProcess};
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForMultipleObjects(2, waits, FALSE, 120000)) << "the peer did not open its table";
+
+    {
+        PluginTable refused;
+        ASSERT_EQ(S_OK, refused.Open(key, "abc", kMe, "xyz"));
+        EXPECT_EQ(std::vector<Bytes>{LeavePacket(kMe)}, refused.host.Packets());
+        EXPECT_EQ("PluginClosed", refused.host.Calls.back().Method);
+    }
+
+    SetEvent(quit);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, 120000));
+    DWORD exitCode = 1;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    EXPECT_EQ(0u, exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    CloseHandle(ready);
+    CloseHandle(quit);
+
+    PluginTable later;
+    ASSERT_EQ(S_OK, later.Open(key, "abc", kMe, "xyz"));
+    EXPECT_EQ(std::vector<Bytes>{TablePacket(kMe, 2)}, later.host.Packets());
+}
