@@ -16,6 +16,7 @@ if(WIN32)
     ImageList.cpp ImageList.h
     ListBox.cpp ListBox.h
     Module.cpp Module.h
+    StdControls.cpp StdControls.h
     Timer.cpp Timer.h
     WinControl.cpp WinControl.h)
 endif()

@@ -11,6 +11,7 @@
 #include "framework/Form.h"
 #include "framework/Graphics.h"
 #include "framework/ImageList.h"
+#include "framework/StdControls.h"
 #include "framework/Timer.h"
 #include "framework/WinControl.h"
 #include "tests/e2e/HandleCount.h"
@@ -131,6 +132,32 @@ TEST_F(FormFixture, ChildrenAlignToTheClientArea) {
     RECT r;
     GetWindowRect(rest->handle(), &r);
     EXPECT_EQ(r.right - r.left, 300);
+}
+
+TEST_F(FormFixture, LabelAndImagePaintOnTheirParent) {
+    auto* image = new Image(form);
+    image->setParent(panel);
+    image->setBounds(10, 10, 20, 20);
+    Bitmap picture(4, 4);
+    picture.fill(kRed);
+    image->picture().assign(picture);
+    auto shot = captureClient(panel->handle());
+    EXPECT_EQ(shot->pixelColor(13, 13), kRed);
+    EXPECT_EQ(shot->pixelColor(14, 14), kGreen);  // natural size
+    image->setStretch(true);
+    shot = captureClient(panel->handle());
+    EXPECT_EQ(shot->pixelColor(29, 29), kRed);
+
+    auto* label = new Label(form);
+    label->setParent(panel);
+    label->setBounds(50, 50, 80, 20);
+    label->setCaption("标签");
+    shot = captureClient(panel->handle());
+    int ink = 0;
+    for (int y = 50; y < 70; ++y)
+        for (int x = 50; x < 130; ++x) ink += shot->pixelColor(x, y) != kGreen;
+    EXPECT_GT(ink, 10);  // text drawn, background left clear
+    EXPECT_EQ(shot->pixelColor(128, 68), kGreen);
 }
 
 TEST(Timer, FiresWhileEnabledAndNeverAfterDeletion) {
