@@ -191,6 +191,19 @@ TEST_F(Table, SeatChangesAreAnsweredWithPacket14) {
     EXPECT_TRUE(server.findUser(kCarol)->seated);
 }
 
+TEST_F(Table, AWatcherIsKeptOffTheSeats) {
+    HallUser watcher;
+    watcher.id = kCarol;
+    server.join(watcher, now, false);
+    pump();
+    EXPECT_FALSE(server.findUser(kCarol)->seated);
+    send(kCarol, client::changeSeat(0, true));
+    EXPECT_FALSE(server.findUser(kCarol)->seated);
+    join(kAlice, "alice");
+    EXPECT_TRUE(server.findUser(kAlice)->seated);
+    EXPECT_EQ(server.findUser(kAlice)->seat, 0);
+}
+
 TEST_F(Table, BothReadyStartsTheGameAndStonesAreRelayed) {
     seatBoth();
     clear();

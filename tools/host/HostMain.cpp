@@ -17,7 +17,6 @@ using namespace penta::hall;
 
 namespace {
 
-constexpr std::int64_t kTableKey = 0x5A0001;
 constexpr UserId kComputerId = 900001;
 constexpr UserId kSecondComputerId = 900002;
 
@@ -29,6 +28,9 @@ struct Options {
     bool selfPlay = false;
     std::string plugin;
     int timeLimit = 600;
+    // The plug-in refuses a second copy of one table on one computer: two hosts on one
+    // machine need different keys.
+    std::int64_t tableKey = 0x5A0001;
 };
 
 std::string narrow(const std::wstring& w) {
@@ -84,7 +86,7 @@ int run(const Options& o) {
         if (!o.selfPlay) hall->addComputer(kComputerId, "电脑");
     } else {
         auto client = std::make_unique<TableClient>();
-        if (!client->connect(o.server, me, error)) {
+        if (!client->connect(o.server, me, error, !o.selfPlay)) {
             std::fprintf(stderr, "pentahost: %s\n", error.c_str());
             ImageList_Destroy(icons);
             return 3;
@@ -102,7 +104,7 @@ int run(const Options& o) {
     {
         HostSession session(plugin, *link, hostDirectory, icons);
         plugin->Release();
-        HRESULT hr = session.open(kTableKey, "五子棋", o.userId, o.nick, o.face);
+        HRESULT hr = session.open(o.tableKey, "五子棋", o.userId, o.nick, o.face);
         if (FAILED(hr)) {
             std::fprintf(stderr, "pentahost: OpenTable failed with 0x%08lX\n", static_cast<unsigned long>(hr));
             exitCode = 2;
@@ -120,7 +122,7 @@ int run(const Options& o) {
                 DispatchMessageW(&msg);
             }
             std::int64_t now = static_cast<std::int64_t>(GetTickCount64() - started);
-            session.pump(now);
+            session.pump(now, o.selfPlay);
             if (session.serverLost() && !lostReported) {
                 lostReported = true;
                 std::fprintf(stderr, "pentahost: the table server has gone away\n");
@@ -134,6 +136,10 @@ int run(const Options& o) {
                 exitCode = 4;
             }
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        }
+        if (o.selfPlay && exitCode == 0 && session.log().gamesOver == 0) {
+            std::fprintf(stderr, "pentahost: the plug-in closed the table before the game ended\n");
+            exitCode = 6;
         }
         if (session.log().refused > 0) {
             std::fprintf(stderr, "pentahost: the plug-in refused %d packets\n", session.log().refused);
@@ -157,6 +163,7 @@ int main(int argc, char** argv) {
     app.add_flag("--self-play", o.selfPlay, "watch two computer players and exit after one game");
     app.add_option("--plugin", o.plugin, "path of Pentaclient.dll");
     app.add_option("--time-limit", o.timeLimit, "seconds a self-play game may take");
+    app.add_option("--table-key", o.tableKey, "the table's key (differs per host on one computer)");
     CLI11_PARSE(app, argc, argv);
 
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};

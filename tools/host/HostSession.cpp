@@ -36,16 +36,20 @@ HRESULT HostSession::open(std::int64_t tableKey, const std::string& title, std::
     return hr;
 }
 
-void HostSession::pump(std::int64_t nowMs) {
+void HostSession::pump(std::int64_t nowMs, bool holdAfterGameOver) {
     if (!open_ || closed()) return;
-    for (Bytes& packet : link_.poll(nowMs)) {
-        if (closed()) return;
+    for (Bytes& packet : link_.poll(nowMs)) pending_.push_back(std::move(packet));
+    while (!pending_.empty() && !closed()) {
+        Bytes packet = std::move(pending_.front());
+        pending_.pop_front();
+        int gamesBefore = log_.gamesOver;
         observeInbound(packet);
         ++log_.delivered;
         if (FAILED(plugin_->ReceiveCommand(static_cast<std::int32_t>(packet.size()), reinterpret_cast<const char*>(packet.data()))))
             ++log_.refused;
+        if (holdAfterGameOver && log_.gamesOver > gamesBefore) return;
     }
-    if (!link_.connected() && !serverLost_ && !closed()) {
+    if (!link_.connected() && pending_.empty() && !serverLost_ && !closed()) {
         serverLost_ = true;
         Bytes notice = tableMessage(0, kSystemText, {});
         const std::string text = "与游戏服务器的连接已断开，请关闭本桌。";

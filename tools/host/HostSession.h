@@ -7,6 +7,7 @@
 #include "tools/server/TableLink.h"
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -36,7 +37,8 @@ public:
 
     HRESULT open(std::int64_t tableKey, const std::string& title, std::int64_t userId, const std::string& nickName, int faceNo);
     // Delivers what arrived from the table; tells the plug-in once when the server is gone.
-    void pump(std::int64_t nowMs);
+    // With `holdAfterGameOver`, delivery pauses after a game-over notice until the next call.
+    void pump(std::int64_t nowMs, bool holdAfterGameOver = false);
     void close();
     bool closed() const { return request_->closed(); }
     bool serverLost() const { return serverLost_; }
@@ -48,6 +50,7 @@ private:
 
     IOrbOpenInterface* plugin_;
     TableLink& link_;
+    std::deque<Bytes> pending_;
     HostRequest* request_;
     SessionLog log_;
     bool open_ = false;

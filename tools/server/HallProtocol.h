@@ -82,6 +82,7 @@ struct HallUser {
     std::uint8_t right = 0;
     std::uint8_t seat = 0;
     bool seated = false;
+    bool watchOnly = false;  // joined to watch: the server keeps him off the seats
 };
 
 struct ScoreEntry {

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     int waitUsers = 0;
     TableRules rules;
     bool quiet = false;
+    bool oneGame = false;
     CLI::App app{"pentaserver: a Gobang table server on 127.0.0.1"};
     app.add_option("--port", port, "TCP port (0: any free port)")->check(CLI::Range(0, 65535));
     app.add_option("--computers", computers, "computer players at the table")->check(CLI::Range(0, 2));
@@ -24,13 +25,14 @@ int main(int argc, char** argv) {
     app.add_option("--step-seconds", rules.stepSeconds, "time for one move");
     app.add_flag("--swap", rules.swapRule, "white may swap colours after the third move");
     app.add_flag("--quiet", quiet, "do not log dropped packets");
+    app.add_flag("--one-game", oneGame, "the computers play one game only");
     CLI11_PARSE(app, argc, argv);
 
     try {
         TableService service(static_cast<std::uint16_t>(port), rules, [quiet](const std::string& line) {
             if (!quiet) std::fprintf(stderr, "pentaserver: %s\n", line.c_str());
         });
-        if (computers > 0) service.addComputersAfter(waitUsers, computers);
+        if (computers > 0) service.addComputersAfter(waitUsers, computers, !oneGame);
         std::printf("pentaserver: listening on 127.0.0.1:%u\n", static_cast<unsigned>(service.port()));
         std::fflush(stdout);
         auto start = std::chrono::steady_clock::now();

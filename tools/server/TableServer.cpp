@@ -69,6 +69,7 @@ void TableServer::join(HallUser joiner, std::int64_t nowMs, bool takeSeat) {
     }
     joiner.seated = false;
     joiner.seat = 0;
+    joiner.watchOnly = !takeSeat;
     for (int seat = 0; seat < 2 && takeSeat; ++seat)
         if (!seatedAt(seat)) {
             joiner.seat = static_cast<std::uint8_t>(seat);
@@ -222,6 +223,7 @@ void TableServer::handleStone(HallUser& u, int seat, std::span<const std::uint8_
 
 void TableServer::changeSeat(HallUser& u, int seat, bool seated, std::int64_t nowMs) {
     if (seated) {
+        if (u.watchOnly) return drop(u.id, "a watcher asked for a seat");
         HallUser* holder = seatedAt(seat);
         if (holder == &u) return;
         if (holder) return drop(u.id, "seat taken");

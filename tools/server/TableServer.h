@@ -26,7 +26,8 @@ public:
 
     explicit TableServer(TableRules rules = {}, Logger logger = {});
 
-    // A user arrives: he gets the user list and, when `takeSeat`, a free seat if there is one.
+    // A user arrives: he gets the user list and, when `takeSeat`, a free seat if there is
+    // one; otherwise he only watches, and his plug-in's requests for a seat are refused.
     void join(HallUser user, std::int64_t nowMs, bool takeSeat = true);
     // A packet a user's plug-in sent through its host, with the host's target ID.
     void receive(UserId from, UserId target, std::span<const std::uint8_t> packet, std::int64_t nowMs);

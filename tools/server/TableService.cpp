@@ -39,9 +39,10 @@ TableService::~TableService() = default;
 
 std::uint16_t TableService::port() const { return net_->acceptor.local_endpoint().port(); }
 
-void TableService::addComputersAfter(int users, int computers) {
+void TableService::addComputersAfter(int users, int computers, bool playAgain) {
     computersWaitFor_ = users;
     computers_ = computers;
+    playAgain_ = playAgain;
 }
 
 void TableService::accept() {
@@ -110,7 +111,7 @@ void TableService::step(std::int64_t nowMs) {
     for (auto& c : connections_) read(*c);
     if (computersWaitFor_ >= 0 && joined_ >= computersWaitFor_) {
         for (int i = 0; i < computers_; ++i)
-            hall_.addComputer(kFirstComputerId + i, i == 0 ? "电脑" : "电脑" + std::to_string(i + 1));
+            hall_.addComputer(kFirstComputerId + i, i == 0 ? "电脑" : "电脑" + std::to_string(i + 1), playAgain_);
         computersWaitFor_ = -1;
     }
     hall_.advance(nowMs);

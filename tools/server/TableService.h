@@ -19,8 +19,9 @@ public:
     ~TableService();
 
     std::uint16_t port() const;
-    // Computer players sit down once `users` hosts have joined (at once for 0).
-    void addComputersAfter(int users, int computers);
+    // Computer players sit down once `users` hosts have joined (at once for 0); with
+    // `playAgain` they get ready again after every game.
+    void addComputersAfter(int users, int computers, bool playAgain = true);
     void step(std::int64_t nowMs);
     int users() const { return joined_; }
     const LocalHall& hall() const { return hall_; }
@@ -38,6 +39,7 @@ private:
     int joined_ = 0;
     int computersWaitFor_ = -1;
     int computers_ = 0;
+    bool playAgain_ = true;
 };
 
 } // namespace penta::hall

@@ -1,0 +1,231 @@
+// The stand-in game hall with the real plug-in under COM: games run to a result, every
+// plug-in at the table takes every record, result and score packet, and a host outlives
+// a table server that goes away.
+
+#include "tools/ai/LocalHall.h"
+#include "tools/host/HostPictures.h"
+#include "tools/host/HostSession.h"
+#include "tools/host/PluginLoader.h"
+#include "tools/server/TableClient.h"
+#include "tools/server/TableService.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <string>
+
+using namespace penta::hall;
+
+namespace {
+
+std::wstring widen(const char* s) { return std::wstring(s, s + std::strlen(s)); }
+
+class Hall : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+    static void TearDownTestSuite() { CoUninitialize(); }
+
+    void SetUp() override {
+        std::string error;
+        auto id = registerPlugin(widen(HALL_PLUGIN), error);
+        ASSERT_TRUE(id) << error;
+        classId = *id;
+        icons = createUserIcons();
+        ASSERT_NE(icons, nullptr);
+    }
+    void TearDown() override {
+        sessions.clear();
+        if (icons) ImageList_Destroy(icons);
+    }
+
+    HostSession& openSession(TableLink& link, std::int64_t key, std::int64_t userId, const std::string& nick) {
+        std::string error;
+        IOrbOpenInterface* plugin = createPlugin(classId, error);
+        EXPECT_NE(plugin, nullptr) << error;
+        sessions.push_back(std::make_unique<HostSession>(plugin, link, "", icons));
+        plugin->Release();
+        EXPECT_EQ(sessions.back()->open(key, "五子棋", userId, nick, 0), S_OK);
+        return *sessions.back();
+    }
+
+    // Runs the window messages and the sessions until `done` or the time is up.
+    bool runUntil(const std::function<bool()>& done, int seconds, const std::function<void(std::int64_t)>& extra = {}) {
+        ULONGLONG start = GetTickCount64();
+        while (GetTickCount64() - start < static_cast<ULONGLONG>(seconds) * 1000) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+            auto now = static_cast<std::int64_t>(GetTickCount64() - start);
+            if (extra) extra(now);
+            for (auto& s : sessions) s->pump(now);
+            if (done()) return true;
+            Sleep(5);
+        }
+        return false;
+    }
+
+    CLSID classId{};
+    HIMAGELIST icons = nullptr;
+    std::vector<std::unique_ptr<HostSession>> sessions;
+};
+
+void expectWholeGame(const SessionLog& log) {
+    EXPECT_EQ(log.refused, 0);
+    EXPECT_TRUE(log.acknowledgedParams);  // the plug-in applied the table parameters
+    EXPECT_GT(log.stones, 8);
+    ASSERT_TRUE(log.resultType);
+    EXPECT_TRUE(*log.resultType == 1 || *log.resultType == 3) << int(*log.resultType);
+    EXPECT_EQ(log.scorePackets, 1);
+    EXPECT_EQ(log.gamesOver, 1);
+}
+
+TEST_F(Hall, TwoPlugInsWatchAComputerGameToItsResult) {
+    LocalHall hall;
+    HallUser a, b;
+    a.id = 11, a.nickName = "甲";
+    b.id = 12, b.nickName = "乙";
+    LocalHallLink linkA(hall, a, false), linkB(hall, b, false);
+    HostSession& first = openSession(linkA, 0x1001, a.id, a.nickName);
+    HostSession& second = openSession(linkB, 0x1002, b.id, b.nickName);
+    hall.addComputer(900001, "电脑一", false);
+    hall.addComputer(900002, "电脑二", false);
+    ASSERT_TRUE(runUntil([&] { return first.log().gamesOver > 0 && second.log().gamesOver > 0; }, 120));
+    expectWholeGame(first.log());
+    expectWholeGame(second.log());
+    EXPECT_EQ(first.log().stones, second.log().stones);
+    EXPECT_EQ(first.log().resultSeat, second.log().resultSeat);
+    first.close();
+    second.close();
+    EXPECT_TRUE(first.closed());
+    EXPECT_TRUE(second.closed());
+}
+
+TEST_F(Hall, AHostOutlivesItsTableServer) {
+    auto service = std::make_unique<TableService>(0);
+    service->addComputersAfter(1, 1);
+    TableClient link;
+    HallUser me;
+    me.id = 21;
+    me.nickName = "me";
+    std::string error;
+    ASSERT_TRUE(link.connect("127.0.0.1:" + std::to_string(service->port()), me, error)) << error;
+    HostSession& session = openSession(link, 0x2001, me.id, me.nickName);
+    ASSERT_TRUE(runUntil([&] { return session.log().acknowledgedParams; }, 30,
+                         [&](std::int64_t now) { service->step(now); }));
+    service.reset();
+    ASSERT_TRUE(runUntil([&] { return session.serverLost(); }, 30));
+    EXPECT_EQ(session.log().refused, 0);
+    EXPECT_FALSE(session.closed());
+    session.close();
+    EXPECT_TRUE(session.closed());
+}
+
+// A child program with its output collected.
+class Child {
+public:
+    explicit Child(std::string commandLine) {
+        SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+        HANDLE write = nullptr;
+        CreatePipe(&read_, &write, &sa, 0);
+        SetHandleInformation(read_, HANDLE_FLAG_INHERIT, 0);
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        si.dwFlags = STARTF_USESTDHANDLES;
+        si.hStdOutput = write;
+        si.hStdError = write;
+        si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        started_ = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+                                  &si, &info_);
+        CloseHandle(write);
+    }
+    ~Child() {
+        if (started_) {
+            if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(info_.hProcess, 9);
+            CloseHandle(info_.hProcess);
+            CloseHandle(info_.hThread);
+        }
+        CloseHandle(read_);
+    }
+    bool started() const { return started_; }
+    // Reads what the child wrote so far.
+    const std::string& output() {
+        DWORD available = 0;
+        while (PeekNamedPipe(read_, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+            char buffer[4096];
+            DWORD n = 0;
+            if (!ReadFile(read_, buffer, std::min<DWORD>(available, sizeof buffer), &n, nullptr) || n == 0) break;
+            output_.append(buffer, n);
+        }
+        return output_;
+    }
+    std::optional<DWORD> waitExit(DWORD ms) {
+        ULONGLONG start = GetTickCount64();
+        while (WaitForSingleObject(info_.hProcess, 50) == WAIT_TIMEOUT) {
+            output();  // keep the pipe drained
+            if (GetTickCount64() - start > ms) return std::nullopt;
+        }
+        output();
+        DWORD code = 0;
+        GetExitCodeProcess(info_.hProcess, &code);
+        return code;
+    }
+
+private:
+    HANDLE read_ = nullptr;
+    std::string output_;
+    PROCESS_INFORMATION info_{};
+    bool started_ = false;
+};
+
+std::string resultLine(const std::string& output) {
+    std::smatch m;
+    static const std::regex line("game over: result type [0-9]+, seat -?[0-9]+[^\r\n]*");
+    return std::regex_search(output, m, line) ? m.str() : std::string();
+}
+
+TEST(HallPrograms, SelfPlayHostRunsAGameToAResult) {
+    Child host(std::string("\"") + HALL_HOST + "\" --self-play --time-limit 240 --plugin \"" + HALL_PLUGIN + "\"");
+    ASSERT_TRUE(host.started());
+    auto code = host.waitExit(300'000);
+    ASSERT_TRUE(code) << host.output();
+    EXPECT_EQ(*code, 0u) << host.output();
+    EXPECT_NE(resultLine(host.output()), "") << host.output();
+    EXPECT_NE(host.output().find("1 score packets"), std::string::npos) << host.output();
+}
+
+TEST(HallPrograms, TwoHostsMeetOnLoopback) {
+    Child server(std::string("\"") + HALL_SERVER + "\" --port 0 --computers 2 --wait-users 2 --one-game --quiet");
+    ASSERT_TRUE(server.started());
+    std::smatch m;
+    static const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
+    ULONGLONG start = GetTickCount64();
+    std::string out;
+    while (!std::regex_search(out = server.output(), m, listening) && GetTickCount64() - start < 30'000) Sleep(50);
+    ASSERT_FALSE(m.empty()) << out;
+    std::string address = "127.0.0.1:" + m[1].str();
+    // One computer, two tables for the plug-in: each host needs its own table key.
+    auto hostCommand = [&](const char* nick, const char* id) {
+        return std::string("\"") + HALL_HOST + "\" --self-play --time-limit 240 --server " + address + " --nick " + nick +
+               " --user-id " + id + " --table-key " + id + " --plugin \"" + HALL_PLUGIN + "\"";
+    };
+    Child first(hostCommand("east", "31")), second(hostCommand("west", "32"));
+    // Both pipes are drained while waiting, so that neither child blocks on its output.
+    std::optional<DWORD> firstCode, secondCode;
+    for (int i = 0; i < 3000 && !(firstCode && secondCode); ++i) {
+        if (!firstCode) firstCode = first.waitExit(50);
+        if (!secondCode) secondCode = second.waitExit(50);
+    }
+    ASSERT_TRUE(firstCode && secondCode) << first.output() << second.output();
+    EXPECT_EQ(*firstCode, 0u) << first.output();
+    EXPECT_EQ(*secondCode, 0u) << second.output();
+    std::string result = resultLine(first.output());
+    EXPECT_NE(result, "") << first.output();
+    EXPECT_EQ(result, resultLine(second.output()));
+}
+
+} // namespace
