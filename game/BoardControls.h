@@ -1,6 +1,6 @@
 #pragma once
 // Small windowless controls of the table: a picture that sizes itself to what it
-// shows, a transparent one-line label and a button with four picture faces.
+// shows and a transparent one-line label.
 
 #include <string>
 #include <string_view>
@@ -68,50 +68,6 @@ protected:
         fitText();
         invalidate();
     }
-};
-
-// A game button with its four faces: normal, pressed, disabled, pointer over it.
-class FaceButton : public GraphicControl {
-public:
-    enum Face { Normal, Down, Gray, Hot };
-    Bitmap faces[4];
-    // Shown by the parent's tool tips while the pointer rests on the button (GBK).
-    std::string hint;
-
-    void loadFaces(std::wstring_view baseName) {
-        for (int i = 0; i < 4; ++i) {
-            Picture picture;
-            const std::wstring name = std::wstring(baseName) + static_cast<wchar_t>(L'1' + i);
-            if (picture.loadFromResource(name.c_str()) && picture.graphic()) faces[i].assign(*picture.graphic());
-        }
-        if (!faces[Normal].empty()) setBounds(left(), top(), faces[Normal].width(), faces[Normal].height());
-    }
-
-protected:
-    void paint(Canvas& canvas) override {
-        if (!NeedsPaint(canvas, *this)) return;
-        Face face = !enabled() ? Gray : pressed_ ? Down : hot_ ? Hot : Normal;
-        if (faces[face].empty()) face = Normal;
-        canvas.draw(0, 0, faces[face]);
-    }
-    void mouseEnter() override { hot_ = true, invalidate(); }
-    void mouseLeave() override { hot_ = false, invalidate(); }
-    void mouseDown(MouseButton button, unsigned shift, int x, int y) override {
-        if (button == MouseButton::Left) pressed_ = true, invalidate();
-        GraphicControl::mouseDown(button, shift, x, y);
-    }
-    void mouseUp(MouseButton button, unsigned shift, int x, int y) override {
-        if (button == MouseButton::Left) pressed_ = false, invalidate();
-        GraphicControl::mouseUp(button, shift, x, y);
-    }
-    void enabledChanged() override {
-        pressed_ = false;
-        invalidate();
-    }
-
-private:
-    bool hot_ = false;
-    bool pressed_ = false;
 };
 
 }  // namespace penta

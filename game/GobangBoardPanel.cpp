@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "bridge/CustomPlugin.h"
+#include "controls/VevevuButton.h"
 #include "framework/Canvas.h"
 #include "framework/Module.h"
 #include "game/BoardControls.h"
@@ -60,6 +61,13 @@ constexpr PanelLayout kMiddleLayout{
     {L"VIVUvAded_Middle_Sblack", L"VIVUvAded_Middle_Swhite"}, -9};
 
 const PanelLayout& LayoutOf(bool big) { return big ? kBigLayout : kMiddleLayout; }
+
+// The four faces of a picture button from the resources name + "1" (normal),
+// "2" (pressed), "3" (disabled) and "4" (pointer over it).
+void LoadButtonFaces(TPictureButton& button, const std::wstring& name) {
+    Picture* faces[4] = {&button.CommPicture(), &button.DownPicture(), &button.GrayPicture(), &button.MovePicture()};
+    for (int i = 0; i < 4; ++i) faces[i]->loadFromResource((name + static_cast<wchar_t>(L'1' + i)).c_str());
+}
 
 const wchar_t* const kButtonNames[6] = {L"KaiShi", L"HeQi", L"JiaoHuan", L"RenShu", L"LiKai", L"HuiQi"};
 enum ButtonIndex { bStart, bDraw, bSwap, bResign, bLeave, bUndo };
@@ -157,7 +165,7 @@ TGobangBoardPanel::TGobangBoardPanel(Component* owner) : CustomControl(owner) {
         SetBoardCursor(Client_->StepSwitchHot(x, y) ? TBoardCursor::Hand : TBoardCursor::Default);
     };
     for (int i = 0; i < 6; ++i) {
-        auto* button = new FaceButton;
+        auto* button = new TPictureButton;
         button->setParent(this);
         Buttons_[i] = button;
     }
@@ -210,13 +218,13 @@ void TGobangBoardPanel::LoadSizeImages() {
     LoadKeyed(ReadyPicture_, L"VIVUvAded_Ready");
     LoadKeyed(StepOn_, layout.stepOn);
     LoadKeyed(StepOff_, layout.stepOff);
-    for (int i = 0; i < 6; ++i) Buttons_[i]->loadFaces(std::wstring(L"VIVUvAded_Big_Button_") + kButtonNames[i]);
+    for (int i = 0; i < 6; ++i) LoadButtonFaces(*Buttons_[i], std::wstring(L"VIVUvAded_Big_Button_") + kButtonNames[i]);
 }
 
 void TGobangBoardPanel::PlaceButtons() {
     const PanelLayout& layout = LayoutOf(IsBigLayout());
-    auto place = [](FaceButton* b, int x, int y) { b->setBounds(x, y, b->width(), b->height()); };
-    FaceButton* const* b = Buttons_.data();
+    auto place = [](TPictureButton* b, int x, int y) { b->setBounds(x, y, b->width(), b->height()); };
+    TPictureButton* const* b = Buttons_.data();
     place(b[bStart], layout.start.x, layout.start.y);
     place(b[bDraw], b[bStart]->left() + b[bStart]->width() + layout.gaps.cx, layout.start.y);
     place(b[bSwap], b[bDraw]->left() + b[bDraw]->width() + layout.gaps.cx, layout.start.y);

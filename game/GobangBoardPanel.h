@@ -20,10 +20,11 @@
 #include "game/GobangView.h"
 #include "game/TimeNumber.h"
 
+class TPictureButton;
+
 namespace penta {
 class BoardPicture;
 class BoardLabel;
-class FaceButton;
 }  // namespace penta
 
 class TGobangBoardPanel : public penta::CustomControl,
@@ -132,7 +133,7 @@ private:
     std::array<penta::BoardPicture*, 2> Avatars_{};      // by seat
     std::array<penta::BoardLabel*, 2> NameLabels_{};     // by side: own, other
     std::array<penta::BoardLabel*, 2> SeatHintLabels_{}; // by side
-    std::array<penta::FaceButton*, 6> Buttons_{};        // Start, Draw, Swap, Resign, Leave, Undo
+    std::array<TPictureButton*, 6> Buttons_{};        // Start, Draw, Swap, Resign, Leave, Undo
     penta::BoardPicture* StepSwitch_ = nullptr;
     std::array<TTimeNumber*, 4> Clocks_{};               // by TClockId
     bool StepClocksAllowed_ = true;

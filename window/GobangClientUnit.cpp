@@ -4,11 +4,14 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <list>
+#include <utility>
 #include <vector>
 
 #include "bridge/ComServerWin32.h"
 #include "common/CommonFunctions50.h"
 #include "controls/PixelRuns.h"
+#include "controls/VevevuButton.h"
 #include "controls/VevevuPanel.h"
 #include "framework/ImageList.h"
 #include "framework/Module.h"
@@ -37,7 +40,9 @@ public:
         if (!hwnd_) return;
         SetWindowRgn(hwnd_, BandRegion(), TRUE);
     }
-    // Tool tips for the buttons with a hint, at their current places.
+    // The text shown while the pointer rests on a control (GBK).
+    void SetHint(Control* control, std::string text) { hints_.emplace_back(control, std::move(text)); }
+    // Tool tips for the controls with a hint, at their current places.
     void RefreshHints() {
         if (!hwnd_) return;
         if (!tips_) {
@@ -55,16 +60,14 @@ public:
         }
         tools_ = 0;
         texts_.clear();
-        for (Control* c : controls()) {
-            auto* button = dynamic_cast<FaceButton*>(c);
-            if (!button || button->hint.empty()) continue;
-            texts_.push_back(gbkToWide(button->hint));
+        for (const auto& [control, hint] : hints_) {
+            texts_.push_back(gbkToWide(hint));
             TOOLINFOW info{};
             info.cbSize = sizeof info;
             info.uFlags = TTF_SUBCLASS;
             info.hwnd = hwnd_;
             info.uId = ++tools_;
-            info.rect = button->boundsRect();
+            info.rect = control->boundsRect();
             info.lpszText = texts_.back().data();
             SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
         }
@@ -117,7 +120,8 @@ private:
     Bitmap Picture_;
     HWND tips_ = nullptr;  // owned by this window: the system destroys it with it
     UINT_PTR tools_ = 0;
-    std::vector<std::wstring> texts_;
+    std::vector<std::pair<Control*, std::string>> hints_;
+    std::list<std::wstring> texts_;  // tool texts stay where they are while the tips use them
 };
 
 // The right-hand column: its background picture at the top, its colour below.
@@ -201,9 +205,10 @@ TFormPluginClient::TFormPluginClient()
         label->font().setSize(9);
         label->font().setBold(true);
     }
-    auto button = [](const wchar_t* face) {
-        auto* b = new FaceButton;
-        b->loadFaces(face);
+    auto button = [](const std::wstring& face) {
+        auto* b = new TPictureButton;
+        Picture* faces[4] = {&b->CommPicture(), &b->DownPicture(), &b->GrayPicture(), &b->MovePicture()};
+        for (int i = 0; i < 4; ++i) faces[i]->loadFromResource((face + static_cast<wchar_t>(L'1' + i)).c_str());
         return b;
     };
     PicButtonLogo = button(L"VIVUVADED_PICBUTTONLOGO");
@@ -278,16 +283,16 @@ void TFormPluginClient::FormCreate() {
     }
     ApplyShape();
 
-    FaceButton* onBackground[] = {PicButtonLogo,   PicButtonMain,   PicButtonHelp, PicButtonSetup, PicButtonTopic,
+    TPictureButton* onBackground[] = {PicButtonLogo,   PicButtonMain,   PicButtonHelp, PicButtonSetup, PicButtonTopic,
                                   PicButtonAdvice, PicButtonScreen, PicButtonMin,  PicButtonClose};
-    for (FaceButton* b : onBackground) b->setParent(Background);
-    PicButtonMin->hint = "最小化";
-    PicButtonClose->hint = "关闭";
-    PicButtonHelp->hint = "游戏帮助";
-    PicButtonSetup->hint = "更改游戏设置";
-    PicButtonTopic->hint = "点击即可更换游戏背景";
-    PicButtonAdvice->hint = "游戏问题反馈";
-    PicButtonScreen->hint = "截取游戏屏幕";
+    for (TPictureButton* b : onBackground) b->setParent(Background);
+    Background->SetHint(PicButtonMin, "最小化");
+    Background->SetHint(PicButtonClose, "关闭");
+    Background->SetHint(PicButtonHelp, "游戏帮助");
+    Background->SetHint(PicButtonSetup, "更改游戏设置");
+    Background->SetHint(PicButtonTopic, "点击即可更换游戏背景");
+    Background->SetHint(PicButtonAdvice, "游戏问题反馈");
+    Background->SetHint(PicButtonScreen, "截取游戏屏幕");
     PicButtonHelp->onClick = [this] { ActionHelpExecute(); };
     PicButtonSetup->onClick = [this] { ActionConfigExecute(); };
     PicButtonTopic->onClick = [this] { ActionTopicExecute(); };
@@ -347,7 +352,7 @@ void TFormPluginClient::Layout(bool Big) {
     LabelTitleName1->setBounds(Big ? 62 : 51, 11, LabelTitleName1->width(), LabelTitleName1->height());
     LabelTitle->setBounds(0, 0, width(), Big ? 35 : 30);
     PanelClient->setBounds(0, 0, Big ? 830 : 620, Big ? 734 : 566);
-    auto place = [m](FaceButton* b, const Place& p) { b->setBounds(p.left[m], p.top[m], b->width(), b->height()); };
+    auto place = [m](TPictureButton* b, const Place& p) { b->setBounds(p.left[m], p.top[m], b->width(), b->height()); };
     place(PicButtonLogo, kLogo);
     place(PicButtonMain, kMain);
     place(PicButtonSetup, kSetup);
@@ -450,8 +455,8 @@ void TFormPluginClient::PluginShare501Initialize() {
     ShotFolder = PluginShare501->HostDir();
     std::wstring logo = gbkToWide(PluginShare501->ImageDir() + "Logo1.png");
     Picture picture;
-    if (GetFileAttributesW(logo.c_str()) != INVALID_FILE_ATTRIBUTES && picture.loadFromFile(logo) && picture.graphic())
-        PicButtonLogo->faces[FaceButton::Normal].assign(*picture.graphic());
+    if (GetFileAttributesW(logo.c_str()) != INVALID_FILE_ATTRIBUTES && picture.loadFromFile(logo))
+        PicButtonLogo->SetCommPicture(&picture);
     if (IIniFile* ini = PluginShare501->OptionIni()) BackFileName = ini->ReadString("Option", "BackGroundFileName", "");
     BackFileName.clear();  // loading a background file belongs to the option panel's handler
     // The title shows the table's caption after the game's name.

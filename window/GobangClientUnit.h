@@ -18,10 +18,10 @@
 
 class TGobangBoardPanel;
 class TPluginDialog50;
+class TPictureButton;
 
 namespace penta {
 class BoardLabel;
-class FaceButton;
 class TitleBackground;
 class ColumnPanel;
 } // namespace penta
@@ -89,15 +89,15 @@ private:
     penta::BoardLabel* LabelTitle = nullptr;
     penta::BoardLabel* LabelTitleName = nullptr;
     penta::BoardLabel* LabelTitleName1 = nullptr;
-    penta::FaceButton* PicButtonLogo = nullptr;
-    penta::FaceButton* PicButtonMain = nullptr;
-    penta::FaceButton* PicButtonHelp = nullptr;
-    penta::FaceButton* PicButtonSetup = nullptr;
-    penta::FaceButton* PicButtonTopic = nullptr;
-    penta::FaceButton* PicButtonAdvice = nullptr;
-    penta::FaceButton* PicButtonScreen = nullptr;
-    penta::FaceButton* PicButtonMin = nullptr;
-    penta::FaceButton* PicButtonClose = nullptr;
+    TPictureButton* PicButtonLogo = nullptr;
+    TPictureButton* PicButtonMain = nullptr;
+    TPictureButton* PicButtonHelp = nullptr;
+    TPictureButton* PicButtonSetup = nullptr;
+    TPictureButton* PicButtonTopic = nullptr;
+    TPictureButton* PicButtonAdvice = nullptr;
+    TPictureButton* PicButtonScreen = nullptr;
+    TPictureButton* PicButtonMin = nullptr;
+    TPictureButton* PicButtonClose = nullptr;
 
     penta::Bitmap BigBack, SmallBack;
     penta::Bitmap BigRightImage, SmallRightImage;

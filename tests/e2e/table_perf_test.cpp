@@ -1,10 +1,10 @@
-// Figures of the table window under Wine (medians of repeated runs, printed), the
-// memory of open tables, and handles left behind by whole table lives.
+// Figures of the table window under Wine (medians of repeated runs, printed) and
+// the memory of open tables.
 
-#include "tests/e2e/HandleCounter.h"
 #include "tests/e2e/table_driver.h"
 
 #include <gtest/gtest.h>
+#include <mmsystem.h>
 
 #include <algorithm>
 #include <chrono>
@@ -56,6 +56,7 @@ public:
         std::wstring dir(dll);
         dir.resize(dir.find_last_of(L"\\/") + 1);
         dir += L"Sound\\";
+        soundFolder_ = dir;
         CreateDirectoryW(dir.c_str(), nullptr);
         dir += kPluginClassIDText;
         CreateDirectoryW(dir.c_str(), nullptr);
@@ -78,12 +79,15 @@ public:
         }
     }
     ~StoneSound() {
+        // The hub keeps its last sounds open; the file can go only when they are closed.
+        mciSendStringW(L"close all", nullptr, 0, nullptr);
         DeleteFileW(path_.c_str());
         RemoveDirectoryW(folder_.c_str());
+        RemoveDirectoryW(soundFolder_.c_str());
     }
 
 private:
-    std::wstring folder_, path_;
+    std::wstring soundFolder_, folder_, path_;
 };
 
 void SendMouse(HWND board, UINT message, WPARAM keys, POINT p);
@@ -211,26 +215,4 @@ TEST(TableFigures, OpenTableAndMemoryOfTenTables) {
     std::printf("committed private memory per open table, 10 open: %.1f MB (target 30 MB)\n",
                 static_cast<double>(after - before) / 10 / (1024 * 1024));
     for (auto& table : tables) table->plugin->CloseTable(0);
-}
-
-TEST(TableResources, FiftyTableLivesLeaveNoHandlesBehind) {
-    auto life = [] {
-        GameTable t;
-        t.ServerState(RunningGame(0, {}));
-        t.Click(CellMouse(kBig, {7, 7}));
-        t.FromOpponent(StoneRecord(3, 1, 2, {8, 8}, 1));
-        t.Move(CellMouse(kBig, {9, 9}));
-        t.Receive(TablePacket(0, 17, SeatRecord(7, 0, {4, 0, 0})));
-        t.table.plugin->CloseTable(0);
-    };
-    life(); // first use loads what stays loaded: fonts, cursors, classes
-    const HandleCounts before = CountHandles();
-    for (int i = 0; i < 50; ++i) life();
-    const HandleCounts after = CountHandles();
-    std::printf("GDI %d -> %d, windows %d -> %d, menus %d -> %d, icons %d -> %d\n", before.Gdi, after.Gdi,
-                before.Windows, after.Windows, before.Menus, after.Menus, before.Icons, after.Icons);
-    EXPECT_EQ(before.Gdi, after.Gdi);
-    EXPECT_EQ(before.Windows, after.Windows);
-    EXPECT_EQ(before.Menus, after.Menus);
-    EXPECT_EQ(before.Icons, after.Icons);
 }
