@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -98,17 +99,26 @@ HRESULT STDMETHODCALLTYPE TPluginInterface50::InterfaceSupportsErrorInfo(REFIID 
     return riid == IID_IOrbOpenInterface ? S_OK : S_FALSE;
 }
 
+template <typename Body> HRESULT TPluginInterface50::Guarded(Body&& body) {
+    // A host may release its last reference from inside one of its own callbacks (for
+    // example in PluginClosed); the object stays alive until the call has unwound.
+    AddRef();
+    HRESULT hr = SafeCall(std::forward<Body>(body));
+    Release();
+    return hr;
+}
+
 HWND TPluginInterface50::FormHandle() const { return Form ? Form->Handle() : nullptr; }
 
 HRESULT STDMETHODCALLTYPE TPluginInterface50::GetInterfaceLevel(std::int32_t* Level) {
-    return SafeCall([&] {
+    return Guarded([&] {
         if (!Level) return;
         *Level = Share ? Share->InterfaceLevel() : -1;
     });
 }
 
 HRESULT STDMETHODCALLTYPE TPluginInterface50::SetHostInterface(IOrbOpenInterfaceReq* Host) {
-    return SafeCall([&] {
+    return Guarded([&] {
         if (!Share) return;
         std::shared_ptr<penta::IHostRequest> adapter;
         if (Host) adapter = std::make_shared<penta::HostRequestWin32>(Host);
@@ -120,7 +130,7 @@ HRESULT STDMETHODCALLTYPE TPluginInterface50::OpenTable(std::int64_t TableKey, c
                                                         std::int64_t* UserID, const char* NickName,
                                                         std::int32_t Value, std::int32_t, std::int32_t,
                                                         std::int32_t) {
-    return SafeCall([&] {
+    return Guarded([&] {
         if (!Share) return;
         std::string title = TextOrEmpty(Title);
         std::string nickName = TextOrEmpty(NickName);
@@ -159,13 +169,13 @@ HRESULT STDMETHODCALLTYPE TPluginInterface50::Reserved4(std::int32_t, std::int32
 }
 
 HRESULT STDMETHODCALLTYPE TPluginInterface50::CloseTable(std::int32_t) {
-    return SafeCall([&] {
+    return Guarded([&] {
         if (Share) Share->Finalize();
     });
 }
 
 HRESULT STDMETHODCALLTYPE TPluginInterface50::ActivateWindow(std::int32_t Mode) {
-    return SafeCall([&] {
+    return Guarded([&] {
         HWND window = FormHandle();
         if (!window || Mode != 2) return;
         constexpr UINT keep = SWP_NOMOVE | SWP_NOSIZE;
@@ -178,7 +188,7 @@ HRESULT STDMETHODCALLTYPE TPluginInterface50::ActivateWindow(std::int32_t Mode) 
 
 HRESULT STDMETHODCALLTYPE TPluginInterface50::UpdateUser(std::int64_t* UserID, const char* NickName,
                                                          std::int32_t Value, std::int32_t, std::int32_t) {
-    return SafeCall([&] {
+    return Guarded([&] {
         if (!Share) return;
         CheckValue16(Value);
         Share->UpdateUser(TextOrEmpty(NickName), static_cast<std::uint16_t>(Value),
@@ -191,13 +201,13 @@ HRESULT STDMETHODCALLTYPE TPluginInterface50::Reserved5(std::int32_t, std::int32
 }
 
 HRESULT STDMETHODCALLTYPE TPluginInterface50::ShowHostText(std::int32_t Len, const char* Text) {
-    return SafeCall([&] {
+    return Guarded([&] {
         if (Share) Share->ShowHostText(Len, Text ? Text : "");
     });
 }
 
 HRESULT STDMETHODCALLTYPE TPluginInterface50::ReceiveCommand(std::int32_t aiLen, const char* alpPackData) {
-    return SafeCall([&] {
+    return Guarded([&] {
         if (!Share || aiLen <= 0 || !alpPackData) return;
         Share->PrepCommand(aiLen, reinterpret_cast<const std::uint8_t*>(alpPackData));
     });

@@ -53,6 +53,9 @@ public:
     HRESULT STDMETHODCALLTYPE ReceiveCommand(std::int32_t aiLen, const char* alpPackData) override;
 
 private:
+    // Runs body as one interface call: errors become a failure HRESULT with error
+    // information, and the object outlives the call.
+    template <typename Body> HRESULT Guarded(Body&& body);
     HWND FormHandle() const;
 
     long refCount_ = 1;

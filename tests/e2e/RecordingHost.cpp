@@ -30,8 +30,10 @@ std::vector<std::string> RecordingHost::Methods() const {
 
 HRESULT RecordingHost::Record(HostCall call) {
     auto failure = Failures.find(call.Method);
-    Calls.push_back(std::move(call));
-    return failure == Failures.end() ? S_OK : failure->second;
+    HRESULT result = failure == Failures.end() ? S_OK : failure->second;
+    Calls.push_back(call);
+    if (OnCall) OnCall(call);
+    return result;
 }
 
 HRESULT STDMETHODCALLTYPE RecordingHost::QueryInterface(REFIID riid, void** ppv) {

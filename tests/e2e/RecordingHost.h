@@ -7,6 +7,7 @@
 #include "bridge/OrbInterfaces.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -69,6 +70,10 @@ public:
     void* ImageList = nullptr;
     // Methods that return the given failure instead of doing their work.
     std::map<std::string, HRESULT> Failures;
+
+    // Runs after each call was recorded, e.g. to release the plug-in from PluginClosed
+    // as some halls do.
+    std::function<void(const HostCall&)> OnCall;
 
     std::vector<HostCall> Calls;
 

@@ -232,6 +232,25 @@ TEST(PluginObject, CloseTableLeavesAndReportsClosedLast) {
     EXPECT_EQ(closed, table.host.Calls.size());
 }
 
+TEST(PluginObject, HostMayReleaseThePluginWhenItIsClosed) {
+    PluginTable table;
+    ASSERT_EQ(S_OK, table.Open(kKey, "abc", kMe, "xyz"));
+    HWND window = table.window;
+    IOrbOpenInterface* plugin = table.plugin.get();
+    bool aliveInCallback = false;
+    table.host.OnCall = [&](const HostCall& call) {
+        if (call.Method != "PluginClosed") return;
+        table.plugin.reset(); // the hall's last reference
+        // The hub is still inside Finalize: its window must not be gone yet.
+        aliveInCallback = IsWindow(window);
+    };
+    EXPECT_EQ(S_OK, plugin->CloseTable(0));
+    EXPECT_FALSE(table.plugin);
+    EXPECT_TRUE(aliveInCallback);
+    EXPECT_FALSE(IsWindow(window)); // freed once the call had returned
+    EXPECT_EQ("PluginClosed", table.host.Calls.back().Method);
+}
+
 TEST(PluginObject, NonPositiveLengthsAndForeignPacketsAreIgnored) {
     PluginTable table;
     ASSERT_EQ(S_OK, table.Open(kKey, "abc", kMe, "xyz"));
