@@ -457,7 +457,11 @@ void TFormPluginClient::PluginShare501Initialize() {
     Picture picture;
     if (GetFileAttributesW(logo.c_str()) != INVALID_FILE_ATTRIBUTES && picture.loadFromFile(logo))
         PicButtonLogo->SetCommPicture(&picture);
-    if (IIniFile* ini = PluginShare501->OptionIni()) BackFileName = ini->ReadString("Option", "BackGroundFileName", "");
+    if (IIniFile* ini = PluginShare501->OptionIni()) {
+        BackFileName = ini->ReadString("Option", "BackGroundFileName", "");
+        // The music check box of the options starts unticked.
+        if (GameBoard_) GameBoard_->Client().SetMusic(ini->ReadBool("Option", "OpenMusic", false) ? 1 : 0);
+    }
     BackFileName.clear();  // loading a background file belongs to the option panel's handler
     // The title shows the table's caption after the game's name.
     wchar_t text[256] = {};
