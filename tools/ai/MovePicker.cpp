@@ -89,7 +89,7 @@ std::optional<std::pair<int, int>> MovePicker::pick(const Board& b, std::int8_t 
         auto [x, y] = cell;
         std::int64_t attack = windowScore(b, x, y, color);
         std::int64_t defence = windowScore(b, x, y, other);
-        scored.push_back({cell, attack * 10 + defence * 9});
+        scored.push_back({cell, attack * 12 + defence * 10});
     }
     std::sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& c) { return a.score > c.score; });
     if (scored.size() > 24) scored.resize(24);
