@@ -278,6 +278,31 @@ TEST(BitmapToRegion, TimingOfABigSkin) {
     std::printf("BitmapToRegion 1024x734 with 29000 extra runs: median %.2f ms\n", medianRegionTime(picture));
 }
 
+TEST_F(SkinnedPanel, RepaintTiming) {
+    auto* panel = new TVevevuPanel(host);
+    panel->setParent(host);
+    panel->setBounds(0, 0, 273, 129);
+    Bitmap skin;
+    penta::test::makeDialogSkin(skin, 155, 105, 30);
+    panel->Picture().assign(skin);
+    panel->SetCenterX(77);
+    panel->SetCenterY(52);
+    panel->SetTitleHeight(30);
+    panel->setCaption("确认");
+    std::vector<double> times;
+    LARGE_INTEGER frequency, a, b;
+    QueryPerformanceFrequency(&frequency);
+    for (int i = 0; i < 101; ++i) {
+        QueryPerformanceCounter(&a);
+        RedrawWindow(panel->handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        QueryPerformanceCounter(&b);
+        times.push_back(1000.0 * (b.QuadPart - a.QuadPart) / frequency.QuadPart);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("Skinned panel 273x129 repaint with title: median %.3f ms\n", times[times.size() / 2]);
+    EXPECT_EQ(pixelAt(*captureClient(panel->handle()), 100, 80), 0xF4F7FBu);
+}
+
 TEST(GraphicFunctions, MaskReplaceAndIcon) {
     Bitmap bitmap(3, 1);
     bitmap.row(0)[0] = 0x00FF00FF;
