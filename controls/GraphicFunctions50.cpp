@@ -128,8 +128,12 @@ bool BitmapToIcon(const Bitmap* bitmap, HICON& icon, bool large, int hotspotY, i
     colour.canvas().stretchDraw(RECT{0, 0, size, size}, *bitmap);
     GdiFlush();
     if (transparentColor == clDefault) transparentColor = mask.pixelColor(0, size - 1);
-    MakeMaskBitmap(&mask, transparentColor);
-    ReplaceColor(&colour, transparentColor, clBlack);
+    if (transparentColor == clNone) {
+        mask.fill(clBlack);  // no transparent colour: every pixel shows
+    } else {
+        MakeMaskBitmap(&mask, transparentColor);
+        ReplaceColor(&colour, transparentColor, clBlack);
+    }
 
     // The icon mask is a monochrome bitmap: white (1) where the icon is transparent.
     const int stride = ((size + 15) / 16) * 2;  // monochrome rows are word aligned

@@ -19,7 +19,7 @@ bool MakeMaskBitmap(penta::Bitmap* bitmap, penta::TColor color);
 // Pixels of exactly `fromColor` become `toColor`.
 bool ReplaceColor(penta::Bitmap* bitmap, penta::TColor fromColor, penta::TColor toColor);
 // A 32 x 32 (large) or 16 x 16 icon of the bitmap with its transparent colour left
-// out; clDefault takes the colour of the bottom-left pixel. The caller destroys
+// out; clDefault takes the colour of the bottom-left pixel, clNone leaves nothing out. The caller destroys
 // `icon` with DestroyIcon. False when it could not be made.
 bool BitmapToIcon(const penta::Bitmap* bitmap, HICON& icon, bool large, int hotspotY, int hotspotX,
                   penta::TColor transparentColor);

@@ -341,6 +341,14 @@ TEST(GraphicFunctions, MaskReplaceAndIcon) {
     DeleteObject(info.hbmMask);
     DeleteObject(info.hbmColor);
     DestroyIcon(icon);
+    // Without a transparent colour every pixel shows, white ones included.
+    source.fill(clWhite);
+    ASSERT_TRUE(BitmapToIcon(&source, icon, false, 0, 0, clNone));
+    canvas.fill(clBlack);
+    DrawIconEx(canvas.dc(), 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL);
+    GdiFlush();
+    EXPECT_EQ(pixelAt(canvas, 8, 8), 0xFFFFFFu);
+    DestroyIcon(icon);
     EXPECT_FALSE(BitmapToIcon(nullptr, icon, false, 0, 0, clDefault));
 }
 
