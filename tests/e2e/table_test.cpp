@@ -400,3 +400,21 @@ TEST(TableWindow, DrawRequestIsAskedInTheTablesDialog) {
     EXPECT_TRUE(answered);
     EXPECT_EQ(std::vector<Bytes>{SeatRecord(8, 0)}, t.RecordsSince(mark)); // consent
 }
+
+TEST(TableWindow, StartButtonAnnouncesReadinessAndTheReadyPictureShows) {
+    GameTable t;
+    TableStateText waiting;
+    waiting.Set(2, 1).Set(6, 60).Set(7, 1).Set(15, 600).Set(16, 60).Set(17, 600).Set(18, 60).Set(20, 0xFFFFFFFF);
+    t.ServerState(waiting);
+    const COLORREF before = t.Pixel(481 + 32, 475 + 15);
+    const std::size_t mark = t.Mark();
+    t.Click({377 + 32, 639 + 15}); // the Start button
+    EXPECT_EQ(std::vector<Bytes>{TablePacket(kTableMe, 3)}, t.table.host.PacketsFrom(mark));
+    waiting.Set(3, 1); // the server confirms: seat 0 is ready
+    t.ServerState(waiting);
+    EXPECT_NE(before, t.Pixel(481 + 32, 475 + 15));
+    // The ready picture is a red stamp.
+    COLORREF stamp = 0;
+    for (int dx = 0; dx < 65 && !IsRed(stamp); ++dx) stamp = t.Pixel(481 + dx, 475 + 15);
+    EXPECT_TRUE(IsRed(stamp)) << std::hex << stamp;
+}
