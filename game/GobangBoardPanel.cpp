@@ -285,6 +285,7 @@ void TGobangBoardPanel::BeginRelayout(std::uint8_t ownSeat, bool hideStepClocks)
     PlaceLabels();
     PlaceClocks();
     DrawCoordinates();
+    NameHints_.Refresh(hwnd_);
 }
 
 void TGobangBoardPanel::resize() {
@@ -578,7 +579,12 @@ void TGobangBoardPanel::ShowSeatLabels(TSeatSide side, const TSeatLabels& labels
     Avatars_[seat]->setVisible(labels.AvatarVisible);
     SeatHintLabels_[index]->setVisible(labels.HintVisible);
     if (labels.NameVisible) NameLabels_[index]->setVisible(*labels.NameVisible);
-    if (labels.Name) NameLabels_[index]->setCaption(*labels.Name);
+    if (labels.Name) {
+        NameLabels_[index]->setCaption(*labels.Name);
+        // An occupied seat's label shows its whole name on hover; a waiting text has no hint.
+        NameHints_.Set(NameLabels_[index], labels.NameVisible.value_or(false) ? *labels.Name : std::string());
+    }
+    NameHints_.Refresh(hwnd_);
 }
 
 void TGobangBoardPanel::LoadAvatar(std::uint8_t seat, const std::string& path) {

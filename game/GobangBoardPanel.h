@@ -19,6 +19,7 @@
 #include "game/GobangClient.h"
 #include "game/GobangView.h"
 #include "game/TimeNumber.h"
+#include "game/ToolTips.h"
 
 class TPictureButton;
 
@@ -138,6 +139,7 @@ private:
     std::array<TTimeNumber*, 4> Clocks_{};               // by TClockId
     bool StepClocksAllowed_ = true;
     penta::Timer ClockTimer_;
+    penta::ToolTips NameHints_;  // the full names of the seats, shown on their labels
 
     HWND CompanionWnd_ = nullptr;
     bool Destroying_ = false;

@@ -1,11 +1,8 @@
 #include "window/GobangClientUnit.h"
 
-#include <commctrl.h>
 #include <shellapi.h>
 
 #include <algorithm>
-#include <list>
-#include <utility>
 #include <vector>
 
 #include "bridge/ComServerWin32.h"
@@ -17,6 +14,7 @@
 #include "framework/Module.h"
 #include "game/BoardControls.h"
 #include "game/GobangBoardPanel.h"
+#include "game/ToolTips.h"
 #include "window/PluginDialog50.h"
 
 namespace penta {
@@ -41,37 +39,9 @@ public:
         SetWindowRgn(hwnd_, BandRegion(), TRUE);
     }
     // The text shown while the pointer rests on a control (GBK).
-    void SetHint(Control* control, std::string text) { hints_.emplace_back(control, std::move(text)); }
+    void SetHint(Control* control, std::string text) { hints_.Set(control, std::move(text)); }
     // Tool tips for the controls with a hint, at their current places.
-    void RefreshHints() {
-        if (!hwnd_) return;
-        if (!tips_) {
-            tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, moduleInstance(),
-                                    nullptr);
-            if (!tips_) return;
-        }
-        for (UINT_PTR id = 1; id <= tools_; ++id) {
-            TOOLINFOW info{};
-            info.cbSize = sizeof info;
-            info.hwnd = hwnd_;
-            info.uId = id;
-            SendMessageW(tips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
-        }
-        tools_ = 0;
-        texts_.clear();
-        for (const auto& [control, hint] : hints_) {
-            texts_.push_back(gbkToWide(hint));
-            TOOLINFOW info{};
-            info.cbSize = sizeof info;
-            info.uFlags = TTF_SUBCLASS;
-            info.hwnd = hwnd_;
-            info.uId = ++tools_;
-            info.rect = control->boundsRect();
-            info.lpszText = texts_.back().data();
-            SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
-        }
-    }
+    void RefreshHints() { hints_.Refresh(hwnd_); }
 
 protected:
     void createParams(CreateParams& params) override {
@@ -118,10 +88,7 @@ public:
 
 private:
     Bitmap Picture_;
-    HWND tips_ = nullptr;  // owned by this window: the system destroys it with it
-    UINT_PTR tools_ = 0;
-    std::vector<std::pair<Control*, std::string>> hints_;
-    std::list<std::wstring> texts_;  // tool texts stay where they are while the tips use them
+    ToolTips hints_;
 };
 
 // The right-hand column: its background picture at the top, its colour below.

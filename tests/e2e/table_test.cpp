@@ -4,7 +4,11 @@
 
 #include "tests/e2e/table_driver.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cwchar>
 
 #include <string>
 #include <thread>
@@ -417,4 +421,35 @@ TEST(TableWindow, StartButtonAnnouncesReadinessAndTheReadyPictureShows) {
     COLORREF stamp = 0;
     for (int dx = 0; dx < 65 && !IsRed(stamp); ++dx) stamp = t.Pixel(481 + dx, 475 + 15);
     EXPECT_TRUE(IsRed(stamp)) << std::hex << stamp;
+}
+
+namespace {
+
+BOOL CALLBACK CollectTipTexts(HWND window, LPARAM param) {
+    wchar_t cls[64] = {};
+    GetClassNameW(window, cls, 64);
+    if (std::wcscmp(cls, TOOLTIPS_CLASSW) != 0) return TRUE;
+    auto* texts = reinterpret_cast<std::vector<std::wstring>*>(param);
+    const int count = static_cast<int>(SendMessageW(window, TTM_GETTOOLCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[128] = {};
+        TOOLINFOW info{};
+        info.cbSize = sizeof info;
+        info.lpszText = text;
+        if (SendMessageW(window, TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(&info))) texts->emplace_back(text);
+    }
+    return TRUE;
+}
+
+} // namespace
+
+TEST(TableWindow, HintsOfTheTitleButtonsAndTheSeatedNames) {
+    GameTable t;
+    t.ServerState(RunningGame(0, {}));
+    std::vector<std::wstring> texts;
+    EnumThreadWindows(GetCurrentThreadId(), CollectTipTexts, reinterpret_cast<LPARAM>(&texts));
+    auto has = [&](const std::wstring& text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
+    EXPECT_TRUE(has(L"关闭"));
+    EXPECT_TRUE(has(L"截取游戏屏幕"));
+    EXPECT_TRUE(has(L"me")) << texts.size(); // the own name on its seat label
 }
