@@ -24,11 +24,23 @@ stop_wine
 trap stop_wine EXIT
 
 # The Wine prefix is made while the trees build: it mostly waits on its own services.
+# Its windows are unmanaged: with no window manager on the Xvfb display, Wine otherwise
+# waits about two seconds each time a shown top-level window is destroyed.
+prefix_made() { [ -f "$WINEPREFIX/system.reg" ] && [ -f "$WINEPREFIX/.update-timestamp" ]; }
+windows_unmanaged() {
+  grep -A 8 -F '[Software\\Wine\\X11 Driver]' "$WINEPREFIX/user.reg" 2>/dev/null | grep -qxF '"Managed"="N"'
+}
+prepare_prefix() {
+  if ! prefix_made; then
+    rm -rf "$WINEPREFIX"
+    wineboot -i || return 1
+  fi
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f && wineserver -w
+}
 prefix_job=""
-if [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$WINEPREFIX/.update-timestamp" ]; then
+if ! prefix_made || ! windows_unmanaged; then
   echo "== preparing Wine prefix"
-  rm -rf "$WINEPREFIX"
-  (wineboot -i && wineserver -w) >"$repo/build/wine-prefix.log" 2>&1 &
+  prepare_prefix >"$repo/build/wine-prefix.log" 2>&1 &
   prefix_job=$!
 fi
 
