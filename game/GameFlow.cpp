@@ -23,8 +23,10 @@ void TGobangClient::UserSitDown(const std::string& NickName, std::int32_t FaceNo
         std::string dir;
         GetFacePath(dir);
         View.LoadAvatar(Seat, dir + std::to_string(FaceNo) + ".png");
-        Resize();
     }
+    // The seat shows its new player at once, not only with the next table state.
+    UpdatePlayerLabels();
+    Resize();
 }
 
 void TGobangClient::UserStandUp(std::uint8_t Seat, std::int64_t UserID) {

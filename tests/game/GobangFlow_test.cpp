@@ -488,6 +488,33 @@ TEST_F(GobangFlow, SeatLabelsForPlayersAndWatchers) {
     EXPECT_EQ(seated.View.Labels[TSeatSide::Own].Name, "me");
 }
 
+TEST_F(GobangFlow, SeatsFollowSittingDownAndStandingUpAtOnce) {
+    // Seated alone at seat 0; the other user watches.
+    STRU_PLUGIN_USERINFO users[2] = {TTable::User(TTable::kMe, 0, true, "me"),
+                                     TTable::User(TTable::kOpponent, 0, false, "rival")};
+    ByteWriter w;
+    w.u8(9).i32(2).raw(std::span(reinterpret_cast<const std::uint8_t*>(users), sizeof users));
+    t.Deliver(w.take());
+    const TSeatLabels emptyToPlayer{false, false, false, std::nullopt};
+    EXPECT_EQ(t.View.Labels[TSeatSide::Other], emptyToPlayer);
+    const auto seat = [&](std::int64_t id, std::uint8_t s, bool seated) {
+        ByteWriter p;
+        p.u8(14).i64(id).u8(s).u8(seated ? 1 : 0).u8(1);
+        t.Deliver(p.take());
+    };
+
+    seat(TTable::kOpponent, 1, true);
+    const TSeatLabels& other = t.View.Labels[TSeatSide::Other];
+    EXPECT_EQ(other.NameVisible, std::optional<bool>(true));
+    EXPECT_FALSE(other.HintVisible);
+    EXPECT_EQ(other.Name, std::optional<std::string>("****")); // names hidden without a user panel
+    ASSERT_FALSE(t.View.Avatars.empty());
+    EXPECT_EQ(t.View.Avatars.back().first, 1);
+
+    seat(TTable::kOpponent, 1, false);
+    EXPECT_EQ(t.View.Labels[TSeatSide::Other], emptyToPlayer);
+}
+
 TEST_F(GobangFlow, StepSwitchTogglesOnlyInItsArea) {
     StartGame(t);
     t.Click({7, 7});
