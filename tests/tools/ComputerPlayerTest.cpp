@@ -106,10 +106,134 @@ TEST(ComputerPlayer, TwoComputersPlayAGameToAResult) {
     EXPECT_TRUE(*a.lastResult() == ResultType::Line || *a.lastResult() == ResultType::Draw)
         << static_cast<int>(*a.lastResult());
     EXPECT_EQ(table.server.game().lastEnd()->type, *a.lastResult());
+    EXPECT_EQ(table.server.droppedPackets(), 0);  // nobody answers the stone that ended the game
     EXPECT_EQ(table.server.findUser(1)->wins + table.server.findUser(2)->wins +
                   table.server.findUser(1)->draws, 1);
     for (auto* p : {&a, &b})
         for (std::int64_t us : p->thinkTimes()) EXPECT_LT(us, 1'000'000);
+}
+
+TEST(ComputerPlayer, TwoComputersPlayThroughTheFifthMoveChoice) {
+    TableRules rules;
+    rules.gameSeconds = 100000;
+    rules.fifthChoiceRule = true;
+    LocalTable table(rules);
+    ComputerPlayer a(1, false), b(2, false);
+    table.join(a);
+    table.join(b);
+    table.run(10000);
+    ASSERT_EQ(a.gamesFinished(), 1);
+    ASSERT_TRUE(a.lastResult());
+    EXPECT_TRUE(*a.lastResult() == ResultType::Line || *a.lastResult() == ResultType::Draw)
+        << static_cast<int>(*a.lastResult());
+    EXPECT_EQ(table.server.droppedPackets(), 0);  // every offer and choice was legal
+    const auto& moves = table.server.game().moves();
+    ASSERT_GE(moves.size(), 8u);
+    EXPECT_NE(moves[4], moves[5]);
+    EXPECT_TRUE(moves[6] == moves[4] || moves[6] == moves[5]);
+}
+
+// A user at seat 0 (black) against the computer at seat 1, the packets moved at once.
+struct ScriptedTable {
+    explicit ScriptedTable(TableRules rules) : server(rules) {
+        HallUser human;
+        human.id = 1;
+        server.join(human, 0);
+        HallUser robot;
+        robot.id = 2;
+        server.join(robot, 0);
+        for (Bytes& b : cpu.start()) server.receive(2, 0, b, 0);
+        server.receive(1, 0, client::ready(1), 0);
+        pump();
+    }
+    void pump() {
+        for (int i = 0; i < 50; ++i) {
+            auto ds = server.takeDeliveries();
+            if (ds.empty()) return;
+            for (Delivery& d : ds)
+                if (d.to == 2)
+                    for (Bytes& r : cpu.receive(d.bytes)) server.receive(2, 0, r, 0);
+        }
+    }
+    void play(std::pair<int, int> cell) {
+        server.receive(1, 0, client::stone(1, 0, server.game().moveCount() + 1, cell.first, cell.second, 0), 0);
+        pump();
+    }
+    void undo() {
+        server.receive(1, 0, client::request(1, kUndoRequest, 0), 0);
+        pump();
+    }
+    TableServer server;
+    ComputerPlayer cpu{2, false};
+};
+
+TEST(ComputerPlayer, KeepsTheWeakerOfferedFifthStone) {
+    TableRules rules;
+    rules.fifthChoiceRule = true;
+    for (bool strongFirst : {true, false}) {
+        SCOPED_TRACE(strongFirst ? "strong offer first" : "weak offer first");
+        ScriptedTable t(rules);
+        ASSERT_TRUE(t.server.game().running());
+        ASSERT_EQ(t.server.game().blackSeat(), 0);
+        t.play({7, 7});
+        for (std::pair<int, int> c : {std::pair{8, 8}, std::pair{6, 6}, std::pair{8, 6}})
+            if (t.server.game().board()[cellIndex(c.first, c.second)] == kEmpty) {
+                t.play(c);
+                break;
+            }
+        ASSERT_EQ(t.server.game().moveCount(), 4);  // the computer answered both
+        auto strong = MovePicker::pick(t.server.game().board(), kBlack, true);
+        ASSERT_TRUE(strong);
+        std::pair<int, int> weak{0, 0};
+        ASSERT_EQ(t.server.game().board()[cellIndex(0, 0)], kEmpty);
+        t.play(strongFirst ? *strong : weak);
+        EXPECT_EQ(t.server.game().moveCount(), 5);  // the computer waits for the second offer
+        t.play(strongFirst ? weak : *strong);
+        ASSERT_GE(t.server.game().moveCount(), 7);
+        EXPECT_EQ(t.server.game().moves()[6], weak);
+        EXPECT_EQ(t.server.game().moveCount(), 8);  // and then made its own move 8
+        // Black takes back over the choice; the computer follows and chooses again.
+        t.undo();
+        EXPECT_EQ(t.server.game().moveCount(), 5);
+        t.play(strongFirst ? weak : *strong);
+        EXPECT_EQ(t.server.game().moveCount(), 8);
+        EXPECT_EQ(t.server.droppedPackets(), 0);
+    }
+}
+
+TEST(ComputerPlayer, OffersTwoAllowedFifthStonesAsBlack) {
+    TableRules rules;
+    rules.fifthChoiceRule = true;
+    TableServer server(rules);
+    ComputerPlayer cpu(2, false);
+    HallUser robot;
+    robot.id = 2;
+    server.join(robot, 0);  // seat 0: black in the first game
+    HallUser human;
+    human.id = 1;
+    server.join(human, 0);
+    auto pump = [&] {
+        for (int i = 0; i < 50; ++i) {
+            auto ds = server.takeDeliveries();
+            if (ds.empty()) return;
+            for (Delivery& d : ds)
+                if (d.to == 2)
+                    for (Bytes& r : cpu.receive(d.bytes)) server.receive(2, 0, r, 0);
+        }
+    };
+    for (Bytes& b : cpu.start()) server.receive(2, 0, b, 0);
+    server.receive(1, 0, client::ready(1), 0);
+    pump();
+    ASSERT_EQ(server.game().blackSeat(), 0);
+    for (std::pair<int, int> cell : {std::pair{6, 6}, std::pair{8, 6}}) {
+        server.receive(1, 0, client::stone(1, 1, server.game().moveCount() + 1, cell.first, cell.second, 1), 0);
+        pump();
+    }
+    ASSERT_EQ(server.game().moveCount(), 6);  // both fifth stones offered, white to choose
+    EXPECT_EQ(server.game().seatToMove(), 1);
+    const auto& m = server.game().moves();
+    EXPECT_NE(m[4], m[5]);
+    EXPECT_EQ(server.droppedPackets(), 0);
 }
 
 TEST(ComputerPlayer, GrantsUndoAndPlaysOnAgainstAScriptedUser) {

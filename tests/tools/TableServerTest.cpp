@@ -174,6 +174,7 @@ TEST_F(Table, JoinSeatsUsersAndAnswersThePlugInReadyPacket) {
     EXPECT_EQ(state[2], "9");
     EXPECT_EQ(state[6], "3C");
     EXPECT_EQ(state[7], "1");
+    EXPECT_EQ(state[9], "0");  // no fifth-move choice unless the table is set up for it
     EXPECT_EQ(state[20], "FFFFFFFF");
 }
 
@@ -344,6 +345,165 @@ TEST_F(Table, SwapAfterTheThirdMove) {
     ASSERT_EQ(records(kAlice, kSwapped).size(), 1u);
     EXPECT_EQ(server.game().blackSeat(), 1);
     EXPECT_EQ(server.game().seatToMove(), 0);  // the new white plays move 4
+}
+
+// Fifth-move choice: black offers two fifth stones (moves 5 and 6), white keeps one (move 7).
+class FifthChoice : public Table {
+protected:
+    static constexpr std::pair<int, int> kOfferA{9, 7}, kOfferB{5, 9};
+    void SetUp() override {
+        rules.fifthChoiceRule = true;
+        restart();
+    }
+    void restart() {
+        server = TableServer(rules);
+        inbox.clear();
+        startGame();
+        playMoves({{7, 7}, {7, 8}, {8, 8}, {6, 8}});
+    }
+    void offerBoth() {
+        play(kAlice, 0, kOfferA.first, kOfferA.second);
+        play(kAlice, 0, kOfferB.first, kOfferB.second);
+    }
+    std::int8_t at(std::pair<int, int> c) { return server.game().board()[cellIndex(c.first, c.second)]; }
+};
+
+TEST_F(FifthChoice, BlackOffersTwoStonesAndWhiteKeepsOne) {
+    send(kAlice, client::pluginReady(kAlice));
+    ASSERT_GE(lastTableState(kAlice).size(), 10u);
+    EXPECT_EQ(lastTableState(kAlice)[9], "1");
+    clear();
+    play(kAlice, 0, kOfferA.first, kOfferA.second);
+    EXPECT_EQ(server.game().seatToMove(), 0);  // black offers the second stone as well
+    play(kAlice, 0, kOfferB.first, kOfferB.second);
+    EXPECT_EQ(server.game().seatToMove(), 1);
+    EXPECT_EQ(at(kOfferA), kBlack);
+    EXPECT_EQ(at(kOfferB), kBlack);
+    play(kBob, 1, kOfferB.first, kOfferB.second);  // white keeps the second offer
+
+    auto stones = records(kAlice, kStone);
+    ASSERT_EQ(stones.size(), 3u);
+    const Bytes& choice = stones[2].bytes;
+    ByteReader r(choice);
+    r.u8();
+    EXPECT_EQ(r.i32(), 1);  // seat
+    EXPECT_EQ(r.i32(), 7);  // move number
+    EXPECT_EQ(r.i32(), kOfferB.first);
+    EXPECT_EQ(r.i32(), kOfferB.second);
+    EXPECT_EQ(r.u8(), 1);   // the chooser's colour, as the plug-in sends it
+    EXPECT_EQ(stones[1].bytes[17], 0);  // the second offer is black
+    EXPECT_EQ(at(kOfferA), kEmpty);
+    EXPECT_EQ(at(kOfferB), kBlack);
+    EXPECT_EQ(server.game().seatToMove(), 1);  // white's own stone is move 8
+    play(kBob, 1, 10, 10);
+    EXPECT_EQ(server.game().seatToMove(), 0);
+
+    send(kAlice, client::pluginReady(kAlice));
+    auto fields = lastTableState(kAlice);
+    ASSERT_GE(fields.size(), 33u);
+    EXPECT_EQ(fields[19], "8");
+    EXPECT_EQ(fields[32], "77788868975959aa");  // move 7 repeats the kept cell
+}
+
+TEST_F(FifthChoice, MovesOutOfTheRuleAreDroppedAndPutRight) {
+    struct Case {
+        const char* name;
+        int offers;  // fifth stones offered before the bad move
+        UserId who;
+        std::pair<int, int> cell;
+    };
+    const Case cases[] = {
+        {"second offer on the first", 1, kAlice, kOfferA},
+        {"white keeps an empty cell", 2, kBob, {10, 10}},
+        {"white keeps one of its own stones", 2, kBob, {7, 8}},
+        {"white keeps black's first stone", 2, kBob, {7, 7}},
+        {"black chooses for white", 2, kAlice, kOfferA},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        if (c.offers >= 1) play(kAlice, 0, kOfferA.first, kOfferA.second);
+        if (c.offers >= 2) play(kAlice, 0, kOfferB.first, kOfferB.second);
+        const Board before = server.game().board();
+        const int dropped = server.droppedPackets();
+        clear();
+        play(c.who, c.who == kAlice ? 0 : 1, c.cell.first, c.cell.second);
+        EXPECT_EQ(server.droppedPackets(), dropped + 1);
+        EXPECT_TRUE(records(kAlice, kStone).empty());
+        EXPECT_FALSE(messages(c.who, kServerData).empty());  // the sender's board is put right
+        EXPECT_EQ(server.game().moveCount(), 4 + c.offers);
+        EXPECT_EQ(server.game().board(), before);
+    }
+}
+
+TEST_F(FifthChoice, UndoAroundTheChoiceRestoresTheOffers) {
+    struct Case {
+        const char* name;
+        bool whiteMovesEighth;
+        UserId asker;
+        int movesLeft;
+        std::int8_t offerA, offerB;
+    };
+    const Case cases[] = {
+        {"white takes back its choice", false, kBob, 6, kBlack, kBlack},
+        {"black takes back its second offer", false, kAlice, 5, kBlack, kEmpty},
+        {"white takes back its eighth move", true, kBob, 7, kEmpty, kBlack},
+        {"black takes back over the choice", true, kAlice, 5, kBlack, kEmpty},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        offerBoth();
+        play(kBob, 1, kOfferB.first, kOfferB.second);
+        if (c.whiteMovesEighth) play(kBob, 1, 10, 10);
+        const UserId other = c.asker == kAlice ? kBob : kAlice;
+        const int askerSeat = c.asker == kAlice ? 0 : 1;
+        send(c.asker, client::request(c.asker, kUndoRequest, askerSeat));
+        send(other, client::request(other, kUndoRequest, 1 - askerSeat));
+        EXPECT_EQ(server.game().moveCount(), c.movesLeft);
+        EXPECT_EQ(server.game().seatToMove(), askerSeat);
+        EXPECT_EQ(at(kOfferA), c.offerA);
+        EXPECT_EQ(at(kOfferB), c.offerB);
+        EXPECT_EQ(at({10, 10}), kEmpty);
+    }
+    // After white took back its choice it may keep the other offer.
+    restart();
+    offerBoth();
+    play(kBob, 1, kOfferB.first, kOfferB.second);
+    send(kBob, client::request(kBob, kUndoRequest, 1));
+    send(kAlice, client::request(kAlice, kUndoRequest, 0));
+    play(kBob, 1, kOfferA.first, kOfferA.second);
+    EXPECT_EQ(server.game().moveCount(), 7);
+    EXPECT_EQ(at(kOfferA), kBlack);
+    EXPECT_EQ(at(kOfferB), kEmpty);
+}
+
+TEST_F(FifthChoice, WhiteRunsOutOfTimeWhileChoosing) {
+    offerBoth();
+    clear();
+    now += 57'000;  // white's turn began 2 s ago
+    server.tick(now);
+    pump();
+    EXPECT_TRUE(server.game().running());
+    now += 3'000;
+    server.tick(now);
+    pump();
+    expectResult(kAlice, 1, ResultType::WhiteTimeout, 0, 0);
+}
+
+TEST_F(FifthChoice, BlackFiveAfterTheChoiceIsJudgedOnTheKeptStone) {
+    // Black's offers at (9,7) and (5,9); white keeps (9,7). The removed offer must not
+    // count: black's row 9 line through (5,9) does not exist.
+    offerBoth();
+    play(kBob, 1, kOfferA.first, kOfferA.second);
+    playMoves({{0, 14}, {6, 9}, {1, 14}, {7, 9}, {2, 14}, {8, 9}, {14, 0}, {4, 9}, {14, 1}});
+    // Black has (4,9) (6,9) (7,9) (8,9) and the empty (5,9): no five yet.
+    EXPECT_TRUE(server.game().running());
+    EXPECT_EQ(at(kOfferB), kEmpty);
+    play(kAlice, 0, kOfferB.first, kOfferB.second);  // now black fills (5,9): five in a row
+    ASSERT_FALSE(server.game().running());
+    EXPECT_EQ(server.game().lastEnd()->type, ResultType::Line);
+    EXPECT_EQ(server.game().lastEnd()->seat, 0);
 }
 
 TEST_F(Table, ResignationLosesForTheResigningColour) {

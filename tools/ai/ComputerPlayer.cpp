@@ -69,6 +69,7 @@ std::vector<Bytes> ComputerPlayer::receive(std::span<const std::uint8_t> packet)
             moves_.clear();
             awaitingMove_ = -1;
             undosGranted_ = 0;
+            decided_ = false;
         }
         if (sub == kGameOver) {
             running_ = false;
@@ -87,10 +88,15 @@ void ComputerPlayer::handleRecord(std::span<const std::uint8_t> record, std::vec
         int seat = r.i32();
         r.i32();
         int x = r.i32(), y = r.i32();
-        std::uint8_t color = r.u8();
-        if (!r.ok() || !onBoard(x, y) || board_[cellIndex(x, y)] != kEmpty || seat != seatOfMove(static_cast<int>(moves_.size()) + 1)) return;
-        board_[cellIndex(x, y)] = static_cast<std::int8_t>(color & 1);
-        moves_.emplace_back(x, y);
+        r.u8();  // the mover's colour: the turn order tells the stone's colour
+        const int number = static_cast<int>(moves_.size()) + 1;
+        if (!r.ok() || seat != seatOfMove(number) || !onBoard(x, y)) return;
+        // A stone that ends the game gets no answer: the result is on its way.
+        const bool ends = board_[cellIndex(x, y)] == kEmpty &&
+                          RenjuJudge::judgeMove(board_, x, y, colorOfMove(number, fifthChoice_), forbiddenRule_).outcome !=
+                              MoveOutcome::Continue;
+        if (!addMove(x, y)) return;
+        decided_ = decided_ || ends;
         if (seat == seat_) awaitingMove_ = -1;
         return;
     }
@@ -118,10 +124,31 @@ void ComputerPlayer::handleRecord(std::span<const std::uint8_t> record, std::vec
     }
 }
 
+bool ComputerPlayer::addMove(int x, int y) {
+    if (!onBoard(x, y)) return false;
+    const int number = static_cast<int>(moves_.size()) + 1;
+    if (fifthChoice_ && number == kFifthChoiceMove) {
+        if (std::pair{x, y} != moves_[4] && std::pair{x, y} != moves_[5]) return false;
+        moves_.emplace_back(x, y);
+        auto [rx, ry] = removedFifthCandidate(moves_);
+        board_[cellIndex(rx, ry)] = kEmpty;
+        return true;
+    }
+    if (board_[cellIndex(x, y)] != kEmpty) return false;
+    board_[cellIndex(x, y)] = colorOfMove(number, fifthChoice_);
+    moves_.emplace_back(x, y);
+    return true;
+}
+
 void ComputerPlayer::takeBack(int seat) {
     while (!moves_.empty()) {
-        auto [x, y] = moves_.back();
-        board_[cellIndex(x, y)] = kEmpty;
+        if (fifthChoice_ && static_cast<int>(moves_.size()) == kFifthChoiceMove) {
+            auto [rx, ry] = removedFifthCandidate(moves_);
+            board_[cellIndex(rx, ry)] = kBlack;
+        } else {
+            auto [x, y] = moves_.back();
+            board_[cellIndex(x, y)] = kEmpty;
+        }
         moves_.pop_back();
         if (seatOfMove(static_cast<int>(moves_.size()) + 1) == seat) break;
     }
@@ -132,6 +159,7 @@ void ComputerPlayer::applyTableState(std::span<const std::uint8_t> text) {
     auto f = fields(text);
     running_ = hexField(f, 0) != 0;
     forbiddenRule_ = hexField(f, 7) != 0;
+    fifthChoice_ = hexField(f, 9) != 0;
     blackSeat_ = static_cast<int>(hexField(f, 13) & 1);
     int count = static_cast<int>(hexField(f, 19));
     board_ = emptyBoard();
@@ -140,12 +168,11 @@ void ComputerPlayer::applyTableState(std::span<const std::uint8_t> text) {
     for (int i = 0; i < count && 2 * i + 1 < static_cast<int>(moves.size()); ++i) {
         int x = static_cast<int>(hexField({std::string(1, moves[2 * i])}, 0));
         int y = static_cast<int>(hexField({std::string(1, moves[2 * i + 1])}, 0));
-        if (!onBoard(x, y) || board_[cellIndex(x, y)] != kEmpty) break;
-        board_[cellIndex(x, y)] = static_cast<std::int8_t>(i % 2);
-        moves_.emplace_back(x, y);
+        if (!addMove(x, y)) break;
     }
     haveState_ = true;
     awaitingMove_ = -1;
+    decided_ = false;
 }
 
 void ComputerPlayer::maybeAct(std::vector<Bytes>& out) {
@@ -158,13 +185,51 @@ void ComputerPlayer::maybeAct(std::vector<Bytes>& out) {
         return;
     }
     int number = static_cast<int>(moves_.size()) + 1;
-    if (seatOfMove(number) != seat_ || awaitingMove_ == number) return;
+    if (decided_ || seatOfMove(number) != seat_ || awaitingMove_ == number) return;
     auto started = std::chrono::steady_clock::now();
-    auto cell = MovePicker::pick(board_, myColor(), forbiddenRule_);
+    auto cell = chooseStone(number);
     thinkTimes_.push_back(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count());
     if (!cell) return;
     awaitingMove_ = number;
     out.push_back(client::stone(me_, seat_, number, cell->first, cell->second, static_cast<std::uint8_t>(myColor())));
+}
+
+} // namespace penta::hall
+
+namespace penta::hall {
+
+std::optional<std::pair<int, int>> ComputerPlayer::chooseStone(int number) const {
+    if (fifthChoice_ && number == kFifthChoiceMove - 1) return secondFifthStone();
+    if (fifthChoice_ && number == kFifthChoiceMove) return weakerFifthStone();
+    return MovePicker::pick(board_, myColor(), forbiddenRule_);
+}
+
+// The second offered fifth stone: the best cell on the board without the first offer,
+// other than the first offer's cell, and allowed there.
+std::optional<std::pair<int, int>> ComputerPlayer::secondFifthStone() const {
+    auto [fx, fy] = moves_[4];
+    Board without = board_;
+    without[cellIndex(fx, fy)] = kEmpty;
+    Board masked = without;
+    masked[cellIndex(fx, fy)] = kWhite;  // keeps the picker off the first offer's cell
+    auto cell = MovePicker::pick(masked, kBlack, forbiddenRule_);
+    if (cell && RenjuJudge::judgeMove(without, cell->first, cell->second, kBlack, forbiddenRule_).outcome !=
+                    MoveOutcome::Forbidden)
+        return cell;
+    for (int y = 0; y < kBoardSize; ++y)
+        for (int x = 0; x < kBoardSize; ++x)
+            if (masked[cellIndex(x, y)] == kEmpty &&
+                RenjuJudge::judgeMove(without, x, y, kBlack, forbiddenRule_).outcome != MoveOutcome::Forbidden)
+                return std::pair{x, y};
+    return std::nullopt;
+}
+
+// White keeps the offered fifth stone that does black the less good.
+std::pair<int, int> ComputerPlayer::weakerFifthStone() const {
+    Board base = board_;
+    for (int i : {4, 5}) base[cellIndex(moves_[i].first, moves_[i].second)] = kEmpty;
+    auto value = [&](std::pair<int, int> c) { return MovePicker::windowScore(base, c.first, c.second, kBlack); };
+    return value(moves_[5]) < value(moves_[4]) ? moves_[5] : moves_[4];
 }
 
 } // namespace penta::hall

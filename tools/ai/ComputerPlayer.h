@@ -1,9 +1,11 @@
 #pragma once
 // The computer opponent as a user of the table: it reads the packets the server sends
 // to its seat and answers with the packets a plug-in would send (seat, ready, stones,
-// consent to undo and draw requests).
+// consent to undo and draw requests). Under the fifth-move choice it offers two fifth
+// stones as black and keeps the weaker of the two offered to it as white.
 
 #include "tools/server/HallProtocol.h"
+#include "tools/server/MoveOrder.h"
 #include "tools/server/RenjuJudge.h"
 
 #include <chrono>
@@ -37,7 +39,12 @@ private:
     void handleRecord(std::span<const std::uint8_t> record, std::vector<Bytes>& out);
     void applyTableState(std::span<const std::uint8_t> text);
     void maybeAct(std::vector<Bytes>& out);
-    int seatOfMove(int number) const { return (number - 1) % 2 == 0 ? blackSeat_ : 1 - blackSeat_; }
+    int seatOfMove(int number) const { return colorOfMove(number, fifthChoice_) == kBlack ? blackSeat_ : 1 - blackSeat_; }
+    // Adds a relayed or stored move; false when it does not fit the board.
+    bool addMove(int x, int y);
+    std::optional<std::pair<int, int>> chooseStone(int number) const;
+    std::optional<std::pair<int, int>> secondFifthStone() const;
+    std::pair<int, int> weakerFifthStone() const;
     std::int8_t myColor() const { return seat_ == blackSeat_ ? kBlack : kWhite; }
     void takeBack(int seat);
 
@@ -49,9 +56,11 @@ private:
     bool readySent_ = false;
     bool running_ = false;
     bool forbiddenRule_ = true;
+    bool fifthChoice_ = false;
     int blackSeat_ = 0;
     Board board_ = emptyBoard();
     std::vector<std::pair<int, int>> moves_;
+    bool decided_ = false;   // the last stone ended the game; the result has not come yet
     int awaitingMove_ = -1;  // move number of the own stone sent and not yet relayed
     int undosGranted_ = 0;
     int gamesFinished_ = 0;

@@ -31,6 +31,7 @@ struct Options {
     // The plug-in refuses a second copy of one table on one computer: two hosts on one
     // machine need different keys.
     std::int64_t tableKey = 0x5A0001;
+    TableRules rules;  // of the table in this process
 };
 
 std::string narrow(const std::wstring& w) {
@@ -81,7 +82,7 @@ int run(const Options& o) {
     std::unique_ptr<LocalHall> hall;
     std::unique_ptr<TableLink> link;
     if (o.server.empty()) {
-        hall = std::make_unique<LocalHall>();
+        hall = std::make_unique<LocalHall>(o.rules);
         link = std::make_unique<LocalHallLink>(*hall, me, !o.selfPlay);
         if (!o.selfPlay) hall->addComputer(kComputerId, "电脑");
     } else {
@@ -163,6 +164,8 @@ int main(int argc, char** argv) {
     app.add_flag("--self-play", o.selfPlay, "watch two computer players and exit after one game");
     app.add_option("--plugin", o.plugin, "path of Pentaclient.dll");
     app.add_option("--time-limit", o.timeLimit, "seconds a self-play game may take");
+    app.add_flag("--fifth-move", o.rules.fifthChoiceRule,
+                 "table in this process: black offers two fifth moves and white keeps one");
     app.add_option("--table-key", o.tableKey, "the table's key (differs per host on one computer)");
     CLI11_PARSE(app, argc, argv);
 

@@ -98,7 +98,7 @@ std::string tableStateText(const TableSnapshot& s) {
     field(static_cast<std::uint32_t>(s.stepLimit));
     field(s.forbiddenRule);
     field(0);
-    field(0);  // no choice between two fifth moves at this table
+    field(s.fifthChoiceRule);
     field(s.swapRule);
     field(0);
     field(0);

@@ -98,6 +98,7 @@ struct TableSnapshot {
     std::int32_t stepLimit = 0;
     bool forbiddenRule = true;
     bool swapRule = false;
+    bool fifthChoiceRule = false;
     std::uint8_t blackSeat = 0;
     std::uint8_t seatToMove = 0;
     std::int32_t gameTime[2] = {0, 0};

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     app.add_option("--game-seconds", rules.gameSeconds, "game time of each seat");
     app.add_option("--step-seconds", rules.stepSeconds, "time for one move");
     app.add_flag("--swap", rules.swapRule, "white may swap colours after the third move");
+    app.add_flag("--fifth-move", rules.fifthChoiceRule, "black offers two fifth moves and white keeps one");
     app.add_flag("--quiet", quiet, "do not log dropped packets");
     app.add_flag("--one-game", oneGame, "the computers play one game only");
     CLI11_PARSE(app, argc, argv);

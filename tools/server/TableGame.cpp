@@ -33,17 +33,37 @@ void TableGame::chargeClock(std::int64_t nowMs) {
 }
 
 std::optional<std::optional<GameEnd>> TableGame::place(int seat, int x, int y, std::int64_t nowMs) {
-    if (!running_ || seat != seatToMove() || !onBoard(x, y) || board_[cellIndex(x, y)] != kEmpty) return std::nullopt;
+    if (!running_ || seat != seatToMove() || !onBoard(x, y)) return std::nullopt;
+    if (choosingFifth()) {
+        const std::pair<int, int> kept{x, y};
+        if (kept != moves_[4] && kept != moves_[5]) return std::nullopt;
+        chargeClock(nowMs);
+        moves_.push_back(kept);
+        auto [rx, ry] = removedFifthCandidate(moves_);
+        board_[cellIndex(rx, ry)] = kEmpty;
+        clearRequests();
+        return std::optional<GameEnd>{};
+    }
+    if (board_[cellIndex(x, y)] != kEmpty) return std::nullopt;
     std::int8_t color = static_cast<std::int8_t>(colorOf(seat));
-    Judgement j = RenjuJudge::judgeMove(board_, x, y, color, rules_.forbiddenRule);
+    // The second offered fifth stone is judged on the board it would stand on: without
+    // the first one, since only one of them stays.
+    Board judged = board_;
+    if (rules_.fifthChoiceRule && moveCount() == 5) judged[cellIndex(moves_[4].first, moves_[4].second)] = kEmpty;
+    Judgement j = RenjuJudge::judgeMove(judged, x, y, color, rules_.forbiddenRule);
     chargeClock(nowMs);
     board_[cellIndex(x, y)] = color;
     moves_.emplace_back(x, y);
     clearRequests();
     if (j.outcome == MoveOutcome::Win) return GameEnd{seat, ResultType::Line, j.win, ForbiddenKind::None};
     if (j.outcome == MoveOutcome::Forbidden) return GameEnd{seat, ResultType::Forbidden, WinKind::None, j.forbidden};
-    if (moveCount() == kCells) return GameEnd{0, ResultType::Draw};
+    if (stonesOnBoard() == kCells) return GameEnd{0, ResultType::Draw};
     return std::optional<GameEnd>{};
+}
+
+int TableGame::stonesOnBoard() const {
+    bool chosen = rules_.fifthChoiceRule && moveCount() >= kFifthChoiceMove;
+    return moveCount() - (chosen ? 2 : 0);
 }
 
 bool TableGame::hasStones(int seat) const {
@@ -54,8 +74,13 @@ bool TableGame::hasStones(int seat) const {
 void TableGame::takeBack(int seat, std::int64_t nowMs) {
     chargeClock(nowMs);
     while (!moves_.empty()) {
-        auto [x, y] = moves_.back();
-        board_[cellIndex(x, y)] = kEmpty;
+        if (rules_.fifthChoiceRule && moveCount() == kFifthChoiceMove) {
+            auto [rx, ry] = removedFifthCandidate(moves_);  // offered again; the kept one stays
+            board_[cellIndex(rx, ry)] = kBlack;
+        } else {
+            auto [x, y] = moves_.back();
+            board_[cellIndex(x, y)] = kEmpty;
+        }
         moves_.pop_back();
         if (seatToMove() == seat) break;
     }
@@ -91,6 +116,7 @@ void TableGame::fillSnapshot(TableSnapshot& s, std::int64_t nowMs) const {
     s.stepLimit = rules_.stepSeconds;
     s.forbiddenRule = rules_.forbiddenRule;
     s.swapRule = rules_.swapRule;
+    s.fifthChoiceRule = rules_.fifthChoiceRule;
     s.blackSeat = static_cast<std::uint8_t>(blackSeat_);
     s.seatToMove = static_cast<std::uint8_t>(seatToMove());
     for (int seat = 0; seat < 2; ++seat) {

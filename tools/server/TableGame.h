@@ -3,6 +3,7 @@
 // pending draw and undo requests. It decides nothing about users; TableServer does.
 
 #include "tools/server/HallProtocol.h"
+#include "tools/server/MoveOrder.h"
 #include "tools/server/RenjuJudge.h"
 
 #include <cstdint>
@@ -17,6 +18,7 @@ struct TableRules {
     std::int32_t stepSeconds = 60;
     bool forbiddenRule = true;
     bool swapRule = false;
+    bool fifthChoiceRule = false;  // black offers two fifth moves and white keeps one
     std::int64_t scorePerGame = 10;
 };
 
@@ -41,7 +43,8 @@ public:
     const std::vector<std::pair<int, int>>& moves() const { return moves_; }
 
     // A stone of `seat`; nullopt when the move is not legal now (out of turn, taken cell).
-    // A legal move may end the game.
+    // A legal move may end the game. Under the fifth-move choice, white's move 7 names the
+    // offered fifth stone it keeps; the other one leaves the board.
     std::optional<std::optional<GameEnd>> place(int seat, int x, int y, std::int64_t nowMs);
 
     bool askDraw(int seat) { return std::exchange(drawAsked_[seat], true); }
@@ -62,7 +65,11 @@ public:
     void fillSnapshot(TableSnapshot& s, std::int64_t nowMs) const;
 
 private:
-    int seatOfMove(int number) const { return (number - 1) % 2 == 0 ? blackSeat_ : 1 - blackSeat_; }
+    int seatOfMove(int number) const {
+        return colorOfMove(number, rules_.fifthChoiceRule) == kBlack ? blackSeat_ : 1 - blackSeat_;
+    }
+    bool choosingFifth() const { return rules_.fifthChoiceRule && moveCount() == kFifthChoiceMove - 1; }
+    int stonesOnBoard() const;
     void clearRequests();
     void chargeClock(std::int64_t nowMs);
     std::int64_t elapsed(std::int64_t nowMs) const { return nowMs - turnStartMs_; }
