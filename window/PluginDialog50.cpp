@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "framework/Form.h"
+#include "framework/Module.h"
 
 using namespace penta;
 
@@ -58,6 +59,9 @@ TPluginDialog50::TPluginDialog50(Component* owner) : TSkinnedPluginDialog(owner)
     ChoiceList->setParent(this);
     ChoiceList->onDblClick = [this] { TVevevuPanel::SetModalResult(drOK); };
     ChoiceList->onKeyDown = [this](WORD& key, unsigned) { ListKeyDown(key); };
+    // Chinese glyphs at 12 pixels come out broken on many systems; the choices
+    // read cleanly a size up.
+    ChoiceList->font().setHeight(kChoiceFontHeight);
     laidOut_ = true;
     Layout();
 }
@@ -81,6 +85,7 @@ void TPluginDialog50::SetItems(const std::vector<std::string>* List) {
     TSkinnedPluginDialog::SetItems(List);
     if (!List) return;
     ChoiceList->setItems(*List);
+    FitChoiceRows();
     if (!List->empty()) ChoiceList->setItemIndex(0);
 }
 
@@ -135,6 +140,7 @@ void TPluginDialog50::Layout() {
     const int listTop = TitleHeight() + selectTopSpace_;
     ChoiceList->setBounds(listLeft, listTop, w - listLeft - selectRightSpace_ - 5,
                           h - listTop - OKButton->height() - buttonBottomSpace_ - selectBottomSpace_);
+    FitChoiceRows();
     CancelButton->setVisible(Mode == 1 || Mode == 2);
     OKButton->setVisible(true);
     const int buttonTop = h - OKButton->height() - buttonBottomSpace_;
@@ -150,6 +156,25 @@ void TPluginDialog50::Layout() {
     }
     BuildSkin();
     repaint();
+}
+
+void TPluginDialog50::FitChoiceRows() {
+    HWND list = ChoiceList->handleAllocated() ? ChoiceList->handle() : nullptr;
+    if (!list) return;
+    HDC dc = GetDC(list);
+    if (!dc) return;
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    int textHeight = GetTextMetricsW(dc, &metrics) ? metrics.tmHeight : 0;
+    for (const std::string& item : ChoiceList->items()) {
+        const std::wstring wide = gbkToWide(item);
+        SIZE extent{};
+        if (GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent))
+            textHeight = std::max<int>(textHeight, extent.cy);
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(list, dc);
+    if (textHeight > 0) SendMessageW(list, LB_SETITEMHEIGHT, 0, MAKELPARAM(textHeight + kChoiceRowGap, 0));
 }
 
 void TPluginDialog50::paint(Canvas& canvas) {

@@ -59,6 +59,11 @@ protected:
 
 private:
     void ListKeyDown(WORD& key);
+    // Gives each choice row the height of its text and one pixel, so rows never touch
+    // and three choices still fit the 60-pixel list of the table's dialog.
+    void FitChoiceRows();
+    static constexpr int kChoiceFontHeight = -14;
+    static constexpr int kChoiceRowGap = 1;
 
     int buttonBottomSpace_ = 10;
     int closeTop_ = 3;

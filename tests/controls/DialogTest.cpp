@@ -167,6 +167,29 @@ TEST_F(DialogFixture, ChoiceListSelectsTheFirstEntryAndAnswersADoubleClick) {
     EXPECT_TRUE(dialog->Items.empty());
 }
 
+TEST_F(DialogFixture, ChoiceRowsLeaveRoomAroundTheirText) {
+    dialog->SetItemsFrom({"恶意拖延时间", "言语不文明", "其他原因"});
+    run(2, 30, [&] {
+        HWND list = dialog->ChoiceList->handle();
+        HDC dc = GetDC(list);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics{};
+        ASSERT_TRUE(GetTextMetricsW(dc, &metrics));
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, L"恶意拖延时间", 6, &extent);
+        SelectObject(dc, old);
+        ReleaseDC(list, dc);
+        // Readable Chinese: larger than the 12-pixel body font, rows clear of each other.
+        EXPECT_GE(metrics.tmHeight - metrics.tmInternalLeading, 13);
+        for (int row = 0; row < 3; ++row) {
+            RECT item{};
+            SendMessageW(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&item));
+            EXPECT_GE(item.bottom - item.top, std::max<int>(metrics.tmHeight, extent.cy) + 1) << row;
+        }
+        dialog->SetModalResult(2);
+    });
+}
+
 TEST_F(DialogFixture, LayoutSplitsTheWidthIntoEqualGaps) {
     dialog->OKButton->setWidth(60);
     dialog->CancelButton->setWidth(60);
