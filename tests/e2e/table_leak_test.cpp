@@ -20,10 +20,16 @@ TEST(TableResources, FiftyTableLivesLeaveNoHandlesBehind) {
         t.Receive(TablePacket(0, 17, SeatRecord(7, 0, {4, 0, 0})));
         t.table.plugin->CloseTable(0);
     };
+    // Counts are taken once the messages a closing table leaves behind are handled, so
+    // that a window whose destruction is still on its way is not taken for a leak.
+    auto settledCounts = [] {
+        PumpMessages(100);
+        return CountHandles();
+    };
     life(); // first use loads what stays loaded: fonts, cursors, classes
-    const HandleCounts before = CountHandles();
+    const HandleCounts before = settledCounts();
     for (int i = 0; i < 50; ++i) life();
-    const HandleCounts after = CountHandles();
+    const HandleCounts after = settledCounts();
     std::printf("GDI %d -> %d, windows %d -> %d, menus %d -> %d, icons %d -> %d\n", before.Gdi, after.Gdi,
                 before.Windows, after.Windows, before.Menus, after.Menus, before.Icons, after.Icons);
     EXPECT_EQ(before.Gdi, after.Gdi);
