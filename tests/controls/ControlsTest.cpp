@@ -12,7 +12,7 @@
 #include "controls/VevevuButton.h"
 #include "controls/VevevuPanel.h"
 #include "tests/controls/SkinPictures.h"
-#include "tests/e2e/HandleCount.h"
+#include "tests/e2e/HandleCounter.h"
 #include "tests/framework/WindowTestSupport.h"
 
 using namespace penta;
@@ -552,11 +552,11 @@ TEST_F(ButtonFixture, ButtonsAndPanelsLeaveNoHandlesBehind) {
         delete panel;
     };
     for (int i = 0; i < 30; ++i) cycle();
-    const int gdi = penta::test::liveGdiObjects();
-    const int windows = penta::test::liveWindows();
+    const penta::e2e::HandleCounts before = penta::e2e::CountHandles();
     for (int i = 0; i < 1000; ++i) cycle();
-    EXPECT_EQ(penta::test::liveGdiObjects(), gdi);
-    EXPECT_EQ(penta::test::liveWindows(), windows);
+    const penta::e2e::HandleCounts after = penta::e2e::CountHandles();
+    EXPECT_EQ(after.Gdi, before.Gdi);
+    EXPECT_EQ(after.Windows, before.Windows);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "framework/Module.h"
 #include "framework/Timer.h"
 #include "tests/controls/SkinPictures.h"
-#include "tests/e2e/HandleCount.h"
+#include "tests/e2e/HandleCounter.h"
 #include "tests/framework/WindowTestSupport.h"
 #include "window/PluginDialog50.h"
 
@@ -287,11 +287,11 @@ TEST_F(DialogFixture, RunsLeaveNoHandlesBehind) {
         delete box;
     };
     for (int i = 0; i < 30; ++i) cycle();
-    const int gdi = penta::test::liveGdiObjects();
-    const int windows = penta::test::liveWindows();
+    const penta::e2e::HandleCounts before = penta::e2e::CountHandles();
     for (int i = 0; i < 1000; ++i) cycle();
-    EXPECT_EQ(penta::test::liveGdiObjects(), gdi);
-    EXPECT_EQ(penta::test::liveWindows(), windows);
+    const penta::e2e::HandleCounts after = penta::e2e::CountHandles();
+    EXPECT_EQ(after.Gdi, before.Gdi);
+    EXPECT_EQ(after.Windows, before.Windows);
 }
 
 // With PENTA_CAPTURE_DIR set, writes dialog-mode0.png .. dialog-mode2.png there.

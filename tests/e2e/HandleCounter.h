@@ -3,15 +3,63 @@
 // because GetGuiResources reports 0 under Wine. Under Wine a handle whose high word is 0
 // names the live object in that table slot, whatever its generation.
 
+#include <windows.h>
+
+#include <cstdint>
+
 namespace penta::e2e {
 
 struct HandleCounts {
     int Gdi = 0;     // bitmaps, DCs, brushes, pens, fonts, regions, palettes
-    int Windows = 0; // windows of this process, top-level and child
+    int Windows = 0; // windows of the calling thread, top-level and child
     int Menus = 0;
     int Icons = 0;   // icons and cursors
 };
 
-HandleCounts CountHandles();
+namespace detail {
+
+constexpr std::uintptr_t kLastSlot = 0xFFFF;
+// USER handles step by two from the first one; an odd value names the same slot as the
+// even one below it.
+constexpr std::uintptr_t kFirstUserSlot = 0x20;
+
+template <typename H> H Slot(std::uintptr_t value) { return reinterpret_cast<H>(value); }
+
+// Only the calling thread's windows count: the code under test makes its windows on
+// the thread that calls it, while system helpers (winmm's device thread under Wine)
+// keep windows on threads of their own that come and go on their own schedule.
+inline bool OwnedWindow(HWND window) {
+    DWORD process = 0;
+    return GetWindowThreadProcessId(window, &process) == GetCurrentThreadId() && process == GetCurrentProcessId();
+}
+
+inline bool IsIcon(HICON icon) {
+    ICONINFO info = {};
+    if (!GetIconInfo(icon, &info)) return false;
+    // GetIconInfo hands out copies of the icon's bitmaps.
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    return true;
+}
+
+} // namespace detail
+
+inline HandleCounts CountHandles() {
+    using namespace detail;
+    HandleCounts counts;
+    for (std::uintptr_t slot = 1; slot <= kLastSlot; ++slot) {
+        if (GetObjectType(Slot<HGDIOBJ>(slot)) != 0) ++counts.Gdi;
+        if (slot < kFirstUserSlot || slot % 2 != 0) continue;
+        HWND window = Slot<HWND>(slot);
+        if (IsWindow(window)) {
+            if (OwnedWindow(window)) ++counts.Windows;
+        } else if (IsMenu(Slot<HMENU>(slot))) {
+            ++counts.Menus;
+        } else if (IsIcon(Slot<HICON>(slot))) {
+            ++counts.Icons;
+        }
+    }
+    return counts;
+}
 
 } // namespace penta::e2e

@@ -3,7 +3,7 @@ if(WIN32)
   add_library(penta_e2e_host STATIC
     RecordingHost.cpp RecordingHost.h
     PluginFixture.cpp PluginFixture.h
-    HandleCounter.cpp HandleCounter.h
+    HandleCounter.h
     ${CMAKE_SOURCE_DIR}/common/GbkText.cpp)
   target_include_directories(penta_e2e_host PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_definitions(penta_e2e_host PRIVATE PENTA_DLL="$<TARGET_FILE:Pentaclient>")

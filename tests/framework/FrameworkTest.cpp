@@ -14,7 +14,7 @@
 #include "framework/StdControls.h"
 #include "framework/Timer.h"
 #include "framework/WinControl.h"
-#include "tests/e2e/HandleCount.h"
+#include "tests/e2e/HandleCounter.h"
 #include "tests/framework/WindowTestSupport.h"
 
 using namespace penta;
@@ -316,15 +316,15 @@ TEST(Leaks, FormsControlsAndPaintingLeaveNoHandles) {
     };
     // Warm up: the system keeps a few device contexts cached once they were needed.
     for (int i = 0; i < 50; ++i) cycle();
-    const int gdi = penta::test::liveGdiObjects();
-    const int windows = penta::test::liveWindows();
+    const penta::e2e::HandleCounts before = penta::e2e::CountHandles();
     HBRUSH probe = CreateSolidBrush(0);  // the counters see what they count
-    EXPECT_EQ(penta::test::liveGdiObjects(), gdi + 1);
+    EXPECT_EQ(penta::e2e::CountHandles().Gdi, before.Gdi + 1);
     DeleteObject(probe);
-    EXPECT_GE(windows, 3);
+    EXPECT_GE(before.Windows, 3);
     for (int i = 0; i < 1000; ++i) cycle();
-    EXPECT_EQ(penta::test::liveGdiObjects(), gdi);
-    EXPECT_EQ(penta::test::liveWindows(), windows);
+    const penta::e2e::HandleCounts after = penta::e2e::CountHandles();
+    EXPECT_EQ(after.Gdi, before.Gdi);
+    EXPECT_EQ(after.Windows, before.Windows);
 }
 
 }  // namespace
