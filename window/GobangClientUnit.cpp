@@ -430,10 +430,10 @@ void TFormPluginClient::PluginShare501Initialize() {
         if (GameBoard_) GameBoard_->Client().SetMusic(ini->ReadBool("Option", "OpenMusic", false) ? 1 : 0);
     }
     BackFileName.clear();  // loading a background file belongs to the option panel's handler
-    // The title shows the table's caption after the game's name.
-    wchar_t text[256] = {};
-    GetWindowTextW(handle(), text, 255);
-    const std::string title = "五子棋  " + wideToGbk(text);
+    // The title band shows the game's name only: the home picture sits at x 96 just
+    // below the title's line, so a longer title (the table's caption is the window's
+    // system title anyway) would run under it.
+    const std::string title = "五子棋";
     LabelTitleName->setCaption(title);
     LabelTitleName1->setCaption(title);
 }

@@ -233,6 +233,33 @@ TEST(TableWindow, MiddleLayoutPlaysAtItsOwnGeometry) {
     EXPECT_TRUE(IsDark(StoneCentre(t, kMiddle, {7, 7})));
 }
 
+// The title band: the logo ends where the small layout's title begins (x 50), and the
+// title text stays clear of the home picture at x 96 (top 16 small, 21 big).
+TEST(TableWindow, TitleKeepsClearOfTheLogoAndTheHomePicture) {
+    for (const bool big : {true, false}) {
+        GameTable t;
+        if (!big) SetWindowPos(t.table.window, nullptr, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOACTIVATE);
+        t.BringToFront();
+        HDC dc = GetDC(t.table.window);
+        int bright = 0;
+        for (int y = 8; y < (big ? 21 : 16); ++y)
+            for (int x = 100; x < 128; ++x) {
+                const COLORREF c = GetPixel(dc, x, y);
+                if (GetRValue(c) >= 200 && GetGValue(c) >= 200 && GetBValue(c) >= 200) ++bright;
+            }
+        ReleaseDC(t.table.window, dc);
+        EXPECT_EQ(bright, 0) << (big ? "big" : "middle");
+    }
+    HMODULE dll = GetModuleHandleW(L"Pentaclient.dll");
+    ASSERT_NE(dll, nullptr);
+    HRSRC logo = FindResourceW(dll, L"VIVUVADED_PICBUTTONLOGO1", MAKEINTRESOURCEW(10));
+    ASSERT_NE(logo, nullptr);
+    ASSERT_GE(SizeofResource(dll, logo), 24u);
+    const auto* png = static_cast<const unsigned char*>(LockResource(LoadResource(dll, logo)));
+    const unsigned width = (png[16] << 24) | (png[17] << 16) | (png[18] << 8) | png[19];
+    EXPECT_LE(width, 50u - 18u);
+}
+
 TEST(TableWindow, Captures) {
     {
         GameTable t;

@@ -186,7 +186,7 @@ def plugin_folder(folder, class_id, game_code):
     for img in catalog.window_icon((64,)):
         icon.alpha_composite(img)
     winfiles.save_bmp(paint.key_onto(icon, (200, 200, 200), threshold=128), os.path.join(d, f"{game_code}.bmp"))
-    winfiles.save_png(skins.title_button("PicButtonLogo", (38, 30), "logo", "normal"), os.path.join(d, "Logo1.png"))
+    winfiles.save_png(skins.title_button("PicButtonLogo", (32, 30), "logo", "normal"), os.path.join(d, "Logo1.png"))
 
 
 def table_text():

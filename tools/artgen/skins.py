@@ -72,7 +72,7 @@ def column_image(size):
 
 # Title-area buttons: component name, size, glyph or label.
 TITLE_BUTTONS = (
-    ("PicButtonLogo", (38, 30), "logo"),
+    ("PicButtonLogo", (32, 30), "logo"),
     ("PicButtonMain", (36, 14), "主页"),
     ("PicButtonSetup", (72, 26), "设置"),
     ("PicButtonTopic", (72, 26), "主题"),
@@ -130,7 +130,7 @@ def title_button(name, size, label, look):
             b, wst = b.convert("LA").convert("RGBA"), wst.convert("LA").convert("RGBA")
         glow = Image.new("RGBA", size, (255, 220, 140, 70 if look == "hover" else 0))
         img.paste(glow, (0, 0), paint.rounded_mask(size, 8))
-        img.alpha_composite(wst, (14 + shift, 6 + shift))
+        img.alpha_composite(wst, (w - 23 + shift, 6 + shift))
         img.alpha_composite(b, (2 + shift, 2 + shift))
     elif label in ("close", "min", "max", "restore", "tip"):
         big = Image.new("RGBA", (w * n, h * n), (0, 0, 0, 0))
