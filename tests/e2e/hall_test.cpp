@@ -182,6 +182,30 @@ private:
     bool started_ = false;
 };
 
+TEST_F(Hall, AComputerGameUnderTheFifthMoveChoiceReachesBothPlugIns) {
+    TableRules rules;
+    rules.fifthChoiceRule = true;
+    std::string drops;
+    LocalHall hall(rules, [&drops](const std::string& line) { drops += line + "\n"; });
+    HallUser a;
+    a.id = 21, a.nickName = "丙";
+    LocalHallLink link(hall, a, false);
+    HostSession& watcher = openSession(link, 0x1003, a.id, a.nickName);
+    hall.addComputer(900001, "电脑一", false);
+    hall.addComputer(900002, "电脑二", false);
+    ASSERT_TRUE(runUntil([&] { return watcher.log().gamesOver > 0; }, 120));
+    expectWholeGame(watcher.log());
+    EXPECT_EQ(watcher.log().stones, static_cast<int>(hall.server().game().moves().size()));
+    // Every offer and choice of the computers was legal (the watcher's request for a seat
+    // is refused as at any table).
+    EXPECT_EQ(drops.find("dropped a packet of user 90000"), std::string::npos) << drops;
+    const auto& moves = hall.server().game().moves();
+    ASSERT_GE(moves.size(), 7u);
+    EXPECT_TRUE(moves[6] == moves[4] || moves[6] == moves[5]);  // white kept one offered stone
+    watcher.close();
+    EXPECT_TRUE(watcher.closed());
+}
+
 std::string resultLine(const std::string& output) {
     std::smatch m;
     static const std::regex line("game over: result type [0-9]+, seat -?[0-9]+[^\r\n]*");
