@@ -213,13 +213,17 @@ std::string resultLine(const std::string& output) {
 }
 
 TEST(HallPrograms, SelfPlayHostRunsAGameToAResult) {
-    Child host(std::string("\"") + HALL_HOST + "\" --self-play --time-limit 240 --plugin \"" + HALL_PLUGIN + "\"");
-    ASSERT_TRUE(host.started());
-    auto code = host.waitExit(300'000);
-    ASSERT_TRUE(code) << host.output();
-    EXPECT_EQ(*code, 0u) << host.output();
-    EXPECT_NE(resultLine(host.output()), "") << host.output();
-    EXPECT_NE(host.output().find("1 score packets"), std::string::npos) << host.output();
+    for (const char* rule : {"", " --fifth-move"}) {
+        SCOPED_TRACE(rule);
+        Child host(std::string("\"") + HALL_HOST + "\" --self-play --time-limit 240" + rule + " --plugin \"" +
+                   HALL_PLUGIN + "\"");
+        ASSERT_TRUE(host.started());
+        auto code = host.waitExit(300'000);
+        ASSERT_TRUE(code) << host.output();
+        EXPECT_EQ(*code, 0u) << host.output();
+        EXPECT_NE(resultLine(host.output()), "") << host.output();
+        EXPECT_NE(host.output().find("1 score packets"), std::string::npos) << host.output();
+    }
 }
 
 TEST(HallPrograms, TwoHostsMeetOnLoopback) {
