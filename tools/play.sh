@@ -22,4 +22,7 @@ fi
 export WINEPREFIX="${WINEPREFIX:-$repo/build/wine-play}" WINEARCH=win32 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
-exec wine "$host" --nick "Player" "$@"
+case " $* " in
+  *" --nick "*) exec wine "$host" "$@" ;;
+  *) exec wine "$host" --nick "Player" "$@" ;;
+esac
