@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <tuple>
 
 using namespace penta::e2e;
@@ -64,4 +65,26 @@ TEST(PluginResources, CounterSeesObjectsComeAndGo) {
     EXPECT_EQ(before.Gdi, after.Gdi);
     EXPECT_EQ(before.Windows, after.Windows);
     EXPECT_EQ(before.Menus, after.Menus);
+}
+
+TEST(PluginResources, CounterLeavesOutOtherThreadsWindows) {
+    const HandleCounts before = CountHandles();
+    HANDLE made = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HWND window = nullptr;
+    std::thread helper([&] {
+        window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+        SetEvent(made);
+        WaitForSingleObject(done, INFINITE);
+        DestroyWindow(window);
+    });
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(made, 10000));
+    const bool alive = IsWindow(window);
+    const HandleCounts during = CountHandles();
+    SetEvent(done);
+    helper.join();
+    CloseHandle(made);
+    CloseHandle(done);
+    EXPECT_TRUE(alive);
+    EXPECT_EQ(before.Windows, during.Windows);
 }
