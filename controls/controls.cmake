@@ -1,5 +1,6 @@
 # Skinned controls: the pixel arithmetic is portable, the controls are Windows code.
 target_sources(penta_core PRIVATE
+  MenuLayout.cpp MenuLayout.h
   PixelEffects.cpp PixelEffects.h
   PixelRuns.cpp PixelRuns.h
   SkinStretch.cpp SkinStretch.h)
