@@ -10,6 +10,7 @@ if(WIN32)
     GraphicFunctions50.cpp GraphicFunctions50.h
     PluginBitmap.cpp PluginBitmap.h
     TranForm.cpp TranForm.h
+    VevevuMenu.cpp VevevuMenu.h
     VevevuButton.cpp VevevuButton.h
     VevevuPanel.cpp VevevuPanel.h)
 endif()
