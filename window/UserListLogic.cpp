@@ -2,6 +2,7 @@
 
 #include "bridge/CustomPlugin.h"
 #include "common/CommonFunctions50.h"
+#include "common/StringFunctions50.h"
 
 #include <algorithm>
 
@@ -73,6 +74,12 @@ std::vector<std::string> TUserListLogic::RowTexts(const TUserInfo& info) const {
 int TUserListLogic::ColumnOfTag(int Tag) const {
     if (!ColumnVisible(Tag)) return -1;
     return int(std::count(ColumnVisible_.begin(), ColumnVisible_.begin() + Tag, true));
+}
+
+int TUserListLogic::TagOfColumn(int Column) const {
+    for (int tag = 0, column = 0; tag < kUserColumnCount; ++tag)
+        if (ColumnVisible_[std::size_t(tag)] && column++ == Column) return tag;
+    return -1;
 }
 
 int TUserListLogic::VisibleColumnCount() const {
@@ -277,4 +284,22 @@ void TUserListLogic::RightButtonPressed() {
     if (!View_ || View_->SelectedCount() != 1) return;
     const std::int64_t id = GetSelectedUserID();
     if (id > 0) PopupUserMenu(id);
+}
+
+std::string FitCaption(const std::string& Caption, int Width, const std::function<int(std::string_view)>& TextWidth) {
+    if (TextWidth(Caption) <= Width) return Caption;
+    // Character ends: after each single byte, after each lead byte's pair.
+    std::vector<std::size_t> ends;
+    for (std::size_t i = 0; i < Caption.size();) {
+        i += penta::IsGbkLeadByte(static_cast<unsigned char>(Caption[i])) && i + 1 < Caption.size() ? 2 : 1;
+        ends.push_back(i);
+    }
+    if (ends.empty()) return Caption;
+    std::string best = Caption.substr(0, ends.front()) + "...";
+    for (std::size_t end : ends) {
+        std::string candidate = Caption.substr(0, end) + "...";
+        if (TextWidth(candidate) > Width) break;
+        best = std::move(candidate);
+    }
+    return best;
 }

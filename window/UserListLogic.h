@@ -10,8 +10,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One listed user.
@@ -100,8 +102,9 @@ public:
     std::string CellText(const TUserInfo& info, int Tag) const;
     // The texts of the visible columns, in tag order (caption first).
     std::vector<std::string> RowTexts(const TUserInfo& info) const;
-    // The view column that shows the tag, or -1 when it is hidden.
+    // The view column that shows the tag, or -1 when it is hidden; and back.
     int ColumnOfTag(int Tag) const;
+    int TagOfColumn(int Column) const;
     void RefreshRow(int Row);
     void RefreshAllRows();
 
@@ -138,3 +141,8 @@ struct TUserRowColors {
         return own ? Pair{SelfInfoBack, SelfInfoFont} : Pair{ListItemBack, ListItemFont};
     }
 };
+
+// A column caption fitted to a width: unchanged when it fits, else the longest
+// prefix followed by "..." that fits, at least the first character and "...".
+// Prefixes end on character boundaries, so a two-byte character is never split.
+std::string FitCaption(const std::string& Caption, int Width, const std::function<int(std::string_view)>& TextWidth);

@@ -269,3 +269,34 @@ TEST_F(UserListTest, TwoHundredArrivalsAndBadNames) {
     EXPECT_EQ(view.ids().front(), 1001);
     expectRowsMatchHub();
 }
+
+TEST(FitCaption, EllipsisOnCharacterBoundaries) {
+    // Every byte is 6 pixels wide, so a Chinese character is 12.
+    auto width = [](std::string_view s) { return int(s.size()) * 6; };
+    struct Case {
+        std::string caption;
+        int width;
+        std::string fitted;
+    };
+    const Case cases[] = {
+        {"Score", 30, "Score"},      // fits exactly
+        {"Score", 29, "S..."},       // "Sc..." is 30
+        {"Score", 1, "S..."},        // not even the shortest form fits: it is used anyway
+        {"游戏等级", 48, "游戏等级"}, //
+        {"游戏等级", 47, "游戏..."},  // "游戏等..." would be 54; a lead byte is never cut off its pair
+        {"游戏等级", 40, "游..."},    // "游戏..." is 42
+        {"", 0, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FitCaption(c.caption, c.width, width), c.fitted) << c.caption << " " << c.width;
+}
+
+TEST_F(UserListTest, ColumnsAndTagsMapBothWays) {
+    list.HideColumn(ucUserID);
+    list.HideColumn(ucMoney);
+    const int tags[] = {ucNick, ucLevel, ucScore, ucMoney2, -1};
+    for (int column = 0; column < 5; ++column) {
+        EXPECT_EQ(list.TagOfColumn(column), tags[column]);
+        if (tags[column] >= 0) EXPECT_EQ(list.ColumnOfTag(tags[column]), column);
+    }
+    EXPECT_EQ(list.ColumnOfTag(ucMoney), -1);
+}
