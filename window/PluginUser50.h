@@ -60,9 +60,9 @@ private:
     int SelectedRow() override { return UserListView_->Selected(); }
     int SelectedCount() override { return UserListView_->SelectedCount(); }
     void SelectRow(int index) override { UserListView_->Select(index); }
-    void DeleteColumn(int column) override { UserListView_->DeleteColumn(column); }
-    void SetColumnWidth(int column, int width) override { UserListView_->SetColumnWidth(column, width); }
-    void SetColumnCaption(int column, const std::string& caption) override { UserListView_->SetColumnCaption(column, caption); }
+    void DeleteViewColumn(int column) override { UserListView_->DeleteColumn(column); }
+    void SetViewColumnWidth(int column, int width) override { UserListView_->SetColumnWidth(column, width); }
+    void SetViewColumnCaption(int column, const std::string& caption) override { UserListView_->SetColumnCaption(column, caption); }
 
     TCardVEXListView* UserListView_ = nullptr;
     TUserRowColors Colors_{0xFF0000, 0x0000FF, 0xFF000011, 0, 0xFF0000, 0xFFFFFF, 0xFF0000, 0xFFFFFF};

@@ -246,18 +246,18 @@ void TUserListLogic::HideColumn(int Tag) {
     const int column = ColumnOfTag(Tag);
     if (column < 0) return;
     ColumnVisible_[std::size_t(Tag)] = false;
-    if (View_) View_->DeleteColumn(column);
+    if (View_) View_->DeleteViewColumn(column);
     RefreshAllRows();
 }
 
 void TUserListLogic::SetColumnWidth(int Tag, int Width) {
     const int column = ColumnOfTag(Tag);
-    if (Width != 0 && column >= 0 && View_) View_->SetColumnWidth(column, Width);
+    if (Width != 0 && column >= 0 && View_) View_->SetViewColumnWidth(column, Width);
 }
 
 void TUserListLogic::SetColumnCaption(int Tag, const std::string& Caption) {
     const int column = ColumnOfTag(Tag);
-    if (column >= 0 && View_) View_->SetColumnCaption(column, Caption);
+    if (column >= 0 && View_) View_->SetViewColumnCaption(column, Caption);
 }
 
 // ---- Events --------------------------------------------------------------------------------

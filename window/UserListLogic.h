@@ -54,9 +54,9 @@ public:
     virtual int SelectedRow() = 0;
     virtual int SelectedCount() = 0;
     virtual void SelectRow(int index) = 0;
-    virtual void DeleteColumn(int column) = 0;
-    virtual void SetColumnWidth(int column, int width) = 0;
-    virtual void SetColumnCaption(int column, const std::string& caption) = 0;
+    virtual void DeleteViewColumn(int column) = 0;
+    virtual void SetViewColumnWidth(int column, int width) = 0;
+    virtual void SetViewColumnCaption(int column, const std::string& caption) = 0;
 };
 
 class TUserListLogic : public TCustomPluginUser {

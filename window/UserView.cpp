@@ -52,6 +52,7 @@ void TCardVEXCustomListView::handleCreated() {
         SendMessageW(hwnd_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     SetBackColor(color());
     for (auto& [caption, width] : std::exchange(pendingColumns_, {})) AddColumn(caption, width);
+    if (skinRequested_) SkinHeader();
 }
 
 void TCardVEXCustomListView::SetBackColor(TColor value) {
@@ -231,7 +232,8 @@ LRESULT TCardVEXCustomListView::HandleNotify(NMHDR& header, bool& handled) {
 // ---- The skinned header --------------------------------------------------------------------
 
 void TCardVEXCustomListView::SkinHeader() {
-    if (HeaderWindow_ || !handle()) return;
+    skinRequested_ = true;  // a view without its window yet is skinned when the window is made
+    if (HeaderWindow_ || !hwnd_) return;
     HeaderWindow_ = reinterpret_cast<HWND>(SendMessageW(hwnd_, LVM_GETHEADER, 0, 0));
     if (HeaderWindow_ &&
         !SetWindowSubclass(HeaderWindow_, &TCardVEXCustomListView::HeaderHook, kHeaderHookID, reinterpret_cast<DWORD_PTR>(this)))

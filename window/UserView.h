@@ -31,7 +31,7 @@ public:
     void SetHeaderBgPicture(const penta::Picture* value) { HeaderBgPicture_.assign(value); }
     void SetHeaderSplitPicture(const penta::Picture* value) { HeaderSplitPicture_.assign(value); }
 
-    // Replaces the header's window procedure by the view's painting (once the view's window exists).
+    // Replaces the header's window procedure by the view's painting, now or when the view's window is made.
     void SkinHeader();
     HWND HeaderWindow() const { return HeaderWindow_; }
 
@@ -83,6 +83,7 @@ private:
 
     HWND HeaderWindow_ = nullptr;
     penta::Picture HeaderBgPicture_, HeaderSplitPicture_;
+    bool skinRequested_ = false;
     bool readOnly_ = true;
     bool rowSelect_ = true;
     HIMAGELIST smallImages_ = nullptr;

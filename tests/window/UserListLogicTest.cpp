@@ -42,12 +42,12 @@ public:
     int SelectedRow() override { return selected; }
     int SelectedCount() override { return selected >= 0 ? 1 : 0; }
     void SelectRow(int index) override { selected = index; }
-    void DeleteColumn(int column) override {
+    void DeleteViewColumn(int column) override {
         columns.erase(columns.begin() + column);
         widths.erase(widths.begin() + column);
     }
-    void SetColumnWidth(int column, int width) override { widths[std::size_t(column)] = width; }
-    void SetColumnCaption(int column, const std::string& caption) override { columns[std::size_t(column)] = caption; }
+    void SetViewColumnWidth(int column, int width) override { widths[std::size_t(column)] = width; }
+    void SetViewColumnCaption(int column, const std::string& caption) override { columns[std::size_t(column)] = caption; }
 
     std::vector<std::int64_t> ids() const {
         std::vector<std::int64_t> out;
