@@ -1,6 +1,6 @@
 #include "window/UserListLogic.h"
 
-#include "bridge/CustomPlugin.h"
+#include "bridge/CustomPluginShare.h"
 #include "common/CommonFunctions50.h"
 #include "common/StringFunctions50.h"
 

@@ -3,7 +3,7 @@
 // clicks, the skinned user menu read while it is open and its commands' packets byte
 // for byte, the seats' names, captures, and bad user packets.
 
-#include "tests/e2e/table_driver.h"
+#include "tests/e2e/TableDriver.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
