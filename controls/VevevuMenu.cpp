@@ -1,7 +1,5 @@
 #include "controls/VevevuMenu.h"
 
-#include <commctrl.h>
-
 #include "controls/GraphicFunctions50.h"
 #include "controls/VevevuPanel.h"
 #include "framework/Canvas.h"
@@ -12,7 +10,6 @@ using namespace penta;
 
 namespace {
 
-constexpr UINT_PTR kHookID = 0x5645;  // one hook per component; the component is the hook's data
 constexpr int kFrame = 3;             // the popup window's system frame on each side
 constexpr int kCheckColumn = 18;      // room for the check mark left of the caption
 constexpr int kSeparatorHeight = 9;
@@ -50,18 +47,9 @@ TVevevuMenu::TVevevuMenu(Component* owner) : Component(owner) {
     CommonFont_.setSize(9);
     CommonFont_.setColor(clWindowText);
     OwnerForm_ = dynamic_cast<Form*>(owner);
-    if (OwnerForm_) {
-        HookedWindow_ = OwnerForm_->handle();
-        if (HookedWindow_ && !SetWindowSubclass(HookedWindow_, &TVevevuMenu::FormHook, kHookID,
-                                                reinterpret_cast<DWORD_PTR>(this)))
-            HookedWindow_ = nullptr;
-    }
 }
 
-TVevevuMenu::~TVevevuMenu() {
-    beginDestroy();
-    if (HookedWindow_ && IsWindow(HookedWindow_)) RemoveWindowSubclass(HookedWindow_, &TVevevuMenu::FormHook, kHookID);
-}
+TVevevuMenu::~TVevevuMenu() { beginDestroy(); }
 
 TVevevuMenu::TMenuNode* TVevevuMenu::LiveNode(ULONG_PTR data) const {
     auto* node = reinterpret_cast<TMenuNode*>(data);
@@ -121,7 +109,8 @@ HMENU TVevevuMenu::BuildLevel(const std::vector<TMenuEntry>& entries, TMenuSkin*
 }
 
 int TVevevuMenu::Popup(const std::vector<TMenuEntry>& Items, POINT At) {
-    if (!OwnerForm_ || !HookedWindow_ || !IsWindow(HookedWindow_) || destroying()) return 0;
+    HookedWindow_ = OwnerForm_ && !destroying() ? OwnerForm_->handle() : nullptr;
+    if (!HookedWindow_) return 0;
     Skins_.push_back(std::make_unique<TMenuSkin>());
     HMENU menu = BuildLevel(Items, Skins_.back().get());
     int command = 0;
@@ -219,42 +208,36 @@ void TVevevuMenu::ApplyRegion(HWND target, const TMenuNode* item) {
     if (region && !SetWindowRgn(target, region, TRUE)) DeleteObject(region);  // the window owns it once set
 }
 
-LRESULT CALLBACK TVevevuMenu::FormHook(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                       DWORD_PTR self) {
-    auto* menu = reinterpret_cast<TVevevuMenu*>(self);
+bool TVevevuMenu::FormMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
     case WM_MEASUREITEM: {
         auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-        if (mis && mis->CtlType == ODT_MENU)
-            if (TMenuNode* node = menu->LiveNode(mis->itemData)) {
-                int width = 0, height = 0;
-                menu->StandardSize(*node, width, height);
-                menu->MeasureItem(*node, width, height);
-                mis->itemWidth = static_cast<UINT>(std::max(width, 0));
-                mis->itemHeight = static_cast<UINT>(std::max(height, 0));
-                return TRUE;
-            }
-        break;
+        if (!mis || mis->CtlType != ODT_MENU) return false;
+        TMenuNode* node = LiveNode(mis->itemData);
+        if (!node) return false;
+        int width = 0, height = 0;
+        StandardSize(*node, width, height);
+        MeasureItem(*node, width, height);
+        mis->itemWidth = static_cast<UINT>(std::max(width, 0));
+        mis->itemHeight = static_cast<UINT>(std::max(height, 0));
+        result = TRUE;
+        return true;
     }
     case WM_DRAWITEM: {
         auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-        if (dis && dis->CtlType == ODT_MENU)
-            if (TMenuNode* node = menu->LiveNode(dis->itemData)) {
-                menu->DrawItem(*node, dis->hDC, dis->rcItem, (dis->itemState & ODS_SELECTED) != 0);
-                return TRUE;
-            }
-        break;
+        if (!dis || dis->CtlType != ODT_MENU) return false;
+        TMenuNode* node = LiveNode(dis->itemData);
+        if (!node) return false;
+        DrawItem(*node, dis->hDC, dis->rcItem, (dis->itemState & ODS_SELECTED) != 0);
+        result = TRUE;
+        return true;
     }
-    case LM_MENUREGION: {
-        // Posted: the item may be gone by now, and then only a live window is shaped.
-        const TMenuNode* node = menu->LiveNode(static_cast<ULONG_PTR>(lParam));
-        if (node) menu->ApplyRegion(reinterpret_cast<HWND>(wParam), node);
-        break;
+    case LM_MENUREGION:
+        // Posted: the item may be gone by now, and then nothing is shaped.
+        if (const TMenuNode* node = LiveNode(static_cast<ULONG_PTR>(lParam)))
+            ApplyRegion(reinterpret_cast<HWND>(wParam), node);
+        result = 0;
+        return false;  // the form sees the message too
     }
-    case WM_NCDESTROY:
-        RemoveWindowSubclass(hwnd, &TVevevuMenu::FormHook, kHookID);
-        menu->HookedWindow_ = nullptr;
-        break;
-    }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
+    return false;
 }

@@ -6,8 +6,9 @@
 // loses its system frame, or is cut to the skin's opaque pixels.
 //
 // Use: build the entries, then Popup(entries, screen point) returns the chosen
-// entry's Command (0 when the menu was dismissed). The component hooks its owner
-// form's window, which receives the menu's measure and draw messages.
+// entry's Command (0 when the menu was dismissed). The menu's measure and draw
+// messages go to the owner form's window: the form hands every message to
+// FormMessage first, which is the component's hook on the form.
 
 #include <windows.h>
 
@@ -80,6 +81,10 @@ public:
     // The window of the menu on show, while Popup runs (null otherwise or before it is drawn).
     HWND MenuWindow() const { return MenuWindow_; }
 
+    // The owner form's messages: the menu's measure and draw messages and the region
+    // message. True when the message was the menu's (result holds the answer).
+    bool FormMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
     // Measure and draw handlers of every item (the system's WM_MEASUREITEM and WM_DRAWITEM).
     virtual void MeasureItem(TMenuNode& Item, int& Width, int& Height);
     virtual void DrawItem(TMenuNode& Item, HDC Canvas, const RECT& ARect, bool Selected);
@@ -91,8 +96,6 @@ private:
     void RebuildSkin(TMenuSkin& level);
     void ApplyRegion(HWND target, const TMenuNode* item);
     TMenuNode* LiveNode(ULONG_PTR data) const;
-    static LRESULT CALLBACK FormHook(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                     DWORD_PTR self);
 
     penta::Picture Picture_;
     penta::Font SelectFont_, CommonFont_;

@@ -557,6 +557,10 @@ LRESULT TFormPluginClient::windowProc(UINT message, WPARAM wParam, LPARAM lParam
         }
         return 0;
     }
+    if (VevevuMenu1) {
+        LRESULT result = 0;
+        if (VevevuMenu1->FormMessage(message, wParam, lParam, result)) return result;
+    }
     if (message == WM_DESTROY) Platform.SetOwnerWindow(nullptr);
     return Form::windowProc(message, wParam, lParam);
 }

@@ -274,9 +274,10 @@ struct MenuItem {
 // reads its items, lets the caller look at it, then presses the given keys.
 class MenuDriver {
 public:
-    MenuDriver(std::vector<WPARAM> keys, std::function<void(HWND)> look = {})
-        : thread_([this, keys, look] {
-              const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // Waits up to `seconds` for the menu (a short wait where no menu may open).
+    MenuDriver(std::vector<WPARAM> keys, std::function<void(HWND)> look = {}, int seconds = 10)
+        : thread_([this, keys, look, seconds] {
+              const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
               HWND menu = nullptr;
               while (!menu && std::chrono::steady_clock::now() < until) {
                   menu = FindWindowW(L"#32768", nullptr);
@@ -421,7 +422,7 @@ TEST(UserList, AnonymousRoomMasksOthersAndKeepsTheOrder) {
     EXPECT_EQ(SelectedRow(t.view), 2);
     EXPECT_EQ(ReadRows(t.view)[0][0], "me");
     // Nor a user menu on somebody else.
-    MenuDriver driver({VK_ESCAPE});
+    MenuDriver driver({VK_ESCAPE}, {}, 1);
     t.RightClick(2);
     driver.Join();
     EXPECT_FALSE(driver.seen);
@@ -439,7 +440,7 @@ TEST(UserList, UserMenuOfAnOrdinaryUserAndItsCommands) {
     none.stateMask = LVIS_SELECTED;
     SendMessageW(t.view, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
     {
-        MenuDriver driver({VK_ESCAPE});
+        MenuDriver driver({VK_ESCAPE}, {}, 1);
         t.RightClick(1);
         EXPECT_EQ(SelectedRow(t.view), -1); // the press selects nothing
         driver.Join();
