@@ -37,6 +37,7 @@ public:
     std::map<TSeatSide, bool> ReadyMarks;
     std::map<TSeatSide, std::uint8_t> SeatColors;
     std::map<TSeatSide, TSeatLabels> Labels;
+    std::map<int, bool> AvatarShown; // by seat
     std::map<TClockId, std::int32_t> Clocks;
     bool GameClocksShown = false, StepClocksShown = false;
     TButtonStates Buttons;
@@ -80,7 +81,10 @@ public:
     void DrawRequestMark(TSeatSide side, TRequestKind kind) override { Requests[side] = kind; }
     void WipeRequestMark(TSeatSide side) override { Requests.erase(side); }
     void DrawReadyMark(TSeatSide side) override { ReadyMarks[side] = true; }
-    void ShowSeatLabels(TSeatSide side, const TSeatLabels& labels) override { Labels[side] = labels; }
+    void ShowSeatLabels(std::uint8_t seat, TSeatSide side, const TSeatLabels& labels) override {
+        Labels[side] = labels;
+        AvatarShown[seat] = labels.AvatarVisible;
+    }
     void LoadAvatar(std::uint8_t seat, const std::string& path) override { Avatars.push_back({seat, path}); }
     void SetClock(TClockId clock, std::int32_t seconds) override { Clocks[clock] = seconds; }
     void ShowClocks(bool game, bool step) override {

@@ -515,6 +515,26 @@ TEST_F(GobangFlow, SeatsFollowSittingDownAndStandingUpAtOnce) {
     EXPECT_EQ(t.View.Labels[TSeatSide::Other], emptyToPlayer);
 }
 
+TEST_F(GobangFlow, WatcherSittingOnTheOtherSeatKeepsTheOwnAvatar) {
+    // Watching seat 0 while both seats are empty and no game runs.
+    STRU_PLUGIN_USERINFO users[2] = {TTable::User(TTable::kMe, 0, false, "me"),
+                                     TTable::User(TTable::kOpponent, 0, false, "rival")};
+    ByteWriter w;
+    w.u8(9).i32(2).raw(std::span(reinterpret_cast<const std::uint8_t*>(users), sizeof users));
+    t.Deliver(w.take());
+    c.UpdatePlayerLabels();
+    EXPECT_EQ(t.View.AvatarShown, (std::map<int, bool>{{0, true}, {1, true}}));
+
+    ByteWriter sit;
+    sit.u8(14).i64(TTable::kMe).u8(1).u8(1).u8(1);
+    t.Deliver(sit.take());
+    ASSERT_EQ(c.MySeatIndex(), 1);
+    // Own seat 1 shows its avatar; the empty seat 0 of a seated user shows none.
+    EXPECT_EQ(t.View.AvatarShown, (std::map<int, bool>{{0, false}, {1, true}}));
+    EXPECT_EQ(t.View.Labels[TSeatSide::Own].Name, "me");
+    EXPECT_EQ(t.View.Labels[TSeatSide::Other], (TSeatLabels{false, false, false, std::nullopt}));
+}
+
 TEST_F(GobangFlow, StepSwitchTogglesOnlyInItsArea) {
     StartGame(t);
     t.Click({7, 7});
