@@ -3,11 +3,14 @@
 // states drawn on the board, read back from the screen.
 
 #include "tests/e2e/table_driver.h"
+#include "tests/support/Deadline.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cwchar>
 
 #include <string>
@@ -178,7 +181,7 @@ TEST(TableWindow, UndoTakesTheStonesOff) {
     t.Click(CellMouse(kBig, {6, 6}));
     ASSERT_TRUE(IsDark(StoneCentre(t, kBig, {6, 6})));
     // The server takes back the own last move (seat 0).
-    t.Receive(TablePacket(0, 17, SeatRecord(17, 0, {1})));
+    t.Receive(TableMessage(0, 17, SeatRecord(17, 0, {1})));
     EXPECT_FALSE(IsDark(StoneCentre(t, kBig, {6, 6})));
     EXPECT_TRUE(IsDark(StoneCentre(t, kBig, {7, 7})));
 }
@@ -188,8 +191,8 @@ TEST(TableWindow, ResultMarksTheFiveAndShowsThePictures) {
     GameTable t;
     t.ServerState(RunningGame(1, {{3, 7}, {3, 8}, {4, 7}, {4, 8}, {5, 7}, {5, 8}, {6, 7}, {6, 8}, {7, 7}}));
     const COLORREF before = t.Pixel(130 + 16, 350 + 16);
-    t.Receive(TablePacket(0, 17, SeatRecord(7, 0, {1, 2, 0})));
-    t.Receive(TablePacket(0, 50));
+    t.Receive(TableMessage(0, 17, SeatRecord(7, 0, {1, 2, 0})));
+    t.Receive(TableMessage(0, 50));
     const COLORREF own = t.Pixel(130 + 16, 350 + 16), other = t.Pixel(130 + 16, 52 + 16);
     EXPECT_NE(before, own);
     EXPECT_TRUE(IsRed(own) || GetRValue(own) > GetBValue(own) + 80) << std::hex << own; // "胜" on red
@@ -344,21 +347,21 @@ TEST(CompanionLink, FollowsTheGameUntilItUnregisters) {
         t.Click(CellMouse(kBig, {6, 7}));
         t.FromOpponent(StoneRecord(3, 1, 4, {8, 6}, 1));
         // The server takes back the opponent's last move (white, seat 1).
-        t.Receive(TablePacket(0, 17, SeatRecord(17, 1, {1})));
+        t.Receive(TableMessage(0, 17, SeatRecord(17, 1, {1})));
         EXPECT_EQ((std::vector<std::string>{"Point,8,7", "Point,6,7", "Point,8,6", "HuiQi, 1"}), companion.texts);
 
         companion.texts.clear();
         t.ServerState(RunningGame(1, {{3, 7}, {3, 8}, {4, 7}, {4, 8}, {5, 7}, {5, 8}, {6, 7}, {6, 8}, {7, 7}}));
-        t.Receive(TablePacket(0, 17, SeatRecord(7, 0, {1, 2, 0})));
+        t.Receive(TableMessage(0, 17, SeatRecord(7, 0, {1, 2, 0})));
         EXPECT_EQ(std::vector<std::string>{"Win,0,3747576777,1,2,0"}, companion.texts);
 
         companion.texts.clear();
         EXPECT_EQ(TRUE, companion.Tell(t.board, "Close"));
-        t.Receive(TablePacket(0, 49));
+        t.Receive(TableMessage(0, 49));
         EXPECT_TRUE(companion.texts.empty());
 
         ASSERT_EQ(TRUE, companion.Register(t.board));
-        t.Receive(TablePacket(0, 49));
+        t.Receive(TableMessage(0, 49));
         EXPECT_EQ(std::vector<std::string>{"Begin"}, companion.texts);
         EXPECT_FALSE(companion.askedToClose);
     }
@@ -414,17 +417,18 @@ TEST(TableWindow, DrawRequestIsAskedInTheTablesDialog) {
     t.ServerState(RunningGame(1, {{7, 7}}));
     const std::size_t mark = t.Mark();
     HWND table = t.table.window;
-    bool answered = false;
+    std::atomic<bool> answered{false};
     std::thread answer([&] {
-        for (int i = 0; i < 300 && !answered; ++i) {
-            Sleep(10);
-            DialogSearch search;
-            EnumChildWindows(table, FindDialogPanel, reinterpret_cast<LPARAM>(&search));
-            if (search.found && GetParent(search.found) == table) {
+        penta::test::waitUntil(
+            std::chrono::seconds(3), [&] { return answered.load(); },
+            [&] {
+                DialogSearch search;
+                EnumChildWindows(table, FindDialogPanel, reinterpret_cast<LPARAM>(&search));
+                if (!search.found || GetParent(search.found) != table) return;
                 PostMessageW(search.found, WM_KEYDOWN, VK_RETURN, 0);
                 answered = true;
-            }
-        }
+            },
+            std::chrono::milliseconds(10));
     });
     t.FromOpponent(SeatRecord(9, 1)); // the opponent asks for a draw: the dialog runs until answered
     answer.join();
@@ -440,7 +444,7 @@ TEST(TableWindow, StartButtonAnnouncesReadinessAndTheReadyPictureShows) {
     const COLORREF before = t.Pixel(481 + 32, 475 + 15);
     const std::size_t mark = t.Mark();
     t.Click({377 + 32, 639 + 15}); // the Start button
-    EXPECT_EQ(std::vector<Bytes>{TablePacket(kTableMe, 3)}, t.table.host.PacketsFrom(mark));
+    EXPECT_EQ(std::vector<Bytes>{TableMessage(kTableMe, 3)}, t.table.host.PacketsFrom(mark));
     waiting.Set(3, 1); // the server confirms: seat 0 is ready
     t.ServerState(waiting);
     EXPECT_NE(before, t.Pixel(481 + 32, 475 + 15));
