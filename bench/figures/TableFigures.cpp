@@ -4,7 +4,7 @@
 // Targets: click 2 ms, remote stone 5 ms, pointer move 1 ms, open 300 ms, 30 MB a table.
 
 #include "bench/figures/Figures.h"
-#include "tests/e2e/table_driver.h"
+#include "tests/e2e/TableDriver.h"
 
 #include <mmsystem.h>
 

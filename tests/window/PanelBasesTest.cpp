@@ -1,6 +1,6 @@
 // Panel contracts: the watch rule, forwarding without a hub, the dialog's items.
 
-#include "HubFakes.h"
+#include "tests/bridge/HubFakes.h"
 #include "tests/support/HubPackets.h"
 
 #include <gtest/gtest.h>
