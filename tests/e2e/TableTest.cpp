@@ -4,6 +4,7 @@
 
 #include "tests/e2e/TableDriver.h"
 #include "tests/support/Deadline.h"
+#include "framework/ImageCodec.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cwchar>
+#include <optional>
 
 #include <string>
 #include <thread>
@@ -261,6 +263,78 @@ TEST(TableWindow, TitleKeepsClearOfTheLogoAndTheHomePicture) {
     const auto* png = static_cast<const unsigned char*>(LockResource(LoadResource(dll, logo)));
     const unsigned width = (png[16] << 24) | (png[17] << 16) | (png[18] << 8) | png[19];
     EXPECT_LE(width, 50u - 18u);
+}
+
+namespace {
+
+// A PNG picture of the plug-in's resources, decoded.
+std::optional<penta::PixelImage> ResourcePicture(const wchar_t* name) {
+    HMODULE dll = GetModuleHandleW(L"Pentaclient.dll");
+    HRSRC found = dll ? FindResourceW(dll, name, MAKEINTRESOURCEW(10)) : nullptr;
+    if (!found) return std::nullopt;
+    const auto* bytes = static_cast<const std::uint8_t*>(LockResource(LoadResource(dll, found)));
+    return penta::decodePng(std::span(bytes, SizeofResource(dll, found)));
+}
+
+// The top-left corner of a window as on screen, as 0x00RRGGBB pixels.
+std::vector<std::uint32_t> CornerPixels(HWND window, int size) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC dc = GetDC(window);
+    HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(memory, dib);
+    BitBlt(memory, 0, 0, size, size, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::vector<std::uint32_t> pixels(static_cast<const std::uint32_t*>(bits),
+                                      static_cast<const std::uint32_t*>(bits) + size * size);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(dib);
+    ReleaseDC(window, dc);
+    for (auto& p : pixels) p &= 0x00FFFFFFu;
+    return pixels;
+}
+
+// How many fully opaque pixels of the face, put at (x, y), the corner shows as they are.
+int FaceMatches(const std::vector<std::uint32_t>& corner, int size, const penta::PixelImage& face, int x, int y) {
+    int matches = 0;
+    for (int fy = 0; fy < face.height; ++fy)
+        for (int fx = 0; fx < face.width; ++fx) {
+            const std::uint32_t p = face.at(fx, fy);
+            if (p >> 24 != 0xFF || x + fx >= size || y + fy >= size) continue;
+            matches += corner[static_cast<std::size_t>(y + fy) * size + x + fx] == (p & 0x00FFFFFFu);
+        }
+    return matches;
+}
+
+} // namespace
+
+TEST(TableWindow, TitleButtonFaceStaysInPlaceWhilePressed) {
+    GameTable t;
+    HWND band = FindDescendant(t.table.window, L"TTitleBackground");
+    ASSERT_NE(band, nullptr);
+    const auto normal = ResourcePicture(L"VIVUVADED_PICBUTTONLOGO1"), down = ResourcePicture(L"VIVUVADED_PICBUTTONLOGO2");
+    ASSERT_TRUE(normal && down);
+    constexpr int kCorner = 64;
+    // Where the logo button shows its face near the band's corner.
+    std::vector<std::uint32_t> corner = CornerPixels(band, kCorner);
+    POINT at{0, 0};
+    int best = 0;
+    for (int y = 0; y <= 8; ++y)
+        for (int x = 0; x <= 30; ++x)
+            if (const int m = FaceMatches(corner, kCorner, *normal, x, y); m > best) best = m, at = {x, y};
+    ASSERT_GT(best, 0);
+    const LPARAM middle = MAKELPARAM(at.x + normal->width / 2, at.y + normal->height / 2);
+    SendMessageW(band, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    UpdateWindow(band);
+    PumpMessages(50);
+    corner = CornerPixels(band, kCorner);
+    SendMessageW(band, WM_LBUTTONUP, 0, middle);
+    const int inPlace = FaceMatches(corner, kCorner, *down, at.x, at.y);
+    EXPECT_GT(inPlace, FaceMatches(corner, kCorner, *down, at.x + 1, at.y + 1));
+    EXPECT_GT(inPlace, FaceMatches(corner, kCorner, *normal, at.x, at.y));  // the pressed face shows
 }
 
 TEST(TableWindow, Captures) {
