@@ -79,7 +79,7 @@ if [ "$wine" = 1 ]; then
 fi
 
 /usr/bin/env python3 - "$results" <<'PY'
-import glob, json, os, sys
+import glob, json, os, re, sys
 
 rows = []
 for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
@@ -89,7 +89,8 @@ for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
     for b in report.get("benchmarks", []):
         if b.get("run_type") != "aggregate" or b.get("aggregate_name") in ("mean", "stddev", "cv"):
             continue
-        base = f"{program}/{b['run_name']}"
+        # Fixed iteration and repetition counts are settings, not part of the name.
+        base = f"{program}/" + re.sub(r"/(iterations|repeats):[0-9]+", "", b["run_name"])
         kind = b["aggregate_name"]
         label = base if kind == "median" else f"{base} ({kind})"
         rows.append((label, b["real_time"], b.get("time_unit", "ns")))
