@@ -4,6 +4,8 @@
 // for byte, the seats' names, captures, and bad user packets.
 
 #include "tests/e2e/TableDriver.h"
+#include "tests/support/Deadline.h"
+#include "tests/support/HubPackets.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -33,7 +35,7 @@ std::string Gbk(const wchar_t* text) {
     return out;
 }
 
-// A 198-byte user record with the fields the list and the menu show.
+// A user with the fields the list and the menu show.
 struct UserSpec {
     std::int64_t id;
     std::string nick;
@@ -43,72 +45,40 @@ struct UserSpec {
     std::uint8_t vip = 0;
 };
 
-Bytes Record(const UserSpec& u) {
-    Bytes r = UserRecord(u.id, u.nick, u.seat, u.seated);
-    const std::string account = "acc" + std::to_string(u.id);
-    std::memset(&r[10], 0, 20);
-    std::memcpy(&r[10], account.data(), account.size());
-    auto put = [&r](std::size_t at, const void* v, std::size_t n) { std::memcpy(&r[at], v, n); };
-    put(99, &u.money, 8);
-    put(107, &u.money2, 8);
-    put(123, &u.score, 8);
-    put(131, &u.wins, 4);
-    put(135, &u.losses, 4);
-    put(139, &u.draws, 4);
-    put(143, &u.escapes, 4);
-    put(147, &u.drops, 4);
-    r[151] = u.vip;
+STRU_PLUGIN_USERINFO Record(const UserSpec& u) {
+    STRU_PLUGIN_USERINFO r = packets::User(u.id, u.nick, u.seat, u.seated != 0);
+    r.Money = u.money;
+    r.Money2 = u.money2;
+    r.Score = u.score;
+    r.Wins = u.wins;
+    r.Losses = u.losses;
+    r.Draws = u.draws;
+    r.Escapes = u.escapes;
+    r.Drops = u.drops;
+    r.VipLevel = u.vip;
     return r;
 }
 
-Bytes Enter(const UserSpec& u) {
-    Bytes p{10};
-    const Bytes r = Record(u);
-    p.insert(p.end(), r.begin(), r.end());
-    return p;
-}
-
-Bytes Leave(std::int64_t id) {
-    Bytes p{12};
-    p.insert(p.end(), reinterpret_cast<const std::uint8_t*>(&id), reinterpret_cast<const std::uint8_t*>(&id) + 8);
-    return p;
-}
+Bytes Enter(const UserSpec& u) { return packets::UserEnter(Record(u)); }
 
 Bytes List(const std::vector<UserSpec>& users, std::int32_t count) {
-    Bytes p{9};
-    p.insert(p.end(), reinterpret_cast<const std::uint8_t*>(&count), reinterpret_cast<const std::uint8_t*>(&count) + 4);
-    for (const UserSpec& u : users) {
-        const Bytes r = Record(u);
-        p.insert(p.end(), r.begin(), r.end());
-    }
-    return p;
+    std::vector<STRU_PLUGIN_USERINFO> records;
+    for (const UserSpec& u : users) records.push_back(Record(u));
+    return packets::UserList(records, count);
 }
 
-Bytes Seat(std::int64_t id, std::uint8_t seat, std::uint8_t seated) {
-    Bytes p{14};
-    p.insert(p.end(), reinterpret_cast<const std::uint8_t*>(&id), reinterpret_cast<const std::uint8_t*>(&id) + 8);
-    p.insert(p.end(), {seat, seated, 1});
-    return p;
-}
-
-// Packet 16, a plain update of the totals (Kind 2): UserID, ScoreChange, Score, MoneyChange, Money.
+// A plain update of the totals (Kind 2).
 Bytes Totals(std::int64_t id, std::int64_t scoreChange, std::int64_t score, std::int64_t money) {
-    Bytes p{16, 2, 1, 0, 0, 0};
-    const std::int64_t fields[5] = {id, scoreChange, score, 0, money};
-    const auto* b = reinterpret_cast<const std::uint8_t*>(fields);
-    p.insert(p.end(), b, b + sizeof fields);
-    return p;
+    return packets::GameResult(2, {TScoreResult{id, scoreChange, score, 0, money}});
 }
 
 // 3, Me, sub-code, then the tail.
 Bytes Expected(std::int64_t me, std::uint8_t sub, const Bytes& tail = {}) {
-    Bytes p{3};
-    p.insert(p.end(), reinterpret_cast<const std::uint8_t*>(&me), reinterpret_cast<const std::uint8_t*>(&me) + 8);
-    p.push_back(sub);
+    Bytes p = packets::TableMessage(me, sub);
     p.insert(p.end(), tail.begin(), tail.end());
     return p;
 }
-Bytes Int64Tail(std::int64_t v) { return Bytes(reinterpret_cast<const std::uint8_t*>(&v), reinterpret_cast<const std::uint8_t*>(&v) + 8); }
+Bytes Int64Tail(std::int64_t v) { return packets::Raw(&v, sizeof v); }
 
 // The room's parameters record (type 255) as the server sends it to the table, with
 // the names of the moneys and the score and the hidden-data switch.
@@ -125,7 +95,7 @@ Bytes RoomParams(bool hideInfo) {
     name(108, "积分");     // ScoreName
     record.insert(record.end(), fields.begin(), fields.end());
     record.insert(record.end(), {0, 0, 0, 0}); // no roster
-    return TablePacket(9, 17, record);
+    return packets::TableMessage(9, 17, record);
 }
 
 // The screen inside a rectangle, written as a 24-bit PNG file.
@@ -277,9 +247,9 @@ public:
     // Waits up to `seconds` for the menu (a short wait where no menu may open).
     MenuDriver(std::vector<WPARAM> keys, std::function<void(HWND)> look = {}, int seconds = 10)
         : thread_([this, keys, look, seconds] {
-              const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+              const penta::test::Deadline deadline{std::chrono::seconds(seconds)};
               HWND menu = nullptr;
-              while (!menu && std::chrono::steady_clock::now() < until) {
+              while (!menu && !deadline.passed()) {
                   menu = FindWindowW(L"#32768", nullptr);
                   if (menu && !IsWindowVisible(menu)) menu = nullptr;
                   if (!menu) std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -378,10 +348,10 @@ TEST(UserList, RowsFollowTheUserPackets) {
     t.Receive(Totals(3003, 5, 20, 41));
     EXPECT_EQ(ReadRows(t.view)[2], (std::vector<std::string>{"watcher", "", "41", "20"}));
 
-    t.Receive(Leave(kTableOpponent));
-    t.Receive(Leave(777)); // never entered
+    t.Receive(packets::UserLeave(kTableOpponent));
+    t.Receive(packets::UserLeave(777)); // never entered
     EXPECT_EQ(Nicks(t.view), (std::vector<std::string>{"me", "watcher", "Zed"}));
-    t.Receive(Seat(3004, 1, 1));
+    t.Receive(packets::UserSeat(3004, 1, 1));
     EXPECT_EQ(Nicks(t.view), (std::vector<std::string>{"me", "watcher", "Zed"}));
 }
 
@@ -430,7 +400,7 @@ TEST(UserList, AnonymousRoomMasksOthersAndKeepsTheOrder) {
 
 TEST(UserList, UserMenuOfAnOrdinaryUserAndItsCommands) {
     UserTable t;
-    t.Receive(Leave(kTableOpponent));
+    t.Receive(packets::UserLeave(kTableOpponent));
     t.Receive(Enter({kTableOpponent, "opponent", 1, 1, 700, 9, 150, 6, 3, 1, 1, 0, 0}));
     ASSERT_EQ(Nicks(t.view), (std::vector<std::string>{"me", "opponent"}));
 
@@ -487,7 +457,7 @@ TEST(UserList, UserMenuOfAnOrdinaryUserAndItsCommands) {
 
 TEST(UserList, UserMenuOfTheOwnUserAndOfAVip) {
     UserTable t;
-    t.Receive(Leave(kTableOpponent));
+    t.Receive(packets::UserLeave(kTableOpponent));
     t.Receive(Enter({kTableOpponent, "opponent", 1, 1, 700, 9, 150, 0, 0, 0, 0, 0, 3}));
     SelectRow(t.view, 1);
     {
@@ -531,14 +501,14 @@ TEST(UserList, BadUserPacketsLeaveTheListInStep) {
     t.Receive(List({{5001, "dup"}, {5001, "dup again"}, odd}, 9));
     t.Receive(List({{5002, "short"}}, 200));
     for (int i = 0; i < 200; ++i) t.Receive(Enter({6000 + i, "p" + std::to_string(i), 0, 0, i, 0, 199 - i}));
-    t.Receive(Leave(999999));
+    t.Receive(packets::UserLeave(999999));
     const Rows rows = ReadRows(t.view);
     ASSERT_EQ(rows.size(), 2u + 2u + 1u + 200u); // me, opponent; 5001 once and 5005; 5002; the 200
     EXPECT_EQ(rows[0][0], "me");
     ClickHeader(t.view, 3);
     ClickHeader(t.view, 3); // descending: the highest score under the own row
     EXPECT_EQ(Nicks(t.view)[1], "p0");
-    for (int i = 0; i < 200; i += 2) t.Receive(Leave(6000 + i));
+    for (int i = 0; i < 200; i += 2) t.Receive(packets::UserLeave(6000 + i));
     EXPECT_EQ(ReadRows(t.view).size(), 105u);
     t.Receive(Enter({7000, "late"}));
     EXPECT_EQ(Nicks(t.view).back(), "late");

@@ -3,7 +3,7 @@
 // the chat mention and the user menu.
 
 #include "tests/bridge/HubFakes.h"
-#include "tests/bridge/HubPackets.h"
+#include "tests/support/HubPackets.h"
 #include "window/UserListLogic.h"
 
 #include <gtest/gtest.h>
