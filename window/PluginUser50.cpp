@@ -55,7 +55,11 @@ void TPluginUser50::SetColor(std::uint32_t& field, TColor value) {
 }
 
 void TPluginUser50::SetRow(int index, TUserInfo* data, const std::vector<std::string>& texts) {
-    UserListView_->SetItemData(index, data);
+    if (UserListView_->ItemData(index) != data) UserListView_->SetItemData(index, data);
+    SetRowTexts(index, texts);
+}
+
+void TPluginUser50::SetRowTexts(int index, const std::vector<std::string>& texts) {
     for (std::size_t column = 0; column < texts.size(); ++column)
         UserListView_->SetItemText(index, static_cast<int>(column), texts[column]);
 }

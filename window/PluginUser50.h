@@ -57,12 +57,15 @@ private:
     void DeleteRow(int index) override { UserListView_->DeleteItem(index); }
     TUserInfo* RowData(int index) override { return static_cast<TUserInfo*>(UserListView_->ItemData(index)); }
     void SetRow(int index, TUserInfo* data, const std::vector<std::string>& texts) override;
+    void SetRowTexts(int index, const std::vector<std::string>& texts) override;
     int SelectedRow() override { return UserListView_->Selected(); }
     int SelectedCount() override { return UserListView_->SelectedCount(); }
     void SelectRow(int index) override { UserListView_->Select(index); }
     void DeleteViewColumn(int column) override { UserListView_->DeleteColumn(column); }
     void SetViewColumnWidth(int column, int width) override { UserListView_->SetColumnWidth(column, width); }
     void SetViewColumnCaption(int column, const std::string& caption) override { UserListView_->SetColumnCaption(column, caption); }
+    void BeginUpdate() override { UserListView_->BeginUpdate(); }
+    void EndUpdate() override { UserListView_->EndUpdate(); }
 
     TCardVEXListView* UserListView_ = nullptr;
     TUserRowColors Colors_{0xFF0000, 0x0000FF, 0xFF000011, 0, 0xFF0000, 0xFFFFFF, 0xFF0000, 0xFFFFFF};

@@ -88,19 +88,26 @@ int TUserListLogic::VisibleColumnCount() const {
 
 void TUserListLogic::RefreshRow(int Row) {
     if (!View_ || Row < 0 || Row >= View_->RowCount()) return;
-    if (TUserInfo* info = View_->RowData(Row)) View_->SetRow(Row, info, RowTexts(*info));
+    if (TUserInfo* info = View_->RowData(Row)) View_->SetRowTexts(Row, RowTexts(*info));
+}
+
+void TUserListLogic::RefreshInfo(const TUserInfo& info, int Row) {
+    if (View_ && Row >= 0) View_->SetRowTexts(Row, RowTexts(info));
 }
 
 void TUserListLogic::RefreshAllRows() {
     if (!View_) return;
+    View_->BeginUpdate();
     const int rows = std::min<int>(int(InfoList_.size()), View_->RowCount());
     for (int i = 0; i < rows; ++i) View_->SetRow(i, InfoList_[std::size_t(i)].get(), RowTexts(*InfoList_[std::size_t(i)]));
+    View_->EndUpdate();
 }
 
 int TUserListLogic::RowOf(const TUserInfo* info) {
     if (!View_) return -1;
-    for (int i = 0, n = View_->RowCount(); i < n; ++i)
-        if (View_->RowData(i) == info) return i;
+    // Rows and InfoList are in step (every change goes to both), so a record's place is its row.
+    for (std::size_t i = 0; i < InfoList_.size(); ++i)
+        if (InfoList_[i].get() == info) return int(i);
     return -1;
 }
 
@@ -149,7 +156,9 @@ void TUserListLogic::SetHideInfo(bool Value) {
 
 void TUserListLogic::AddUserList(int Count, const STRU_PLUGIN_USERINFO* Records) {
     if (!Records) return;
+    if (View_) View_->BeginUpdate();
     for (int i = 0; i < Count; ++i) AddUser(Records[i]);
+    if (View_) View_->EndUpdate();
     SelectUser(OwnID_);
 }
 
@@ -159,32 +168,34 @@ void TUserListLogic::AddUser(const STRU_PLUGIN_USERINFO& User) {
     STRU_PLUGIN_USERINFO* rec = Share->FindUser(User.UserID);
     if (!rec) return;
     int row;
+    TUserInfo* shown;
     if (TUserInfo* info = InfoOf(User.UserID)) {
         Fill(*info, *rec);
         info->Record = rec;
         row = RowOf(info);
+        shown = info;
     } else {
         auto added = std::make_unique<TUserInfo>();
         Fill(*added, *rec);
         added->Record = rec;
         TUserInfo* data = added.get();
+        shown = data;
         const bool own = User.UserID == OwnID_;
         row = own ? 0 : View_->RowCount();
         InfoList_.insert(own ? InfoList_.begin() : InfoList_.end(), std::move(added));
         View_->InsertRow(row, data, std::max(VisibleColumnCount() - 1, 0));
     }
-    RefreshRow(row);
-    if (View_->RowCount() == 1) View_->SelectRow(0);
+    RefreshInfo(*shown, row);
+    if (InfoList_.size() == 1) View_->SelectRow(0);
 }
 
 void TUserListLogic::DeleteUser(std::int64_t UserID) {
     auto it = std::find_if(InfoList_.begin(), InfoList_.end(), [&](const auto& info) { return info->UserID == UserID; });
     if (it == InfoList_.end()) return;
+    const int row = int(it - InfoList_.begin()); // rows and InfoList are in step
     std::unique_ptr<TUserInfo> info = std::move(*it);
     InfoList_.erase(it);
-    if (!View_) return;
-    const int row = RowOf(info.get());
-    if (row < 0) return;
+    if (!View_ || row >= View_->RowCount()) return;
     const bool wasSelected = View_->SelectedRow() == row;
     View_->DeleteRow(row);
     if (wasSelected && View_->RowCount() > 0) View_->SelectRow(0);
@@ -211,7 +222,7 @@ void TUserListLogic::GameScoreResult(std::uint8_t, int Count, const TScoreResult
         info->Money = r.Money;
         info->ChangeText = SignedIntText(r.ScoreChange);
         info->Level = GetLevelName(info->Money, info->Score);
-        RefreshRow(row);
+        RefreshInfo(*info, row);
     }
 }
 

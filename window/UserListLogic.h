@@ -50,6 +50,8 @@ public:
     virtual TUserInfo* RowData(int index) = 0;
     // Binds the row to data and shows the texts: texts[0] the caption, then the cells.
     virtual void SetRow(int index, TUserInfo* data, const std::vector<std::string>& texts) = 0;
+    // Shows the texts on a row that keeps its data.
+    virtual void SetRowTexts(int index, const std::vector<std::string>& texts) = 0;
     // The selected row, or -1.
     virtual int SelectedRow() = 0;
     virtual int SelectedCount() = 0;
@@ -57,6 +59,9 @@ public:
     virtual void DeleteViewColumn(int column) = 0;
     virtual void SetViewColumnWidth(int column, int width) = 0;
     virtual void SetViewColumnCaption(int column, const std::string& caption) = 0;
+    // Many rows change at once: the view may hold its repainting until EndUpdate.
+    virtual void BeginUpdate() {}
+    virtual void EndUpdate() {}
 };
 
 class TUserListLogic : public TCustomPluginUser {
@@ -106,6 +111,8 @@ public:
     int ColumnOfTag(int Tag) const;
     int TagOfColumn(int Column) const;
     void RefreshRow(int Row);
+    // Refreshes the row of a record known to be at that row.
+    void RefreshInfo(const TUserInfo& info, int Row);
     void RefreshAllRows();
 
     // The sort state shared by all user lists: the tag last clicked (-1 none yet)

@@ -102,20 +102,20 @@ void TCardVEXCustomListView::AddColumn(const std::string& caption, int width) {
     column.fmt = LVCFMT_LEFT;
     column.cx = width;
     column.pszText = text.data();
-    SendMessageW(hwnd_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(ColumnCount()), reinterpret_cast<LPARAM>(&column));
+    defaultHandler(LVM_INSERTCOLUMNW, static_cast<WPARAM>(ColumnCount()), reinterpret_cast<LPARAM>(&column));
 }
 
 void TCardVEXCustomListView::DeleteColumn(int column) {
-    if (hwnd_) SendMessageW(hwnd_, LVM_DELETECOLUMN, static_cast<WPARAM>(column), 0);
+    if (hwnd_) defaultHandler(LVM_DELETECOLUMN, static_cast<WPARAM>(column), 0);
 }
 
 int TCardVEXCustomListView::ColumnCount() {
-    HWND header = hwnd_ ? reinterpret_cast<HWND>(SendMessageW(hwnd_, LVM_GETHEADER, 0, 0)) : nullptr;
+    HWND header = hwnd_ ? reinterpret_cast<HWND>(defaultHandler(LVM_GETHEADER, 0, 0)) : nullptr;
     return header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
 }
 
 void TCardVEXCustomListView::SetColumnWidth(int column, int width) {
-    if (hwnd_) SendMessageW(hwnd_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(width, 0));
+    if (hwnd_) defaultHandler(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(width, 0));
 }
 
 void TCardVEXCustomListView::SetColumnCaption(int column, const std::string& caption) {
@@ -124,11 +124,11 @@ void TCardVEXCustomListView::SetColumnCaption(int column, const std::string& cap
     LVCOLUMNW info{};
     info.mask = LVCF_TEXT;
     info.pszText = text.data();
-    SendMessageW(hwnd_, LVM_SETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&info));
+    defaultHandler(LVM_SETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&info));
 }
 
 int TCardVEXCustomListView::ItemCount() {
-    return hwnd_ ? static_cast<int>(SendMessageW(hwnd_, LVM_GETITEMCOUNT, 0, 0)) : 0;
+    return hwnd_ ? static_cast<int>(defaultHandler(LVM_GETITEMCOUNT, 0, 0)) : 0;
 }
 
 void TCardVEXCustomListView::InsertItem(int index, void* data, int) {
@@ -139,15 +139,15 @@ void TCardVEXCustomListView::InsertItem(int index, void* data, int) {
     item.iItem = index;
     item.pszText = empty;
     item.lParam = reinterpret_cast<LPARAM>(data);
-    SendMessageW(hwnd_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    defaultHandler(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 
 void TCardVEXCustomListView::DeleteItem(int index) {
-    if (hwnd_) SendMessageW(hwnd_, LVM_DELETEITEM, static_cast<WPARAM>(index), 0);
+    if (hwnd_) defaultHandler(LVM_DELETEITEM, static_cast<WPARAM>(index), 0);
 }
 
 void TCardVEXCustomListView::ClearItems() {
-    if (hwnd_) SendMessageW(hwnd_, LVM_DELETEALLITEMS, 0, 0);
+    if (hwnd_) defaultHandler(LVM_DELETEALLITEMS, 0, 0);
 }
 
 void* TCardVEXCustomListView::ItemData(int index) {
@@ -155,7 +155,7 @@ void* TCardVEXCustomListView::ItemData(int index) {
     LVITEMW item{};
     item.mask = LVIF_PARAM;
     item.iItem = index;
-    if (!SendMessageW(hwnd_, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return nullptr;
+    if (!defaultHandler(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return nullptr;
     return reinterpret_cast<void*>(item.lParam);
 }
 
@@ -165,7 +165,7 @@ void TCardVEXCustomListView::SetItemData(int index, void* data) {
     item.mask = LVIF_PARAM;
     item.iItem = index;
     item.lParam = reinterpret_cast<LPARAM>(data);
-    SendMessageW(hwnd_, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    defaultHandler(LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 
 void TCardVEXCustomListView::SetItemText(int index, int column, const std::string& text) {
@@ -174,19 +174,19 @@ void TCardVEXCustomListView::SetItemText(int index, int column, const std::strin
     LVITEMW item{};
     item.iSubItem = column;
     item.pszText = wide.data();
-    SendMessageW(hwnd_, LVM_SETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    defaultHandler(LVM_SETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
 }
 
 int TCardVEXCustomListView::Selected() {
-    return hwnd_ ? static_cast<int>(SendMessageW(hwnd_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)) : -1;
+    return hwnd_ ? static_cast<int>(defaultHandler(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)) : -1;
 }
 
 int TCardVEXCustomListView::SelectedCount() {
-    return hwnd_ ? static_cast<int>(SendMessageW(hwnd_, LVM_GETSELECTEDCOUNT, 0, 0)) : 0;
+    return hwnd_ ? static_cast<int>(defaultHandler(LVM_GETSELECTEDCOUNT, 0, 0)) : 0;
 }
 
 bool TCardVEXCustomListView::ItemSelected(int index) {
-    return hwnd_ && (SendMessageW(hwnd_, LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_SELECTED) & LVIS_SELECTED);
+    return hwnd_ && (defaultHandler(LVM_GETITEMSTATE, static_cast<WPARAM>(index), LVIS_SELECTED) & LVIS_SELECTED);
 }
 
 void TCardVEXCustomListView::Select(int index) {
@@ -194,7 +194,17 @@ void TCardVEXCustomListView::Select(int index) {
     LVITEMW item{};
     item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(hwnd_, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    defaultHandler(LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+}
+
+void TCardVEXCustomListView::BeginUpdate() {
+    if (updating_++ == 0 && hwnd_) defaultHandler(WM_SETREDRAW, FALSE, 0);
+}
+
+void TCardVEXCustomListView::EndUpdate() {
+    if (updating_ == 0 || --updating_ > 0 || !hwnd_) return;
+    defaultHandler(WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 // ---- Notifications -----------------------------------------------------------------------

@@ -53,6 +53,9 @@ public:
     int SelectedCount();
     void Select(int index);
     bool ItemSelected(int index);
+    // Holds the view's repainting while many rows change; nests.
+    void BeginUpdate();
+    void EndUpdate();
 
     void SetReadOnly(bool on) { readOnly_ = on; }
     void SetRowSelect(bool on) { rowSelect_ = on; }
@@ -84,6 +87,7 @@ private:
     HWND HeaderWindow_ = nullptr;
     penta::Picture HeaderBgPicture_, HeaderSplitPicture_;
     bool skinRequested_ = false;
+    int updating_ = 0;
     bool readOnly_ = true;
     bool rowSelect_ = true;
     HIMAGELIST smallImages_ = nullptr;

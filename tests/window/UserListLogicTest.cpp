@@ -39,6 +39,7 @@ public:
     void SetRow(int index, TUserInfo* data, const std::vector<std::string>& texts) override {
         rows[std::size_t(index)] = Row{data, texts};
     }
+    void SetRowTexts(int index, const std::vector<std::string>& texts) override { rows[std::size_t(index)].texts = texts; }
     int SelectedRow() override { return selected; }
     int SelectedCount() override { return selected >= 0 ? 1 : 0; }
     void SelectRow(int index) override { selected = index; }
