@@ -136,8 +136,7 @@ void TCustomPluginShare::ExpelPlayer(std::int64_t TargetID) {
         PluginDialog_->SetMode(2);
         PluginDialog_->SetText("");
         PluginDialog_->SetLifeCount(30);
-        int result = PluginDialog_->ShowModal();
-        if (result != drOK && result != drYes) return;
+        if (!IsConsent(PluginDialog_->ShowModal())) return;
         int index = PluginDialog_->GetSelectedIndex();
         if (index >= 0 && index < int(kExpelReasons.size())) reason = kExpelReasons[std::size_t(index)];
     }
@@ -207,8 +206,7 @@ void TCustomPluginShare::AdminKickPlayer(std::uint8_t Kind, std::int64_t TargetI
         PluginDialog_->SetMode(2);
         PluginDialog_->SetText("");
         PluginDialog_->SetLifeCount(60);
-        int result = PluginDialog_->ShowModal();
-        if (result != drOK && result != drYes) return;
+        if (!IsConsent(PluginDialog_->ShowModal())) return;
         int index = PluginDialog_->GetSelectedIndex();
         if (index >= 0 && index < int(kKickReasons.size())) reason = kKickReasons[std::size_t(index)];
     }

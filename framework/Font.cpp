@@ -1,6 +1,6 @@
 #include "framework/Font.h"
 
-#include "framework/Module.h"
+#include "common/GbkText.h"
 
 namespace penta {
 
@@ -76,7 +76,7 @@ HFONT Font::createHandle() const {
     lf.lfUnderline = underline_;
     lf.lfCharSet = charset_;
     lf.lfQuality = DEFAULT_QUALITY;
-    std::wstring face = gbkToWide(name_);
+    std::wstring face = WideFromGbk(name_);
     lstrcpynW(lf.lfFaceName, face.c_str(), LF_FACESIZE);
     return CreateFontIndirectW(&lf);
 }

@@ -1,9 +1,15 @@
 // TGobangClient: what the board and the seats show — stones, marks, hover,
 // cursors, seat labels and pictures, the step switch and the re-layout order.
 #include "bridge/CustomPluginShare.h"
+#include "common/StringFunctions50.h"
 #include "game/GobangClient.h"
 
 using namespace penta;
+
+namespace {
+// A seat's name label leaves out the control codes 0 to 30 and the byte 255.
+const ByteSet kNameBytes = ByteRange(31, 254);
+} // namespace
 
 // ---- Stones and marks ----------------------------------------------------------------------
 
@@ -98,12 +104,7 @@ void TGobangClient::UpdatePlayerLabels() {
         TSeatLabels labels;
         labels.AvatarVisible = true;
         if (user != 0) {
-            std::string name;
-            for (char c : DisplayName(user)) {
-                const auto b = static_cast<unsigned char>(c);
-                if (b > 30 && b != 255) name += c;
-            }
-            labels.Name = hiding && user != me ? "****" : name;
+            labels.Name = hiding && user != me ? "****" : FilterChars(DisplayName(user), kNameBytes);
             labels.NameVisible = true;
             labels.HintVisible = false;
         } else if (seated && running) {

@@ -4,12 +4,12 @@
 
 #include "bridge/CustomPluginShare.h"
 #include "game/GobangClient.h"
+#include "window/PanelBases.h"
 
 using namespace penta;
 
 namespace {
 constexpr int kRequestDialogLife = 10;
-bool IsConsent(int result) { return result == 1 || result == 6; }
 } // namespace
 
 // ---- Seats, ready and start -------------------------------------------------------------
@@ -112,6 +112,21 @@ bool TGobangClient::ChooseFifthCandidate(TCell Cell) {
     return true;
 }
 
+bool TGobangClient::PutStone(TCell Cell, std::uint8_t Color, bool MarkFirstMove) {
+    if (Board[Cell.Index()] != kEmptyCell) return false;
+    Board[Cell.Index()] = Color;
+    if (MoveCount == 0) LastStone = {};
+    if (!(MoveCount == 5 && FifthChoiceRule)) MarkLastMove(LastStone.Cell, 1);
+    DrawStone(Cell, Color, MoveCount + 1, ShowNumbers);
+    if (MoveCount != 0 || MarkFirstMove) MarkLastMove(Cell, 0);
+    if (IsGameRunning()) {
+        char text[32];
+        std::snprintf(text, sizeof text, "Point,%x,%x", Cell.X, Cell.Y);
+        SendToCompanion(text);
+    }
+    return true;
+}
+
 void TGobangClient::PlaceOwnStone(TCell Cell) {
     const std::uint8_t own = MySeatIndex();
     auto mayPlace = [&] {
@@ -132,18 +147,8 @@ void TGobangClient::PlaceOwnStone(TCell Cell) {
     RefreshFifthCandidate();
     if (FifthChoiceRule && MoveCount == 6 && color == kWhite) {
         if (!ChooseFifthCandidate(Cell)) return;
-    } else {
-        if (Board[Cell.Index()] != kEmptyCell) return;
-        Board[Cell.Index()] = color;
-        if (MoveCount == 0) LastStone = {};
-        if (!(MoveCount == 5 && FifthChoiceRule)) MarkLastMove(LastStone.Cell, 1);
-        DrawStone(Cell, color, MoveCount + 1, ShowNumbers);
-        if (MoveCount != 0) MarkLastMove(Cell, 0);
-        if (IsGameRunning()) {
-            char text[32];
-            std::snprintf(text, sizeof text, "Point,%x,%x", Cell.X, Cell.Y);
-            SendToCompanion(text);
-        }
+    } else if (!PutStone(Cell, color, false)) {
+        return;
     }
     ClearRequests();
     Moves[++MoveCount] = Cell;
@@ -159,19 +164,7 @@ void TGobangClient::PlaceRemoteStone(std::uint8_t Seat, TCell Cell, std::int32_t
     if ((Seat == MySeatIndex() && IsSeated()) || !Cell.OnBoard() || Seat != SeatToMove) return;
     if (Color > kWhite || MoveCount >= kMaxMoves) return;
     RefreshFifthCandidate();
-    if (!(FifthChoiceRule && MoveCount == 6 && ChooseFifthCandidate(Cell))) {
-        if (Board[Cell.Index()] != kEmptyCell) return;
-        Board[Cell.Index()] = Color;
-        if (MoveCount == 0) LastStone = {};
-        if (!(MoveCount == 5 && FifthChoiceRule)) MarkLastMove(LastStone.Cell, 1);
-        DrawStone(Cell, Color, MoveCount + 1, ShowNumbers);
-        MarkLastMove(Cell, 0);
-        if (IsGameRunning()) {
-            char text[32];
-            std::snprintf(text, sizeof text, "Point,%x,%x", Cell.X, Cell.Y);
-            SendToCompanion(text);
-        }
-    }
+    if (!(FifthChoiceRule && MoveCount == 6 && ChooseFifthCandidate(Cell)) && !PutStone(Cell, Color, true)) return;
     Moves[++MoveCount] = Cell;
     ClearRequests();
     NextTurn();
@@ -189,26 +182,34 @@ void TGobangClient::BoardMouseDown(TMouseButton Button, std::int32_t X, std::int
 
 // ---- Swap ----------------------------------------------------------------------------------
 
-void TGobangClient::SwapClick() {
-    if (!(Players[MySeatIndex()].Color == kWhite || SwapRule || MoveCount == 3)) return;
+bool TGobangClient::MaySwap(std::uint8_t Seat) const {
+    return Players[Seat].Color == kWhite || SwapRule || MoveCount == 3;
+}
+
+void TGobangClient::ExchangeColors() {
     std::swap(Players[0].Color, Players[1].Color);
     NextTurn();
     Swapped = 1;
-    SendSwap(MySeatIndex());
+}
+
+void TGobangClient::ShowExchangedColors() {
     DrawSeatColor(0);
     DrawSeatColor(1);
     View.PaintChanges();
 }
 
+void TGobangClient::SwapClick() {
+    if (!MaySwap(MySeatIndex())) return;
+    ExchangeColors();
+    SendSwap(MySeatIndex());
+    ShowExchangedColors();
+}
+
 void TGobangClient::SwapReceived(std::uint8_t Seat) {
-    if (Seat > 1 || Seat == MySeatIndex() || !(Players[Seat].Color == kWhite || SwapRule || MoveCount == 3)) return;
-    std::swap(Players[0].Color, Players[1].Color);
-    NextTurn();
-    Swapped = 1;
+    if (Seat > 1 || Seat == MySeatIndex() || !MaySwap(Seat)) return;
+    ExchangeColors();
     PlaySound("Chess_Swap.wav");
-    DrawSeatColor(0);
-    DrawSeatColor(1);
-    View.PaintChanges();
+    ShowExchangedColors();
 }
 
 // ---- Undo ----------------------------------------------------------------------------------

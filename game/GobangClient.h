@@ -164,6 +164,16 @@ private:
     void RefreshFifthCandidate();
     // Keeps the candidate at Cell of the fifth-move choice and removes the other.
     bool ChooseFifthCandidate(penta::TCell Cell);
+    // A normal stone of Color as move MoveCount + 1: into the board and its picture,
+    // the last-move mark moved onto it (on the first move of a game only with
+    // MarkFirstMove), the companion told. False, and nothing done, on a taken cell.
+    bool PutStone(penta::TCell Cell, std::uint8_t Color, bool MarkFirstMove);
+    // Whether Seat may exchange the colours: it plays white, the swap rule is on or
+    // three stones stand on the board.
+    bool MaySwap(std::uint8_t Seat) const;
+    // The colours change seats and the turn passes; then both colour pictures redraw.
+    void ExchangeColors();
+    void ShowExchangedColors();
     void ProcessMouseAtCursor();
     std::string DisplayName(std::int64_t UserID);
     std::string MusicOpenCommand();

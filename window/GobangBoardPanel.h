@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "controls/ToolTips.h"
 #include "framework/Graphics.h"
 #include "framework/Timer.h"
 #include "framework/WinControl.h"
 #include "game/GobangClient.h"
 #include "game/GobangView.h"
 #include "window/TimeNumber.h"
-#include "controls/ToolTips.h"
 
 class TPictureButton;
 

@@ -146,6 +146,10 @@ enum TDialogResult : int {
     drYes = 6,
 };
 
+// Whether a dialog result is the user's consent: OK or Yes. A question left
+// unanswered or closed counts as refused.
+constexpr bool IsConsent(int Result) { return Result == drOK || Result == drYes; }
+
 // The confirmation dialog. Callers set the caption, SetMode, SetText and/or
 // SetItemsFrom, the life count, then run ShowModal; 1 (or 6) means consent.
 class TCustomPluginDialog : public TCustomPluginPanel {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/GbkText.h"
 #include "framework/Form.h"
-#include "framework/Module.h"
 
 using namespace penta;
 
@@ -167,7 +167,7 @@ void TPluginDialog50::FitChoiceRows() {
     TEXTMETRICW metrics{};
     int textHeight = GetTextMetricsW(dc, &metrics) ? metrics.tmHeight : 0;
     for (const std::string& item : ChoiceList->items()) {
-        const std::wstring wide = gbkToWide(item);
+        const std::wstring wide = WideFromGbk(item);
         SIZE extent{};
         if (GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent))
             textHeight = std::max<int>(textHeight, extent.cy);

@@ -8,8 +8,8 @@
 #include <functional>
 #include <thread>
 
+#include "common/GbkText.h"
 #include "framework/Form.h"
-#include "framework/Module.h"
 #include "framework/Timer.h"
 #include "tests/controls/SkinPictures.h"
 #include "tests/e2e/HandleCounter.h"
@@ -319,7 +319,7 @@ TEST_F(DialogFixture, CapturesEachMode) {
         DeleteObject(region);
         EXPECT_EQ(penta::test::pixelAt(*shot, 4, 90), 0xF4F7FBu);
         if (dir) {
-            std::wstring path = gbkToWide(std::string(dir) + "\\dialog-mode" + char('0' + mode) + ".png");
+            std::wstring path = WideFromGbk(std::string(dir) + "\\dialog-mode" + char('0' + mode) + ".png");
             EXPECT_TRUE(penta::test::writePng(path.c_str(), *shot));
         }
     }

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
+
+#include "common/GbkText.h"
 
 namespace penta::hall {
 
@@ -43,30 +46,34 @@ std::vector<std::uint8_t> drawFace(int size, Rgb colour) {
     return px;
 }
 
-bool writePng(const std::string& path, int size, const std::vector<std::uint8_t>& rgba) {
+bool writePng(const std::wstring& path, int size, const std::vector<std::uint8_t>& rgba) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(size);
     image.height = static_cast<png_uint_32>(size);
     image.format = PNG_FORMAT_RGBA;
-    return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+    std::FILE* file = _wfopen(path.c_str(), L"wb");
+    if (!file) return false;
+    const bool written = png_image_write_to_stdio(&image, file, 0, rgba.data(), 0, nullptr) != 0;
+    return std::fclose(file) == 0 && written;
 }
 
 } // namespace
 
 bool ensureFacePictures(const std::string& hostDirectory) {
     struct Folder {
-        const char* name;
+        const wchar_t* name;
         int size;
     };
     bool ok = true;
-    CreateDirectoryA((hostDirectory + "Face").c_str(), nullptr);
-    for (Folder f : {Folder{"Big", 42}, Folder{"Small", 32}}) {
-        std::string dir = hostDirectory + "Face\\" + f.name + "\\";
-        CreateDirectoryA(dir.c_str(), nullptr);
+    const std::wstring faces = penta::WideFromGbk(hostDirectory) + L"Face";
+    CreateDirectoryW(faces.c_str(), nullptr);
+    for (Folder f : {Folder{L"Big", 42}, Folder{L"Small", 32}}) {
+        std::wstring dir = faces + L"\\" + f.name + L"\\";
+        CreateDirectoryW(dir.c_str(), nullptr);
         for (int i = 0; i < kFaceCount; ++i) {
-            std::string path = dir + std::to_string(i) + ".png";
-            if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+            std::wstring path = dir + std::to_wstring(i) + L".png";
+            if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
             ok = writePng(path, f.size, drawFace(f.size, kFaceColours[i])) && ok;
         }
     }
