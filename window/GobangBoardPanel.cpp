@@ -317,7 +317,7 @@ void TGobangBoardPanel::RestoreRect(int left, int top, int right, int bottom) {
     Touch(RECT{left, top, right, bottom});
 }
 
-void TGobangBoardPanel::DrawStone(TCell cell, std::uint8_t color, TStonePicture picture, std::int32_t shownNumber) {
+void TGobangBoardPanel::DrawStone(TCell cell, TStoneColor color, TStonePicture picture, std::int32_t shownNumber) {
     if (color > 1 || !cell.OnBoard()) return;
     const bool big = IsBigLayout();
     const int s = BoardGeometry(big).CellSize;
@@ -531,7 +531,7 @@ LRESULT TGobangBoardPanel::windowProc(UINT message, WPARAM wParam, LPARAM lParam
 
 // ---- Seats ----------------------------------------------------------------------------------
 
-void TGobangBoardPanel::DrawSeatColor(TSeatSide side, std::uint8_t color) {
+void TGobangBoardPanel::DrawSeatColor(TSeatSide side, TStoneColor color) {
     const PanelLayout& layout = LayoutOf(IsBigLayout());
     const POINT at = side == TSeatSide::Own ? layout.own.colour : layout.other.colour;
     DrawOnBoard(at.x, at.y, Stones_[color == kWhite ? 1 : 0]);
@@ -623,14 +623,15 @@ bool TGobangBoardPanel::IsDialogFree() {
     return dialog && !dialog->InModal();
 }
 
-int TGobangBoardPanel::AskConfirmation(const std::string& caption, const std::string& text, int lifeSeconds) {
+TDialogResult TGobangBoardPanel::AskConfirmation(const std::string& caption, const std::string& text,
+                                                 int lifeSeconds) {
     TCustomPluginDialog* dialog = Client_->Share ? Client_->Share->PluginDialog() : nullptr;
-    if (!dialog) return 0;  // nobody to ask: the question counts as refused
+    if (!dialog) return drTimeout;  // nobody to ask: the question counts as refused
     dialog->SetMode(1);
     dialog->setCaption(caption);
     dialog->SetText(text);
     dialog->SetLifeCount(lifeSeconds);
-    return dialog->ShowModal();
+    return static_cast<TDialogResult>(dialog->ShowModal());
 }
 
 // ---- Companion window -----------------------------------------------------------------------

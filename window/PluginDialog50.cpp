@@ -43,7 +43,7 @@ TPluginDialog50::TPluginDialog50(Component* owner) : TSkinnedPluginDialog(owner)
     SetTransparentSpace(0);
     setBounds(left(), top(), 300, 150);
 
-    auto makeButton = [this](auto* button, int result) {
+    auto makeButton = [this](auto* button, TDialogResult result) {
         button->setParent(this);
         button->onClick = [this, result] { TVevevuPanel::SetModalResult(result); };
         return button;

@@ -44,7 +44,7 @@ TEST(PanelBases, WatchRuleGrantsLookPermissionAtTheOwnSeat) {
 TEST(PanelBases, WithoutHubForwardingDoesNothing) {
     fakes::Log log;
     fakes::UserPanel user(log);
-    user.SendLookPermission(1, 5);
+    user.SendLookPermission(true, 5);
     user.InsertChatText("x", 0);
     user.PlaySound("a.wav");
     user.PopupUserMenu(5);
