@@ -95,7 +95,7 @@ public:
     void ShowStepSwitch(bool) override {}
     bool ConfirmWarning(const std::string&) override { return false; }
     bool IsDialogFree() override { return false; }
-    int AskConfirmation(const std::string&, const std::string&, int) override { return 0; }
+    TDialogResult AskConfirmation(const std::string&, const std::string&, int) override { return drTimeout; }
     bool IsRegistered() const override { return false; }
     void Send(const std::string&) override {}
     void SendCommand(const std::string&) override {}
