@@ -46,19 +46,68 @@ std::vector<std::uint8_t> drawFace(int size, Rgb colour) {
     return px;
 }
 
-bool writePng(const std::wstring& path, int size, const std::vector<std::uint8_t>& rgba) {
+// Pixels of `format` (PNG_FORMAT_RGBA or PNG_FORMAT_BGRA), top row first, as a PNG file.
+bool writePng(const std::wstring& path, int width, int height, png_uint_32 format, const std::uint8_t* pixels) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(size);
-    image.height = static_cast<png_uint_32>(size);
-    image.format = PNG_FORMAT_RGBA;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = format;
     std::FILE* file = _wfopen(path.c_str(), L"wb");
     if (!file) return false;
-    const bool written = png_image_write_to_stdio(&image, file, 0, rgba.data(), 0, nullptr) != 0;
+    const bool written = png_image_write_to_stdio(&image, file, 0, pixels, 0, nullptr) != 0;
     return std::fclose(file) == 0 && written;
 }
 
+BOOL CALLBACK findTable(HWND window, LPARAM found) {
+    wchar_t name[32] = {};
+    GetClassNameW(window, name, 32);
+    if (std::wstring(name) != L"TFormPluginClient" || !IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
 } // namespace
+
+HWND findTableWindow() {
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findTable, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+bool captureWindowPng(HWND window, const std::string& path) {
+    RECT r;
+    if (!window || !GetWindowRect(window, &r)) return false;
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0) return false;
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool ok = false;
+    if (dib) {
+        HDC memory = CreateCompatibleDC(screen);
+        HGDIOBJ old = SelectObject(memory, dib);
+        BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+        GdiFlush();
+        std::vector<std::uint8_t> pixels(static_cast<const std::uint8_t*>(bits),
+                                         static_cast<const std::uint8_t*>(bits) + std::size_t(w) * h * 4);
+        for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 0xFF;
+        ok = writePng(penta::WideFromGbk(path), w, h, PNG_FORMAT_BGRA, pixels.data());
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        DeleteObject(dib);
+    }
+    ReleaseDC(nullptr, screen);
+    return ok;
+}
 
 bool ensureFacePictures(const std::string& hostDirectory) {
     struct Folder {
@@ -74,7 +123,7 @@ bool ensureFacePictures(const std::string& hostDirectory) {
         for (int i = 0; i < kFaceCount; ++i) {
             std::wstring path = dir + std::to_wstring(i) + L".png";
             if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
-            ok = writePng(path, f.size, drawFace(f.size, kFaceColours[i])) && ok;
+            ok = writePng(path, f.size, f.size, PNG_FORMAT_RGBA, drawFace(f.size, kFaceColours[i]).data()) && ok;
         }
     }
     return ok;
