@@ -4,6 +4,7 @@
 #include "controls/VevevuPanel.h"
 #include "framework/Canvas.h"
 #include "framework/Form.h"
+#include "common/GbkText.h"
 #include "framework/Module.h"
 
 using namespace penta;
@@ -16,7 +17,7 @@ constexpr int kSeparatorHeight = 9;
 
 // Caption text without the '&' that marks a hot key in plain menus.
 std::wstring VisibleText(const std::string& caption) {
-    std::wstring text = gbkToWide(caption);
+    std::wstring text = WideFromGbk(caption);
     std::wstring out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == L'&' && i + 1 < text.size()) ++i;
@@ -85,7 +86,7 @@ HMENU TVevevuMenu::BuildLevel(const std::vector<TMenuEntry>& entries, TMenuSkin*
             Skins_.push_back(std::make_unique<TMenuSkin>());
             sub = BuildLevel(entry.Items, Skins_.back().get());
         }
-        std::wstring text = gbkToWide(entry.Caption);
+        std::wstring text = WideFromGbk(entry.Caption);
         MENUITEMINFOW info{};
         info.cbSize = sizeof info;
         info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE | MIIM_DATA | MIIM_STRING | (sub ? MIIM_SUBMENU : 0);

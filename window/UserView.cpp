@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/Canvas.h"
+#include "common/GbkText.h"
 #include "framework/Module.h"
 #include "window/UserListLogic.h"
 
@@ -96,7 +97,7 @@ void TCardVEXCustomListView::AddColumn(const std::string& caption, int width) {
         pendingColumns_.emplace_back(caption, width);  // made with the window
         return;
     }
-    std::wstring text = gbkToWide(caption);
+    std::wstring text = WideFromGbk(caption);
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
     column.fmt = LVCFMT_LEFT;
@@ -120,7 +121,7 @@ void TCardVEXCustomListView::SetColumnWidth(int column, int width) {
 
 void TCardVEXCustomListView::SetColumnCaption(int column, const std::string& caption) {
     if (!hwnd_) return;
-    std::wstring text = gbkToWide(caption);
+    std::wstring text = WideFromGbk(caption);
     LVCOLUMNW info{};
     info.mask = LVCF_TEXT;
     info.pszText = text.data();
@@ -170,7 +171,7 @@ void TCardVEXCustomListView::SetItemData(int index, void* data) {
 
 void TCardVEXCustomListView::SetItemText(int index, int column, const std::string& text) {
     if (!hwnd_) return;
-    std::wstring wide = gbkToWide(text);
+    std::wstring wide = WideFromGbk(text);
     LVITEMW item{};
     item.iSubItem = column;
     item.pszText = wide.data();
@@ -312,7 +313,7 @@ void TCardVEXCustomListView::PaintHeader(HDC dc) {
     SetTextColor(target, colorToRGB(HeaderFontColor));
     SetBkMode(target, TRANSPARENT);
     auto textWidth = [&](std::string_view text) {
-        std::wstring wide = gbkToWide(text);
+        std::wstring wide = WideFromGbk(text);
         SIZE size{};
         GetTextExtentPoint32W(target, wide.c_str(), static_cast<int>(wide.size()), &size);
         return static_cast<int>(size.cx);
@@ -343,7 +344,7 @@ void TCardVEXCustomListView::PaintHeader(HDC dc) {
         item.pszText = text;
         item.cchTextMax = 259;
         SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-        const std::string caption = wideToGbk(text);
+        const std::string caption = GbkFromWide(text);
         const int imageTop = smallImages_ ? (r.bottom - r.top - imageH) / 2 : 0;
         const bool image = smallImages_ && (item.fmt & HDF_IMAGE) && item.iImage >= 0;
         const int W = r.right - r.left - 6, T = textWidth(caption);
@@ -365,7 +366,7 @@ void TCardVEXCustomListView::PaintHeader(HDC dc) {
                 X += imageW + 2;
             }
         }
-        const std::wstring fitted = gbkToWide(FitCaption(caption, r.right - X - 2, textWidth));
+        const std::wstring fitted = WideFromGbk(FitCaption(caption, r.right - X - 2, textWidth));
         RECT textRect{X, r.top, r.right - 2, r.bottom};
         DrawTextW(target, fitted.c_str(), static_cast<int>(fitted.size()), &textRect,
                   DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
