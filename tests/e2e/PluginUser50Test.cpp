@@ -482,15 +482,26 @@ TEST(UserList, UserMenuOfTheOwnUserAndOfAVip) {
     }
 }
 
-TEST(UserList, BlockSwitchFlipsItsCaption) {
+TEST(UserList, BlockSwitchFlipsItsCaptionAndStopsTheChatLines) {
     UserTable t;
+    // A chat line of the opponent reaches the chat through the host's text filter.
+    auto reaches = [&t](const std::string& line) {
+        const std::size_t before = t.table.host.CallsOf("FilterText").size();
+        t.Receive(packets::TableText(kTableOpponent, 67, line));
+        const auto calls = t.table.host.CallsOf("FilterText");
+        return calls.size() > before && std::string(calls.back().Data.begin(), calls.back().Data.end()) == line;
+    };
+    EXPECT_TRUE(reaches("hello"));
     SelectRow(t.view, 1);
+    bool blocked = false;
     for (const char* expected : {"屏蔽该玩家信息", "◆屏蔽该玩家信息", "屏蔽该玩家信息"}) {
         MenuDriver driver({VK_UP, VK_RETURN});
         t.RightClick(1);
         driver.Join();
         ASSERT_FALSE(driver.items.empty());
         EXPECT_EQ(driver.items.back().caption, expected);
+        blocked = !blocked;
+        EXPECT_EQ(reaches(blocked ? "while blocked" : "after unblocking"), !blocked);
     }
 }
 
