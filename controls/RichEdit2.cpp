@@ -97,6 +97,13 @@ void TTextAttributes2::SetName(const std::string& value) {
     Set(format);
 }
 
+void TTextAttributes2::SetCharset(BYTE value) {
+    CHARFORMAT2W format{};
+    format.dwMask = CFM_CHARSET;
+    format.bCharSet = value;
+    Set(format);
+}
+
 TColor TTextAttributes2::Color() const {
     CHARFORMAT2W format = Get(CFM_COLOR);
     if (format.dwEffects & CFE_AUTOCOLOR) return clWindowText;
@@ -244,6 +251,7 @@ void TRichEditStrings::Delete(int index) {
     if (end < 0) end = owner_.TextLength();
     owner_.Select(static_cast<int>(start), static_cast<int>(end));
     owner_.SetSelTextWide(L"");
+    owner_.PruneObjects();
 }
 
 void TRichEditStrings::DeleteFirst(int count) {
@@ -252,6 +260,7 @@ void TRichEditStrings::DeleteFirst(int count) {
     if (end < 0) end = owner_.TextLength();
     owner_.Select(0, static_cast<int>(end));
     owner_.SetSelTextWide(L"");
+    owner_.PruneObjects();
 }
 
 void TRichEditStrings::Clear() { owner_.Clear(); }
@@ -411,7 +420,7 @@ void TCustomRichExplore::handleCreated() {
     format.dwMask = CFM_FACE | CFM_SIZE | CFM_COLOR | CFM_CHARSET;
     std::wcsncpy(format.szFaceName, gbkToWide(font().name()).substr(0, LF_FACESIZE - 1).c_str(), LF_FACESIZE - 1);
     format.yHeight = font().size() * 20;
-    format.bCharSet = DEFAULT_CHARSET;
+    format.bCharSet = font().charset();
     format.dwEffects = CFE_AUTOCOLOR;
     perform(EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
     if (version >= 2) {
@@ -631,6 +640,7 @@ void TCustomRichExplore::Clear() {
     }
     SETTEXTEX how{ST_DEFAULT, 1200};
     perform(EM_SETTEXTEX, reinterpret_cast<WPARAM>(&how), reinterpret_cast<LPARAM>(L""));
+    PruneObjects();
 }
 
 int TCustomRichExplore::FindText(const std::string& text, int start, int length, bool matchCase) {
@@ -659,6 +669,27 @@ void TCustomRichExplore::LoadFromString(const std::string& data, TStreamFormat f
 
 bool TCustomRichExplore::Modified() { return perform(EM_GETMODIFY) != 0; }
 void TCustomRichExplore::SetModified(bool value) { perform(EM_SETMODIFY, value ? TRUE : FALSE); }
+
+void TCustomRichExplore::PruneObjects() {
+    if (objects_.empty()) return;
+    std::vector<IOleObject*> live;
+    if (richOle_) {
+        const LONG count = richOle_->GetObjectCount();
+        for (LONG i = 0; i < count; ++i) {
+            REOBJECT object{};
+            object.cbStruct = sizeof object;
+            if (SUCCEEDED(richOle_->GetObject(i, &object, REO_GETOBJ_POLEOBJ)) && object.poleobj) {
+                live.push_back(object.poleobj);
+                object.poleobj->Release();
+            }
+        }
+    }
+    std::erase_if(objects_, [&](const auto& entry) {
+        if (std::find(live.begin(), live.end(), entry.second) != live.end()) return false;
+        entry.second->Release();
+        return true;
+    });
+}
 
 void TCustomRichExplore::ObjectDeleted(IOleObject* object) {
     auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& e) { return e.second == object; });

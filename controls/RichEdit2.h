@@ -34,6 +34,7 @@ public:
 
     std::string Name() const;
     void SetName(const std::string& value);       // at most 31 characters
+    void SetCharset(BYTE value);
     penta::TColor Color() const;                   // automatic text reads as clWindowText
     void SetColor(penta::TColor value);            // clDefault and clWindowText mean automatic
     int Size() const;                              // points
@@ -252,6 +253,8 @@ private:
     void ApplyColor();
     void ReleaseOle();
     void ObjectDeleted(IOleObject* object);
+    // Lets go of the pictures the control no longer holds (deleted with their text).
+    void PruneObjects();
     std::wstring RangeText(int start, int end);
 
     bool readOnly_ = false;

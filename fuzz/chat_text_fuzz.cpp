@@ -59,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(history.Entries().size() <= kHistoryMax);
     for (std::size_t i = 1; i < history.Entries().size(); ++i) Check(!SameEntry(history.Entries()[0], history.Entries()[i]));
 
+    const std::string cut = CutText(text, data[1]);
+    Check(cut.size() <= data[1] && text.compare(0, cut.size(), cut) == 0);
     const std::string trimmed = TrimBlanks(text);
     Check(trimmed.size() <= text.size());
     SendState state{static_cast<std::uint32_t>(size) * 977u, data[0] * 100u, history.First(), text, 5};

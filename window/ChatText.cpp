@@ -101,6 +101,17 @@ ChatLine FormatLine(const std::string& text, std::int64_t from, int colorSet, co
     return UserLine(text, sender, colorSet);
 }
 
+std::string CutText(std::string_view text, std::size_t max) {
+    if (text.size() <= max) return std::string(text);
+    std::size_t at = 0;
+    while (at < max) {
+        const std::size_t width = IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
+        if (at + width > max) break;
+        at += width;
+    }
+    return std::string(text.substr(0, at));
+}
+
 std::string TrimBlanks(std::string_view text) {
     std::size_t begin = 0, end = text.size();
     while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;

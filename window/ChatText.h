@@ -80,6 +80,11 @@ ChatLine FormatLine(const std::string& text, std::int64_t from, int colorSet, co
 
 inline constexpr int kTrimAt = 120;     // lines in the view that start a trim
 inline constexpr int kTrimCount = 81;   // oldest lines removed then
+// Longest line the view takes, in bytes: more than its 119 lines can show, and a bound
+// on the work of wrapping one long word.
+inline constexpr std::size_t kViewLineMax = 4096;
+// The text cut to at most `max` bytes without splitting a double-byte character.
+std::string CutText(std::string_view text, std::size_t max);
 
 // ---- Input --------------------------------------------------------------------------------
 

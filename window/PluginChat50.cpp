@@ -67,6 +67,12 @@ void TPluginComboBox::handleCreated() {
         editProc_ = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TPluginComboBox::EditProc)));
     }
+    if (info.hwndList) {
+        list_ = info.hwndList;
+        SetPropW(list_, kComboProperty, this);
+        listProc_ = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TPluginComboBox::ListProc)));
+    }
     SetMaxChars(maxChars_);
     SetBoxHeight(boxHeight_);
     SetItems(items_);
@@ -149,21 +155,8 @@ LRESULT TPluginComboBox::windowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         SetTextColor(dc, IsDark(brushColor_) ? RGB(0xF4, 0xF4, 0xF0) : RGB(0, 0, 0));
         return reinterpret_cast<LRESULT>(brush);
     }
-    case WM_WINDOWPOSCHANGING: {
-        // The height asked of a drop-down box is the height of its open list; the
-        // closed box keeps its own.
-        auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
-        if (!(pos->flags & SWP_NOSIZE) && !sizing_) {
-            const int item = static_cast<int>(perform(CB_GETITEMHEIGHT, 0));
-            pos->cy = std::max(pos->cy, boxHeight_) + DropRows * std::max(item, 8) + 2;
-        }
-        break;
-    }
     case WM_WINDOWPOSCHANGED: {
-        const bool was = sizing_;
-        sizing_ = true;
         const LRESULT result = WinControl::windowProc(message, wParam, lParam);
-        sizing_ = was;
         PlaceEdit();
         return result;
     }
@@ -172,6 +165,26 @@ LRESULT TPluginComboBox::windowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         return defaultHandler(message, wParam, lParam);
     }
     return WinControl::windowProc(message, wParam, lParam);
+}
+
+LRESULT CALLBACK TPluginComboBox::ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* box = static_cast<TPluginComboBox*>(GetPropW(hwnd, kComboProperty));
+    if (!box) return DefWindowProcW(hwnd, message, wParam, lParam);
+    const WNDPROC proc = box->listProc_;
+    if (message == WM_WINDOWPOSCHANGING) {
+        // The open list shows DropRows rows (fewer when it holds fewer).
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+        if (!(pos->flags & SWP_NOSIZE)) {
+            const int item = std::max(8, static_cast<int>(SendMessageW(hwnd, LB_GETITEMHEIGHT, 0, 0)));
+            const int rows = std::clamp(static_cast<int>(SendMessageW(hwnd, LB_GETCOUNT, 0, 0)), 1, box->DropRows);
+            pos->cy = rows * item + 2;
+        }
+    } else if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+        RemovePropW(hwnd, kComboProperty);
+        box->list_ = nullptr;
+    }
+    return CallWindowProcW(proc, hwnd, message, wParam, lParam);
 }
 
 LRESULT CALLBACK TPluginComboBox::EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -391,8 +404,11 @@ void TPluginChat50::mouseDown(MouseButton button, unsigned shift, int x, int y) 
 
 void TPluginChat50::AddChatText(const std::string& Text, std::int64_t From) {
     if (!View->handleAllocated()) return;
+    // The view is drawn once the line is complete, not after every step of it.
+    View->perform(WM_SETREDRAW, FALSE);
     View->SetSelStart(INT_MAX);
     View->SelAttributes.SetName(font().name());
+    View->SelAttributes.SetCharset(font().charset());
     View->SelAttributes.SetColor(clDefault);
     View->SelAttributes.SetSize(9);
     chat::Sender sender;
@@ -400,7 +416,7 @@ void TPluginChat50::AddChatText(const std::string& Text, std::int64_t From) {
         sender.Admin = Share && chat::IdInList(Share->AdminIDs(), From);
         sender.Name = Share ? Share->GetDisplayName(From) : std::to_string(From);
     }
-    const chat::ChatLine line = chat::FormatLine(Text, From, FontColorType, sender);
+    const chat::ChatLine line = chat::FormatLine(chat::CutText(Text, chat::kViewLineMax), From, FontColorType, sender);
     View->SelAttributes.SetColor(line.Color == chat::kAutoColor ? clDefault : line.Color);
     View->Lines.Add(line.Text);
     TrimView();
@@ -411,16 +427,15 @@ void TPluginChat50::AddChatText(const std::string& Text, std::int64_t From) {
     View->perform(EM_HIDESELECTION, 0, 0);
     View->SetSelStart(INT_MAX);
     View->perform(EM_SCROLLCARET);
+    View->perform(WM_SETREDRAW, TRUE);
+    View->invalidate();
 }
 
 void TPluginChat50::TrimView() {
-    // A line that wraps into many lines of the view may need more than one cut.
-    for (int count = View->Lines.Count(); count >= chat::kTrimAt;) {
-        View->Lines.DeleteFirst(chat::kTrimCount);
-        const int left = View->Lines.Count();
-        if (left >= count) break;
-        count = left;
-    }
+    // At 120 lines the oldest 81 go. A line that wraps into many lines of the view goes
+    // down the same way, to the newest 39, in one cut.
+    const int count = View->Lines.Count();
+    if (count >= chat::kTrimAt) View->Lines.DeleteFirst(count - (chat::kTrimAt - chat::kTrimCount));
 }
 
 void TPluginChat50::InsertEmotions() {

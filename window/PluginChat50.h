@@ -49,17 +49,19 @@ protected:
 
 private:
     static LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     HBRUSH Brush();
     void PlaceEdit();
 
     HWND edit_ = nullptr;
     WNDPROC editProc_ = nullptr;
+    HWND list_ = nullptr;
+    WNDPROC listProc_ = nullptr;
     HBRUSH brush_ = nullptr;
     COLORREF brushColor_ = CLR_INVALID;
     HFONT fontHandle_ = nullptr;
     int maxChars_ = 200;
     int boxHeight_ = 20;
-    bool sizing_ = false;
     std::vector<std::string> items_;
 };
 

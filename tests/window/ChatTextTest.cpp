@@ -136,6 +136,15 @@ TEST(ChatText, TrimAndCaseInsensitiveEntries) {
     EXPECT_FALSE(SameEntry("\xC5\x41", "\xC5\x61"));
     EXPECT_TRUE(SameEntry("\xC5\x41x", "\xC5\x41X"));
     EXPECT_EQ(WithoutFirstChar("好a"), "a");
+    struct Cut {
+        std::string text;
+        std::size_t max;
+        std::string cut;
+    };
+    const Cut cuts[] = {
+        {"abc", 5, "abc"}, {"abcdef", 3, "abc"}, {"a好b", 2, "a"}, {"a好b", 3, "a好"}, {"\xC5", 1, "\xC5"}, {"", 0, ""},
+    };
+    for (const Cut& c : cuts) EXPECT_EQ(CutText(c.text, c.max), c.cut) << c.text << " " << c.max;
     EXPECT_EQ(WithoutFirstChar("\xC5"), "");
 }
 
