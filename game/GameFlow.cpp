@@ -2,7 +2,7 @@
 // the opening choices, swap, undo, draw, resign, leave and results.
 #include <cstdio>
 
-#include "bridge/CustomPlugin.h"
+#include "bridge/CustomPluginShare.h"
 #include "game/GobangClient.h"
 
 using namespace penta;
@@ -34,7 +34,7 @@ void TGobangClient::UserStandUp(std::uint8_t Seat, std::int64_t UserID) {
     Players[Seat].UserID = 0;
     Players[Seat].Ready = 0;
     UpdatePlayerLabels();
-    View.Repaint();
+    View.PaintChanges();
 }
 
 void TGobangClient::LookPermission(std::uint8_t) { Resize(); }
@@ -52,7 +52,7 @@ void TGobangClient::StartClick() {
     Board = EmptyBoard();
     SendReady();
     UpdateButtons();
-    View.Repaint();
+    View.PaintChanges();
 }
 
 void TGobangClient::UserReady(std::uint8_t Seat) {
@@ -60,7 +60,7 @@ void TGobangClient::UserReady(std::uint8_t Seat) {
     Players[Seat].Ready = 1;
     UpdatePlayerLabels();
     DrawReadyMark(Seat);
-    View.Repaint();
+    View.PaintChanges();
 }
 
 void TGobangClient::GameStart() {
@@ -77,7 +77,7 @@ void TGobangClient::GameOver() {
     UpdatePlayerLabels();
     UpdateButtons();
     SetMusic(MusicOn);
-    View.Repaint();
+    View.PaintChanges();
 }
 
 // ---- Moves ---------------------------------------------------------------------------------
@@ -152,7 +152,7 @@ void TGobangClient::PlaceOwnStone(TCell Cell) {
     NextTurn();
     View.SetBoardCursor(TBoardCursor::Default);
     View.ReleaseMouseCapture();
-    View.Repaint();
+    View.PaintChanges();
 }
 
 void TGobangClient::PlaceRemoteStone(std::uint8_t Seat, TCell Cell, std::int32_t, std::uint8_t Color) {
@@ -176,7 +176,7 @@ void TGobangClient::PlaceRemoteStone(std::uint8_t Seat, TCell Cell, std::int32_t
     ClearRequests();
     NextTurn();
     PlaySound("Chess_Fall.wav");
-    View.Repaint();
+    View.PaintChanges();
     HoverCell = kNoCell;
     ProcessMouseAtCursor();
 }
@@ -197,7 +197,7 @@ void TGobangClient::SwapClick() {
     SendSwap(MySeatIndex());
     DrawSeatColor(0);
     DrawSeatColor(1);
-    View.Repaint();
+    View.PaintChanges();
 }
 
 void TGobangClient::SwapReceived(std::uint8_t Seat) {
@@ -208,7 +208,7 @@ void TGobangClient::SwapReceived(std::uint8_t Seat) {
     PlaySound("Chess_Swap.wav");
     DrawSeatColor(0);
     DrawSeatColor(1);
-    View.Repaint();
+    View.PaintChanges();
 }
 
 // ---- Undo ----------------------------------------------------------------------------------
@@ -219,7 +219,7 @@ void TGobangClient::UndoClick() {
     DrawRequestMark(TRequestKind::Undo, own, 0);
     SendUndoRequest(own);
     UpdateButtons();
-    View.Repaint();
+    View.PaintChanges();
 }
 
 void TGobangClient::UndoReceived(std::uint8_t Seat, std::uint8_t Value) {
@@ -233,7 +233,7 @@ void TGobangClient::UndoReceived(std::uint8_t Seat, std::uint8_t Value) {
             IsConsent(Prompts.AskConfirmation("请求悔棋", "对方请求悔棋，同意请点击确定？", kRequestDialogLife)) &&
             IsGameRunning())
             UndoClick();
-        View.Repaint();
+        View.PaintChanges();
         return;
     }
     while (MoveCount > 0) {
@@ -264,7 +264,7 @@ void TGobangClient::UndoReceived(std::uint8_t Seat, std::uint8_t Value) {
         if (Seat == SeatToMove) break;
     }
     for (TPlayerExpand& p : Players) p.UndoAsked = p.DrawAsked = 0;
-    View.Repaint();
+    View.PaintChanges();
 }
 
 // ---- Draw, resign, leave -----------------------------------------------------------------------
@@ -275,7 +275,7 @@ void TGobangClient::DrawClick() {
     DrawRequestMark(TRequestKind::Draw, own, 0);
     if (IsGameRunning() && IsSeated()) SendDrawRequest(own);
     UpdateButtons();
-    View.Repaint();
+    View.PaintChanges();
 }
 
 void TGobangClient::DrawRequestReceived(std::uint8_t Seat) {
@@ -283,7 +283,7 @@ void TGobangClient::DrawRequestReceived(std::uint8_t Seat) {
     Players[Seat].DrawAsked = 1;
     if (Seat == MySeatIndex() || !IsGameRunning()) return;
     DrawRequestMark(TRequestKind::Draw, Seat, 0);
-    View.Repaint();
+    View.PaintChanges();
     ShowNotice(true, "玩家" + DisplayName(Players[Seat].UserID) + "请求 \"和棋\" ");
     if (Prompts.IsDialogFree() && IsSeated()) {
         PlaySound("Public_Information.wav");
@@ -298,7 +298,7 @@ void TGobangClient::ResignClick() {
 
 void TGobangClient::LeaveClick() {
     if (!IsGameRunning() && OnCloseQuery) OnCloseQuery();
-    View.Repaint();
+    View.PaintChanges();
 }
 
 // ---- Result -----------------------------------------------------------------------------------
@@ -329,7 +329,7 @@ void TGobangClient::GameResultReceived(std::uint8_t Seat, std::uint8_t Type, std
     MarkResult(AWinKind, AForbiddenKind, color);
     ResultColor = color;
     SendToCompanion(WinText(color));
-    View.Repaint();
+    View.PaintChanges();
 }
 
 // ---- Buttons ----------------------------------------------------------------------------------

@@ -16,7 +16,7 @@
 #include <span>
 #include <string>
 
-#include "game/CustomPlugin.h"
+#include "game/CustomPluginClient.h"
 #include "game/GameRecords.h"
 #include "game/GobangBoard.h"
 #include "game/GobangPublic.h"

@@ -6,7 +6,7 @@
 #include <climits>
 #include <memory>
 
-#include "bridge/CustomPlugin.h"
+#include "bridge/CustomPluginShare.h"
 #include "controls/PictureView.h"
 #include "controls/PopupBox.h"
 #include "controls/VevevuButton.h"

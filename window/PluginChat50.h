@@ -13,7 +13,7 @@
 #include "controls/RichEdit2.h"
 #include "framework/ImageList.h"
 #include "framework/StdControls.h"
-#include "game/ToolTips.h"
+#include "controls/ToolTips.h"
 #include "window/ChatText.h"
 #include "window/SkinnedPanels.h"
 

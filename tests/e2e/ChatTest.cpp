@@ -4,7 +4,7 @@
 // button, the outbound packets byte for byte. Time is the test's: the library's
 // GetTickCount import is pointed at a counter the test sets.
 
-#include "tests/e2e/table_driver.h"
+#include "tests/e2e/TableDriver.h"
 
 #include <richedit.h>
 #include <richole.h>

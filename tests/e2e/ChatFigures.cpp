@@ -4,7 +4,7 @@
 // (a first table is open before, so that what every process loads once is not counted).
 
 #include "tests/e2e/HandleCounter.h"
-#include "tests/e2e/table_driver.h"
+#include "tests/e2e/TableDriver.h"
 
 #include <algorithm>
 #include <cstdio>
