@@ -536,8 +536,16 @@ void TFormPluginClient::CreateChatPanel() {
 
 void TFormPluginClient::LayoutChatPanel(bool Big) {
     if (!PluginChat501) return;
-    // The small column is shorter: the chat fills it from the same top.
-    PluginChat501->setBounds(0, 213, 200, Big ? 474 : PanelPluginUserBox->height() - 213);
+    // The small column is shorter, and the 800-wide window shows only its first 180
+    // pixels: there the chat fills what is seen of it from the same top.
+    int width = 200;
+    if (!Big && this->width() > PanelPluginUserBox->left()) width = std::min(200, this->width() - PanelPluginUserBox->left());
+    PluginChat501->setBounds(0, 213, width, Big ? 474 : PanelPluginUserBox->height() - 213);
+    // The small buttons stay where they are from the left edge.
+    const int cut = 200 - width;
+    PluginChat501->SetButtonRightSpace(TPluginChat50::bEmotion, 172 - cut);
+    PluginChat501->SetButtonRightSpace(TPluginChat50::bAction, 128 - cut);
+    PluginChat501->SetButtonRightSpace(TPluginChat50::bShout, 150 - cut);
     ChatSkin.clear();
     // The small mode has a skin of its own, so that its chat is skinned too.
     ChatSkin.loadFromResource(Big ? L"VIVUVADED_BTIMAPBUSERCHAT" : L"VIVUVADED_BTIMAPSUSERCHAT");
