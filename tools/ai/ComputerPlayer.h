@@ -9,7 +9,6 @@
 #include "tools/server/MoveOrder.h"
 #include "tools/server/RenjuJudge.h"
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -37,8 +36,6 @@ public:
     int lastResultSeat() const { return lastResultSeat_; }
     bool seated() const { return seated_; }
     int seat() const { return seat_; }
-    // Time spent choosing each stone of the last games, in microseconds.
-    const std::vector<std::int64_t>& thinkTimes() const { return thinkTimes_; }
 
 private:
     void handleRecord(std::span<const std::uint8_t> record, std::vector<Bytes>& out);
@@ -71,7 +68,6 @@ private:
     int gamesFinished_ = 0;
     std::optional<ResultType> lastResult_;
     int lastResultSeat_ = -1;
-    std::vector<std::int64_t> thinkTimes_;
 };
 
 } // namespace penta::hall
