@@ -170,7 +170,7 @@ protected:
     }
 
     void Line(std::int64_t from, std::uint8_t subCode, const std::string& text) {
-        table->Receive(TablePacket(from, subCode, GbkBytes(text)));
+        table->Receive(packets::TableMessage(from, subCode, GbkBytes(text)));
     }
     void Type(const std::string& text) { SetWindowTextW(chat.edit, Wide(text).c_str()); }
     std::string Typed() {
