@@ -127,6 +127,18 @@ void TTextAttributes2::SetSize(int value) {
     Set(format);
 }
 
+void TTextAttributes2::SetFont(const std::string& name, BYTE charset, int size, TColor color) {
+    CHARFORMAT2W format{};
+    format.dwMask = CFM_FACE | CFM_CHARSET | CFM_SIZE | CFM_COLOR;
+    std::wstring face = gbkToWide(name).substr(0, LF_FACESIZE - 1);
+    std::wcsncpy(format.szFaceName, face.c_str(), LF_FACESIZE - 1);
+    format.bCharSet = charset;
+    format.yHeight = size * 20;
+    if (color == clDefault || color == clWindowText) format.dwEffects = CFE_AUTOCOLOR;
+    else format.crTextColor = colorToRGB(color);
+    Set(format);
+}
+
 bool TTextAttributes2::Bold() const { return Get(CFM_BOLD).dwEffects & CFE_BOLD; }
 
 void TTextAttributes2::SetBold(bool value) {
@@ -234,13 +246,17 @@ void TRichEditStrings::Insert(int index, const std::string& text) {
         line = LineBreak() + line;
     }
     // The text goes in with the attributes the selection has now.
-    CHARFORMAT2W format{};
-    format.cbSize = sizeof format;
-    format.dwMask = CFM_ALL2;
-    owner_.perform(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
-    owner_.Select(static_cast<int>(start), static_cast<int>(start));
-    format.dwMask &= ~static_cast<DWORD>(CFM_LINK);
-    owner_.perform(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    CHARRANGE caret{0, 0};
+    owner_.perform(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+    if (caret.cpMin != start || caret.cpMax != start) {
+        CHARFORMAT2W format{};
+        format.cbSize = sizeof format;
+        format.dwMask = CFM_ALL2;
+        owner_.perform(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+        owner_.Select(static_cast<int>(start), static_cast<int>(start));
+        format.dwMask &= ~static_cast<DWORD>(CFM_LINK);
+        owner_.perform(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    }
     owner_.SetSelTextWide(line);
 }
 

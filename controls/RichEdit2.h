@@ -41,6 +41,8 @@ public:
     void SetSize(int value);
     bool Bold() const;
     void SetBold(bool value);
+    // Face, character set, size and colour in one step.
+    void SetFont(const std::string& name, BYTE charset, int size, penta::TColor color);
 
 private:
     CHARFORMAT2W Get(DWORD mask) const;

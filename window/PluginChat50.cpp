@@ -407,17 +407,14 @@ void TPluginChat50::AddChatText(const std::string& Text, std::int64_t From) {
     // The view is drawn once the line is complete, not after every step of it.
     View->perform(WM_SETREDRAW, FALSE);
     View->SetSelStart(INT_MAX);
-    View->SelAttributes.SetName(font().name());
-    View->SelAttributes.SetCharset(font().charset());
-    View->SelAttributes.SetColor(clDefault);
-    View->SelAttributes.SetSize(9);
     chat::Sender sender;
     if (!chat::IsLineKind(From)) {
         sender.Admin = Share && chat::IdInList(Share->AdminIDs(), From);
         sender.Name = Share ? Share->GetDisplayName(From) : std::to_string(From);
     }
     const chat::ChatLine line = chat::FormatLine(chat::CutText(Text, chat::kViewLineMax), From, FontColorType, sender);
-    View->SelAttributes.SetColor(line.Color == chat::kAutoColor ? clDefault : line.Color);
+    // The panel's face in size 9, in the line's colour (automatic for plain user lines).
+    View->SelAttributes.SetFont(font().name(), font().charset(), 9, line.Color == chat::kAutoColor ? clDefault : line.Color);
     View->Lines.Add(line.Text);
     TrimView();
     if (EmotionImages && chat::MayHoldEmotion(line.Text)) {
