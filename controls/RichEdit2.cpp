@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "framework/Canvas.h"
+#include "common/GbkText.h"
 #include "framework/Module.h"
 
 using namespace penta;
@@ -87,12 +88,12 @@ void TTextAttributes2::Set(CHARFORMAT2W& format) {
     owner_.perform(EM_SETCHARFORMAT, which, reinterpret_cast<LPARAM>(&format));
 }
 
-std::string TTextAttributes2::Name() const { return wideToGbk(Get(CFM_FACE).szFaceName); }
+std::string TTextAttributes2::Name() const { return GbkFromWide(Get(CFM_FACE).szFaceName); }
 
 void TTextAttributes2::SetName(const std::string& value) {
     CHARFORMAT2W format{};
     format.dwMask = CFM_FACE;
-    std::wstring face = gbkToWide(value).substr(0, LF_FACESIZE - 1);
+    std::wstring face = WideFromGbk(value).substr(0, LF_FACESIZE - 1);
     std::wcsncpy(format.szFaceName, face.c_str(), LF_FACESIZE - 1);
     Set(format);
 }
@@ -130,7 +131,7 @@ void TTextAttributes2::SetSize(int value) {
 void TTextAttributes2::SetFont(const std::string& name, BYTE charset, int size, TColor color) {
     CHARFORMAT2W format{};
     format.dwMask = CFM_FACE | CFM_CHARSET | CFM_SIZE | CFM_COLOR;
-    std::wstring face = gbkToWide(name).substr(0, LF_FACESIZE - 1);
+    std::wstring face = WideFromGbk(name).substr(0, LF_FACESIZE - 1);
     std::wcsncpy(format.szFaceName, face.c_str(), LF_FACESIZE - 1);
     format.bCharSet = charset;
     format.yHeight = size * 20;
@@ -226,14 +227,14 @@ std::string TRichEditStrings::Get(int index) const {
     if (start < 0) return {};
     const LRESULT length = owner_.perform(EM_LINELENGTH, static_cast<WPARAM>(start));
     std::wstring text = owner_.RangeText(static_cast<int>(start), static_cast<int>(start + length));
-    return wideToGbk(text);
+    return GbkFromWide(text);
 }
 
 void TRichEditStrings::Add(const std::string& text) { Insert(Count(), text); }
 
 void TRichEditStrings::Insert(int index, const std::string& text) {
     if (index < 0 || !owner_.handleAllocated()) return;
-    std::wstring line = gbkToWide(text);
+    std::wstring line = WideFromGbk(text);
     LRESULT start = owner_.perform(EM_LINEINDEX, static_cast<WPARAM>(index));
     if (start >= 0) {
         line += LineBreak();
@@ -434,7 +435,7 @@ void TCustomRichExplore::handleCreated() {
     CHARFORMAT2W format{};
     format.cbSize = sizeof format;
     format.dwMask = CFM_FACE | CFM_SIZE | CFM_COLOR | CFM_CHARSET;
-    std::wcsncpy(format.szFaceName, gbkToWide(font().name()).substr(0, LF_FACESIZE - 1).c_str(), LF_FACESIZE - 1);
+    std::wcsncpy(format.szFaceName, WideFromGbk(font().name()).substr(0, LF_FACESIZE - 1).c_str(), LF_FACESIZE - 1);
     format.yHeight = font().size() * 20;
     format.bCharSet = font().charset();
     format.dwEffects = CFE_AUTOCOLOR;
@@ -454,7 +455,7 @@ void TCustomRichExplore::handleCreated() {
             GetModuleFileNameW(nullptr, path, MAX_PATH);
             std::wstring app(path);
             app = app.substr(app.find_last_of(L"\\/") + 1);
-            const std::string appName = wideToGbk(app);
+            const std::string appName = GbkFromWide(app);
             const std::string docName = title_.empty() ? appName : title_;
             richOle_->SetHostNames(appName.c_str(), docName.c_str());
         }
@@ -519,7 +520,7 @@ bool TCustomRichExplore::notifyReflected(const NMHDR& header, LRESULT& result) {
             const CHARRANGE range = linkRange_;
             linkRange_ = {-1, -1};
             if (same && right == linkRight_ && range.cpMin >= 0 && OnURLClick)
-                OnURLClick(wideToGbk(RangeText(range.cpMin, range.cpMax)), right ? MouseButton::Right : MouseButton::Left);
+                OnURLClick(GbkFromWide(RangeText(range.cpMin, range.cpMax)), right ? MouseButton::Right : MouseButton::Left);
             break;
         }
         }
@@ -590,7 +591,7 @@ void TCustomRichExplore::Select(int start, int end) {
     perform(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
 }
 
-void TCustomRichExplore::SetSelText(const std::string& text) { SetSelTextWide(gbkToWide(text)); }
+void TCustomRichExplore::SetSelText(const std::string& text) { SetSelTextWide(WideFromGbk(text)); }
 
 void TCustomRichExplore::SetSelTextWide(const std::wstring& text) {
     if (!handleAllocated()) return;
@@ -660,7 +661,7 @@ void TCustomRichExplore::Clear() {
 }
 
 int TCustomRichExplore::FindText(const std::string& text, int start, int length, bool matchCase) {
-    std::wstring wide = gbkToWide(text);
+    std::wstring wide = WideFromGbk(text);
     FINDTEXTEXW find{};
     find.chrg = {start, length < 0 ? -1 : start + length};
     find.lpstrText = wide.c_str();

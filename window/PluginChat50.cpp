@@ -10,6 +10,7 @@
 #include "controls/PictureView.h"
 #include "controls/PopupBox.h"
 #include "controls/VevevuButton.h"
+#include "common/GbkText.h"
 #include "framework/Module.h"
 
 using namespace penta;
@@ -99,17 +100,17 @@ std::string TPluginComboBox::Text() {
     const int length = GetWindowTextLengthW(hwnd_);
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd_, text.data(), length + 1)));
-    return wideToGbk(text);
+    return GbkFromWide(text);
 }
 
 void TPluginComboBox::SetText(const std::string& text) {
-    if (hwnd_) SetWindowTextW(hwnd_, gbkToWide(text).c_str());
+    if (hwnd_) SetWindowTextW(hwnd_, WideFromGbk(text).c_str());
 }
 
 void TPluginComboBox::SelectAll() { perform(CB_SETEDITSEL, 0, MAKELPARAM(0, -1)); }
 
 void TPluginComboBox::ReplaceSelection(const std::string& text) {
-    if (edit_) SendMessageW(edit_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(gbkToWide(text).c_str()));
+    if (edit_) SendMessageW(edit_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(WideFromGbk(text).c_str()));
 }
 
 void TPluginComboBox::SetItems(const std::vector<std::string>& items) {
@@ -118,7 +119,7 @@ void TPluginComboBox::SetItems(const std::vector<std::string>& items) {
     // Emptying the list empties the edit field too: its text is put back.
     const std::string text = Text();
     perform(CB_RESETCONTENT);
-    for (const std::string& item : items_) perform(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(gbkToWide(item).c_str()));
+    for (const std::string& item : items_) perform(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromGbk(item).c_str()));
     SetText(text);
 }
 
@@ -466,7 +467,7 @@ void TPluginChat50::OpenLink(const std::string& url, MouseButton button) {
     if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return;
     if (GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0 || GetKeyState(VK_MBUTTON) < 0) return;
     if (!IsWebLink(url)) return;
-    ShellExecuteW(nullptr, L"open", gbkToWide(url).c_str(), nullptr, nullptr, SW_SHOW);
+    ShellExecuteW(nullptr, L"open", WideFromGbk(url).c_str(), nullptr, nullptr, SW_SHOW);
 }
 
 // ---- Contract -----------------------------------------------------------------------------
