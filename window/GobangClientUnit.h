@@ -21,6 +21,7 @@ class TGobangBoardPanel;
 class TPluginDialog50;
 class TPluginUser50;
 class TVevevuMenu;
+class TPluginChat50;
 class TPictureButton;
 
 namespace penta {
@@ -44,6 +45,7 @@ public:
     TGobangBoardPanel* GameBoard() const { return GameBoard_; }
     TPluginUser50* PluginUser() const { return PluginUser501; }
     TVevevuMenu* Menu() const { return VevevuMenu1; }
+    TPluginChat50* PluginChat() const { return PluginChat501; }
     bool BigMode() const { return BigMode_; }
     int LayoutCount() const { return LayoutCount_; }
 
@@ -86,6 +88,9 @@ private:
     void CreateUserList();
     // The hub's user menu on the skinned menu; the chosen item's index, or -1.
     int PopupUserMenu(const std::array<penta::TUserMenuItem, 13>& items);
+    // The chat panel of the column: made, skinned and linked once; placed per mode.
+    void CreateChatPanel();
+    void LayoutChatPanel(bool Big);
 
     // The platform outlives the hub that uses it.
     penta::PluginPlatformWin32 Platform;
@@ -96,6 +101,8 @@ private:
     TPluginDialog50* PluginDialog501 = nullptr;
     TPluginUser50* PluginUser501 = nullptr;
     TVevevuMenu* VevevuMenu1 = nullptr;
+    TPluginChat50* PluginChat501 = nullptr;
+    penta::Picture ChatSkin;
     penta::TitleBackground* Background = nullptr;
     penta::ColumnPanel* PanelPluginUserBox = nullptr;
     penta::BoardLabel* LabelTitle = nullptr;
