@@ -548,3 +548,15 @@ TEST(UserList, Captures) {
     EXPECT_EQ(plain, RGB(0x06, 0x90, 0xAA));
     EXPECT_TRUE(SaveWindowPng(t.table.window, "user-list.png"));
 }
+
+TEST(UserList, DoubleClickMentionsTheUserInTheChatInput) {
+    UserTable t;
+    HWND input = FindDescendant(t.table.window, L"ComboBox");
+    ASSERT_TRUE(input);
+    SelectRow(t.view, 1);
+    RECT r{LVIR_BOUNDS, 0, 0, 0};
+    SendMessageW(t.view, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r));
+    SendMessageW(t.view, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(r.left + 20, (r.top + r.bottom) / 2));
+    PumpMessages(100); // the mention goes through the panel's own posted message
+    EXPECT_NE(WindowCaption(input).find("opponent"), std::string::npos) << WindowCaption(input);
+}
