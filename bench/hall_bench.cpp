@@ -1,7 +1,7 @@
 #include "game/RenjuRules.h"
 #include "tools/ai/ComputerPlayer.h"
 #include "tools/ai/LocalHall.h"
-#include "tools/server/RenjuJudge.h"
+#include "tools/server/HallBoard.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,6 +4,7 @@ target_sources(penta_core PRIVATE
   GobangPublic.h GobangPublic.cpp
   GobangView.h
   RenjuRules.h RenjuRules.cpp
+  RenjuJudge.h RenjuJudge.cpp
   GameRecords.h GameRecords.cpp
   TableState.h TableState.cpp
   GobangClient.h GobangClient.cpp GameFlow.cpp BoardDisplay.cpp)

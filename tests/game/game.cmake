@@ -10,3 +10,6 @@ penta_add_test(game_records_test
 penta_add_test(game_flow_test
   SOURCES GobangFlow_test.cpp GobangFakes.h
   LIBS penta_core)
+penta_add_test(game_judge_test
+  SOURCES RenjuJudgeTest.cpp
+  LIBS penta_core)

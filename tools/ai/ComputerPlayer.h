@@ -6,7 +6,7 @@
 
 #include "tools/server/HallProtocol.h"
 #include "tools/server/MoveOrder.h"
-#include "tools/server/RenjuJudge.h"
+#include "tools/server/HallBoard.h"
 
 #include <chrono>
 #include <cstdint>
