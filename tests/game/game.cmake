@@ -13,3 +13,6 @@ penta_add_test(game_flow_test
 penta_add_test(game_judge_test
   SOURCES RenjuJudgeTest.cpp
   LIBS penta_core)
+penta_add_test(game_review_test
+  SOURCES GameReviewTest.cpp
+  LIBS penta_core)
