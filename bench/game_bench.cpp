@@ -98,6 +98,10 @@ public:
     void DrawStone(TCell, std::uint8_t, TStonePicture, std::int32_t) override {}
     void EraseCell(TCell) override {}
     void DrawLastMoveMark(TCell) override {}
+    void DrawForbiddenMark(TCell) override {}
+    void EraseForbiddenMark(TCell) override {}
+    bool CopyText(const std::string&) override { return true; }
+    bool SaveTextFile(const std::string&, const std::string&) override { return true; }
     void WipeHover() override {}
     void DrawHoverMark(TCell) override {}
     void DrawCellLabels(TCell, bool) override {}

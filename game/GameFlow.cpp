@@ -64,6 +64,7 @@ void TGobangClient::UserReady(std::uint8_t Seat) {
 }
 
 void TGobangClient::GameStart() {
+    LeaveReview();
     ResetGame();
     SendToCompanion("Begin");
     SetMusic(MusicOn);
@@ -150,6 +151,7 @@ void TGobangClient::PlaceOwnStone(TCell Cell) {
     SendMove(own, Cell, MoveCount, color);
     PlaySound("Chess_Fall.wav");
     NextTurn();
+    UpdateForbiddenMarks();
     View.SetBoardCursor(TBoardCursor::Default);
     View.ReleaseMouseCapture();
     View.Repaint();
@@ -175,6 +177,7 @@ void TGobangClient::PlaceRemoteStone(std::uint8_t Seat, TCell Cell, std::int32_t
     Moves[++MoveCount] = Cell;
     ClearRequests();
     NextTurn();
+    UpdateForbiddenMarks();
     PlaySound("Chess_Fall.wav");
     View.Repaint();
     HoverCell = kNoCell;
@@ -264,6 +267,7 @@ void TGobangClient::UndoReceived(std::uint8_t Seat, std::uint8_t Value) {
         if (Seat == SeatToMove) break;
     }
     for (TPlayerExpand& p : Players) p.UndoAsked = p.DrawAsked = 0;
+    UpdateForbiddenMarks();
     View.Repaint();
 }
 

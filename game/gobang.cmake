@@ -8,4 +8,4 @@ target_sources(penta_core PRIVATE
   GameReview.h GameReview.cpp
   GameRecords.h GameRecords.cpp
   TableState.h TableState.cpp
-  GobangClient.h GobangClient.cpp GameFlow.cpp BoardDisplay.cpp)
+  GobangClient.h GobangClient.cpp GameFlow.cpp BoardDisplay.cpp BoardReview.cpp)

@@ -3,7 +3,10 @@
 // the music, and a hub on a fake platform and host, so that a table can be
 // played through host packets without a window.
 
+#include <gtest/gtest.h>
+
 #include <deque>
+#include <set>
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,6 +49,10 @@ public:
     std::optional<TPoint> Mouse;
     std::vector<std::pair<int, std::string>> Avatars;
     bool NumbersSwitch = false;
+    std::set<int> Crosses; // cells with a forbidden cross on the board picture
+    int CrossesDrawn = 0;
+    std::string Clipboard, SavedName, SavedFile;
+    bool SaveAccepted = true; // what the user does in the save dialog
     int Relayouts = 0, Repaints = 0;
 
     bool IsBigLayout() const override { return Big; }
@@ -56,6 +63,7 @@ public:
         Requests.clear();
         ReadyMarks.clear();
         SeatColors.clear();
+        Crosses.clear();
         if (hideStepClocks) StepClocksShown = false;
     }
     // The window paints the board picture, then tells the client.
@@ -66,9 +74,32 @@ public:
     }
     void DrawStone(TCell cell, std::uint8_t color, TStonePicture picture, std::int32_t shown) override {
         Stones[cell.Index()] = {color, picture, shown};
+        Crosses.erase(cell.Index()); // the stone covers it
     }
-    void EraseCell(TCell cell) override { Stones.erase(cell.Index()); }
+    void EraseCell(TCell cell) override {
+        Stones.erase(cell.Index());
+        Crosses.erase(cell.Index());
+    }
     void DrawLastMoveMark(TCell cell) override { LastMoveMarks.push_back(cell); }
+    void DrawForbiddenMark(TCell cell) override {
+        EXPECT_FALSE(Stones.contains(cell.Index())) << "a cross drawn over a stone";
+        Crosses.insert(cell.Index());
+        ++CrossesDrawn;
+    }
+    void EraseForbiddenMark(TCell cell) override {
+        EXPECT_FALSE(Stones.contains(cell.Index())) << "a cross erased out of a stone";
+        Crosses.erase(cell.Index());
+    }
+    bool CopyText(const std::string& text) override {
+        Clipboard = text;
+        return true;
+    }
+    bool SaveTextFile(const std::string& name, const std::string& contents) override {
+        if (!SaveAccepted) return false;
+        SavedName = name;
+        SavedFile = contents;
+        return true;
+    }
     void WipeHover() override { HoverMark.reset(); }
     void DrawHoverMark(TCell cell) override { HoverMark = cell; }
     void DrawCellLabels(TCell cell, bool highlighted) override { CellLabels.push_back({cell, highlighted}); }

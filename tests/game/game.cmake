@@ -16,3 +16,6 @@ penta_add_test(game_judge_test
 penta_add_test(game_review_test
   SOURCES GameReviewTest.cpp
   LIBS penta_core)
+penta_add_test(game_board_review_test
+  SOURCES BoardReviewTest.cpp GobangFakes.h
+  LIBS penta_core)
