@@ -557,6 +557,9 @@ LRESULT TGobangBoardPanel::windowProc(UINT message, WPARAM wParam, LPARAM lParam
         return data && CompanionMessage(*data) ? TRUE : FALSE;
     }
     if (message == WM_GETDLGCODE) return DLGC_WANTARROWS;
+    if (message == WM_COMMAND && lParam == 0 && HIWORD(wParam) == 0 && Client_ && !Destroying_ &&
+        MenuCommand(LOWORD(wParam)))
+        return 0;
     if (message == WM_KEYDOWN && Client_ && !Destroying_) {
         std::optional<TReviewKey> key;
         switch (wParam) {
@@ -769,6 +772,16 @@ std::string TGobangBoardPanel::TodayText() {
     char text[16];
     std::snprintf(text, sizeof text, "%04u.%02u.%02u", now.wYear % 10000u, now.wMonth % 100u, now.wDay % 100u);
     return text;
+}
+
+bool TGobangBoardPanel::MenuCommand(WORD command) {
+    switch (command) {
+    case cmdForbiddenMarks: ToggleForbiddenMarks(); return true;
+    case cmdCopyGame: CopyGame(); return true;
+    case cmdSaveGame: SaveGame(); return true;
+    case cmdReviewGame: ReviewGame(); return true;
+    default: return false;
+    }
 }
 
 void TGobangBoardPanel::ToggleForbiddenMarks() { Client_->SetShowForbidden(Client_->ShowForbidden ? 0 : 1); }

@@ -36,6 +36,11 @@ class TGobangBoardPanel : public penta::CustomControl,
 public:
     explicit TGobangBoardPanel(penta::Component* owner = nullptr);
 
+    // The commands of the board's context menu, also taken as WM_COMMAND (with no
+    // control) by the panel's window.
+    enum BoardCommand : WORD { cmdForbiddenMarks = 0x5101, cmdCopyGame, cmdSaveGame, cmdReviewGame };
+    bool MenuCommand(WORD command);
+
     // Today's date as a saved game records it, "YYYY.MM.DD".
     static std::string TodayText();
     // The context menu's commands.
