@@ -225,9 +225,10 @@ TEST(TableReview, Captures) {
         GameTable t;
         if (!big) SetWindowPos(t.table.window, nullptr, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOACTIVATE);
         t.BringToFront();
-        // A crowded middle game where black has several forbidden points.
-        t.ServerState(RunningGame(0, {{7, 7}, {7, 8}, {8, 7}, {8, 8}, {6, 6}, {9, 9}, {6, 8}, {5, 9}, {9, 6}, {10, 5},
-                                      {5, 5}, {4, 4}, {10, 7}, {11, 7}, {6, 9}, {6, 10}}));
+        // A middle game where black has double-three and double-four points.
+        t.ServerState(RunningGame(0, {{11, 9}, {12, 3}, {6, 6}, {7, 13}, {5, 5}, {8, 5}, {8, 9}, {6, 10},
+                                      {5, 9}, {2, 8}, {7, 3}, {8, 6}, {5, 7}, {4, 9}, {7, 7}, {7, 8},
+                                      {1, 5}, {8, 4}, {14, 6}, {3, 8}, {7, 9}, {7, 6}, {6, 5}, {8, 8}}));
         Command(t, TGobangBoardPanel::cmdForbiddenMarks);
         PumpMessages(50);
         EXPECT_TRUE(SaveWindowPng(t.table.window, big ? "table-forbidden-big.png" : "table-forbidden-middle.png"));
