@@ -3,6 +3,8 @@
 
 #include "tests/e2e/table_driver.h"
 
+#include "game/GobangBoardPanel.h"
+
 #include <gtest/gtest.h>
 #include <mmsystem.h>
 
@@ -215,4 +217,27 @@ TEST(TableFigures, OpenTableAndMemoryOfTenTables) {
     std::printf("committed private memory per open table, 10 open: %.1f MB (target 30 MB)\n",
                 static_cast<double>(after - before) / 10 / (1024 * 1024));
     for (auto& table : tables) table->plugin->CloseTable(0);
+}
+
+// The repaint after a remote stone in a middle game, with the forbidden crosses off
+// and on (the exact judge scans the whole board after the stone).
+TEST(TableFigures, RemoteStoneWithForbiddenCrosses) {
+    GameTable t;
+    const std::vector<BoardCell> game{{11, 9}, {12, 3}, {6, 6}, {7, 13}, {5, 5}, {8, 5}, {8, 9}, {6, 10},
+                                      {5, 9},  {2, 8},  {7, 3}, {8, 6},  {5, 7}, {4, 9}, {7, 7}, {7, 8},
+                                      {1, 5},  {8, 4},  {14, 6}, {3, 8}, {7, 9}, {7, 6}, {6, 5}};
+    const Bytes remote = TablePacket(kTableOpponent, 17, StoneRecord(3, 1, 24, {8, 8}, 1));
+    // Off and on alternate run by run, so that the load of the machine falls on both alike.
+    std::vector<double> samples[2];
+    for (int i = 0; i < 200; ++i) {
+        const int on = (i + 1) % 2; // the switch starts off; each run turns it over
+        SendMessageW(t.board, WM_COMMAND, MAKEWPARAM(TGobangBoardPanel::cmdForbiddenMarks, 0), 0);
+        samples[on].push_back(MedianMs(
+            1, [&] { t.ServerState(RunningGame(1, game)); }, [&] { t.Receive(remote); }));
+    }
+    for (auto& v : samples) std::sort(v.begin(), v.end());
+    const double off = samples[0][samples[0].size() / 2], on = samples[1][samples[1].size() / 2];
+    std::printf("remote stone packet to the board repainted, 23 stones: crosses off %.3f ms, on %.3f ms, "
+                "difference %.3f ms (target 1 ms)\n",
+                off, on, on - off);
 }
