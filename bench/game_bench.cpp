@@ -94,7 +94,7 @@ class NullView : public IGobangView, public IGobangPrompts, public IGobangCompan
 public:
     bool IsBigLayout() const override { return true; }
     void BeginRelayout(std::uint8_t, bool) override {}
-    void Repaint() override {}
+    void PaintChanges() override {}
     void DrawStone(TCell, std::uint8_t, TStonePicture, std::int32_t) override {}
     void EraseCell(TCell) override {}
     void DrawLastMoveMark(TCell) override {}

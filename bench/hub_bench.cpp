@@ -2,7 +2,7 @@
 // game client and panels that do nothing, a host that accepts everything.
 
 #include "bridge/PluginShare50.h"
-#include "game/CustomPlugin.h"
+#include "game/CustomPluginClient.h"
 #include "window/PanelBases.h"
 #include "../tests/bridge/HubPackets.h"
 
@@ -75,7 +75,7 @@ public:
 
 class QuietDialog : public TCustomPluginDialog {
 public:
-    void SetCaption(const std::string&) override {}
+    void setCaption(const std::string&) override {}
     void SetLifeCount(int) override {}
     bool InModal() override { return false; }
     void ResetInModal() override {}

@@ -1,11 +1,11 @@
 // Chat and broadcast routing of the hub: what is sent, what is shown, action
 // templates, the block table, the broadcast limits and the ID lists.
 
-#include "bridge/CustomPlugin.h"
+#include "bridge/CustomPluginShare.h"
 
 #include "bridge/HubText.h"
 #include "common/StringFunctions50.h"
-#include "game/CustomPlugin.h"
+#include "game/CustomPluginClient.h"
 #include "window/PanelBases.h"
 
 #include <vector>

@@ -1,10 +1,10 @@
 // Table commands of the hub: seats, readiness, game start and end, leaving, the
 // quit confirmation, expulsion votes, admin kicks, safe box and look permission.
 
-#include "bridge/CustomPlugin.h"
+#include "bridge/CustomPluginShare.h"
 
 #include "bridge/HubText.h"
-#include "game/CustomPlugin.h"
+#include "game/CustomPluginClient.h"
 #include "window/PanelBases.h"
 
 #include <array>
@@ -131,7 +131,7 @@ void TCustomPluginShare::ExpelPlayer(std::int64_t TargetID) {
     std::string reason = "妨碍游戏进行";
     if (PluginDialog_) {
         if (PluginDialog_->InModal()) return;
-        PluginDialog_->SetCaption("请选择驱逐的原因");
+        PluginDialog_->setCaption("请选择驱逐的原因");
         PluginDialog_->SetItemsFrom(kExpelReasons);
         PluginDialog_->SetMode(2);
         PluginDialog_->SetText("");
@@ -158,7 +158,7 @@ void TCustomPluginShare::DoExpel(std::int64_t RequesterID, std::int64_t TargetID
         if (RequesterID != MyUserID_) break;
         if (PluginDialog_) {
             PlaySound("Public_Error.wav");
-            PluginDialog_->SetCaption("无效驱逐");
+            PluginDialog_->setCaption("无效驱逐");
             PluginDialog_->SetText(Format("驱逐玩家\"%s\"无效\r\n原因：\"%s\"", {target, Reason}));
             PluginDialog_->SetMode(0);
             PluginDialog_->SetLifeCount(10);
@@ -184,7 +184,7 @@ void TCustomPluginShare::DoExpel(std::int64_t RequesterID, std::int64_t TargetID
         if (PluginDialog_) {
             PlaySound("Public_Error.wav");
             PluginDialog_->ResetInModal();
-            PluginDialog_->SetCaption("退出");
+            PluginDialog_->setCaption("退出");
             PluginDialog_->SetText(Format("其他玩家请您离开此桌,请换桌继续游戏!\r\n原因：%s", {Reason}));
             PluginDialog_->SetMode(0);
             PluginDialog_->SetLifeCount(10);
@@ -202,7 +202,7 @@ void TCustomPluginShare::AdminKickPlayer(std::uint8_t Kind, std::int64_t TargetI
     if (PluginDialog_) {
         if (PluginDialog_->InModal()) return;
         static const char* const captions[3] = {"请选择踢出的原因", "请选择24小时踢出的原因", "请选择永久踢出的原因"};
-        if (Kind <= 2) PluginDialog_->SetCaption(captions[Kind]);
+        if (Kind <= 2) PluginDialog_->setCaption(captions[Kind]);
         PluginDialog_->SetItemsFrom(kKickReasons);
         PluginDialog_->SetMode(2);
         PluginDialog_->SetText("");
@@ -233,7 +233,7 @@ void TCustomPluginShare::DoAdminKick(std::uint8_t Kind, const std::string& Reaso
     if (PluginDialog_) {
         PlaySound("Public_Error.wav");
         PluginDialog_->ResetInModal();
-        PluginDialog_->SetCaption("执行踢出");
+        PluginDialog_->setCaption("执行踢出");
         PluginDialog_->SetText(Format("您已经被管理员%s。\r\n原因：%s", {kind, Reason}));
         PluginDialog_->SetMode(0);
         PluginDialog_->SetLifeCount(3);

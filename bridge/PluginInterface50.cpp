@@ -1,7 +1,7 @@
 #include "bridge/PluginInterface50.h"
 
 #include "bridge/ComServerWin32.h"
-#include "bridge/CustomPlugin.h"
+#include "bridge/CustomPluginShare.h"
 #include "bridge/HostRequestWin32.h"
 #include "common/GbkText.h"
 

@@ -1,10 +1,10 @@
 // Game results, statistics and levels.
 
-#include "bridge/CustomPlugin.h"
+#include "bridge/CustomPluginShare.h"
 
 #include "bridge/HubText.h"
 #include "common/CommonFunctions50.h"
-#include "game/CustomPlugin.h"
+#include "game/CustomPluginClient.h"
 #include "window/PanelBases.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 // The hub component placed on the table window; it adds nothing to the base.
 
-#include "bridge/CustomPlugin.h"
+#include "bridge/CustomPluginShare.h"
 
 class TPluginShare50 : public TCustomPluginShare {
 public:

@@ -1,11 +1,11 @@
 // The hub's users and seats: user list, arrivals, departures, seat changes,
 // rights and status, display names and the user menu.
 
-#include "bridge/CustomPlugin.h"
+#include "bridge/CustomPluginShare.h"
 
 #include "bridge/HubText.h"
 #include "common/StringFunctions50.h"
-#include "game/CustomPlugin.h"
+#include "game/CustomPluginClient.h"
 #include "window/PanelBases.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 # The hub of the plug-in bridge: portable, part of the core.
 target_sources(penta_core PRIVATE
-  CustomPlugin.cpp CustomPlugin.h
+  CustomPluginShare.cpp CustomPluginShare.h
   HostRequest.h
   HubText.cpp HubText.h
   Packets.cpp Packets.h

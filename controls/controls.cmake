@@ -6,8 +6,10 @@ target_sources(penta_core PRIVATE
 
 if(WIN32)
   target_sources(penta_win32 PRIVATE
+    BoardControls.h
     GraphicFunctions50.cpp GraphicFunctions50.h
     PluginBitmap.cpp PluginBitmap.h
+    ToolTips.cpp ToolTips.h
     TranForm.cpp TranForm.h
     VevevuButton.cpp VevevuButton.h
     VevevuPanel.cpp VevevuPanel.h)

@@ -1,6 +1,6 @@
 // TGobangClient: what the board and the seats show — stones, marks, hover,
 // cursors, seat labels and pictures, the step switch and the re-layout order.
-#include "bridge/CustomPlugin.h"
+#include "bridge/CustomPluginShare.h"
 #include "game/GobangClient.h"
 
 using namespace penta;
@@ -208,7 +208,7 @@ void TGobangClient::StepSwitchMouseDown(std::int32_t X, std::int32_t Y) {
         RedrawStones(ShowNumbers);
     }
     if (!IsGameRunning()) MarkResult(WinKind, ForbiddenKind, ResultColor);
-    View.Repaint();
+    View.PaintChanges();
 }
 
 // ---- Re-layout ---------------------------------------------------------------------------------
@@ -235,5 +235,5 @@ void TGobangClient::Resize() {
     UpdateForbiddenMarks();
     RedrawRequestMarks();
     UpdateButtons();
-    View.Repaint();
+    View.PaintChanges();
 }

@@ -1,6 +1,6 @@
 // TGobangClient: the forbidden marks on the board, the review of a finished game,
 // and the game written out for the clipboard and for a file.
-#include "bridge/CustomPlugin.h"
+#include "bridge/CustomPluginShare.h"
 #include "game/GobangClient.h"
 
 using namespace penta;
@@ -28,7 +28,7 @@ void TGobangClient::SetShowForbidden(std::uint8_t On) {
     ShowForbidden = On ? 1 : 0;
     SaveOptions();
     UpdateForbiddenMarks();
-    View.Repaint();
+    View.PaintChanges();
 }
 
 TBoard TGobangClient::ShownBoard() const {

@@ -2,7 +2,7 @@
 // the opening choices, swap, undo, draw, resign, leave and results.
 #include <cstdio>
 
-#include "bridge/CustomPlugin.h"
+#include "bridge/CustomPluginShare.h"
 #include "game/GobangClient.h"
 
 using namespace penta;
@@ -34,7 +34,7 @@ void TGobangClient::UserStandUp(std::uint8_t Seat, std::int64_t UserID) {
     Players[Seat].UserID = 0;
     Players[Seat].Ready = 0;
     UpdatePlayerLabels();
-    View.Repaint();
+    View.PaintChanges();
 }
 
 void TGobangClient::LookPermission(std::uint8_t) { Resize(); }
@@ -52,7 +52,7 @@ void TGobangClient::StartClick() {
     Board = EmptyBoard();
     SendReady();
     UpdateButtons();
-    View.Repaint();
+    View.PaintChanges();
 }
 
 void TGobangClient::UserReady(std::uint8_t Seat) {
@@ -60,7 +60,7 @@ void TGobangClient::UserReady(std::uint8_t Seat) {
     Players[Seat].Ready = 1;
     UpdatePlayerLabels();
     DrawReadyMark(Seat);
-    View.Repaint();
+    View.PaintChanges();
 }
 
 void TGobangClient::GameStart() {
@@ -78,7 +78,7 @@ void TGobangClient::GameOver() {
     UpdatePlayerLabels();
     UpdateButtons();
     SetMusic(MusicOn);
-    View.Repaint();
+    View.PaintChanges();
 }
 
 // ---- Moves ---------------------------------------------------------------------------------
@@ -154,7 +154,7 @@ void TGobangClient::PlaceOwnStone(TCell Cell) {
     UpdateForbiddenMarks();
     View.SetBoardCursor(TBoardCursor::Default);
     View.ReleaseMouseCapture();
-    View.Repaint();
+    View.PaintChanges();
 }
 
 void TGobangClient::PlaceRemoteStone(std::uint8_t Seat, TCell Cell, std::int32_t, std::uint8_t Color) {
@@ -179,7 +179,7 @@ void TGobangClient::PlaceRemoteStone(std::uint8_t Seat, TCell Cell, std::int32_t
     NextTurn();
     UpdateForbiddenMarks();
     PlaySound("Chess_Fall.wav");
-    View.Repaint();
+    View.PaintChanges();
     HoverCell = kNoCell;
     ProcessMouseAtCursor();
 }
@@ -200,7 +200,7 @@ void TGobangClient::SwapClick() {
     SendSwap(MySeatIndex());
     DrawSeatColor(0);
     DrawSeatColor(1);
-    View.Repaint();
+    View.PaintChanges();
 }
 
 void TGobangClient::SwapReceived(std::uint8_t Seat) {
@@ -211,7 +211,7 @@ void TGobangClient::SwapReceived(std::uint8_t Seat) {
     PlaySound("Chess_Swap.wav");
     DrawSeatColor(0);
     DrawSeatColor(1);
-    View.Repaint();
+    View.PaintChanges();
 }
 
 // ---- Undo ----------------------------------------------------------------------------------
@@ -222,7 +222,7 @@ void TGobangClient::UndoClick() {
     DrawRequestMark(TRequestKind::Undo, own, 0);
     SendUndoRequest(own);
     UpdateButtons();
-    View.Repaint();
+    View.PaintChanges();
 }
 
 void TGobangClient::UndoReceived(std::uint8_t Seat, std::uint8_t Value) {
@@ -236,7 +236,7 @@ void TGobangClient::UndoReceived(std::uint8_t Seat, std::uint8_t Value) {
             IsConsent(Prompts.AskConfirmation("请求悔棋", "对方请求悔棋，同意请点击确定？", kRequestDialogLife)) &&
             IsGameRunning())
             UndoClick();
-        View.Repaint();
+        View.PaintChanges();
         return;
     }
     while (MoveCount > 0) {
@@ -268,7 +268,7 @@ void TGobangClient::UndoReceived(std::uint8_t Seat, std::uint8_t Value) {
     }
     for (TPlayerExpand& p : Players) p.UndoAsked = p.DrawAsked = 0;
     UpdateForbiddenMarks();
-    View.Repaint();
+    View.PaintChanges();
 }
 
 // ---- Draw, resign, leave -----------------------------------------------------------------------
@@ -279,7 +279,7 @@ void TGobangClient::DrawClick() {
     DrawRequestMark(TRequestKind::Draw, own, 0);
     if (IsGameRunning() && IsSeated()) SendDrawRequest(own);
     UpdateButtons();
-    View.Repaint();
+    View.PaintChanges();
 }
 
 void TGobangClient::DrawRequestReceived(std::uint8_t Seat) {
@@ -287,7 +287,7 @@ void TGobangClient::DrawRequestReceived(std::uint8_t Seat) {
     Players[Seat].DrawAsked = 1;
     if (Seat == MySeatIndex() || !IsGameRunning()) return;
     DrawRequestMark(TRequestKind::Draw, Seat, 0);
-    View.Repaint();
+    View.PaintChanges();
     ShowNotice(true, "玩家" + DisplayName(Players[Seat].UserID) + "请求 \"和棋\" ");
     if (Prompts.IsDialogFree() && IsSeated()) {
         PlaySound("Public_Information.wav");
@@ -302,7 +302,7 @@ void TGobangClient::ResignClick() {
 
 void TGobangClient::LeaveClick() {
     if (!IsGameRunning() && OnCloseQuery) OnCloseQuery();
-    View.Repaint();
+    View.PaintChanges();
 }
 
 // ---- Result -----------------------------------------------------------------------------------
@@ -333,7 +333,7 @@ void TGobangClient::GameResultReceived(std::uint8_t Seat, std::uint8_t Type, std
     MarkResult(AWinKind, AForbiddenKind, color);
     ResultColor = color;
     SendToCompanion(WinText(color));
-    View.Repaint();
+    View.PaintChanges();
 }
 
 // ---- Buttons ----------------------------------------------------------------------------------

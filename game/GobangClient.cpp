@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "bridge/CustomPlugin.h"
+#include "bridge/CustomPluginShare.h"
 #include "game/RenjuRules.h"
 #include "game/TableState.h"
 
@@ -88,7 +88,7 @@ void TGobangClient::RedrawStones(std::uint8_t WithNumbers) {
 
 void TGobangClient::RefreshStones() {
     RedrawStones(ShowNumbers);
-    View.Repaint();
+    View.PaintChanges();
 }
 
 // ---- Rule engine ----------------------------------------------------------------------

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "game/CustomPlugin.h"
+#include "game/CustomPluginClient.h"
 #include "game/GameRecords.h"
 #include "game/GameReview.h"
 #include "game/GobangBoard.h"

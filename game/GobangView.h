@@ -64,7 +64,8 @@ public:
     // pictures and place the buttons when the panel's bounds changed, place the
     // labels and clocks, draw the coordinate labels.
     virtual void BeginRelayout(std::uint8_t ownSeat, bool hideStepClocks) = 0;
-    virtual void Repaint() = 0;
+    // Brings what changed in the board picture and the controls to the screen.
+    virtual void PaintChanges() = 0;
 
     // ---- Board picture (lasts until the next re-layout) ----
     // A stone at a cell; shownNumber < 0 draws it without a number.

@@ -1,3 +1,3 @@
 # The game-client base: portable, part of the core.
 target_sources(penta_core PRIVATE
-  CustomPlugin.cpp CustomPlugin.h)
+  CustomPluginClient.cpp CustomPluginClient.h)

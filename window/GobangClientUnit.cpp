@@ -12,9 +12,9 @@
 #include "controls/VevevuPanel.h"
 #include "framework/ImageList.h"
 #include "framework/Module.h"
-#include "game/BoardControls.h"
-#include "game/GobangBoardPanel.h"
-#include "game/ToolTips.h"
+#include "controls/BoardControls.h"
+#include "window/GobangBoardPanel.h"
+#include "controls/ToolTips.h"
 #include "window/PluginDialog50.h"
 
 namespace penta {
@@ -46,7 +46,7 @@ public:
 protected:
     void createParams(CreateParams& params) override {
         CustomControl::createParams(params);
-        params.className = L"TTranForm";
+        params.className = L"TTitleBackground";
     }
     void handleCreated() override {
         Reshape();
@@ -190,7 +190,7 @@ TFormPluginClient::TFormPluginClient()
     PluginDialog501 = new TPluginDialog50;
     PluginDialog501->hide();
     PluginDialog501->setParent(this);
-    PluginDialog501->SetCaption("确认");
+    PluginDialog501->setCaption("确认");
     PluginDialog501->SetLifeCount(30);
     {
         Picture skin, buttons, close;

@@ -1,6 +1,6 @@
 #include "window/PanelBases.h"
 
-#include "bridge/CustomPlugin.h"
+#include "bridge/CustomPluginShare.h"
 
 TCustomPluginPanel::~TCustomPluginPanel() {
     if (Share) Share->Notification(this);

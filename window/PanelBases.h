@@ -169,7 +169,8 @@ public:
     void SetItemsFrom(const std::vector<std::string>& Entries);
 
     // ---- Window operations of the concrete dialog ----
-    virtual void SetCaption(const std::string& Caption) = 0;
+    // The dialog's title: the skinned dialog sets it as the caption of its panel.
+    virtual void setCaption(const std::string& Caption) = 0;
     // Seconds before the dialog closes by itself with 0.
     virtual void SetLifeCount(int Seconds) = 0;
     // Whether a modal run is in progress; ResetInModal clears that state so that a

@@ -64,7 +64,7 @@ class TSkinnedPluginDialog : public TVevevuPanel, public TCustomPluginDialog {
 public:
     explicit TSkinnedPluginDialog(penta::Component* owner = nullptr);
 
-    void SetCaption(const std::string& Caption) override { setCaption(Caption); }
+    void setCaption(const std::string& Caption) override { TVevevuPanel::setCaption(Caption); }
     void SetLifeCount(int Seconds) override { TVevevuPanel::SetLifeCount(Seconds); }
     bool InModal() override { return TVevevuPanel::InModal(); }
     void ResetInModal() override { TVevevuPanel::SetInModal(false); }

@@ -3,9 +3,9 @@
 // client and the panels. Each fake writes what it was asked into one shared log
 // (when logging is on), so tests can check calls and their order across partners.
 
-#include "bridge/CustomPlugin.h"
+#include "bridge/CustomPluginShare.h"
 #include "bridge/PluginShare50.h"
-#include "game/CustomPlugin.h"
+#include "game/CustomPluginClient.h"
 #include "window/PanelBases.h"
 
 #include <cstring>
@@ -355,7 +355,7 @@ public:
     int lifeCount = 0;
     int modalResult = -1;
 
-    void SetCaption(const std::string& C) override { caption = C; }
+    void setCaption(const std::string& C) override { caption = C; }
     void SetLifeCount(int S) override { lifeCount = S; }
     bool InModal() override { return inModal; }
     void ResetInModal() override { inModal = false; }

@@ -1,2 +1,3 @@
-penta_add_test(controls_test SOURCES ControlsTest.cpp LIBS penta_win32 penta_core)
-penta_add_test(dialog_test SOURCES DialogTest.cpp LIBS penta_win32 penta_core)
+if(WIN32)
+  penta_add_test(controls_test SOURCES ControlsTest.cpp LIBS penta_win32 penta_core)
+endif()

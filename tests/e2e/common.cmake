@@ -1,10 +1,10 @@
 if(WIN32)
   # A resource-only library whose version block has another translation and no "Comments".
-  add_library(common_sample_version SHARED common_sample_version.cpp common_sample_version.rc)
+  add_library(common_sample_version SHARED CommonSampleVersion.cpp CommonSampleVersion.rc)
   set_target_properties(common_sample_version PROPERTIES PREFIX "")
 
   penta_add_test(common_windows_tests
-    SOURCES common_windows_test.cpp
+    SOURCES CommonWindowsTest.cpp
             ${CMAKE_SOURCE_DIR}/common/CommonFunctions50Win32.cpp
             ${CMAKE_SOURCE_DIR}/common/GbkText.cpp
     LIBS penta_core winmm version)

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/CustomPlugin.h"
+#include "bridge/CustomPluginShare.h"
 #include "bridge/HostRequest.h"
 #include "bridge/PluginPlatform.h"
 #include "common/ByteReader.h"
@@ -68,7 +68,7 @@ public:
     }
     // The window paints the board picture, then tells the client.
     std::function<void()> OnPaint;
-    void Repaint() override {
+    void PaintChanges() override {
         ++Repaints;
         if (OnPaint) OnPaint();
     }

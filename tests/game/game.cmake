@@ -1,14 +1,17 @@
 penta_add_test(game_rules_test
-  SOURCES RenjuRules_test.cpp RenjuReference.cpp RenjuReference.h
+  SOURCES RenjuRulesTest.cpp RenjuReference.cpp RenjuReference.h
   LIBS penta_core)
 penta_add_test(game_client_test
-  SOURCES GobangGame_test.cpp GobangFakes.h
+  SOURCES GobangGameTest.cpp GobangFakes.h
   LIBS penta_core)
 penta_add_test(game_records_test
-  SOURCES GameRecords_test.cpp
+  SOURCES GameRecordsTest.cpp
   LIBS penta_core)
 penta_add_test(game_flow_test
-  SOURCES GobangFlow_test.cpp GobangFakes.h
+  SOURCES GobangFlowTest.cpp GobangFakes.h
+  LIBS penta_core)
+penta_add_test(game_client_base_test
+  SOURCES CustomPluginClientTest.cpp
   LIBS penta_core)
 penta_add_test(game_judge_test
   SOURCES RenjuJudgeTest.cpp

@@ -1,4 +1,4 @@
-#include "tests/e2e/table_driver.h"
+#include "tests/e2e/TableDriver.h"
 
 #include <png.h>
 

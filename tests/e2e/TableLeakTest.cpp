@@ -2,7 +2,7 @@
 // USER objects behind.
 
 #include "tests/e2e/HandleCounter.h"
-#include "tests/e2e/table_driver.h"
+#include "tests/e2e/TableDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // resource paths, turns host packets into calls on the game client and the panels
 // and turns their requests into host packets. Platform services come through
 // IPluginPlatform; the game client and the panels are reached only through
-// their contracts (game/CustomPlugin.h, window/PanelBases.h).
+// their contracts (game/CustomPluginClient.h, window/PanelBases.h).
 
 #include "bridge/HostRequest.h"
 #include "bridge/Packets.h"

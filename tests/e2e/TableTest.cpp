@@ -2,7 +2,7 @@
 // board at its geometry, the records the plug-in sends, the server's records and
 // states drawn on the board, read back from the screen.
 
-#include "tests/e2e/table_driver.h"
+#include "tests/e2e/TableDriver.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -369,7 +369,7 @@ TEST(CompanionLink, FollowsTheGameUntilItUnregisters) {
 
 TEST(TableWindow, TitleBandDoubleClickSwitchesTheWidth) {
     GameTable t;
-    HWND band = FindDescendant(t.table.window, L"TTranForm");
+    HWND band = FindDescendant(t.table.window, L"TTitleBackground");
     ASSERT_TRUE(band);
     auto bounds = [&] {
         RECT r;

@@ -1,7 +1,7 @@
 // Panel contracts: the watch rule, forwarding without a hub, the dialog's items.
 
-#include "HubFakes.h"
-#include "HubPackets.h"
+#include "tests/bridge/HubFakes.h"
+#include "tests/bridge/HubPackets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Figures of the table window under Wine (medians of repeated runs, printed) and
 // the memory of open tables.
 
-#include "tests/e2e/table_driver.h"
+#include "tests/e2e/TableDriver.h"
 
-#include "game/GobangBoardPanel.h"
+#include "window/GobangBoardPanel.h"
 
 #include <gtest/gtest.h>
 #include <mmsystem.h>

@@ -1,12 +1,12 @@
 // The hub component: wiring, table open and close, options, sounds, forwarding
 // operations, packet dispatch and the outbound packets.
 
-#include "bridge/CustomPlugin.h"
+#include "bridge/CustomPluginShare.h"
 
 #include "bridge/HubText.h"
 #include "common/MD5.h"
 #include "common/StringFunctions50.h"
-#include "game/CustomPlugin.h"
+#include "game/CustomPluginClient.h"
 #include "window/PanelBases.h"
 
 #include <algorithm>
@@ -164,7 +164,7 @@ void TCustomPluginShare::Initialize(const std::string& Title, const std::string&
         Blocked_ = true;
         if (PluginDialog_) {
             PlaySound("Public_Error.wav");
-            PluginDialog_->SetCaption("作弊嫌疑");
+            PluginDialog_->setCaption("作弊嫌疑");
             PluginDialog_->SetMode(0);
             PluginDialog_->SetText("同一桌不可启动两个号,您不能坐在这里！");
             PluginDialog_->SetLifeCount(10);
@@ -234,7 +234,7 @@ void TCustomPluginShare::ShowTip(const std::string& Text) {
     if (!PluginDialog_ || PluginDialog_->InModal()) return;
     try {
         PluginDialog_->SetMode(0);
-        PluginDialog_->SetCaption("提示");
+        PluginDialog_->setCaption("提示");
         PluginDialog_->SetText(Text);
         PluginDialog_->SetLifeCount(3);
         PluginDialog_->ShowModal();
@@ -295,7 +295,7 @@ void TCustomPluginShare::ShowHostText(int Len, const char* Text) {
 
 bool TCustomPluginShare::AskDialog(const std::string& Caption, std::uint8_t Mode, const std::string& Text,
                                    int LifeCount) {
-    PluginDialog_->SetCaption(Caption);
+    PluginDialog_->setCaption(Caption);
     PluginDialog_->SetMode(Mode);
     PluginDialog_->SetText(Text);
     PluginDialog_->SetLifeCount(LifeCount);

@@ -3,7 +3,5 @@
 if(WIN32)
   target_sources(penta_win32 PRIVATE
     TimeNumber.cpp TimeNumber.h
-    BoardControls.h
-    ToolTips.cpp ToolTips.h
     GobangBoardPanel.cpp GobangBoardPanel.h)
 endif()

@@ -1,4 +1,4 @@
-#include "game/ToolTips.h"
+#include "controls/ToolTips.h"
 
 #include <commctrl.h>
 

@@ -18,8 +18,8 @@
 #include "framework/WinControl.h"
 #include "game/GobangClient.h"
 #include "game/GobangView.h"
-#include "game/TimeNumber.h"
-#include "game/ToolTips.h"
+#include "window/TimeNumber.h"
+#include "controls/ToolTips.h"
 
 class TPictureButton;
 
@@ -74,7 +74,7 @@ private:
     // ---- IGobangView ----
     bool IsBigLayout() const override;
     void BeginRelayout(std::uint8_t ownSeat, bool hideStepClocks) override;
-    void Repaint() override;
+    void PaintChanges() override;
     void DrawStone(penta::TCell cell, std::uint8_t color, penta::TStonePicture picture,
                    std::int32_t shownNumber) override;
     void EraseCell(penta::TCell cell) override;
@@ -128,7 +128,7 @@ private:
     void DrawBracket(penta::Canvas& canvas, int x, int y, penta::TColor color);
     void DrawOnBoard(int x, int y, const penta::Bitmap& picture);
     void RestoreRect(int left, int top, int right, int bottom);
-    // The part of the screen the next Repaint brings up to date.
+    // The part of the screen the next PaintChanges brings up to date.
     void Touch(const RECT& rect);
     int SideIndex(penta::TSeatSide side) const { return side == penta::TSeatSide::Own ? 0 : 1; }
 

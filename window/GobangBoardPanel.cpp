@@ -1,4 +1,4 @@
-#include "game/GobangBoardPanel.h"
+#include "window/GobangBoardPanel.h"
 
 #include <commdlg.h>
 #include <mmsystem.h>
@@ -10,11 +10,11 @@
 #include <optional>
 #include <string_view>
 
-#include "bridge/CustomPlugin.h"
+#include "bridge/CustomPluginShare.h"
 #include "controls/VevevuButton.h"
 #include "framework/Canvas.h"
 #include "framework/Module.h"
-#include "game/BoardControls.h"
+#include "controls/BoardControls.h"
 #include "window/PanelBases.h"
 
 using namespace penta;
@@ -306,7 +306,7 @@ void TGobangBoardPanel::Touch(const RECT& rect) {
 
 // Only what changed in the board picture goes to the screen; the child controls
 // invalidate their own places.
-void TGobangBoardPanel::Repaint() {
+void TGobangBoardPanel::PaintChanges() {
     if (!handleAllocated()) return;
     if (DirtyAll_) invalidate();
     else if (!IsRectEmpty(&Dirty_)) invalidateRect(Dirty_);
@@ -683,7 +683,7 @@ int TGobangBoardPanel::AskConfirmation(const std::string& caption, const std::st
     TCustomPluginDialog* dialog = Client_->Share ? Client_->Share->PluginDialog() : nullptr;
     if (!dialog) return 0;  // nobody to ask: the question counts as refused
     dialog->SetMode(1);
-    dialog->SetCaption(caption);
+    dialog->setCaption(caption);
     dialog->SetText(text);
     dialog->SetLifeCount(lifeSeconds);
     return dialog->ShowModal();

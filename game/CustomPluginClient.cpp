@@ -1,6 +1,6 @@
-#include "game/CustomPlugin.h"
+#include "game/CustomPluginClient.h"
 
-#include "bridge/CustomPlugin.h"
+#include "bridge/CustomPluginShare.h"
 #include "common/ByteReader.h"
 #include "window/PanelBases.h"
 

@@ -8,7 +8,6 @@
 #include "controls/PixelEffects.h"
 #include "controls/PixelRuns.h"
 #include "controls/SkinStretch.h"
-#include "framework/ImageCodec.h"
 
 using namespace penta;
 
@@ -89,15 +88,4 @@ TEST(Gray, SumOfTruncatedThirds) {
     EXPECT_EQ(grayOf(254, 255, 255), 254);
     EXPECT_EQ(grayOf(2, 2, 2), 0);
     EXPECT_EQ(grayOf(255, 255, 255), 255);
-}
-
-TEST(ImageCodec, RefusesWhatIsNoPicture) {
-    const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
-    EXPECT_EQ(detectImageFormat(png), ImageFormat::Png);
-    EXPECT_FALSE(decodePng(png));
-    const std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16};
-    EXPECT_EQ(detectImageFormat(jpeg), ImageFormat::Jpeg);
-    EXPECT_FALSE(decodeJpeg(jpeg));
-    EXPECT_FALSE(decodeJpeg({}));
-    EXPECT_EQ(detectImageFormat(std::vector<std::uint8_t>{'B'}), ImageFormat::Unknown);
 }

@@ -1,7 +1,7 @@
 // The game-client base: tips, table parameters, the roster and its queries.
 
-#include "HubFakes.h"
-#include "HubPackets.h"
+#include "tests/bridge/HubFakes.h"
+#include "tests/bridge/HubPackets.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ Bytes Params(const TTableParams& p, const std::vector<TRosterEntry>& roster, std
 
 } // namespace
 
-TEST(ClientBase, TipWithoutTerminatorIsCutAt500) {
+TEST(CustomPluginClient, TipWithoutTerminatorIsCutAt500) {
     Table t;
     t.open();
     Bytes tip(1 + 600, 'z');
@@ -29,7 +29,7 @@ TEST(ClientBase, TipWithoutTerminatorIsCutAt500) {
     EXPECT_TRUE(t.log.has("dialog.ShowModal 提示|hi|0|3"));
 }
 
-TEST(ClientBase, TableParametersApplyOnceAcknowledged) {
+TEST(CustomPluginClient, TableParametersApplyOnceAcknowledged) {
     Table t;
     t.open();
     t.host->sent.clear();
@@ -48,7 +48,7 @@ TEST(ClientBase, TableParametersApplyOnceAcknowledged) {
     EXPECT_EQ(t.client.Roster.size(), 1u);
 }
 
-TEST(ClientBase, BadRosterCountsKeepTheRoster) {
+TEST(CustomPluginClient, BadRosterCountsKeepTheRoster) {
     Table t;
     t.open();
     TTableParams p{};
@@ -70,7 +70,7 @@ TEST(ClientBase, BadRosterCountsKeepTheRoster) {
     EXPECT_TRUE(t.client.MayLeaveMatch(1));
 }
 
-TEST(ClientBase, MayLeaveMatch) {
+TEST(CustomPluginClient, MayLeaveMatch) {
     fakes::Log log;
     fakes::Client c(log);
     c.TableParams.RequiredGames = 5;
@@ -91,7 +91,7 @@ TEST(ClientBase, MayLeaveMatch) {
     EXPECT_EQ(+e.UserID, 0);
 }
 
-TEST(ClientBase, NamesFromTheParameters) {
+TEST(CustomPluginClient, NamesFromTheParameters) {
     fakes::Log log;
     fakes::Client c(log);
     std::string s = "x";
@@ -108,7 +108,7 @@ TEST(ClientBase, NamesFromTheParameters) {
     EXPECT_EQ(t.hub.GetScoreName(), "积分");
 }
 
-TEST(ClientBase, WithoutHubEverythingIsNeutral) {
+TEST(CustomPluginClient, WithoutHubEverythingIsNeutral) {
     fakes::Log log;
     fakes::Client c(log);
     c.SendChatText("x");

@@ -2,7 +2,7 @@
 // commands and keys: the forbidden crosses read from the screen, the clipboard
 // text, a game saved through the save dialog and read back, and the review.
 
-#include "tests/e2e/table_driver.h"
+#include "tests/e2e/TableDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "game/GameReview.h"
-#include "game/GobangBoardPanel.h"
+#include "window/GobangBoardPanel.h"
 
 using namespace penta::e2e;
 

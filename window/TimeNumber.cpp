@@ -1,4 +1,4 @@
-#include "game/TimeNumber.h"
+#include "window/TimeNumber.h"
 
 #include "game/GobangPublic.h"
 
