@@ -49,20 +49,19 @@ public:
     // cells that would make an exact five through p. A straight four (its two five
     // points five apart) counts once.
     int Fours(int p, int step, bool* straight = nullptr) {
-        int first = 0, count = 0;
-        bool isStraight = false;
+        int first = 0, last = 0, count = 0;
         for (int k = -4; k <= 4; ++k) {
             int q = p + k * step;
             if (k == 0 || cells_[q] != kOpen) continue;
             cells_[q] = kStone;
             if (Run(p, step, kStone) == 5) {
                 if (count == 0) first = k;
-                else isStraight = count == 1 && k - first == 5;
+                last = k;
                 ++count;
             }
             cells_[q] = kOpen;
         }
-        if (count != 2) isStraight = false;
+        const bool isStraight = count == 2 && last - first == 5;
         if (straight) *straight = isStraight;
         return isStraight ? 1 : count;
     }
