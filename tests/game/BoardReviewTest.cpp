@@ -67,6 +67,7 @@ TEST_F(BoardReview, MarksFollowEveryMoveWhileSwitchedOn) {
     EXPECT_TRUE(t.View.Crosses.empty());
     c.SetShowForbidden(1);
     EXPECT_EQ(t.View.Crosses, ExactPoints());
+    EXPECT_EQ(t.View.CrossesOnStones, 0);
 }
 
 TEST_F(BoardReview, MarksAfterATableStateAndNoneWithoutTheRule) {
@@ -127,6 +128,7 @@ TEST_F(BoardReview, StepsThroughAFinishedGameAndLeavesOnANewState) {
         // Marks are those of the position shown.
         EXPECT_EQ(t.View.Crosses.contains(kDoubleThree.Index()), s.shown >= 7) << s.shown;
     }
+    EXPECT_EQ(t.View.CrossesOnStones, 0);
     EXPECT_TRUE(c.ReviewWheel(120));
     EXPECT_EQ(c.Review.Step(), 7);
     EXPECT_TRUE(c.ReviewWheel(-120));

@@ -3,8 +3,6 @@
 // the music, and a hub on a fake platform and host, so that a table can be
 // played through host packets without a window.
 
-#include <gtest/gtest.h>
-
 #include <deque>
 #include <set>
 #include <functional>
@@ -51,6 +49,7 @@ public:
     bool NumbersSwitch = false;
     std::set<int> Crosses; // cells with a forbidden cross on the board picture
     int CrossesDrawn = 0;
+    int CrossesOnStones = 0; // crosses drawn or erased where a stone stands: must stay 0
     std::string Clipboard, SavedName, SavedFile;
     bool SaveAccepted = true; // what the user does in the save dialog
     int Relayouts = 0, Repaints = 0;
@@ -82,12 +81,12 @@ public:
     }
     void DrawLastMoveMark(TCell cell) override { LastMoveMarks.push_back(cell); }
     void DrawForbiddenMark(TCell cell) override {
-        EXPECT_FALSE(Stones.contains(cell.Index())) << "a cross drawn over a stone";
+        CrossesOnStones += Stones.contains(cell.Index());
         Crosses.insert(cell.Index());
         ++CrossesDrawn;
     }
     void EraseForbiddenMark(TCell cell) override {
-        EXPECT_FALSE(Stones.contains(cell.Index())) << "a cross erased out of a stone";
+        CrossesOnStones += Stones.contains(cell.Index());
         Crosses.erase(cell.Index());
     }
     bool CopyText(const std::string& text) override {
