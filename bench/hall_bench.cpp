@@ -1,12 +1,10 @@
 #include "game/RenjuRules.h"
-#include "tools/ai/ComputerPlayer.h"
-#include "tools/ai/LocalHall.h"
+#include "tools/ai/MovePicker.h"
 #include "tools/server/HallBoard.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <random>
 #include <vector>
 
@@ -49,50 +47,66 @@ std::vector<Sample> samples(int count, unsigned seed) {
     return out;
 }
 
-double percentile(std::vector<double> v, double p) {
+// A statistic over the repetitions of a benchmark that runs one call per repetition:
+// the share p of the calls took at most this long.
+template <int Permille>
+double Percentile(const std::vector<double>& v) {
     if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
+    std::vector<double> sorted = v;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[static_cast<std::size_t>(Permille / 1000.0 * static_cast<double>(sorted.size() - 1))];
 }
 
-// One exact judgement of a black stone, timed call by call.
-void BM_ExactJudgementOfAMove(benchmark::State& state) {
-    auto positions = samples(200, 7);
-    std::vector<double> micros;
-    for (auto _ : state) {
+// Each repetition is one call, so that the aggregates (median, p99, max) are of calls.
+constexpr int kCalls = 3000;
+
+struct Probe {
+    const Board* board;
+    int cell;
+};
+
+const std::vector<Probe>& Probes() {
+    static const std::vector<Sample> positions = samples(200, 7);
+    static const std::vector<Probe> probes = [] {
+        std::vector<Probe> out;
         for (const Sample& s : positions)
-            for (int cell : s.cells) {
-                auto t0 = std::chrono::steady_clock::now();
-                auto j = RenjuJudge::judgeMove(s.board, cell % 15, cell / 15, penta::hall::kBlack, true);
-                auto t1 = std::chrono::steady_clock::now();
-                benchmark::DoNotOptimize(j);
-                micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-            }
-    }
-    state.counters["median_us"] = percentile(micros, 0.5);
-    state.counters["p99_us"] = percentile(micros, 0.99);
-    state.counters["worst_us"] = percentile(micros, 1.0);
-    state.counters["moves"] = static_cast<double>(micros.size());
+            for (int cell : s.cells) out.push_back({&s.board, cell});
+        return out;
+    }();
+    return probes;
 }
-BENCHMARK(BM_ExactJudgementOfAMove)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The computer's reply times over whole games between two computers.
-void BM_ComputerReplyOverAGame(benchmark::State& state) {
-    std::vector<double> micros;
-    for (auto _ : state) {
-        penta::hall::TableRules rules;
-        rules.gameSeconds = 1'000'000;
-        penta::hall::LocalHall hall(rules);
-        auto& black = hall.addComputer(1, "a", false);
-        auto& white = hall.addComputer(2, "b", false);
-        for (auto* p : {&black, &white})
-            for (auto us : p->thinkTimes()) micros.push_back(static_cast<double>(us));
-    }
-    state.counters["median_us"] = percentile(micros, 0.5);
-    state.counters["worst_us"] = percentile(micros, 1.0);
-    state.counters["replies"] = static_cast<double>(micros.size());
+// One exact judgement of a black stone.
+void BM_ExactJudgementOfAMove(benchmark::State& state) {
+    static std::size_t next = 0;
+    const Probe& p = Probes()[next++ % Probes().size()];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RenjuJudge::judgeMove(*p.board, p.cell % 15, p.cell / 15, penta::hall::kBlack, true));
 }
-BENCHMARK(BM_ComputerReplyOverAGame)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExactJudgementOfAMove)
+    ->Iterations(1)
+    ->Repetitions(kCalls)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("p99", Percentile<990>)
+    ->ComputeStatistics("max", Percentile<1000>)
+    ->Unit(benchmark::kMicrosecond);
+
+// The computer's choice of its next stone, on the same positions, for the colour to move.
+void BM_ComputerMoveChoice(benchmark::State& state) {
+    static std::size_t next = 0;
+    const Probe& p = Probes()[next++ % Probes().size()];
+    int stones = 0;
+    for (std::int8_t c : *p.board) stones += c != penta::hall::kEmpty;
+    const std::int8_t color = stones % 2 == 0 ? penta::hall::kBlack : penta::hall::kWhite;
+    for (auto _ : state) benchmark::DoNotOptimize(penta::hall::MovePicker::pick(*p.board, color, true));
+}
+BENCHMARK(BM_ComputerMoveChoice)
+    ->Iterations(1)
+    ->Repetitions(kCalls)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("p99", Percentile<990>)
+    ->ComputeStatistics("max", Percentile<1000>)
+    ->Unit(benchmark::kMicrosecond);
 
 // How often the client's quick warning and the exact judgement disagree about a black
 // stone being forbidden, over random positions.

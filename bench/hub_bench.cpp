@@ -4,7 +4,7 @@
 #include "bridge/PluginShare50.h"
 #include "game/CustomPluginClient.h"
 #include "window/PanelBases.h"
-#include "../tests/bridge/HubPackets.h"
+#include "tests/support/HubPackets.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string_view>
+#include <vector>
 
 #include "framework/Colors.h"
 #include "framework/Font.h"
@@ -59,6 +60,10 @@ public:
 
 private:
     void selectFont();
+    // The canvas font, or when it lacks glyphs of the text, a font of the same size
+    // and weight that has them: a face the system maps to a font without, say, Latin
+    // letters must not draw a name as a row of boxes.
+    void selectFontFor(std::wstring_view text);
     void selectBrush();
     void selectPen();
     void prepareText();
@@ -69,6 +74,7 @@ private:
     BrushStyle brushStyle_ = BrushStyle::Solid;
     TColor penColor_ = clBlack;
     HFONT fontHandle_ = nullptr;
+    HFONT fallbackHandle_ = nullptr;  // stands in for fontHandle_ for texts it lacks
     HBRUSH brushHandle_ = nullptr;
     HPEN penHandle_ = nullptr;
     HGDIOBJ savedFont_ = nullptr;

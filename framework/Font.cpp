@@ -68,15 +68,16 @@ bool Font::sameFace(const Font& o) const {
            underline_ == o.underline_ && charset_ == o.charset_;
 }
 
-HFONT Font::createHandle() const {
+HFONT Font::createHandle() const { return createHandle(gbkToWide(name_), charset_); }
+
+HFONT Font::createHandle(const std::wstring& face, BYTE charset) const {
     LOGFONTW lf{};
     lf.lfHeight = height_;
     lf.lfWeight = bold_ ? FW_BOLD : FW_NORMAL;
     lf.lfItalic = italic_;
     lf.lfUnderline = underline_;
-    lf.lfCharSet = charset_;
+    lf.lfCharSet = charset;
     lf.lfQuality = DEFAULT_QUALITY;
-    std::wstring face = gbkToWide(name_);
     lstrcpynW(lf.lfFaceName, face.c_str(), LF_FACESIZE);
     return CreateFontIndirectW(&lf);
 }

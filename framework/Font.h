@@ -40,6 +40,8 @@ public:
     bool sameFace(const Font& other) const;
     // A new GDI font; the caller deletes it.
     HFONT createHandle() const;
+    // The same font under another face name and character set.
+    HFONT createHandle(const std::wstring& face, BYTE charset) const;
 
     std::function<void()> onChange;
 

@@ -189,30 +189,14 @@ bool Picture::loadFromMemory(std::span<const std::uint8_t> data) {
     case ImageFormat::Png: image = decodePng(data); break;
     case ImageFormat::Jpeg: image = decodeJpeg(data); break;
     case ImageFormat::Bmp: {
-        // The system reads the DIB that follows the 14-byte file header once its
-        // tables and rows are known to lie inside the data.
-        if (data.size() < 14 + sizeof(BITMAPINFOHEADER)) return false;
-        BITMAPINFOHEADER header;
-        std::memcpy(&header, data.data() + 14, sizeof header);
-        std::uint32_t offset;
-        std::memcpy(&offset, data.data() + 10, 4);
-        if (header.biSize < sizeof header || offset >= data.size() || header.biWidth <= 0 ||
-            header.biWidth > kMaxImageSide || header.biHeight == 0 || header.biHeight > kMaxImageSide ||
-            header.biHeight < -kMaxImageSide)
-            return false;
-        const int bits = header.biBitCount;
-        if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
-        if (header.biCompression != BI_RGB && header.biCompression != BI_BITFIELDS) return false;
-        std::size_t colours = bits <= 8 ? (header.biClrUsed ? header.biClrUsed : (1u << bits)) : 0;
-        if (colours > 256) return false;
-        std::size_t tables = colours * 4 + (header.biCompression == BI_BITFIELDS && header.biSize == 40 ? 12 : 0);
-        if (14 + static_cast<std::size_t>(header.biSize) + tables > offset) return false;
-        const std::size_t rowBytes = ((static_cast<std::size_t>(header.biWidth) * bits + 31) / 32) * 4;
-        const std::size_t rows = static_cast<std::size_t>(header.biHeight < 0 ? -header.biHeight : header.biHeight);
-        if (data.size() - offset < rowBytes * rows) return false;
+        // The system reads the bitmap in place once its tables and rows are known to
+        // lie inside the data.
+        const std::optional<BmpLayout> layout = readBmpLayout(data);
+        if (!layout) return false;
+        const auto* info = reinterpret_cast<const BITMAPINFO*>(data.data() + layout->infoOffset);
         HDC screen = GetDC(nullptr);
-        HBITMAP handle = CreateDIBitmap(screen, &header, CBM_INIT, data.data() + offset,
-                                        reinterpret_cast<const BITMAPINFO*>(data.data() + 14), DIB_RGB_COLORS);
+        HBITMAP handle = CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT, data.data() + layout->pixelOffset, info,
+                                        DIB_RGB_COLORS);
         ReleaseDC(nullptr, screen);
         if (!handle) return false;
         auto bitmap = std::make_unique<Bitmap>();

@@ -21,6 +21,54 @@ static bool sizeAcceptable(long long w, long long h) {
     return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide;
 }
 
+namespace {
+
+std::uint32_t readU32(std::span<const std::uint8_t> data, std::size_t at) {
+    return std::uint32_t(data[at]) | std::uint32_t(data[at + 1]) << 8 | std::uint32_t(data[at + 2]) << 16 |
+           std::uint32_t(data[at + 3]) << 24;
+}
+
+std::uint16_t readU16(std::span<const std::uint8_t> data, std::size_t at) {
+    return static_cast<std::uint16_t>(data[at] | data[at + 1] << 8);
+}
+
+}  // namespace
+
+std::optional<BmpLayout> readBmpLayout(std::span<const std::uint8_t> data) {
+    constexpr std::size_t kFileHeader = 14, kInfoHeader = 40, kLargestInfoHeader = 124;
+    constexpr std::uint32_t kRgb = 0, kBitFields = 3;
+    if (data.size() < kFileHeader + kInfoHeader || data[0] != 'B' || data[1] != 'M') return std::nullopt;
+    // Sums below stay in 64 bits: on a 32-bit system a header size near 4 GB would
+    // otherwise wrap around and pass.
+    const std::uint64_t pixelOffset = readU32(data, 10);
+    const std::uint64_t infoSize = readU32(data, 14);
+    const auto width = static_cast<std::int32_t>(readU32(data, 18));
+    const auto height = static_cast<std::int32_t>(readU32(data, 22));
+    const int bits = readU16(data, 28);
+    const std::uint32_t compression = readU32(data, 30);
+    const std::uint64_t coloursUsed = readU32(data, 46);
+    if (infoSize < kInfoHeader || infoSize > kLargestInfoHeader) return std::nullopt;
+    if (width <= 0 || width > kMaxImageSide || height == 0 || height > kMaxImageSide || height < -kMaxImageSide)
+        return std::nullopt;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return std::nullopt;
+    if (compression != kRgb && !(compression == kBitFields && (bits == 16 || bits == 32))) return std::nullopt;
+    // A paletted picture has its colour table; deeper ones may carry one as well.
+    const std::uint64_t colours = bits <= 8 && coloursUsed == 0 ? (1u << bits) : coloursUsed;
+    if (colours > 256) return std::nullopt;
+    const std::uint64_t masks = compression == kBitFields && infoSize == kInfoHeader ? 12 : 0;
+    if (kFileHeader + infoSize + colours * 4 + masks > pixelOffset || pixelOffset >= data.size()) return std::nullopt;
+    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
+    const std::uint64_t rows = height < 0 ? -static_cast<std::int64_t>(height) : height;
+    if (data.size() - pixelOffset < rowBytes * rows) return std::nullopt;
+    BmpLayout layout;
+    layout.pixelOffset = static_cast<std::size_t>(pixelOffset);
+    layout.pixelBytes = static_cast<std::size_t>(rowBytes * rows);
+    layout.width = width;
+    layout.height = height;
+    layout.bitCount = bits;
+    return layout;
+}
+
 std::optional<PixelImage> decodePng(std::span<const std::uint8_t> data) {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -76,6 +124,11 @@ bool decodeJpegInto(const std::uint8_t* bytes, unsigned long size, PixelImage& o
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, const_cast<unsigned char*>(bytes), size);
     jpeg_read_header(&info, TRUE);
+    // Refused before the decoder allocates for the size the header claims.
+    if (!sizeAcceptable(info.image_width, info.image_height)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     if (!sizeAcceptable(info.output_width, info.output_height) || info.output_components != 3) {

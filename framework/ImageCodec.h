@@ -1,6 +1,7 @@
 #pragma once
 // Decoding of the picture formats the client loads (PNG, JPEG) into plain pixel
-// buffers. Portable: the Windows layer turns a PixelImage into a bitmap.
+// buffers, and the checks that let the system read a BMP file's bitmap in place.
+// Portable: the Windows layer turns a PixelImage or a checked BMP into a bitmap.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +26,22 @@ enum class ImageFormat { Unknown, Bmp, Png, Jpeg };
 // Pictures larger than this (either side) are refused rather than allocated.
 inline constexpr int kMaxImageSide = 8192;
 
+// Where the parts of a BMP file lie: the info header with its colour table or masks
+// from byte 14 on, the rows from pixelOffset on. Only handed out once every part the
+// system reads lies inside the data.
+struct BmpLayout {
+    std::size_t infoOffset = 14;
+    std::size_t pixelOffset = 0;
+    std::size_t pixelBytes = 0;  // of all rows, each padded to four bytes
+    int width = 0;
+    int height = 0;  // negative for rows stored top-down
+    int bitCount = 0;
+};
+
 ImageFormat detectImageFormat(std::span<const std::uint8_t> data);
+// The layout of an uncompressed BMP file (1, 4, 8, 16, 24 or 32 bits, RGB or bit
+// fields), or nothing when any field is out of range or a part lies past the end.
+std::optional<BmpLayout> readBmpLayout(std::span<const std::uint8_t> data);
 std::optional<PixelImage> decodePng(std::span<const std::uint8_t> data);
 std::optional<PixelImage> decodeJpeg(std::span<const std::uint8_t> data);
 

@@ -2,7 +2,7 @@
 // client and panels; afterwards a valid stone must still reach the client.
 
 #include "../tests/bridge/HubFakes.h"
-#include "../tests/bridge/HubPackets.h"
+#include "tests/support/HubPackets.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -119,7 +119,7 @@ void TGobangClient::UpdatePlayerLabels() {
             labels.NameVisible = false;
             labels.HintVisible = true;
         }
-        View.ShowSeatLabels(SideOf(seat), labels);
+        View.ShowSeatLabels(seat, SideOf(seat), labels);
     }
 }
 

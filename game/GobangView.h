@@ -98,7 +98,10 @@ public:
     // Restores the seat's request/result square (52 x 32) from the clean background.
     virtual void WipeRequestMark(TSeatSide side) = 0;
     virtual void DrawReadyMark(TSeatSide side) = 0;
-    virtual void ShowSeatLabels(TSeatSide side, const TSeatLabels& labels) = 0;
+    // The seat's avatar (pictures belong to seats) and the labels at the seat's side;
+    // the client passes both, since the side of a seat changes when the user sits
+    // down before the next re-layout moves the avatars.
+    virtual void ShowSeatLabels(std::uint8_t seat, TSeatSide side, const TSeatLabels& labels) = 0;
     // Loads the seat's face picture from a PNG file; a missing file keeps the old one.
     virtual void LoadAvatar(std::uint8_t seat, const std::string& path) = 0;
 

@@ -619,9 +619,9 @@ void TGobangBoardPanel::DrawReadyMark(TSeatSide side) {
     DrawOnBoard(at.x, at.y, ReadyPicture_);
 }
 
-void TGobangBoardPanel::ShowSeatLabels(TSeatSide side, const TSeatLabels& labels) {
+void TGobangBoardPanel::ShowSeatLabels(std::uint8_t seat, TSeatSide side, const TSeatLabels& labels) {
+    if (seat > 1) return;
     const int index = SideIndex(side);
-    const std::uint8_t seat = side == TSeatSide::Own ? OwnSeat_ : OtherSeat(OwnSeat_);
     Avatars_[seat]->setVisible(labels.AvatarVisible);
     SeatHintLabels_[index]->setVisible(labels.HintVisible);
     if (labels.NameVisible) NameLabels_[index]->setVisible(*labels.NameVisible);

@@ -92,7 +92,7 @@ private:
     void DrawRequestMark(penta::TSeatSide side, penta::TRequestKind kind) override;
     void WipeRequestMark(penta::TSeatSide side) override;
     void DrawReadyMark(penta::TSeatSide side) override;
-    void ShowSeatLabels(penta::TSeatSide side, const penta::TSeatLabels& labels) override;
+    void ShowSeatLabels(std::uint8_t seat, penta::TSeatSide side, const penta::TSeatLabels& labels) override;
     void LoadAvatar(std::uint8_t seat, const std::string& path) override;
     void SetClock(penta::TClockId clock, std::int32_t seconds) override;
     void ShowClocks(bool gameClocks, bool stepClocks) override;

@@ -252,7 +252,12 @@ void TFormPluginClient::FormCreate() {
 
     TPictureButton* onBackground[] = {PicButtonLogo,   PicButtonMain,   PicButtonHelp, PicButtonSetup, PicButtonTopic,
                                   PicButtonAdvice, PicButtonScreen, PicButtonMin,  PicButtonClose};
-    for (TPictureButton* b : onBackground) b->setParent(Background);
+    for (TPictureButton* b : onBackground) {
+        // The title band's faces stay in place while pressed.
+        b->SetOffsetX(0);
+        b->SetOffsetY(0);
+        b->setParent(Background);
+    }
     Background->SetHint(PicButtonMin, "最小化");
     Background->SetHint(PicButtonClose, "关闭");
     Background->SetHint(PicButtonHelp, "游戏帮助");

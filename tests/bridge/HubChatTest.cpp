@@ -1,7 +1,7 @@
 // Chat and broadcast routing.
 
 #include "HubFakes.h"
-#include "HubPackets.h"
+#include "tests/support/HubPackets.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // expulsion, admin kicks, the safe box and look permission.
 
 #include "HubFakes.h"
-#include "HubPackets.h"
+#include "tests/support/HubPackets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Writes one valid packet of each inbound type and sub-code into a folder: the
 // seed corpus of the hub's fuzz targets.  Usage: hub_corpus <folder>
 
-#include "HubPackets.h"
+#include "tests/support/HubPackets.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,7 +1,7 @@
 // Game results: totals, statistics, result lines and notifications.
 
 #include "HubFakes.h"
-#include "HubPackets.h"
+#include "tests/support/HubPackets.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // host failures and the packet path through the dispatch message.
 
 #include "HubFakes.h"
-#include "HubPackets.h"
+#include "tests/support/HubPackets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Users and seats: lists, arrivals, departures, seat changes, names and announcements.
 
 #include "HubFakes.h"
-#include "HubPackets.h"
+#include "tests/support/HubPackets.h"
 
 #include <gtest/gtest.h>
 

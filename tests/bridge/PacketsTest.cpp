@@ -2,7 +2,7 @@
 // packets shorter than their layout, oversized counts and overlong length bytes.
 
 #include "bridge/Packets.h"
-#include "HubPackets.h"
+#include "tests/support/HubPackets.h"
 
 #include <gtest/gtest.h>
 

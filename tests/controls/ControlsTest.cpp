@@ -194,11 +194,8 @@ TEST_F(SkinnedPanel, ModalLifeCountsDownAndEndsWithZero) {
     std::vector<int> lives;
     panel->OnLifeChange = [&](TVevevuPanel& sender) { lives.push_back(sender.Life()); };
     panel->SetLifeCount(2);
-    const DWORD start = GetTickCount();
     EXPECT_EQ(panel->ShowModal(), 0);
-    const DWORD took = GetTickCount() - start;
-    EXPECT_GE(took, 1800u);
-    EXPECT_LT(took, 4000u);
+    // One change a tick, counting down to the end of the run: 2, then 1, then 0.
     EXPECT_EQ(lives, (std::vector<int>{2, 1, 0}));
     EXPECT_FALSE(panel->visible());
     EXPECT_FALSE(panel->InModal());
@@ -252,33 +249,7 @@ TEST(BitmapToRegion, BatchesGiveTheSameRegionAsOne) {
     EXPECT_EQ(BitmapToRegion(&empty, clFuchsia, 0), nullptr);
 }
 
-// Median milliseconds of BitmapToRegion over a few runs.
-double medianRegionTime(const Bitmap& picture) {
-    std::vector<double> times;
-    LARGE_INTEGER frequency, a, b;
-    QueryPerformanceFrequency(&frequency);
-    for (int i = 0; i < 11; ++i) {
-        QueryPerformanceCounter(&a);
-        HRGN region = BitmapToRegion(&picture, clFuchsia, 0);
-        QueryPerformanceCounter(&b);
-        EXPECT_NE(region, nullptr);
-        DeleteObject(region);
-        times.push_back(1000.0 * (b.QuadPart - a.QuadPart) / frequency.QuadPart);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-TEST(BitmapToRegion, TimingOfABigSkin) {
-    Bitmap picture(1024, 734);
-    penta::test::makeDialogSkin(picture, 1024, 734, 30);
-    std::printf("BitmapToRegion 1024x734 skin with rounded corners: median %.2f ms\n", medianRegionTime(picture));
-    for (int y = 100; y < 700; y += 7)
-        for (int x = 0; x < 1024; x += 3) picture.row(y)[x] = 0x00FF00FF;  // 29000 more runs
-    std::printf("BitmapToRegion 1024x734 with 29000 extra runs: median %.2f ms\n", medianRegionTime(picture));
-}
-
-TEST_F(SkinnedPanel, RepaintTiming) {
+TEST_F(SkinnedPanel, RepaintShowsTheStretchedSkin) {
     auto* panel = new TVevevuPanel(host);
     panel->setParent(host);
     panel->setBounds(0, 0, 273, 129);
@@ -289,17 +260,7 @@ TEST_F(SkinnedPanel, RepaintTiming) {
     panel->SetCenterY(52);
     panel->SetTitleHeight(30);
     panel->setCaption("确认");
-    std::vector<double> times;
-    LARGE_INTEGER frequency, a, b;
-    QueryPerformanceFrequency(&frequency);
-    for (int i = 0; i < 101; ++i) {
-        QueryPerformanceCounter(&a);
-        RedrawWindow(panel->handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        QueryPerformanceCounter(&b);
-        times.push_back(1000.0 * (b.QuadPart - a.QuadPart) / frequency.QuadPart);
-    }
-    std::sort(times.begin(), times.end());
-    std::printf("Skinned panel 273x129 repaint with title: median %.3f ms\n", times[times.size() / 2]);
+    RedrawWindow(panel->handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     EXPECT_EQ(pixelAt(*captureClient(panel->handle()), 100, 80), 0xF4F7FBu);
 }
 

@@ -6,9 +6,6 @@
 
 #include <wincrypt.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cstring>
 
 using namespace penta::e2e;
@@ -37,13 +34,6 @@ std::wstring ModulePath(HMODULE module) {
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(module, path, MAX_PATH);
     return path;
-}
-
-Bytes LeavePacket(std::int64_t id) {
-    Bytes packet{11};
-    Bytes bytes = Int64Bytes(id);
-    packet.insert(packet.end(), bytes.begin(), bytes.end());
-    return packet;
 }
 
 // MD5 by the system's crypto provider, independent of the plug-in's own.
@@ -132,8 +122,8 @@ TEST(PluginObject, TwoObjectsHaveTheirOwnWindowsAndHubs) {
     ASSERT_NE(nullptr, second.window);
     EXPECT_NE(first.window, second.window);
     EXPECT_EQ(nullptr, GetWindow(first.window, GW_OWNER));
-    EXPECT_EQ(std::vector<Bytes>{TablePacket(11, 2)}, first.host.Packets());
-    EXPECT_EQ(std::vector<Bytes>{TablePacket(22, 2)}, second.host.Packets());
+    EXPECT_EQ(std::vector<Bytes>{TableMessage(11, 2)}, first.host.Packets());
+    EXPECT_EQ(std::vector<Bytes>{TableMessage(22, 2)}, second.host.Packets());
     EXPECT_EQ("one[a]", WindowCaption(first.window));
     EXPECT_EQ("two[b]", WindowCaption(second.window));
 }
@@ -209,10 +199,7 @@ TEST(PluginObject, FailedHostRequestDuringDispatchFailsReceiveCommand) {
     ASSERT_EQ(S_OK, table.Open(kKey, "abc", kMe, "xyz"));
     table.host.Failures["SendPacket"] = E_FAIL;
     // The server says the own user left: the plug-in leaves, and the leave packet fails.
-    Bytes leave{12};
-    Bytes id = Int64Bytes(kMe);
-    leave.insert(leave.end(), id.begin(), id.end());
-    EXPECT_EQ(E_UNEXPECTED, table.Receive(leave));
+    EXPECT_EQ(E_UNEXPECTED, table.Receive(packets::UserLeave(kMe)));
     EXPECT_EQ(L"host request failed: SendPacket", ErrorDescription());
     EXPECT_TRUE(table.host.CallsOf("PluginClosed").empty());
 }
@@ -222,7 +209,7 @@ TEST(PluginObject, CloseTableLeavesAndReportsClosedLast) {
     ASSERT_EQ(S_OK, table.Open(kKey, "abc", kMe, "xyz"));
     std::size_t mark = table.host.Calls.size();
     ASSERT_EQ(S_OK, table.plugin->CloseTable(0));
-    EXPECT_EQ(std::vector<Bytes>{LeavePacket(kMe)}, table.host.PacketsFrom(mark));
+    EXPECT_EQ(std::vector<Bytes>{LeaveNotice(kMe)}, table.host.PacketsFrom(mark));
     ASSERT_FALSE(table.host.Calls.empty());
     EXPECT_EQ("PluginClosed", table.host.Calls.back().Method);
     EXPECT_EQ(kKey, table.host.Calls.back().TableKey);
@@ -261,7 +248,7 @@ TEST(PluginObject, NonPositiveLengthsAndForeignPacketsAreIgnored) {
     EXPECT_EQ(S_OK, table.plugin->ReceiveCommand(10, nullptr));
     const std::vector<Bytes> ignored = {
         {5, 1, 2, 3},              // unknown type
-        TablePacket(2002, 22),     // unknown sub-code
+        TableMessage(2002, 22),     // unknown sub-code
         {10, 1, 2},                // a user record cut short
         {14, 1},                   // a seat change cut short
     };
@@ -275,31 +262,20 @@ TEST(PluginObject, InboundPacketsDriveTheOutboundAnswers) {
     std::size_t mark = table.host.Calls.size();
 
     // The user list: the own user is on seat 1 but not seated, 2002 sits on seat 0.
-    Bytes list{9, 2, 0, 0, 0};
-    for (auto [id, seat, seated] : {std::tuple{kMe, 1, 0}, std::tuple{std::int64_t{2002}, 0, 1}}) {
-        Bytes record = UserRecord(id, "player", static_cast<std::uint8_t>(seat), static_cast<std::uint8_t>(seated));
-        list.insert(list.end(), record.begin(), record.end());
-    }
-    ASSERT_EQ(S_OK, table.Receive(list));
+    ASSERT_EQ(S_OK, table.Receive(packets::UserList({packets::User(kMe, "player", 1, false),
+                                                     packets::User(2002, "player", 0, true)})));
     EXPECT_EQ((std::vector<Bytes>{{13, 1, 1}}), table.host.PacketsFrom(mark)); // asks for its own seat
 
     // A watcher arrives: the plug-in asks for the lists about him.
     mark = table.host.Calls.size();
-    Bytes enter{10};
-    Bytes record = UserRecord(3003, "watcher", 0, 0);
-    enter.insert(enter.end(), record.begin(), record.end());
-    ASSERT_EQ(S_OK, table.Receive(enter));
-    EXPECT_EQ((std::vector<Bytes>{TablePacket(3003, 145), TablePacket(3003, 147), TablePacket(0, 146)}),
+    ASSERT_EQ(S_OK, table.Receive(packets::UserEnter(packets::User(3003, "watcher"))));
+    EXPECT_EQ((std::vector<Bytes>{TableMessage(3003, 145), TableMessage(3003, 147), TableMessage(0, 146)}),
               table.host.PacketsFrom(mark));
 
     // The own user sits down and a game starts: nothing to answer.
     mark = table.host.Calls.size();
-    Bytes seat{14};
-    Bytes id = Int64Bytes(kMe);
-    seat.insert(seat.end(), id.begin(), id.end());
-    seat.insert(seat.end(), {1, 1, 1});
-    ASSERT_EQ(S_OK, table.Receive(seat));
-    ASSERT_EQ(S_OK, table.Receive(TablePacket(0, 49)));
+    ASSERT_EQ(S_OK, table.Receive(packets::UserSeat(kMe, 1, 1)));
+    ASSERT_EQ(S_OK, table.Receive(TableMessage(0, 49)));
     EXPECT_TRUE(table.host.PacketsFrom(mark).empty());
 
     // A challenge is answered with the MD5 of the class ID text and the challenge bytes;
@@ -320,19 +296,12 @@ TEST(PluginObject, InboundPacketsDriveTheOutboundAnswers) {
     // Seated in a running game, closing the table leaves the game and then the table.
     mark = table.host.Calls.size();
     ASSERT_EQ(S_OK, table.plugin->CloseTable(0));
-    EXPECT_EQ((std::vector<Bytes>{TablePacket(kMe, 96), LeavePacket(kMe)}), table.host.PacketsFrom(mark));
+    EXPECT_EQ((std::vector<Bytes>{TableMessage(kMe, 96), LeaveNotice(kMe)}), table.host.PacketsFrom(mark));
     EXPECT_EQ("PluginClosed", table.host.Calls.back().Method);
 }
 
 namespace {
 
-Bytes Cat(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 } // namespace
 
@@ -342,7 +311,7 @@ TEST(PluginObject, EveryInboundKindIsHandled) {
     constexpr std::int64_t kRival = 2002;
     PluginTable table;
     ASSERT_EQ(S_OK, table.Open(kKey, "abc", kMe, "xyz"));
-    ASSERT_EQ(S_OK, table.Receive(Cat({{9, 2, 0, 0, 0}, UserRecord(kMe, "me", 0, 1), UserRecord(kRival, "rival", 1, 1)})));
+    ASSERT_EQ(S_OK, table.Receive(packets::UserList({packets::User(kMe, "me", 0, true), packets::User(kRival, "rival", 1, true)})));
 
     struct Case {
         const char* what;
@@ -350,30 +319,29 @@ TEST(PluginObject, EveryInboundKindIsHandled) {
         std::vector<std::string> filtered; // lines the host is asked to filter
         std::vector<Bytes> sent;
     };
-    const Bytes rival = Int64Bytes(kRival), me = Int64Bytes(kMe);
-    const Bytes result(40, 0);
+    using namespace packets;
     const std::vector<Case> cases = {
-        {"game start", TablePacket(0, 49), {"****游戏开始****"}, {}},
-        {"stone", TablePacket(kRival, 17, {3, 1, 0, 0, 0, 1, 0, 0, 0, 7, 0, 0, 0, 7, 0, 0, 0, 1, 1}), {}, {}},
-        {"rival ready", TablePacket(kRival, 19, Cat({rival, {1}})), {}, {}},
-        {"text", Cat({{31}, rival, Text("hello")}), {"hello"}, {}},
-        {"chat", TablePacket(kRival, 67, Text("hi there")), {"hi there"}, {}},
-        {"own chat echo", TablePacket(kMe, 67, Text("mine")), {}, {}},
-        {"shout", TablePacket(kRival, 66, Text("loud")), {}, {}},
-        {"system text", TablePacket(0, 65, Text("sys")), {}, {}},
-        {"kind text", TablePacket(0, 73, Text("7@kind")), {}, {}},
-        {"admin list", TablePacket(0, 145, Text("123,")), {}, {}},
-        {"mute list", TablePacket(0, 146, Text("456,")), {}, {}},
-        {"extra list", TablePacket(0, 147, Text("789,")), {}, {}},
-        {"mood", TablePacket(kRival, 112, Cat({Int64Bytes(0), rival, Int64Bytes(1), {2, 'o', 'k'}, Bytes(18, 0)})), {}, {}},
-        {"look permission", TablePacket(0, 33, Cat({me, {1}})), {}, {}},
-        {"safe box", TablePacket(0, 21, Bytes(11, 0)), {}, {}},
-        {"right", Cat({{8}, rival, {1}}), {}, {}},
-        {"status", Cat({{30}, rival, {3, 0, 0, 0}}), {}, {}},
-        {"seat event", Cat({{4, 0}, rival, {5, 0, 0, 0}}), {}, {}},
-        {"game result", Cat({{16, 0, 1, 0, 0, 0}, result}), {}, {}},
-        {"game over", TablePacket(0, 50), {"****游戏结束****"}, {}},
-        {"rival leaves", Cat({{12}, rival}), {}, {}},
+        {"game start", TableMessage(0, 49), {"****游戏开始****"}, {}},
+        {"stone", TableMessage(kRival, 17, StoneRecord(3, 1, 1, {7, 7}, 1)), {}, {}},
+        {"rival ready", UserReady(kRival, kRival), {}, {}},
+        {"text", TableTextPacket(kRival, "hello"), {"hello"}, {}},
+        {"chat", TableText(kRival, 67, "hi there"), {"hi there"}, {}},
+        {"own chat echo", TableText(kMe, 67, "mine"), {}, {}},
+        {"shout", TableText(kRival, 66, "loud"), {}, {}},
+        {"system text", TableText(0, 65, "sys"), {}, {}},
+        {"kind text", TableText(0, 73, "7@kind"), {}, {}},
+        {"admin list", TableText(0, 145, "123,"), {}, {}},
+        {"mute list", TableText(0, 146, "456,"), {}, {}},
+        {"extra list", TableText(0, 147, "789,"), {}, {}},
+        {"mood", Mood(kRival, 0, kRival, 1, "ok"), {}, {}},
+        {"look permission", LookPermission(0, kMe, 1), {}, {}},
+        {"safe box", TableMessage(0, 21, Bytes(11, 0)), {}, {}},
+        {"right", UserRight(kRival, 1), {}, {}},
+        {"status", UserStatus(kRival, 3), {}, {}},
+        {"seat event", SeatEvent(0, kRival, 5), {}, {}},
+        {"game result", GameResult(0, {TScoreResult{}}), {}, {}},
+        {"game over", TableMessage(0, 50), {"****游戏结束****"}, {}},
+        {"rival leaves", UserLeave(kRival), {}, {}},
     };
     for (const Case& c : cases) {
         std::size_t mark = table.host.Calls.size();
@@ -394,17 +362,17 @@ TEST(PluginObject, SecondCopyOfTheSameTableIsRefused) {
     ASSERT_EQ(S_OK, other.Open(kKey + 1, "abc", 3003, "three"));
 
     // The refused copy sends no ready packet; it leaves and reports itself closed.
-    EXPECT_EQ(std::vector<Bytes>{TablePacket(kMe, 2)}, first.host.Packets());
-    EXPECT_EQ(std::vector<Bytes>{LeavePacket(2002)}, second.host.Packets());
+    EXPECT_EQ(std::vector<Bytes>{TableMessage(kMe, 2)}, first.host.Packets());
+    EXPECT_EQ(std::vector<Bytes>{LeaveNotice(2002)}, second.host.Packets());
     EXPECT_EQ("PluginClosed", second.host.Calls.back().Method);
-    EXPECT_EQ(std::vector<Bytes>{TablePacket(3003, 2)}, other.host.Packets());
+    EXPECT_EQ(std::vector<Bytes>{TableMessage(3003, 2)}, other.host.Packets());
 
     // Once the first copy has gone, the table can be opened again.
     first.plugin->CloseTable(0);
     first.plugin.reset();
     PluginTable third;
     ASSERT_EQ(S_OK, third.Open(kKey, "abc", 4004, "four"));
-    EXPECT_EQ(std::vector<Bytes>{TablePacket(4004, 2)}, third.host.Packets());
+    EXPECT_EQ(std::vector<Bytes>{TableMessage(4004, 2)}, third.host.Packets());
 }
 
 TEST(PluginObject, ActivateWindowOnlyInModeTwo) {
@@ -436,49 +404,6 @@ TEST(PluginObject, ReservedMethodsAcceptTheirSlots) {
     EXPECT_EQ(mark, table.host.Calls.size());
 }
 
-TEST(PluginTiming, ReceiveCommandOfARemoteStone) {
-    // The own user watches 2002 (black, seat 0) play 3003 (white, seat 1); every stone
-    // goes to a new cell, five games of 200 stones.
-    PluginTable table;
-    ASSERT_EQ(S_OK, table.Open(kKey, "abc", kMe, "xyz"));
-    Bytes list{9, 3, 0, 0, 0};
-    for (Bytes record : {UserRecord(kMe, "me", 0, 0), UserRecord(2002, "black", 0, 1), UserRecord(3003, "white", 1, 1)})
-        list.insert(list.end(), record.begin(), record.end());
-    ASSERT_EQ(S_OK, table.Receive(list));
-
-    std::vector<double> micros;
-    for (int game = 0; game < 5; ++game) {
-        ASSERT_EQ(S_OK, table.Receive(TablePacket(0, 49)));
-        for (std::uint8_t move = 0; move < 200; ++move) {
-            std::uint8_t seat = move % 2;
-            Bytes record{3, seat, 0, 0, 0, static_cast<std::uint8_t>(move + 1), 0, 0, 0,
-                         static_cast<std::uint8_t>(move % 15), 0, 0, 0, static_cast<std::uint8_t>(move / 15), 0, 0, 0,
-                         seat, 1};
-            const Bytes stone = TablePacket(seat == 0 ? 2002 : 3003, 17, record);
-            auto start = std::chrono::steady_clock::now();
-            HRESULT hr = table.Receive(stone);
-            auto stop = std::chrono::steady_clock::now();
-            ASSERT_EQ(S_OK, hr);
-            micros.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
-        }
-        ASSERT_EQ(S_OK, table.Receive(TablePacket(0, 50)));
-    }
-    ASSERT_EQ(1000u, micros.size());
-    std::nth_element(micros.begin(), micros.begin() + 500, micros.end());
-    std::printf("ReceiveCommand of a remote stone through COM: median %.1f us over 1000 calls\n", micros[500]);
-
-    // The same road for a packet nobody handles: COM call, hub and window message only.
-    std::vector<double> bare;
-    const Bytes ignored = TablePacket(2002, 22);
-    for (int i = 0; i < 1000; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        ASSERT_EQ(S_OK, table.Receive(ignored));
-        bare.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::nth_element(bare.begin(), bare.begin() + 500, bare.end());
-    std::printf("ReceiveCommand of an ignored packet through COM: median %.1f us over 1000 calls\n", bare[500]);
-}
-
 TEST(PluginObject, TableOpenInAnotherProcessIsFoundToo) {
     const std::int64_t key = 0x7E57;
     HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, L"PentaMarkerPeerReady");
@@ -494,7 +419,7 @@ TEST(PluginObject, TableOpenInAnotherProcessIsFoundToo) {
     {
         PluginTable refused;
         ASSERT_EQ(S_OK, refused.Open(key, "abc", kMe, "xyz"));
-        EXPECT_EQ(std::vector<Bytes>{LeavePacket(kMe)}, refused.host.Packets());
+        EXPECT_EQ(std::vector<Bytes>{LeaveNotice(kMe)}, refused.host.Packets());
         EXPECT_EQ("PluginClosed", refused.host.Calls.back().Method);
     }
 
@@ -510,5 +435,5 @@ TEST(PluginObject, TableOpenInAnotherProcessIsFoundToo) {
 
     PluginTable later;
     ASSERT_EQ(S_OK, later.Open(key, "abc", kMe, "xyz"));
-    EXPECT_EQ(std::vector<Bytes>{TablePacket(kMe, 2)}, later.host.Packets());
+    EXPECT_EQ(std::vector<Bytes>{TableMessage(kMe, 2)}, later.host.Packets());
 }

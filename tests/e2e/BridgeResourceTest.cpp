@@ -21,14 +21,12 @@ TEST(PluginResources, HundredTablesLeaveNoHandlesBehind) {
     auto cycle = [](std::int64_t key) {
         PluginTable table;
         ASSERT_EQ(S_OK, table.Open(key, "abc", kMe, "xyz"));
-        Bytes list{9, 2, 0, 0, 0};
-        for (Bytes record : {UserRecord(kMe, "me", 0, 1), UserRecord(2002, "rival", 1, 1)})
-            list.insert(list.end(), record.begin(), record.end());
-        ASSERT_EQ(S_OK, table.Receive(list));
-        ASSERT_EQ(S_OK, table.Receive(TablePacket(0, 49)));
-        ASSERT_EQ(S_OK, table.Receive(TablePacket(2002, 17, {3, 1, 0, 0, 0, 1, 0, 0, 0, 7, 0, 0, 0, 7, 0, 0, 0, 1, 1})));
-        ASSERT_EQ(S_OK, table.Receive(TablePacket(2002, 67, {'h', 'i'})));
-        ASSERT_EQ(S_OK, table.Receive(TablePacket(0, 50)));
+        ASSERT_EQ(S_OK, table.Receive(packets::UserList({packets::User(kMe, "me", 0, true),
+                                                         packets::User(2002, "rival", 1, true)})));
+        ASSERT_EQ(S_OK, table.Receive(TableMessage(0, 49)));
+        ASSERT_EQ(S_OK, table.Receive(TableMessage(2002, 17, StoneRecord(3, 1, 1, {7, 7}, 1))));
+        ASSERT_EQ(S_OK, table.Receive(packets::TableText(2002, 67, "hi")));
+        ASSERT_EQ(S_OK, table.Receive(TableMessage(0, 50)));
         ASSERT_EQ(S_OK, table.plugin->CloseTable(0));
     };
     cycle(1);

@@ -8,11 +8,19 @@
 #include "tools/host/PluginLoader.h"
 #include "tools/server/TableClient.h"
 #include "tools/server/TableService.h"
+#include "tests/support/Deadline.h"
+
+#include "framework/ImageCodec.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <memory>
 #include <regex>
 #include <string>
@@ -53,20 +61,15 @@ protected:
 
     // Runs the window messages and the sessions until `done` or the time is up.
     bool runUntil(const std::function<bool()>& done, int seconds, const std::function<void(std::int64_t)>& extra = {}) {
-        ULONGLONG start = GetTickCount64();
-        while (GetTickCount64() - start < static_cast<ULONGLONG>(seconds) * 1000) {
+        return penta::test::waitUntil(std::chrono::seconds(seconds), done, [&](std::int64_t now) {
             MSG msg;
             while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
                 TranslateMessage(&msg);
                 DispatchMessageW(&msg);
             }
-            auto now = static_cast<std::int64_t>(GetTickCount64() - start);
             if (extra) extra(now);
             for (auto& s : sessions) s->pump(now);
-            if (done()) return true;
-            Sleep(5);
-        }
-        return false;
+        });
     }
 
     CLSID classId{};
@@ -164,11 +167,11 @@ public:
         return output_;
     }
     std::optional<DWORD> waitExit(DWORD ms) {
-        ULONGLONG start = GetTickCount64();
-        while (WaitForSingleObject(info_.hProcess, 50) == WAIT_TIMEOUT) {
-            output();  // keep the pipe drained
-            if (GetTickCount64() - start > ms) return std::nullopt;
-        }
+        // The pipe is kept drained while waiting, so that the child never blocks on it.
+        const bool exited = penta::test::waitUntil(
+            std::chrono::milliseconds(ms), [&] { return WaitForSingleObject(info_.hProcess, 50) != WAIT_TIMEOUT; },
+            [&] { output(); }, std::chrono::milliseconds(0));
+        if (!exited) return std::nullopt;
         output();
         DWORD code = 0;
         GetExitCodeProcess(info_.hProcess, &code);
@@ -226,14 +229,54 @@ TEST(HallPrograms, SelfPlayHostRunsAGameToAResult) {
     }
 }
 
+// pentahost's own table window, captured after it opened with the given nickname.
+std::optional<penta::PixelImage> HostCapture(const std::string& nick, const std::string& key) {
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    const std::string file = std::string(folder) + "pentahost-names-" + key + ".png";
+    DeleteFileA(file.c_str());
+    Child host(std::string("\"") + HALL_HOST + "\" --nick " + nick + " --table-key " + key +
+               " --time-limit 60 --capture \"" + file + "\" --plugin \"" + HALL_PLUGIN + "\"");
+    const auto code = host.waitExit(90'000);
+    EXPECT_TRUE(code && *code == 0) << host.output();
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    DeleteFileA(file.c_str());
+    return penta::decodePng(png);
+}
+
+// Two names of one length differ on screen, and only in one label-sized place of the
+// seats' column: a font without their letters would draw both as the same row of boxes.
+TEST(HallPrograms, HostDrawsTheOwnNameLetterByLetter) {
+    const auto first = HostCapture("Player", "41"), second = HostCapture("Mixbug", "42");
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(first->width, second->width);
+    ASSERT_EQ(first->height, second->height);
+    constexpr int kSeatColumn = 240;  // left of the board, both layouts
+    int differing = 0;
+    RECT box{first->width, first->height, -1, -1};
+    for (int y = 0; y < first->height; ++y)
+        for (int x = 0; x < std::min(kSeatColumn, first->width); ++x) {
+            if (first->at(x, y) == second->at(x, y)) continue;
+            ++differing;
+            box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x),
+                   std::max<LONG>(box.bottom, y)};
+        }
+    EXPECT_GT(differing, 0);
+    EXPECT_LE(box.right - box.left, 90) << box.left << "," << box.top;  // the width of a name label
+    EXPECT_LE(box.bottom - box.top, 16) << box.left << "," << box.top;
+}
+
 TEST(HallPrograms, TwoHostsMeetOnLoopback) {
     Child server(std::string("\"") + HALL_SERVER + "\" --port 0 --computers 2 --wait-users 2 --one-game --quiet");
     ASSERT_TRUE(server.started());
     std::smatch m;
     static const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
-    ULONGLONG start = GetTickCount64();
     std::string out;
-    while (!std::regex_search(out = server.output(), m, listening) && GetTickCount64() - start < 30'000) Sleep(50);
+    penta::test::waitUntil(
+        std::chrono::seconds(30), [&] { return std::regex_search(out = server.output(), m, listening); }, [] {},
+        std::chrono::milliseconds(50));
     ASSERT_FALSE(m.empty()) << out;
     std::string address = "127.0.0.1:" + m[1].str();
     // One computer, two tables for the plug-in: each host needs its own table key.

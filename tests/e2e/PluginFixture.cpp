@@ -49,14 +49,4 @@ HRESULT PluginTable::Receive(const Bytes& packet) {
                                   reinterpret_cast<const char*>(packet.data()));
 }
 
-Bytes UserRecord(std::int64_t id, const std::string& nickName, std::uint8_t seat, std::uint8_t seated) {
-    Bytes record(198, 0);
-    record[0] = seat;
-    record[1] = seated;
-    std::memcpy(&record[2], &id, 8);
-    std::memcpy(&record[10], nickName.data(), std::min<std::size_t>(nickName.size(), 20));
-    std::memcpy(&record[30], nickName.data(), std::min<std::size_t>(nickName.size(), 20));
-    return record;
-}
-
 } // namespace penta::e2e

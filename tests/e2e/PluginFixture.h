@@ -30,7 +30,5 @@ private:
     std::vector<HWND> before_;
 };
 
-// A 198-byte user record with the fields the hub reads.
-Bytes UserRecord(std::int64_t id, const std::string& nickName, std::uint8_t seat, std::uint8_t seated);
 
 } // namespace penta::e2e

@@ -169,19 +169,4 @@ std::string WindowCaption(HWND window) {
     return GbkFromWide(std::wstring_view(text, n > 0 ? static_cast<std::size_t>(n) : 0));
 }
 
-Bytes Int64Bytes(std::int64_t value) {
-    Bytes bytes(8);
-    std::memcpy(bytes.data(), &value, 8);
-    return bytes;
-}
-
-Bytes TablePacket(std::int64_t from, std::uint8_t subCode, const Bytes& payload) {
-    Bytes packet{3};
-    Bytes id = Int64Bytes(from);
-    packet.insert(packet.end(), id.begin(), id.end());
-    packet.push_back(subCode);
-    packet.insert(packet.end(), payload.begin(), payload.end());
-    return packet;
-}
-
 } // namespace penta::e2e

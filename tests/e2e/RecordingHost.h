@@ -5,6 +5,7 @@
 // byte for byte, so that tests can check what the plug-in said.
 
 #include "bridge/OrbInterfaces.h"
+#include "tests/support/HubPackets.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,7 +15,7 @@
 
 namespace penta::e2e {
 
-using Bytes = std::vector<std::uint8_t>;
+using Bytes = packets::Bytes;
 
 // {00017D3C-1760-4799-BA81-8F3E8EB0F37C}: the class ID in the plug-in's version block.
 inline constexpr CLSID kPluginClassID = {
@@ -148,8 +149,11 @@ std::vector<HWND> PluginWindows();
 // The window text as GBK bytes.
 std::string WindowCaption(HWND window);
 
-// Packet builders for inbound packets.
-Bytes TablePacket(std::int64_t from, std::uint8_t subCode, const Bytes& payload = {});
-Bytes Int64Bytes(std::int64_t value);
+// Packets and records are built by the tests' one encoder.
+using packets::LeaveNotice;
+using packets::SeatRecord;
+using packets::StoneRecord;
+using packets::TableMessage;
+using packets::UserRecord;
 
 } // namespace penta::e2e

@@ -1,4 +1,5 @@
 #include "tests/e2e/TableDriver.h"
+#include "tests/support/Deadline.h"
 
 #include <png.h>
 
@@ -18,33 +19,6 @@ POINT CellMouse(const BoardLayout& l, BoardCell c) {
     return {square.x + l.cell / 2, square.y + l.cell / 2};
 }
 
-TableStateText& TableStateText::Set(int field, std::uint32_t value) {
-    fields_[field] = value;
-    return *this;
-}
-
-TableStateText& TableStateText::Moves(const std::vector<BoardCell>& moves) {
-    moves_.clear();
-    static const char digits[] = "0123456789abcdef";
-    for (BoardCell c : moves) {
-        moves_ += digits[c.X & 15];
-        moves_ += digits[c.Y & 15];
-    }
-    return *this;
-}
-
-Bytes TableStateText::Packet() const {
-    std::string text;
-    for (int i = 0; i < 32; ++i) {
-        const auto it = fields_.find(i);
-        char field[16];
-        std::snprintf(field, sizeof field, "%x,", it == fields_.end() ? 0u : static_cast<unsigned>(it->second));
-        text += field;
-    }
-    text += moves_;
-    return Bytes(text.begin(), text.end());
-}
-
 TableStateText RunningGame(std::uint8_t seatToMove, const std::vector<BoardCell>& moves) {
     TableStateText state;
     state.Set(0, 1).Set(2, 1).Set(6, 60).Set(7, 1).Set(13, 0).Set(14, seatToMove);
@@ -52,30 +26,6 @@ TableStateText RunningGame(std::uint8_t seatToMove, const std::vector<BoardCell>
     state.Set(19, static_cast<std::uint32_t>(moves.size())).Set(20, 0xFFFFFFFF);
     state.Moves(moves);
     return state;
-}
-
-namespace {
-void PutInt(Bytes& b, std::size_t at, std::int32_t v) { std::memcpy(&b[at], &v, 4); }
-} // namespace
-
-Bytes StoneRecord(std::uint8_t type, std::int32_t seat, std::int32_t number, BoardCell cell, std::uint8_t color) {
-    Bytes r(19, 0);
-    r[0] = type;
-    PutInt(r, 1, seat);
-    PutInt(r, 5, number);
-    PutInt(r, 9, cell.X);
-    PutInt(r, 13, cell.Y);
-    r[17] = color;
-    r[18] = 1;
-    return r;
-}
-
-Bytes SeatRecord(std::uint8_t type, std::int32_t seat, std::vector<std::uint8_t> tail) {
-    Bytes r(8, 0);
-    r[0] = type;
-    PutInt(r, 4, seat);
-    r.insert(r.end(), tail.begin(), tail.end());
-    return r;
 }
 
 GameTable::GameTable(std::uint8_t mySeat, IOrbOpenInterfaceReq* host) {
@@ -87,12 +37,8 @@ GameTable::GameTable(std::uint8_t mySeat, IOrbOpenInterfaceReq* host) {
     } else if (table.Open(0x7A00 + mySeat, "table", kTableMe, "me") != S_OK) {
         return;
     }
-    Bytes list{9, 2, 0, 0, 0};
-    for (auto [id, seat] : {std::pair{kTableMe, mySeat}, std::pair{kTableOpponent, static_cast<std::uint8_t>(1 - mySeat)}}) {
-        Bytes record = UserRecord(id, id == kTableMe ? "me" : "opponent", seat, 1);
-        list.insert(list.end(), record.begin(), record.end());
-    }
-    Receive(list);
+    Receive(packets::UserList({packets::User(kTableMe, "me", mySeat, true),
+                               packets::User(kTableOpponent, "opponent", static_cast<std::uint8_t>(1 - mySeat), true)}));
     board = FindDescendant(table.window, L"TGobangClient");
     BringToFront();
 }
@@ -128,15 +74,13 @@ void GameTable::BringToFront() {
 }
 
 void PumpMessages(DWORD milliseconds) {
-    const DWORD end = GetTickCount() + milliseconds;
-    do {
+    penta::test::keepRunning(std::chrono::milliseconds(milliseconds), [] {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
-        Sleep(5);
-    } while (static_cast<LONG>(GetTickCount() - end) < 0);
+    });
 }
 
 namespace {
@@ -161,16 +105,16 @@ BOOL CALLBACK FindBox(HWND window, LPARAM param) {
 
 BoxAnswer::BoxAnswer(int button) {
     thread_ = std::thread([this, button] {
-        for (int i = 0; i < 500 && !answered_; ++i) {
-            BoxSearch search;
-            EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
-            if (search.found) {
+        penta::test::waitUntil(
+            std::chrono::seconds(5), [this] { return answered_.load(); },
+            [this, button] {
+                BoxSearch search;
+                EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
+                if (!search.found) return;
                 PostMessageW(search.found, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
                 answered_ = true;
-            } else {
-                Sleep(10);
-            }
-        }
+            },
+            std::chrono::milliseconds(10));
     });
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -19,10 +20,7 @@ namespace penta::e2e {
 inline constexpr std::int64_t kTableMe = 1001;
 inline constexpr std::int64_t kTableOpponent = 2002;
 
-struct BoardCell {
-    int X;
-    int Y;
-};
+using BoardCell = packets::RecordCell;
 
 // Board geometry of a layout: cell size, origin.
 struct BoardLayout {
@@ -38,24 +36,12 @@ POINT CellSquare(const BoardLayout& layout, BoardCell cell);
 // A mouse position over the middle of the cell's square.
 POINT CellMouse(const BoardLayout& layout, BoardCell cell);
 
-// The fields of a table-state text, by index; unset fields are 0.
-class TableStateText {
-public:
-    TableStateText& Set(int field, std::uint32_t value);
-    TableStateText& Moves(const std::vector<BoardCell>& moves);
-    Bytes Packet() const;
-
-private:
-    std::map<int, std::uint32_t> fields_;
-    std::string moves_;
-};
+using packets::TableStateText;
 
 // A running game: me on seat mySeat, the opponent on the other; black on seat 0;
 // the given moves made; clocks of 600 and 60 seconds; forbidden moves on.
 TableStateText RunningGame(std::uint8_t seatToMove, const std::vector<BoardCell>& moves);
 
-Bytes StoneRecord(std::uint8_t type, std::int32_t seat, std::int32_t number, BoardCell cell, std::uint8_t color);
-Bytes SeatRecord(std::uint8_t type, std::int32_t seat, std::vector<std::uint8_t> tail = {});
 
 class GameTable {
 public:
@@ -66,8 +52,8 @@ public:
     // through the given host or else the table's recording host.
     explicit GameTable(std::uint8_t mySeat = 0, IOrbOpenInterfaceReq* host = nullptr);
     void Receive(const Bytes& packet);
-    void ServerState(const TableStateText& state) { Receive(TablePacket(0, 18, state.Packet())); }
-    void FromOpponent(const Bytes& record) { Receive(TablePacket(kTableOpponent, 17, record)); }
+    void ServerState(const TableStateText& state) { Receive(TableMessage(0, 18, state.Packet())); }
+    void FromOpponent(const Bytes& record) { Receive(TableMessage(kTableOpponent, 17, record)); }
 
     void Click(POINT p);
     void Move(POINT p);
@@ -94,7 +80,7 @@ public:
 
 private:
     std::thread thread_;
-    bool answered_ = false;
+    std::atomic<bool> answered_{false};
 };
 
 // The window's picture as on screen, written as a 24-bit PNG file.

@@ -17,7 +17,7 @@ TEST(TableResources, FiftyTableLivesLeaveNoHandlesBehind) {
         t.Click(CellMouse(kBig, {7, 7}));
         t.FromOpponent(StoneRecord(3, 1, 2, {8, 8}, 1));
         t.Move(CellMouse(kBig, {9, 9}));
-        t.Receive(TablePacket(0, 17, SeatRecord(7, 0, {4, 0, 0})));
+        t.Receive(TableMessage(0, 17, SeatRecord(7, 0, {4, 0, 0})));
         t.table.plugin->CloseTable(0);
     };
     // Counts are taken once the messages a closing table leaves behind are handled, so

@@ -213,7 +213,7 @@ TEST(TableReview, StepsThroughTheGameAndLeavesOnAGameStart) {
 
     // A game start leaves the review: the new table state's board shows.
     Key(t, VK_HOME);
-    t.Receive(TablePacket(0, 49));
+    t.Receive(TableMessage(0, 49));
     t.ServerState(RunningGame(0, {{3, 3}}));
     EXPECT_TRUE(IsDark(StoneBody(t, kBig, {3, 3})));
     Key(t, VK_LEFT); // no review while a game runs

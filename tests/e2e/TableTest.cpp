@@ -3,12 +3,17 @@
 // states drawn on the board, read back from the screen.
 
 #include "tests/e2e/TableDriver.h"
+#include "tests/support/Deadline.h"
+#include "framework/ImageCodec.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cwchar>
+#include <optional>
 
 #include <string>
 #include <thread>
@@ -178,7 +183,7 @@ TEST(TableWindow, UndoTakesTheStonesOff) {
     t.Click(CellMouse(kBig, {6, 6}));
     ASSERT_TRUE(IsDark(StoneCentre(t, kBig, {6, 6})));
     // The server takes back the own last move (seat 0).
-    t.Receive(TablePacket(0, 17, SeatRecord(17, 0, {1})));
+    t.Receive(TableMessage(0, 17, SeatRecord(17, 0, {1})));
     EXPECT_FALSE(IsDark(StoneCentre(t, kBig, {6, 6})));
     EXPECT_TRUE(IsDark(StoneCentre(t, kBig, {7, 7})));
 }
@@ -188,8 +193,8 @@ TEST(TableWindow, ResultMarksTheFiveAndShowsThePictures) {
     GameTable t;
     t.ServerState(RunningGame(1, {{3, 7}, {3, 8}, {4, 7}, {4, 8}, {5, 7}, {5, 8}, {6, 7}, {6, 8}, {7, 7}}));
     const COLORREF before = t.Pixel(130 + 16, 350 + 16);
-    t.Receive(TablePacket(0, 17, SeatRecord(7, 0, {1, 2, 0})));
-    t.Receive(TablePacket(0, 50));
+    t.Receive(TableMessage(0, 17, SeatRecord(7, 0, {1, 2, 0})));
+    t.Receive(TableMessage(0, 50));
     const COLORREF own = t.Pixel(130 + 16, 350 + 16), other = t.Pixel(130 + 16, 52 + 16);
     EXPECT_NE(before, own);
     EXPECT_TRUE(IsRed(own) || GetRValue(own) > GetBValue(own) + 80) << std::hex << own; // "胜" on red
@@ -258,6 +263,78 @@ TEST(TableWindow, TitleKeepsClearOfTheLogoAndTheHomePicture) {
     const auto* png = static_cast<const unsigned char*>(LockResource(LoadResource(dll, logo)));
     const unsigned width = (png[16] << 24) | (png[17] << 16) | (png[18] << 8) | png[19];
     EXPECT_LE(width, 50u - 18u);
+}
+
+namespace {
+
+// A PNG picture of the plug-in's resources, decoded.
+std::optional<penta::PixelImage> ResourcePicture(const wchar_t* name) {
+    HMODULE dll = GetModuleHandleW(L"Pentaclient.dll");
+    HRSRC found = dll ? FindResourceW(dll, name, MAKEINTRESOURCEW(10)) : nullptr;
+    if (!found) return std::nullopt;
+    const auto* bytes = static_cast<const std::uint8_t*>(LockResource(LoadResource(dll, found)));
+    return penta::decodePng(std::span(bytes, SizeofResource(dll, found)));
+}
+
+// The top-left corner of a window as on screen, as 0x00RRGGBB pixels.
+std::vector<std::uint32_t> CornerPixels(HWND window, int size) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC dc = GetDC(window);
+    HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(memory, dib);
+    BitBlt(memory, 0, 0, size, size, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::vector<std::uint32_t> pixels(static_cast<const std::uint32_t*>(bits),
+                                      static_cast<const std::uint32_t*>(bits) + size * size);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(dib);
+    ReleaseDC(window, dc);
+    for (auto& p : pixels) p &= 0x00FFFFFFu;
+    return pixels;
+}
+
+// How many fully opaque pixels of the face, put at (x, y), the corner shows as they are.
+int FaceMatches(const std::vector<std::uint32_t>& corner, int size, const penta::PixelImage& face, int x, int y) {
+    int matches = 0;
+    for (int fy = 0; fy < face.height; ++fy)
+        for (int fx = 0; fx < face.width; ++fx) {
+            const std::uint32_t p = face.at(fx, fy);
+            if (p >> 24 != 0xFF || x + fx >= size || y + fy >= size) continue;
+            matches += corner[static_cast<std::size_t>(y + fy) * size + x + fx] == (p & 0x00FFFFFFu);
+        }
+    return matches;
+}
+
+} // namespace
+
+TEST(TableWindow, TitleButtonFaceStaysInPlaceWhilePressed) {
+    GameTable t;
+    HWND band = FindDescendant(t.table.window, L"TTitleBackground");
+    ASSERT_NE(band, nullptr);
+    const auto normal = ResourcePicture(L"VIVUVADED_PICBUTTONLOGO1"), down = ResourcePicture(L"VIVUVADED_PICBUTTONLOGO2");
+    ASSERT_TRUE(normal && down);
+    constexpr int kCorner = 64;
+    // Where the logo button shows its face near the band's corner.
+    std::vector<std::uint32_t> corner = CornerPixels(band, kCorner);
+    POINT at{0, 0};
+    int best = 0;
+    for (int y = 0; y <= 8; ++y)
+        for (int x = 0; x <= 30; ++x)
+            if (const int m = FaceMatches(corner, kCorner, *normal, x, y); m > best) best = m, at = {x, y};
+    ASSERT_GT(best, 0);
+    const LPARAM middle = MAKELPARAM(at.x + normal->width / 2, at.y + normal->height / 2);
+    SendMessageW(band, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    UpdateWindow(band);
+    PumpMessages(50);
+    corner = CornerPixels(band, kCorner);
+    SendMessageW(band, WM_LBUTTONUP, 0, middle);
+    const int inPlace = FaceMatches(corner, kCorner, *down, at.x, at.y);
+    EXPECT_GT(inPlace, FaceMatches(corner, kCorner, *down, at.x + 1, at.y + 1));
+    EXPECT_GT(inPlace, FaceMatches(corner, kCorner, *normal, at.x, at.y));  // the pressed face shows
 }
 
 TEST(TableWindow, Captures) {
@@ -344,21 +421,21 @@ TEST(CompanionLink, FollowsTheGameUntilItUnregisters) {
         t.Click(CellMouse(kBig, {6, 7}));
         t.FromOpponent(StoneRecord(3, 1, 4, {8, 6}, 1));
         // The server takes back the opponent's last move (white, seat 1).
-        t.Receive(TablePacket(0, 17, SeatRecord(17, 1, {1})));
+        t.Receive(TableMessage(0, 17, SeatRecord(17, 1, {1})));
         EXPECT_EQ((std::vector<std::string>{"Point,8,7", "Point,6,7", "Point,8,6", "HuiQi, 1"}), companion.texts);
 
         companion.texts.clear();
         t.ServerState(RunningGame(1, {{3, 7}, {3, 8}, {4, 7}, {4, 8}, {5, 7}, {5, 8}, {6, 7}, {6, 8}, {7, 7}}));
-        t.Receive(TablePacket(0, 17, SeatRecord(7, 0, {1, 2, 0})));
+        t.Receive(TableMessage(0, 17, SeatRecord(7, 0, {1, 2, 0})));
         EXPECT_EQ(std::vector<std::string>{"Win,0,3747576777,1,2,0"}, companion.texts);
 
         companion.texts.clear();
         EXPECT_EQ(TRUE, companion.Tell(t.board, "Close"));
-        t.Receive(TablePacket(0, 49));
+        t.Receive(TableMessage(0, 49));
         EXPECT_TRUE(companion.texts.empty());
 
         ASSERT_EQ(TRUE, companion.Register(t.board));
-        t.Receive(TablePacket(0, 49));
+        t.Receive(TableMessage(0, 49));
         EXPECT_EQ(std::vector<std::string>{"Begin"}, companion.texts);
         EXPECT_FALSE(companion.askedToClose);
     }
@@ -414,17 +491,18 @@ TEST(TableWindow, DrawRequestIsAskedInTheTablesDialog) {
     t.ServerState(RunningGame(1, {{7, 7}}));
     const std::size_t mark = t.Mark();
     HWND table = t.table.window;
-    bool answered = false;
+    std::atomic<bool> answered{false};
     std::thread answer([&] {
-        for (int i = 0; i < 300 && !answered; ++i) {
-            Sleep(10);
-            DialogSearch search;
-            EnumChildWindows(table, FindDialogPanel, reinterpret_cast<LPARAM>(&search));
-            if (search.found && GetParent(search.found) == table) {
+        penta::test::waitUntil(
+            std::chrono::seconds(3), [&] { return answered.load(); },
+            [&] {
+                DialogSearch search;
+                EnumChildWindows(table, FindDialogPanel, reinterpret_cast<LPARAM>(&search));
+                if (!search.found || GetParent(search.found) != table) return;
                 PostMessageW(search.found, WM_KEYDOWN, VK_RETURN, 0);
                 answered = true;
-            }
-        }
+            },
+            std::chrono::milliseconds(10));
     });
     t.FromOpponent(SeatRecord(9, 1)); // the opponent asks for a draw: the dialog runs until answered
     answer.join();
@@ -440,7 +518,7 @@ TEST(TableWindow, StartButtonAnnouncesReadinessAndTheReadyPictureShows) {
     const COLORREF before = t.Pixel(481 + 32, 475 + 15);
     const std::size_t mark = t.Mark();
     t.Click({377 + 32, 639 + 15}); // the Start button
-    EXPECT_EQ(std::vector<Bytes>{TablePacket(kTableMe, 3)}, t.table.host.PacketsFrom(mark));
+    EXPECT_EQ(std::vector<Bytes>{TableMessage(kTableMe, 3)}, t.table.host.PacketsFrom(mark));
     waiting.Set(3, 1); // the server confirms: seat 0 is ready
     t.ServerState(waiting);
     EXPECT_NE(before, t.Pixel(481 + 32, 475 + 15));

@@ -1,6 +1,6 @@
 if(WIN32)
   # The stand-in hall with the real plug-in: self-play, two hosts on loopback, a lost server.
-  penta_add_test(hall_e2e_test SOURCES HallTest.cpp LIBS penta_host)
+  penta_add_test(hall_e2e_test SOURCES HallTest.cpp LIBS penta_host penta_core)
   target_compile_definitions(hall_e2e_test PRIVATE
     HALL_PLUGIN="$<TARGET_FILE:Pentaclient>"
     HALL_HOST="$<TARGET_FILE:pentahost>"

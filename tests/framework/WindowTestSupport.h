@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/Form.h"
+#include "tests/support/Deadline.h"
 #include "framework/Graphics.h"
 
 namespace penta::test {
@@ -25,13 +26,7 @@ inline void pump() {
 }
 
 // Pumps messages for about `ms` milliseconds.
-inline void pumpFor(DWORD ms) {
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < ms) {
-        pump();
-        Sleep(5);
-    }
-}
+inline void pumpFor(DWORD ms) { keepRunning(std::chrono::milliseconds(ms), [] { pump(); }); }
 
 // One shown top-level form for the whole test program: Wine without a window
 // manager waits up to two seconds whenever a shown top-level window goes away, so

@@ -41,7 +41,7 @@ protected:
 
     void FinishGame() {
         Play(0, kGame.size());
-        t.Record(TTable::Result(1, rtLine, pkFive, 0));
+        t.Record(packets::ResultRecord(1, rtLine, pkFive, 0));
         t.Over();
     }
 };
@@ -58,7 +58,7 @@ TEST_F(BoardReview, MarksFollowEveryMoveWhileSwitchedOn) {
         EXPECT_EQ(t.View.Crosses.contains(kDoubleThree.Index()), i + 1 >= 7) << "after stone " << i + 1;
     }
     // An undo brings the position, and its marks, back.
-    t.Record(TTable::SeatRecord(17, 0, {1}));
+    t.Record(packets::SeatRecord(17, 0, {1}));
     EXPECT_EQ(c.MoveCount, 6);
     EXPECT_EQ(t.View.Crosses, ExactPoints());
     EXPECT_FALSE(t.View.Crosses.contains(kDoubleThree.Index()));
@@ -103,7 +103,7 @@ TEST_F(BoardReview, StepsThroughAFinishedGameAndLeavesOnANewState) {
     EXPECT_FALSE(c.CanReview());
     EXPECT_FALSE(c.ReviewInput(TReviewKey::Back)); // not while a game runs
     Play(3, kGame.size());
-    t.Record(TTable::Result(1, rtLine, pkFive, 0));
+    t.Record(packets::ResultRecord(1, rtLine, pkFive, 0));
     t.Over();
     c.SetShowForbidden(1);
 

@@ -1,7 +1,7 @@
 // The game-client base: tips, table parameters, the roster and its queries.
 
 #include "tests/bridge/HubFakes.h"
-#include "tests/bridge/HubPackets.h"
+#include "tests/support/HubPackets.h"
 
 #include <gtest/gtest.h>
 

@@ -17,6 +17,7 @@
 #include "bridge/PluginPlatform.h"
 #include "common/ByteReader.h"
 #include "game/GobangClient.h"
+#include "tests/support/HubPackets.h"
 
 namespace penta::testing {
 
@@ -38,6 +39,7 @@ public:
     std::map<TSeatSide, bool> ReadyMarks;
     std::map<TSeatSide, std::uint8_t> SeatColors;
     std::map<TSeatSide, TSeatLabels> Labels;
+    std::map<int, bool> AvatarShown; // by seat
     std::map<TClockId, std::int32_t> Clocks;
     bool GameClocksShown = false, StepClocksShown = false;
     TButtonStates Buttons;
@@ -110,7 +112,10 @@ public:
     void DrawRequestMark(TSeatSide side, TRequestKind kind) override { Requests[side] = kind; }
     void WipeRequestMark(TSeatSide side) override { Requests.erase(side); }
     void DrawReadyMark(TSeatSide side) override { ReadyMarks[side] = true; }
-    void ShowSeatLabels(TSeatSide side, const TSeatLabels& labels) override { Labels[side] = labels; }
+    void ShowSeatLabels(std::uint8_t seat, TSeatSide side, const TSeatLabels& labels) override {
+        Labels[side] = labels;
+        AvatarShown[seat] = labels.AvatarVisible;
+    }
     void LoadAvatar(std::uint8_t seat, const std::string& path) override { Avatars.push_back({seat, path}); }
     void SetClock(TClockId clock, std::int32_t seconds) override { Clocks[clock] = seconds; }
     void ShowClocks(bool game, bool step) override {
@@ -275,36 +280,20 @@ public:
     ~TTable() { Hub.SetPluginClient(nullptr); }
 
     static STRU_PLUGIN_USERINFO User(std::int64_t id, std::uint8_t seat, bool seated, const char* nick) {
-        STRU_PLUGIN_USERINFO u{};
-        u.UserID = id;
-        u.Seat = seat;
-        u.Seated = seated;
-        std::strncpy(u.NickName, nick, sizeof u.NickName);
-        std::strncpy(u.UserName, nick, sizeof u.UserName);
-        u.FaceNo = 3;
-        return u;
+        return packets::User(id, nick, seat, seated);
     }
 
     void Deliver(const std::vector<std::uint8_t>& packet) { Hub.HandlePacket(packet); }
 
     // Both users at the table: the own user on mySeat, the opponent on the other.
     void SeatBoth(std::uint8_t mySeat = 0) {
-        STRU_PLUGIN_USERINFO users[2] = {User(kMe, mySeat, true, "me"), User(kOpponent, 1 - mySeat, true, "rival")};
-        ByteWriter w;
-        w.u8(9).i32(2).raw(std::span(reinterpret_cast<const std::uint8_t*>(users), sizeof users));
-        Deliver(w.take());
+        Deliver(packets::UserList({User(kMe, mySeat, true, "me"), User(kOpponent, 1 - mySeat, true, "rival")}));
     }
 
     void TableMessage(std::int64_t from, std::uint8_t subCode, const std::vector<std::uint8_t>& payload = {}) {
-        ByteWriter w;
-        w.u8(3).i64(from).u8(subCode).raw(payload);
-        Deliver(w.take());
+        Deliver(packets::TableMessage(from, subCode, payload));
     }
-    void Ready(std::int64_t user) {
-        ByteWriter p;
-        p.i64(user).u8(1);
-        TableMessage(kServer, 19, p.take());
-    }
+    void Ready(std::int64_t user) { Deliver(packets::UserReady(kServer, user)); }
     void Start() { TableMessage(kServer, 49); }
     void Over() { TableMessage(kServer, 50); }
     void State(std::string_view text) {
@@ -313,20 +302,9 @@ public:
     void Record(const std::vector<std::uint8_t>& record, std::int64_t from = kServer) {
         TableMessage(from, 17, record);
     }
+    // A stone as the server relays it.
     static std::vector<std::uint8_t> Stone(std::int32_t seat, std::int32_t number, TCell cell, std::uint8_t color) {
-        ByteWriter w;
-        w.u8(3).i32(seat).i32(number).i32(cell.X).i32(cell.Y).u8(color).u8(1);
-        return w.take();
-    }
-    static std::vector<std::uint8_t> SeatRecord(std::uint8_t type, std::int32_t seat,
-                                                std::vector<std::uint8_t> tail = {}) {
-        ByteWriter w;
-        w.u8(type).u8(0).u8(0).u8(0).i32(seat).raw(tail);
-        return w.take();
-    }
-    static std::vector<std::uint8_t> Result(std::int32_t seat, std::uint8_t type, std::uint8_t win,
-                                            std::uint8_t forbidden) {
-        return SeatRecord(7, seat, {type, win, forbidden});
+        return packets::StoneRecord(3, seat, number, {cell.X, cell.Y}, color);
     }
 
     // A left click in the middle of a cell's square, as the mouse delivers it.

@@ -146,10 +146,10 @@ TEST_F(GobangFlow, FifthMoveChoiceByWhite) {
 
     // White takes back its own stone; then black's undo reaches move 7, and the
     // removed candidate returns as black 5.
-    t.Record(TTable::SeatRecord(17, 1, {1}));
+    t.Record(packets::SeatRecord(17, 1, {1}));
     EXPECT_EQ(c.MoveCount, 7);
     EXPECT_EQ(c.Board[4 * 15 + 4], kEmptyCell);
-    t.Record(TTable::SeatRecord(17, 0, {1}));
+    t.Record(packets::SeatRecord(17, 0, {1}));
     EXPECT_EQ(c.MoveCount, 5);
     EXPECT_EQ(c.SeatToMove, 0);
     EXPECT_EQ(c.Board[9 * 15 + 9], kBlack);
@@ -172,19 +172,19 @@ TEST_F(GobangFlow, UndoTakesBackOneOrTwoMoves) {
     t.Record(TTable::Stone(1, 2, {8, 8}, kWhite));
     t.Click({6, 6});
     // Black has just moved and asks: one move goes.
-    t.Record(TTable::SeatRecord(17, 0, {1}));
+    t.Record(packets::SeatRecord(17, 0, {1}));
     EXPECT_EQ(c.MoveCount, 2);
     EXPECT_EQ(c.SeatToMove, 0);
     EXPECT_EQ(t.Companion.Texts.back(), "HuiQi, 0");
     // Black asks again after white answered... white has not: black is to move, so
     // an undo for white takes back white's stone and stops at white's turn.
-    t.Record(TTable::SeatRecord(17, 1, {1}));
+    t.Record(packets::SeatRecord(17, 1, {1}));
     EXPECT_EQ(c.MoveCount, 1);
     EXPECT_EQ(c.SeatToMove, 1);
     EXPECT_EQ(t.View.LastMoveMarks.back(), (TCell{7, 7}));
     // Outside a game undo records change nothing.
     t.Over();
-    t.Record(TTable::SeatRecord(17, 1, {1}));
+    t.Record(packets::SeatRecord(17, 1, {1}));
     EXPECT_EQ(c.MoveCount, 1);
 }
 
@@ -204,7 +204,7 @@ TEST_F(GobangFlow, SwapAfterTheThirdMove) {
     EXPECT_EQ(t.View.SeatColors[TSeatSide::Own], kBlack);
     EXPECT_FALSE(t.View.Buttons.Swap);
     // The server's echo of the own swap is not applied twice.
-    t.Record(TTable::SeatRecord(19, 1));
+    t.Record(packets::SeatRecord(19, 1));
     EXPECT_EQ(c.Players[1].Color, kBlack);
 }
 
@@ -239,16 +239,16 @@ TEST_F(GobangFlow, ResultsAndTheirSounds) {
     ASSERT_EQ(c.MoveCount, 9);
     const std::size_t played = t.Platform.Played.size();
     for (int type : {0, 8, 9}) {
-        t.Record(TTable::Result(0, std::uint8_t(type), 2, 0));
+        t.Record(packets::ResultRecord(0, std::uint8_t(type), 2, 0));
         EXPECT_EQ(c.ResultSeat, -1) << type;
     }
     // Black resigned: no sound, still marked and told.
-    t.Record(TTable::Result(0, 4, 2, 0));
+    t.Record(packets::ResultRecord(0, 4, 2, 0));
     EXPECT_EQ(t.Platform.Played.size(), played);
     EXPECT_EQ(t.View.StoneAt({5, 7})->Picture, TStonePicture::Win);
     EXPECT_EQ(t.Companion.Texts.back(), "Win,0,3747576777,4,2,0");
     // The five wins: the sixth stone beyond an empty cell stays plain.
-    t.Record(TTable::Result(0, 1, 2, 0));
+    t.Record(packets::ResultRecord(0, 1, 2, 0));
     EXPECT_EQ(t.Platform.Sounds().back(), "GameOver.wav");
     EXPECT_EQ(t.View.Results[TSeatSide::Own], TResultPicture::Win);
     EXPECT_EQ(t.View.Results[TSeatSide::Other], TResultPicture::Lose);
@@ -268,7 +268,7 @@ TEST_F(GobangFlow, ResultPicturesByType) {
     StartGame(t);
     for (const Case& k : cases) {
         t.View.Results.clear();
-        t.Record(TTable::Result(0, std::uint8_t(k.type), 0, 0));
+        t.Record(packets::ResultRecord(0, std::uint8_t(k.type), 0, 0));
         auto at = [&](TSeatSide s) -> std::optional<TResultPicture> {
             auto it = t.View.Results.find(s);
             return it == t.View.Results.end() ? std::nullopt : std::optional(it->second);
@@ -289,9 +289,9 @@ TEST_F(GobangFlow, MarkResultIgnoresUnknownColours) {
 TEST_F(GobangFlow, RequestPicturesOfBothPendingRequestsCancelOut) {
     StartGame(t);
     t.Prompts.DialogFree = false;
-    t.Record(TTable::SeatRecord(17, 1, {0}));
+    t.Record(packets::SeatRecord(17, 1, {0}));
     EXPECT_EQ(t.View.Requests[TSeatSide::Other], TRequestKind::Undo);
-    t.Record(TTable::SeatRecord(9, 1));
+    t.Record(packets::SeatRecord(9, 1));
     c.Resize();
     EXPECT_FALSE(t.View.Requests.contains(TSeatSide::Other));
     EXPECT_TRUE(t.Prompts.Dialogs.empty());
@@ -393,7 +393,7 @@ TEST_F(GobangFlow, NoCompanionNoMessages) {
     t.Companion.Registered = false;
     StartGame(t);
     t.Click({7, 7});
-    t.Record(TTable::Result(0, 1, 2, 0));
+    t.Record(packets::ResultRecord(0, 1, 2, 0));
     EXPECT_TRUE(t.Companion.Texts.empty());
 }
 
@@ -456,11 +456,8 @@ TEST(GobangGeometry, ClockFaceGlyphs) {
 
 TEST_F(GobangFlow, SeatLabelsForPlayersAndWatchers) {
     // A watcher of seat 0 with nobody on seat 1: the seat hint and the avatar.
-    STRU_PLUGIN_USERINFO users[2] = {TTable::User(TTable::kMe, 0, false, "me"),
-                                     TTable::User(TTable::kOpponent, 0, true, "rival")};
-    ByteWriter w;
-    w.u8(9).i32(2).raw(std::span(reinterpret_cast<const std::uint8_t*>(users), sizeof users));
-    t.Deliver(w.take());
+    t.Deliver(packets::UserList({TTable::User(TTable::kMe, 0, false, "me"),
+                                 TTable::User(TTable::kOpponent, 0, true, "rival")}));
     ASSERT_FALSE(c.IsSeated());
     c.UpdatePlayerLabels();
     EXPECT_EQ(t.View.Labels[TSeatSide::Other], (TSeatLabels{true, true, false, std::nullopt}));
@@ -490,17 +487,12 @@ TEST_F(GobangFlow, SeatLabelsForPlayersAndWatchers) {
 
 TEST_F(GobangFlow, SeatsFollowSittingDownAndStandingUpAtOnce) {
     // Seated alone at seat 0; the other user watches.
-    STRU_PLUGIN_USERINFO users[2] = {TTable::User(TTable::kMe, 0, true, "me"),
-                                     TTable::User(TTable::kOpponent, 0, false, "rival")};
-    ByteWriter w;
-    w.u8(9).i32(2).raw(std::span(reinterpret_cast<const std::uint8_t*>(users), sizeof users));
-    t.Deliver(w.take());
+    t.Deliver(packets::UserList({TTable::User(TTable::kMe, 0, true, "me"),
+                                 TTable::User(TTable::kOpponent, 0, false, "rival")}));
     const TSeatLabels emptyToPlayer{false, false, false, std::nullopt};
     EXPECT_EQ(t.View.Labels[TSeatSide::Other], emptyToPlayer);
     const auto seat = [&](std::int64_t id, std::uint8_t s, bool seated) {
-        ByteWriter p;
-        p.u8(14).i64(id).u8(s).u8(seated ? 1 : 0).u8(1);
-        t.Deliver(p.take());
+        t.Deliver(packets::UserSeat(id, s, seated ? 1 : 0));
     };
 
     seat(TTable::kOpponent, 1, true);
@@ -513,6 +505,21 @@ TEST_F(GobangFlow, SeatsFollowSittingDownAndStandingUpAtOnce) {
 
     seat(TTable::kOpponent, 1, false);
     EXPECT_EQ(t.View.Labels[TSeatSide::Other], emptyToPlayer);
+}
+
+TEST_F(GobangFlow, WatcherSittingOnTheOtherSeatKeepsTheOwnAvatar) {
+    // Watching seat 0 while both seats are empty and no game runs.
+    t.Deliver(packets::UserList({TTable::User(TTable::kMe, 0, false, "me"),
+                                 TTable::User(TTable::kOpponent, 0, false, "rival")}));
+    c.UpdatePlayerLabels();
+    EXPECT_EQ(t.View.AvatarShown, (std::map<int, bool>{{0, true}, {1, true}}));
+
+    t.Deliver(packets::UserSeat(TTable::kMe, 1, 1));
+    ASSERT_EQ(c.MySeatIndex(), 1);
+    // Own seat 1 shows its avatar; the empty seat 0 of a seated user shows none.
+    EXPECT_EQ(t.View.AvatarShown, (std::map<int, bool>{{0, false}, {1, true}}));
+    EXPECT_EQ(t.View.Labels[TSeatSide::Own].Name, "me");
+    EXPECT_EQ(t.View.Labels[TSeatSide::Other], (TSeatLabels{false, false, false, std::nullopt}));
 }
 
 TEST_F(GobangFlow, StepSwitchTogglesOnlyInItsArea) {
@@ -542,12 +549,9 @@ TEST_F(GobangFlow, LeaveOnlyBetweenGames) {
 
 TEST_F(GobangFlow, StoneAfterTheEndIsNotReportedButARemovalIs) {
     // A watcher of seat 0 sees every stone come from the server.
-    STRU_PLUGIN_USERINFO users[3] = {TTable::User(TTable::kMe, 0, false, "me"),
-                                     TTable::User(TTable::kOpponent, 0, true, "black"),
-                                     TTable::User(3003, 1, true, "white")};
-    ByteWriter w;
-    w.u8(9).i32(3).raw(std::span(reinterpret_cast<const std::uint8_t*>(users), sizeof users));
-    t.Deliver(w.take());
+    t.Deliver(packets::UserList({TTable::User(TTable::kMe, 0, false, "me"),
+                                 TTable::User(TTable::kOpponent, 0, true, "black"),
+                                 TTable::User(3003, 1, true, "white")}));
     t.Start();
     t.State(StateText(0, "", 0, true, "1,0,1,0"));
     const TCell cells[] = {{7, 7}, {7, 8}, {8, 8}, {6, 6}, {9, 9}, {5, 5}};

@@ -56,12 +56,12 @@ TEST(GobangGame, WholeGameWithWarningUndoDrawAndForbiddenResult) {
     // White asks to undo; the user agrees, which sends the consent; the server
     // then takes back black's move 9 and white's move 8.
     t.Prompts.DialogAnswers = {1};
-    t.Record(TTable::SeatRecord(17, 1, {0}));
+    t.Record(packets::SeatRecord(17, 1, {0}));
     ASSERT_EQ(t.Prompts.Dialogs.size(), 1u);
     EXPECT_EQ(t.Prompts.Dialogs[0].first, "请求悔棋");
     EXPECT_EQ(t.Prompts.DialogLives[0], 10);
     EXPECT_EQ(t.Host->Records().back(), EncodeSeatRecord(grUndoRequest, 0));
-    t.Record(TTable::SeatRecord(17, 1, {1}));
+    t.Record(packets::SeatRecord(17, 1, {1}));
     EXPECT_EQ(c.MoveCount, 7);
     EXPECT_EQ(c.SeatToMove, 1);
     EXPECT_FALSE(t.View.StoneAt({7, 7}));
@@ -72,7 +72,7 @@ TEST(GobangGame, WholeGameWithWarningUndoDrawAndForbiddenResult) {
     // White asks for a draw; the user cancels: nothing is sent.
     const std::size_t beforeDraw = t.Host->Records().size();
     t.Prompts.DialogAnswers = {2};
-    t.Record(TTable::SeatRecord(9, 1));
+    t.Record(packets::SeatRecord(9, 1));
     EXPECT_EQ(t.Prompts.Dialogs.back().first, "请求和棋");
     EXPECT_EQ(t.Host->Records().size(), beforeDraw);
     EXPECT_EQ(c.Players[1].DrawAsked, 1);
@@ -87,7 +87,7 @@ TEST(GobangGame, WholeGameWithWarningUndoDrawAndForbiddenResult) {
     EXPECT_EQ(t.Host->Records().back(), SentStone(0, 9, {7, 7}, kBlack));
 
     // The server rules the forbidden move: black (seat 0) loses by double three.
-    t.Record(TTable::Result(0, 2, 0, 3));
+    t.Record(packets::ResultRecord(0, 2, 0, 3));
     EXPECT_EQ(c.ResultSeat, 0);
     EXPECT_EQ(t.View.Results[TSeatSide::Own], TResultPicture::Lose);
     EXPECT_EQ(t.View.Results[TSeatSide::Other], TResultPicture::Win);

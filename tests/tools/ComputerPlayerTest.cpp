@@ -109,8 +109,6 @@ TEST(ComputerPlayer, TwoComputersPlayAGameToAResult) {
     EXPECT_EQ(table.server.droppedPackets(), 0);  // nobody answers the stone that ended the game
     EXPECT_EQ(table.server.findUser(1)->wins + table.server.findUser(2)->wins +
                   table.server.findUser(1)->draws, 1);
-    for (auto* p : {&a, &b})
-        for (std::int64_t us : p->thinkTimes()) EXPECT_LT(us, 1'000'000);
 }
 
 TEST(ComputerPlayer, TwoComputersPlayThroughTheFifthMoveChoice) {

@@ -1,5 +1,6 @@
 #include "tools/server/TableClient.h"
 #include "tools/server/TableService.h"
+#include "tests/support/Deadline.h"
 
 #include <gtest/gtest.h>
 
@@ -49,15 +50,13 @@ TEST(Hello, RoundTripsAndRejectsShortBodies) {
 
 // Steps the service and polls the client until `done` or two seconds pass.
 bool runUntil(TableService& service, TableClient& client, std::deque<Bytes>& inbox, const std::function<bool()>& done) {
-    auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
-        auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-        service.step(now);
-        for (Bytes& b : client.poll(now)) inbox.push_back(std::move(b));
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
+    return penta::test::waitUntil(
+        std::chrono::seconds(2), done,
+        [&](std::int64_t now) {
+            service.step(now);
+            for (Bytes& b : client.poll(now)) inbox.push_back(std::move(b));
+        },
+        std::chrono::milliseconds(2));
 }
 
 bool hasMessage(const std::deque<Bytes>& inbox, std::uint8_t sub) {
@@ -100,11 +99,9 @@ TEST(TableService, DisconnectLosesByFlightAndAClientSeesTheServerGo) {
         client.send(0, client::ready(7));
         ASSERT_TRUE(runUntil(*service, client, inbox, [&] { return hasMessage(inbox, kGameStart); }));
     }
-    auto start = std::chrono::steady_clock::now();
-    while (service->hall().server().game().running() && std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
-        service->step(0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    penta::test::waitUntil(
+        std::chrono::seconds(2), [&] { return !service->hall().server().game().running(); }, [&] { service->step(0); },
+        std::chrono::milliseconds(2));
     ASSERT_TRUE(service->hall().server().game().lastEnd());
     EXPECT_EQ(service->hall().server().game().lastEnd()->type, ResultType::Fled);
     EXPECT_EQ(service->hall().server().findUser(7), nullptr);
@@ -116,8 +113,8 @@ TEST(TableService, DisconnectLosesByFlightAndAClientSeesTheServerGo) {
     ASSERT_TRUE(late.connect("127.0.0.1:" + std::to_string(service->port()), other, error)) << error;
     service->step(0);
     service.reset();
-    start = std::chrono::steady_clock::now();
-    while (late.connected() && std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) late.poll(0);
+    penta::test::waitUntil(
+        std::chrono::seconds(2), [&] { return !late.connected(); }, [&] { late.poll(0); }, std::chrono::milliseconds(0));
     EXPECT_FALSE(late.connected());
 }
 

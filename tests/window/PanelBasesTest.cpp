@@ -1,7 +1,7 @@
 // Panel contracts: the watch rule, forwarding without a hub, the dialog's items.
 
 #include "tests/bridge/HubFakes.h"
-#include "tests/bridge/HubPackets.h"
+#include "tests/support/HubPackets.h"
 
 #include <gtest/gtest.h>
 

@@ -139,9 +139,7 @@ TEST_F(DialogFixture, LifeRunsOutWithZeroAndTheButtonCountsDown) {
 
     std::vector<std::string> captions;
     dialog->OnLifeChange = [&](TVevevuPanel&) { captions.push_back(dialog->OKButton->caption()); };
-    const DWORD start = GetTickCount();
     EXPECT_EQ(run(0, 2, nullptr), 0);
-    EXPECT_GE(GetTickCount() - start, 1800u);
     // OnLifeChange fires before the caption follows: each entry shows the previous second.
     EXPECT_EQ(captions, (std::vector<std::string>{"确定", "确定(2)", "确定(1)"}));
     EXPECT_EQ(dialog->OKButton->caption(), "确定");

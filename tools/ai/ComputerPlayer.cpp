@@ -186,9 +186,7 @@ void ComputerPlayer::maybeAct(std::vector<Bytes>& out) {
     }
     int number = static_cast<int>(moves_.size()) + 1;
     if (decided_ || seatOfMove(number) != seat_ || awaitingMove_ == number) return;
-    auto started = std::chrono::steady_clock::now();
     auto cell = chooseStone(number);
-    thinkTimes_.push_back(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count());
     if (!cell) return;
     awaitingMove_ = number;
     out.push_back(client::stone(me_, seat_, number, cell->first, cell->second, static_cast<std::uint8_t>(myColor())));

@@ -8,7 +8,6 @@
 #include "tools/server/MoveOrder.h"
 #include "tools/server/HallBoard.h"
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -32,8 +31,6 @@ public:
     int lastResultSeat() const { return lastResultSeat_; }
     bool seated() const { return seated_; }
     int seat() const { return seat_; }
-    // Time spent choosing each stone of the last games, in microseconds.
-    const std::vector<std::int64_t>& thinkTimes() const { return thinkTimes_; }
 
 private:
     void handleRecord(std::span<const std::uint8_t> record, std::vector<Bytes>& out);
@@ -66,7 +63,6 @@ private:
     int gamesFinished_ = 0;
     std::optional<ResultType> lastResult_;
     int lastResultSeat_ = -1;
-    std::vector<std::int64_t> thinkTimes_;
 };
 
 } // namespace penta::hall

@@ -32,7 +32,11 @@ struct Options {
     // machine need different keys.
     std::int64_t tableKey = 0x5A0001;
     TableRules rules;  // of the table in this process
+    std::string capture;  // a PNG file for the table window once the seats show
 };
+
+// How long the table runs after its first packets before the capture is taken.
+constexpr std::int64_t kCaptureSettleMs = 800;
 
 std::string narrow(const std::wstring& w) {
     int n = WideCharToMultiByte(CP_ACP, 0, w.c_str(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
@@ -116,6 +120,7 @@ int run(const Options& o) {
         }
         ULONGLONG started = GetTickCount64();
         bool lostReported = false;
+        std::int64_t captureAt = -1;
         while (exitCode == 0 && !session.closed()) {
             MSG msg;
             while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -127,6 +132,23 @@ int run(const Options& o) {
             if (session.serverLost() && !lostReported) {
                 lostReported = true;
                 std::fprintf(stderr, "pentahost: the table server has gone away\n");
+            }
+            if (!o.capture.empty()) {
+                if (captureAt < 0 && session.log().delivered > 0) captureAt = now + kCaptureSettleMs;
+                if (now > std::int64_t{o.timeLimit} * 1000) {
+                    std::fprintf(stderr, "pentahost: no table window to capture within %d s\n", o.timeLimit);
+                    exitCode = 7;
+                    break;
+                }
+                // The window shows once the plug-in has its seats; until then the wait goes on.
+                HWND table = captureAt >= 0 && now >= captureAt ? findTableWindow() : nullptr;
+                if (table) {
+                    if (!captureWindowPng(table, o.capture)) {
+                        std::fprintf(stderr, "pentahost: could not write %s\n", o.capture.c_str());
+                        exitCode = 7;
+                    }
+                    break;
+                }
             }
             if (o.selfPlay && session.log().gamesOver > 0) {
                 printResult(session.log());
@@ -167,6 +189,7 @@ int main(int argc, char** argv) {
     app.add_flag("--fifth-move", o.rules.fifthChoiceRule,
                  "table in this process: black offers two fifth moves and white keeps one");
     app.add_option("--table-key", o.tableKey, "the table's key (differs per host on one computer)");
+    app.add_option("--capture", o.capture, "write the table window as a PNG file once the seats show, then close");
     CLI11_PARSE(app, argc, argv);
 
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};

@@ -52,7 +52,60 @@ bool writePng(const std::string& path, int size, const std::vector<std::uint8_t>
     return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
 }
 
+BOOL CALLBACK findTable(HWND window, LPARAM found) {
+    wchar_t name[32] = {};
+    GetClassNameW(window, name, 32);
+    if (std::wstring(name) != L"TFormPluginClient" || !IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
 } // namespace
+
+HWND findTableWindow() {
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findTable, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+bool captureWindowPng(HWND window, const std::string& path) {
+    RECT r;
+    if (!window || !GetWindowRect(window, &r)) return false;
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0) return false;
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool ok = false;
+    if (dib) {
+        HDC memory = CreateCompatibleDC(screen);
+        HGDIOBJ old = SelectObject(memory, dib);
+        BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+        GdiFlush();
+        std::vector<std::uint8_t> pixels(static_cast<const std::uint8_t*>(bits),
+                                         static_cast<const std::uint8_t*>(bits) + std::size_t(w) * h * 4);
+        for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 0xFF;
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = static_cast<png_uint_32>(w);
+        image.height = static_cast<png_uint_32>(h);
+        image.format = PNG_FORMAT_BGRA;
+        ok = png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr) != 0;
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        DeleteObject(dib);
+    }
+    ReleaseDC(nullptr, screen);
+    return ok;
+}
 
 bool ensureFacePictures(const std::string& hostDirectory) {
     struct Folder {

@@ -18,4 +18,9 @@ bool ensureFacePictures(const std::string& hostDirectory);
 // An image list of 16 x 16 user icons; the caller destroys it with ImageList_Destroy.
 HIMAGELIST createUserIcons();
 
+// The plug-in's visible table window on this thread, if there is one.
+HWND findTableWindow();
+// What the window shows on screen, written as a PNG file; false when nothing was written.
+bool captureWindowPng(HWND window, const std::string& path);
+
 } // namespace penta::hall

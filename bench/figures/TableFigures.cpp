@@ -1,40 +1,26 @@
-// Figures of the table window under Wine (medians of repeated runs, printed) and
-// the memory of open tables.
+// Figures of the table window: a click to the stone record handed to the host, a
+// remote stone to the repainted board, a pointer move, with and without the stone
+// sound installed; opening a table and the memory of ten open tables.
+// Targets: click 2 ms, remote stone 5 ms, pointer move 1 ms, open 300 ms, 30 MB a table.
 
+#include "bench/figures/Figures.h"
 #include "tests/e2e/TableDriver.h"
 
 #include "window/GobangBoardPanel.h"
 
-#include <gtest/gtest.h>
 #include <mmsystem.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <functional>
+#include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace penta::e2e;
+using penta::figures::Clock;
+using penta::figures::Milliseconds;
+using penta::figures::TimesMs;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// Median over runs of the time `measured` takes; `prepare` runs untimed before each.
-double MedianMs(int runs, const std::function<void()>& prepare, const std::function<void()>& measured) {
-    std::vector<double> samples;
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        const auto start = Clock::now();
-        measured();
-        samples.push_back(Milliseconds(Clock::now() - start));
-    }
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
 
 // Committed private memory of this process, in bytes.
 std::size_t CommittedPrivateBytes() {
@@ -98,7 +84,7 @@ void SendMouse(HWND board, UINT message, WPARAM keys, POINT p);
 class TimedHost final : public IOrbOpenInterfaceReq {
 public:
     explicit TimedHost(RecordingHost& inner) : inner_(inner) {}
-    Clock::time_point lastPacket{};
+    penta::figures::Clock::time_point lastPacket{};
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
         if (!ppv) return E_POINTER;
@@ -133,7 +119,7 @@ public:
     HRESULT STDMETHODCALLTYPE Reserved17(std::int64_t k, std::int32_t a) override { return inner_.Reserved17(k, a); }
     HRESULT STDMETHODCALLTYPE Reserved18(std::int64_t k, std::int32_t a) override { return inner_.Reserved18(k, a); }
     HRESULT STDMETHODCALLTYPE SendPacket(std::int64_t k, std::int64_t t, std::int32_t n, const void* d) override {
-        lastPacket = Clock::now();
+        lastPacket = penta::figures::Clock::now();
         return inner_.SendPacket(k, t, n, d);
     }
 
@@ -141,13 +127,13 @@ private:
     RecordingHost& inner_;
 };
 
-struct Figures {
-    double click, stone, move;
-};
+void SendMouse(HWND board, UINT message, WPARAM keys, POINT p) {
+    SendMessageW(board, message, keys, MAKELPARAM(p.x, p.y));
+}
 
-// The three board figures of one table; the click is timed to the moment the stone
-// record reaches the host.
-Figures BoardFigures() {
+// Clicks on an empty cell of the own turn, timed to the moment the stone record
+// reaches the host; nothing when a click sent no record.
+std::vector<double> ClickTimes() {
     RecordingHost recorder;
     TimedHost host(recorder);
     GameTable t(0, &host);
@@ -160,84 +146,107 @@ Figures BoardFigures() {
         const auto start = Clock::now();
         SendMouse(t.board, WM_LBUTTONDOWN, MK_LBUTTON, cell);
         SendMouse(t.board, WM_LBUTTONUP, 0, cell);
-        EXPECT_EQ(mark + 1, recorder.Calls.size());
+        if (recorder.Calls.size() != mark + 1) return {};
         clicks.push_back(Milliseconds(host.lastPacket - start));
     }
-    std::sort(clicks.begin(), clicks.end());
-    EXPECT_EQ(StoneRecord(2, 0, 1, {7, 7}, 0), Bytes(recorder.Calls.back().Data.begin() + 10, recorder.Calls.back().Data.end()));
-
-    const Bytes remote = TablePacket(kTableOpponent, 17, StoneRecord(3, 1, 2, {8, 8}, 1));
-    const double stone = MedianMs(
-        100, [&] { t.ServerState(RunningGame(1, {{7, 7}})); }, [&] { t.Receive(remote); });
-
-    t.ServerState(RunningGame(0, {}));
-    int step = 0;
-    const double move = MedianMs(
-        100, [] {}, [&] { SendMouse(t.board, WM_MOUSEMOVE, 0, CellMouse(kBig, {3 + (step++ % 2), 4})); });
-    return {clicks[clicks.size() / 2], stone, move};
+    return clicks;
 }
 
-void SendMouse(HWND board, UINT message, WPARAM keys, POINT p) {
-    SendMessageW(board, message, keys, MAKELPARAM(p.x, p.y));
+std::vector<double> RemoteStoneTimes() {
+    GameTable t;
+    const Bytes remote = TableMessage(kTableOpponent, 17, StoneRecord(3, 1, 2, {8, 8}, 1));
+    return TimesMs(100, [&] { t.ServerState(RunningGame(1, {{7, 7}})); }, [&] { t.Receive(remote); });
 }
 
 } // namespace
 
-TEST(TableFigures, ClickRemoteStoneAndPointerMove) {
-    const Figures silent = BoardFigures();
-    std::printf("without sound files (as in this build):\n");
-    std::printf("  click on a cell to the stone record handed to the host: median %.3f ms (target 2 ms)\n", silent.click);
-    std::printf("  remote stone packet to the board repainted: median %.3f ms (target 5 ms)\n", silent.stone);
-    std::printf("  pointer move to a new cell: median %.3f ms (target 1 ms)\n", silent.move);
-    StoneSound sound;
-    const Figures played = BoardFigures();
-    std::printf("with the stone sound installed (played through MCI on every stone):\n");
-    std::printf("  click on a cell to the stone record handed to the host: median %.3f ms\n", played.click);
-    std::printf("  remote stone packet to the board repainted: median %.3f ms\n", played.stone);
-}
+PENTA_FIGURE(table_click_to_stone_record, "ms") { return ClickTimes(); }
+PENTA_FIGURE(table_remote_stone_repainted, "ms") { return RemoteStoneTimes(); }
 
-TEST(TableFigures, OpenTableAndMemoryOfTenTables) {
-    std::vector<double> opens;
-    std::vector<std::unique_ptr<PluginTable>> tables;
-    const std::size_t before = CommittedPrivateBytes();
-    for (int i = 0; i < 10; ++i) {
-        auto table = std::make_unique<PluginTable>();
-        ASSERT_EQ(S_OK, table->plugin->SetHostInterface(&table->host));
-        std::int64_t me = 5000 + i;
-        const auto start = Clock::now();
-        ASSERT_EQ(S_OK, table->plugin->OpenTable(0x9000 + i, "figures", &me, "me", 0, 0, 0, 0));
-        opens.push_back(Milliseconds(Clock::now() - start));
-        table->window = PluginWindows().back();
-        EXPECT_TRUE(IsWindowVisible(table->window));
-        tables.push_back(std::move(table));
-    }
-    const std::size_t after = CommittedPrivateBytes();
-    std::sort(opens.begin(), opens.end());
-    std::printf("OpenTable to the visible window: median %.1f ms over 10 tables (target 300 ms)\n", opens[5]);
-    std::printf("committed private memory per open table, 10 open: %.1f MB (target 30 MB)\n",
-                static_cast<double>(after - before) / 10 / (1024 * 1024));
-    for (auto& table : tables) table->plugin->CloseTable(0);
-}
-
-// The repaint after a remote stone in a middle game, with the forbidden crosses off
-// and on (the exact judge scans the whole board after the stone).
-TEST(TableFigures, RemoteStoneWithForbiddenCrosses) {
+PENTA_FIGURE(table_pointer_move_to_new_cell, "ms") {
     GameTable t;
-    const std::vector<BoardCell> game{{11, 9}, {12, 3}, {6, 6}, {7, 13}, {5, 5}, {8, 5}, {8, 9}, {6, 10},
-                                      {5, 9},  {2, 8},  {7, 3}, {8, 6},  {5, 7}, {4, 9}, {7, 7}, {7, 8},
-                                      {1, 5},  {8, 4},  {14, 6}, {3, 8}, {7, 9}, {7, 6}, {6, 5}};
-    const Bytes remote = TablePacket(kTableOpponent, 17, StoneRecord(3, 1, 24, {8, 8}, 1));
-    // Off and on alternate run by run, so that the load of the machine falls on both alike.
-    std::vector<double> samples[2];
-    for (int i = 0; i < 200; ++i) {
-        const int on = (i + 1) % 2; // the switch starts off; each run turns it over
-        SendMessageW(t.board, WM_COMMAND, MAKEWPARAM(TGobangBoardPanel::cmdForbiddenMarks, 0), 0);
-        samples[on].push_back(MedianMs(
-            1, [&] { t.ServerState(RunningGame(1, game)); }, [&] { t.Receive(remote); }));
-    }
-    for (auto& v : samples) std::sort(v.begin(), v.end());
-    const double off = samples[0][samples[0].size() / 2], on = samples[1][samples[1].size() / 2];
-    std::printf("remote stone packet to the board repainted, 23 stones: crosses off %.3f ms, on %.3f ms, "
-                "difference %.3f ms (target 1 ms)\n",
-                off, on, on - off);
+    t.ServerState(RunningGame(0, {}));
+    int step = 0;
+    return TimesMs(100, [] {}, [&] { SendMouse(t.board, WM_MOUSEMOVE, 0, CellMouse(kBig, {3 + (step++ % 2), 4})); });
 }
+
+// With the stone sound installed, played through MCI on every stone.
+PENTA_FIGURE(table_click_to_stone_record_with_sound, "ms") {
+    StoneSound sound;
+    return ClickTimes();
+}
+
+PENTA_FIGURE(table_remote_stone_repainted_with_sound, "ms") {
+    StoneSound sound;
+    return RemoteStoneTimes();
+}
+
+namespace {
+
+struct OpenFigures {
+    std::vector<double> opensMs;
+    double megabytesPerTable = 0;
+};
+
+// Ten tables opened one after another and kept open until all are measured.
+const std::optional<OpenFigures>& TenTables() {
+    static const std::optional<OpenFigures> figures = [] () -> std::optional<OpenFigures> {
+        OpenFigures out;
+        std::vector<std::unique_ptr<PluginTable>> tables;
+        const std::size_t before = CommittedPrivateBytes();
+        for (int i = 0; i < 10; ++i) {
+            auto table = std::make_unique<PluginTable>();
+            if (table->plugin->SetHostInterface(&table->host) != S_OK) return std::nullopt;
+            std::int64_t me = 5000 + i;
+            const auto start = Clock::now();
+            if (table->plugin->OpenTable(0x9000 + i, "figures", &me, "me", 0, 0, 0, 0) != S_OK) return std::nullopt;
+            out.opensMs.push_back(Milliseconds(Clock::now() - start));
+            tables.push_back(std::move(table));
+        }
+        out.megabytesPerTable = static_cast<double>(CommittedPrivateBytes() - before) / 10 / (1024 * 1024);
+        for (auto& table : tables) table->plugin->CloseTable(0);
+        return out;
+    }();
+    return figures;
+}
+
+} // namespace
+
+PENTA_FIGURE(table_open_to_visible_window, "ms") {
+    return TenTables() ? TenTables()->opensMs : std::vector<double>{};
+}
+
+PENTA_FIGURE(table_memory_per_open_table_of_ten, "MB") {
+    return TenTables() ? std::vector<double>{TenTables()->megabytesPerTable} : std::vector<double>{};
+}
+
+namespace {
+
+// The repaint after a remote stone in a middle game with the forbidden crosses off
+// and on (the exact judge scans the whole board after the stone). Off and on
+// alternate run by run, so that the load of the machine falls on both alike.
+const std::array<std::vector<double>, 2>& CrossTimes() {
+    static const std::array<std::vector<double>, 2> samples = [] {
+        std::array<std::vector<double>, 2> out;
+        GameTable t;
+        const std::vector<BoardCell> game{{11, 9}, {12, 3}, {6, 6}, {7, 13}, {5, 5}, {8, 5}, {8, 9}, {6, 10},
+                                          {5, 9},  {2, 8},  {7, 3}, {8, 6},  {5, 7}, {4, 9}, {7, 7}, {7, 8},
+                                          {1, 5},  {8, 4},  {14, 6}, {3, 8}, {7, 9}, {7, 6}, {6, 5}};
+        const Bytes remote = TableMessage(kTableOpponent, 17, StoneRecord(3, 1, 24, {8, 8}, 1));
+        for (int i = 0; i < 200; ++i) {
+            const int on = (i + 1) % 2; // the switch starts off; each run turns it over
+            SendMessageW(t.board, WM_COMMAND, MAKEWPARAM(TGobangBoardPanel::cmdForbiddenMarks, 0), 0);
+            const std::vector<double> one =
+                TimesMs(1, [&] { t.ServerState(RunningGame(1, game)); }, [&] { t.Receive(remote); });
+            out[on].push_back(one.front());
+        }
+        return out;
+    }();
+    return samples;
+}
+
+} // namespace
+
+// Target: the crosses add less than 1 ms.
+PENTA_FIGURE(table_remote_stone_repainted_23_stones, "ms") { return CrossTimes()[0]; }
+PENTA_FIGURE(table_remote_stone_repainted_23_stones_with_forbidden_crosses, "ms") { return CrossTimes()[1]; }

@@ -1,10 +1,14 @@
 #pragma once
-// Builders of inbound packets and records, as the table server sends them.
+// The tests' one encoder of the host packets and game records, as the table server
+// sends them and as a plug-in sends them: hub tests, game-client tests, the Wine tests
+// of the real DLL, fuzz seeds and benchmarks all build their bytes here.
 
 #include "bridge/PluginRecords.h"
 #include "common/ByteReader.h"
 
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +61,13 @@ inline Bytes UserEnter(const STRU_PLUGIN_USERINFO& u) {
 inline Bytes UserLeave(std::int64_t id) {
     penta::ByteWriter w;
     w.u8(12).i64(id);
+    return w.take();
+}
+
+// The plug-in's own leave notice (packet 11).
+inline Bytes LeaveNotice(std::int64_t id) {
+    penta::ByteWriter w;
+    w.u8(11).i64(id);
     return w.take();
 }
 
@@ -161,5 +172,74 @@ inline TRosterEntry Roster(std::int64_t id, const std::string& name, int played 
     e.Out = out ? 1 : 0;
     return e;
 }
+
+inline Bytes UserRecord(std::int64_t id, const std::string& nick, std::uint8_t seat = 0, bool seated = false) {
+    const STRU_PLUGIN_USERINFO u = User(id, nick, seat, seated);
+    return Raw(&u, sizeof u);
+}
+
+// ---- Game records (inside packet 3, sub-code 1 outbound and 17 inbound) ----
+
+struct RecordCell {
+    std::int32_t X;
+    std::int32_t Y;
+};
+
+// A stone: type 2 as a client sends it, 3 as the server relays it.
+inline Bytes StoneRecord(std::uint8_t type, std::int32_t seat, std::int32_t number, RecordCell cell,
+                         std::uint8_t color) {
+    penta::ByteWriter w;
+    w.u8(type).i32(seat).i32(number).i32(cell.X).i32(cell.Y).u8(color).u8(1);
+    return w.take();
+}
+
+// A record about a seat (requests, answers, swap, result): type, three zero bytes, the
+// seat, then the type's own bytes.
+inline Bytes SeatRecord(std::uint8_t type, std::int32_t seat, const Bytes& tail = {}) {
+    penta::ByteWriter w;
+    w.u8(type).u8(0).u8(0).u8(0).i32(seat).raw(tail);
+    return w.take();
+}
+
+inline Bytes ResultRecord(std::int32_t seat, std::uint8_t resultType, std::uint8_t winKind, std::uint8_t forbiddenKind) {
+    return SeatRecord(7, seat, {resultType, winKind, forbiddenKind});
+}
+
+// The table-state text of sub-code 18: 32 hexadecimal fields, then the moves as pairs of
+// hexadecimal digits. Fields left unset are 0.
+class TableStateText {
+public:
+    TableStateText& Set(int field, std::uint32_t value) {
+        fields_[field] = value;
+        return *this;
+    }
+    TableStateText& Moves(const std::vector<RecordCell>& moves) {
+        static const char digits[] = "0123456789abcdef";
+        moves_.clear();
+        for (RecordCell c : moves) {
+            moves_ += digits[c.X & 15];
+            moves_ += digits[c.Y & 15];
+        }
+        return *this;
+    }
+    std::string Text() const {
+        std::string text;
+        for (int i = 0; i < 32; ++i) {
+            const auto it = fields_.find(i);
+            char field[16];
+            std::snprintf(field, sizeof field, "%x,", it == fields_.end() ? 0u : static_cast<unsigned>(it->second));
+            text += field;
+        }
+        return text + moves_;
+    }
+    Bytes Packet() const {
+        const std::string text = Text();
+        return Bytes(text.begin(), text.end());
+    }
+
+private:
+    std::map<int, std::uint32_t> fields_;
+    std::string moves_;
+};
 
 } // namespace packets

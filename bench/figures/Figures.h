@@ -1,0 +1,52 @@
+#pragma once
+// Figures of the Windows programs under Wine: each figure is a named list of samples
+// in one unit; the program prints the median of each. Not a test: nothing here fails.
+//
+//   PENTA_FIGURE(table_pointer_move, "ms") { return TimesMs(100, [] {}, [&] { ... }); }
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace penta::figures {
+
+struct Figure {
+    std::string name;
+    std::string unit;
+    std::function<std::vector<double>()> samples;
+};
+
+std::vector<Figure>& Registry();
+
+struct Registration {
+    Registration(const char* name, const char* unit, std::function<std::vector<double>()> samples) {
+        Registry().push_back({name, unit, std::move(samples)});
+    }
+};
+
+using Clock = std::chrono::steady_clock;
+
+inline double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The time `measured` takes, in milliseconds, over `runs` runs; `prepare` runs untimed
+// before each.
+inline std::vector<double> TimesMs(int runs, const std::function<void()>& prepare,
+                                   const std::function<void()>& measured) {
+    std::vector<double> samples;
+    for (int i = 0; i < runs; ++i) {
+        prepare();
+        const auto start = Clock::now();
+        measured();
+        samples.push_back(Milliseconds(Clock::now() - start));
+    }
+    return samples;
+}
+
+}  // namespace penta::figures
+
+#define PENTA_FIGURE(id, unit)                                                                     \
+    static std::vector<double> penta_figure_##id();                                                \
+    static const ::penta::figures::Registration penta_figure_registration_##id(#id, unit,          \
+                                                                               penta_figure_##id); \
+    static std::vector<double> penta_figure_##id()

@@ -1,0 +1,36 @@
+// Runs every figure (or those whose names contain an argument) and prints one line
+// per figure: name, median, unit, separated by tabs.
+#include "bench/figures/Figures.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace penta::figures {
+
+std::vector<Figure>& Registry() {
+    static std::vector<Figure> figures;
+    return figures;
+}
+
+}  // namespace penta::figures
+
+int main(int argc, char** argv) {
+    using namespace penta::figures;
+    int failed = 0;
+    for (const Figure& figure : Registry()) {
+        bool wanted = argc < 2;
+        for (int i = 1; i < argc; ++i) wanted = wanted || figure.name.find(argv[i]) != std::string::npos;
+        if (!wanted) continue;
+        std::vector<double> samples = figure.samples();
+        if (samples.empty()) {
+            std::fprintf(stderr, "figures: %s gave no samples\n", figure.name.c_str());
+            ++failed;
+            continue;
+        }
+        std::sort(samples.begin(), samples.end());
+        std::printf("%s\t%.4g\t%s\n", figure.name.c_str(), samples[samples.size() / 2], figure.unit.c_str());
+        std::fflush(stdout);
+    }
+    return failed == 0 ? 0 : 1;
+}

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Builds and runs every benchmark and figure, then prints ONE table: name, median, unit.
+# Not part of the tests: tools/test.sh and .ci/run never run it. Timings depend on the
+# machine and its load; run it on a quiet machine.
+#
+# Two sources feed the table:
+#  - Native benchmarks: Google Benchmark programs of the `native` preset, every
+#    executable named *_bench in build/native/bench. Each runs with repetitions
+#    (BENCH_REPETITIONS, 5, unless a benchmark sets its own) and reports aggregates only;
+#    the table takes the "median" aggregate: the real time per iteration in the
+#    benchmark's unit, and each user counter as "<benchmark>.<counter>" (its unit from
+#    the counter's name: *_us us, *_ms ms, *_pct %, otherwise a count). Other
+#    aggregates a benchmark computes (p99, max) get rows of their own.
+#  - Wine figures: build/win32/bench/figures/wine_figures.exe under Xvfb with the test
+#    prefix; it prints "name<TAB>median<TAB>unit" lines.
+#
+# Adding a figure:
+#  - native: a BENCHMARK(...) in a bench/*_bench.cpp file; a new program is a
+#    bench/<name>.cmake fragment with add_executable(<name>_bench ...) linking
+#    benchmark::benchmark. Use ->Repetitions(), ->ComputeStatistics() and counters
+#    rather than timing by hand.
+#  - Wine: PENTA_FIGURE(name, "unit") { return samples; } in a file of bench/figures
+#    (new files are listed in bench/figures/CMakeLists.txt).
+#
+# Options: --native-only, --wine-only; BENCH_FILTER=<regex> limits the native benchmarks.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+cd "$repo"
+
+native=1 wine=1
+for arg in "$@"; do
+  case $arg in
+    --native-only) wine=0 ;;
+    --wine-only) native=0 ;;
+    *) echo "bench: unknown option $arg" >&2; exit 2 ;;
+  esac
+done
+
+tools/setup.sh
+export CCACHE_BASEDIR="$repo" CCACHE_NOHASHDIR=true
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
+
+build() {  # preset, target
+  local log="$repo/build/bench-$1.log"
+  mkdir -p build
+  if ! { cmake --preset "$1" && cmake --build "build/$1" --target "$2"; } >"$log" 2>&1; then
+    tail -n 40 "$log"
+    echo "bench: building $2 ($1) failed; full log: build/bench-$1.log" >&2
+    exit 1
+  fi
+}
+
+if [ "$native" = 1 ]; then
+  build native bench/all
+  for program in build/native/bench/*_bench; do
+    [ -x "$program" ] || continue
+    echo "== $(basename "$program")" >&2
+    "$program" --benchmark_repetitions="${BENCH_REPETITIONS:-5}" --benchmark_report_aggregates_only=true \
+      --benchmark_filter="${BENCH_FILTER:-.}" --benchmark_format=console \
+      --benchmark_out="$results/$(basename "$program").json" --benchmark_out_format=json >&2
+  done
+fi
+
+if [ "$wine" = 1 ]; then
+  build win32 wine_figures
+  export WINEPREFIX="$repo/build/wine-prefix" WINEARCH=win32 WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  wineserver -k 2>/dev/null || true
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "== preparing Wine prefix" >&2
+    { wineboot -i && wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f && wineserver -w; } \
+      >"$repo/build/wine-prefix.log" 2>&1
+  fi
+  echo "== wine_figures" >&2
+  xvfb-run -a -s "-screen 0 1280x1024x24" wine build/win32/bench/figures/wine_figures.exe \
+    | tr -d '\r' >"$results/wine_figures.tsv"
+  wineserver -k 2>/dev/null || true
+fi
+
+/usr/bin/env python3 - "$results" <<'PY'
+import glob, json, os, re, sys
+
+rows = []
+for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
+    program = os.path.basename(path)[:-5]
+    with open(path) as f:
+        report = json.load(f)
+    for b in report.get("benchmarks", []):
+        if b.get("run_type") != "aggregate" or b.get("aggregate_name") in ("mean", "stddev", "cv"):
+            continue
+        # Fixed iteration and repetition counts are settings, not part of the name.
+        base = f"{program}/" + re.sub(r"/(iterations|repeats):[0-9]+", "", b["run_name"])
+        kind = b["aggregate_name"]
+        label = base if kind == "median" else f"{base} ({kind})"
+        rows.append((label, b["real_time"], b.get("time_unit", "ns")))
+        if kind != "median":
+            continue
+        known = {"name", "run_name", "run_type", "family_index", "per_family_instance_index", "repetitions",
+                 "repetition_index", "threads", "iterations", "real_time", "cpu_time", "time_unit",
+                 "aggregate_name", "aggregate_unit", "error_occurred", "error_message", "label"}
+        for key, value in b.items():
+            if key in known or not isinstance(value, (int, float)):
+                continue
+            unit = {"_us": "us", "_ms": "ms", "pct": "%"}.get(key[-3:], "")
+            rows.append((f"{base}.{key}", value, unit))
+for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.tsv"))):
+    with open(path) as f:
+        for line in f:
+            parts = line.rstrip("\n").split("\t")
+            if len(parts) == 3:
+                rows.append((f"wine/{parts[0]}", float(parts[1]), parts[2]))
+width = max([len("name")] + [len(r[0]) for r in rows])
+print(f"{'name':<{width}}  {'median':>12}  unit")
+for name, value, unit in rows:
+    print(f"{name:<{width}}  {value:>12.4g}  {unit}")
+PY
