@@ -89,7 +89,7 @@ bool TGobangClient::ReviewWheel(std::int32_t Delta) {
 void TGobangClient::DrawReviewStones() {
     const int step = Review.Step();
     for (int k = 1; k <= step && k <= static_cast<int>(ReviewStones_.size()); ++k)
-        View.DrawStone(ReviewStones_[k - 1], static_cast<std::uint8_t>((k - 1) % 2), TStonePicture::Plain, k);
+        View.DrawStone(ReviewStones_[k - 1], k % 2 == 1 ? kBlack : kWhite, TStonePicture::Plain, k);
     if (step > 0 && step <= static_cast<int>(ReviewStones_.size())) View.DrawLastMoveMark(ReviewStones_[step - 1]);
 }
 

@@ -88,11 +88,11 @@ std::string OutcomeText(const TGameOutcome& o) {
     const std::string winner = o.Winner == 0 ? "黑胜" : "白胜";
     switch (o.Type) {
     case rtLine: {
-        std::string_view kind = PatternKindName(o.WinKind);
+        std::string_view kind = PatternKindName(static_cast<TPatternKind>(o.WinKind));
         return kind.empty() || o.WinKind == pkNone ? winner : winner + "（" + std::string(kind) + "）";
     }
     case rtForbidden: {
-        std::string_view kind = ForbiddenKindName(o.ForbiddenKind);
+        std::string_view kind = ForbiddenKindName(static_cast<TForbiddenKind>(o.ForbiddenKind));
         return winner + "（黑禁手" + (kind.empty() || o.ForbiddenKind == fkNone ? "" : "：" + std::string(kind)) + "）";
     }
     case rtDraw: return "和棋";

@@ -11,10 +11,11 @@
 #include <string_view>
 
 #include "bridge/CustomPluginShare.h"
+#include "common/GbkText.h"
+#include "controls/BoardControls.h"
 #include "controls/VevevuButton.h"
 #include "framework/Canvas.h"
 #include "framework/Module.h"
-#include "controls/BoardControls.h"
 #include "window/PanelBases.h"
 
 using namespace penta;
@@ -66,11 +67,13 @@ constexpr PanelLayout kMiddleLayout{
 
 const PanelLayout& LayoutOf(bool big) { return big ? kBigLayout : kMiddleLayout; }
 
-// The four faces of a picture button from the resources name + "1" (normal),
-// "2" (pressed), "3" (disabled) and "4" (pointer over it).
-void LoadButtonFaces(TPictureButton& button, const std::wstring& name) {
-    Picture* faces[4] = {&button.CommPicture(), &button.DownPicture(), &button.GrayPicture(), &button.MovePicture()};
-    for (int i = 0; i < 4; ++i) faces[i]->loadFromResource((name + static_cast<wchar_t>(L'1' + i)).c_str());
+// The game's name of a mouse button of the framework.
+TMouseButton GameButton(MouseButton button) {
+    switch (button) {
+    case MouseButton::Left: return TMouseButton::Left;
+    case MouseButton::Right: return TMouseButton::Right;
+    default: return TMouseButton::Middle;
+    }
 }
 
 const wchar_t* const kButtonNames[6] = {L"KaiShi", L"HeQi", L"JiaoHuan", L"RenShu", L"LiKai", L"HuiQi"};
@@ -86,14 +89,6 @@ void LoadKeyed(Bitmap& target, const wchar_t* name) {
     target.assign(*picture.graphic());
     target.setTransparent(true);
     target.setTransparentColor(target.pixelColor(0, target.height() - 1));
-}
-
-bool LoadJpegResource(Bitmap& target, const wchar_t* name) {
-    Picture picture;
-    const auto bytes = moduleResource(name, L"JPEG");
-    if (bytes.empty() || !picture.loadFromMemory(bytes) || !picture.graphic()) return false;
-    target.assign(*picture.graphic());
-    return true;
 }
 
 // A window of a GDI context, released on every path.
@@ -125,9 +120,7 @@ TGobangBoardPanel::TGobangBoardPanel(Component* owner) : CustomControl(owner) {
         auto* avatar = new BoardPicture;
         avatar->setParent(this);
         avatar->onMouseDown = [this, seat](MouseButton button, unsigned, int, int) {
-            Client_->AvatarMouseDown(seat, button == MouseButton::Right  ? TMouseButton::Right
-                                           : button == MouseButton::Left ? TMouseButton::Left
-                                                                         : TMouseButton::Middle);
+            Client_->AvatarMouseDown(seat, GameButton(button));
         };
         Avatars_[seat] = avatar;
     }
@@ -204,7 +197,7 @@ void TGobangBoardPanel::LoadSizeImages() {
     WhiteCursor_ = moduleCursor(L"GOBANG_BIG_WHITECURSOR");
     for (TTimeNumber* clock : Clocks_) clock->LoadDigits(moduleInstance(), layout.digits);
     if (!LayoutLoaded_ || BigLoaded_ != big) {
-        if (!LoadJpegResource(CleanBackground_, layout.background)) CleanBackground_.setSize(big ? 1024 : 800, big ? 734 : 566);
+        if (!loadJpegResource(CleanBackground_, layout.background)) CleanBackground_.setSize(big ? 1024 : 800, big ? 734 : 566);
         LayoutLoaded_ = true;
         BigLoaded_ = big;
     }
@@ -223,7 +216,7 @@ void TGobangBoardPanel::LoadSizeImages() {
     LoadKeyed(ForbiddenMark_, big ? L"GoBang_Big_Forbidden" : L"GoBang_Middle_Forbidden");
     LoadKeyed(StepOn_, layout.stepOn);
     LoadKeyed(StepOff_, layout.stepOff);
-    for (int i = 0; i < 6; ++i) LoadButtonFaces(*Buttons_[i], std::wstring(L"VIVUvAded_Big_Button_") + kButtonNames[i]);
+    for (int i = 0; i < 6; ++i) Buttons_[i]->LoadFaces(std::wstring(L"VIVUvAded_Big_Button_") + kButtonNames[i]);
 }
 
 void TGobangBoardPanel::PlaceButtons() {
@@ -329,7 +322,7 @@ void TGobangBoardPanel::RestoreRect(int left, int top, int right, int bottom) {
     Touch(RECT{left, top, right, bottom});
 }
 
-void TGobangBoardPanel::DrawStone(TCell cell, std::uint8_t color, TStonePicture picture, std::int32_t shownNumber) {
+void TGobangBoardPanel::DrawStone(TCell cell, TStoneColor color, TStonePicture picture, std::int32_t shownNumber) {
     if (color > 1 || !cell.OnBoard()) return;
     const bool big = IsBigLayout();
     const int s = BoardGeometry(big).CellSize;
@@ -545,10 +538,7 @@ void TGobangBoardPanel::mouseDown(MouseButton button, unsigned shift, int x, int
     CustomControl::mouseDown(button, shift, x, y);
     // The review keys come to the board once it was clicked.
     if (handleAllocated() && GetFocus() != hwnd_) SetFocus(hwnd_);
-    const TMouseButton b = button == MouseButton::Left    ? TMouseButton::Left
-                           : button == MouseButton::Right ? TMouseButton::Right
-                                                          : TMouseButton::Middle;
-    Client_->BoardMouseDown(b, x, y);
+    Client_->BoardMouseDown(GameButton(button), x, y);
 }
 
 LRESULT TGobangBoardPanel::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -587,7 +577,7 @@ LRESULT TGobangBoardPanel::windowProc(UINT message, WPARAM wParam, LPARAM lParam
 
 // ---- Seats ----------------------------------------------------------------------------------
 
-void TGobangBoardPanel::DrawSeatColor(TSeatSide side, std::uint8_t color) {
+void TGobangBoardPanel::DrawSeatColor(TSeatSide side, TStoneColor color) {
     const PanelLayout& layout = LayoutOf(IsBigLayout());
     const POINT at = side == TSeatSide::Own ? layout.own.colour : layout.other.colour;
     DrawOnBoard(at.x, at.y, Stones_[color == kWhite ? 1 : 0]);
@@ -636,7 +626,7 @@ void TGobangBoardPanel::ShowSeatLabels(std::uint8_t seat, TSeatSide side, const 
 void TGobangBoardPanel::LoadAvatar(std::uint8_t seat, const std::string& path) {
     if (seat > 1) return;
     Picture picture;
-    if (!picture.loadFromFile(gbkToWide(path)) || !picture.graphic()) return;
+    if (!picture.loadFromFile(WideFromGbk(path)) || !picture.graphic()) return;
     Avatars_[seat]->setPicture(*picture.graphic());
 }
 
@@ -671,7 +661,7 @@ void TGobangBoardPanel::ShowStepSwitch(bool numbersOn) {
 
 bool TGobangBoardPanel::ConfirmWarning(const std::string& text) {
     HWND owner = handleAllocated() ? GetAncestor(hwnd_, GA_ROOT) : nullptr;
-    return MessageBoxW(owner, gbkToWide(text).c_str(), gbkToWide("警告").c_str(), MB_YESNO | MB_ICONWARNING) == IDYES;
+    return MessageBoxW(owner, WideFromGbk(text).c_str(), WideFromGbk("警告").c_str(), MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
 bool TGobangBoardPanel::IsDialogFree() {
@@ -679,14 +669,15 @@ bool TGobangBoardPanel::IsDialogFree() {
     return dialog && !dialog->InModal();
 }
 
-int TGobangBoardPanel::AskConfirmation(const std::string& caption, const std::string& text, int lifeSeconds) {
+TDialogResult TGobangBoardPanel::AskConfirmation(const std::string& caption, const std::string& text,
+                                                 int lifeSeconds) {
     TCustomPluginDialog* dialog = Client_->Share ? Client_->Share->PluginDialog() : nullptr;
-    if (!dialog) return 0;  // nobody to ask: the question counts as refused
+    if (!dialog) return drTimeout;  // nobody to ask: the question counts as refused
     dialog->SetMode(1);
     dialog->setCaption(caption);
     dialog->SetText(text);
     dialog->SetLifeCount(lifeSeconds);
-    return dialog->ShowModal();
+    return static_cast<TDialogResult>(dialog->ShowModal());
 }
 
 // ---- Companion window -----------------------------------------------------------------------
@@ -718,7 +709,7 @@ void TGobangBoardPanel::Send(const std::string& text) {
 // ---- The game as text -------------------------------------------------------------------------
 
 bool TGobangBoardPanel::CopyText(const std::string& text) {
-    const std::wstring wide = gbkToWide(text);
+    const std::wstring wide = WideFromGbk(text);
     const SIZE_T bytes = (wide.size() + 1) * sizeof(wchar_t);
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
     if (!memory) return false;
@@ -742,11 +733,11 @@ bool TGobangBoardPanel::CopyText(const std::string& text) {
 
 bool TGobangBoardPanel::SaveTextFile(const std::string& suggestedName, const std::string& contents) {
     wchar_t path[MAX_PATH] = {};
-    const std::wstring suggested = gbkToWide(suggestedName);
+    const std::wstring suggested = WideFromGbk(suggestedName);
     suggested.copy(path, MAX_PATH - 1);
-    const std::wstring filter = gbkToWide("棋谱 (*.txt)") + L'\0' + L"*.txt" + L'\0' + gbkToWide("所有文件 (*.*)") +
+    const std::wstring filter = WideFromGbk("棋谱 (*.txt)") + L'\0' + L"*.txt" + L'\0' + WideFromGbk("所有文件 (*.*)") +
                                 L'\0' + L"*.*" + L'\0';
-    const std::wstring title = gbkToWide("保存棋谱");
+    const std::wstring title = WideFromGbk("保存棋谱");
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = handleAllocated() ? GetAncestor(hwnd_, GA_ROOT) : nullptr;
@@ -794,5 +785,5 @@ void TGobangBoardPanel::ReviewGame() {
 // ---- Music ------------------------------------------------------------------------------------
 
 void TGobangBoardPanel::SendCommand(const std::string& command) {
-    mciSendStringW(gbkToWide(command).c_str(), nullptr, 0, nullptr);
+    mciSendStringW(WideFromGbk(command).c_str(), nullptr, 0, nullptr);
 }
