@@ -18,9 +18,14 @@
 
 class TGobangBoardPanel;
 class TPluginDialog50;
+class TPluginOption50;
+class TPluginAction50;
+class TPluginEvents50;
+class TPluginAdvice50;
 class TPictureButton;
 
 namespace penta {
+class CheckBox;
 class BoardLabel;
 class TitleBackground;
 class ColumnPanel;
@@ -60,6 +65,8 @@ public:
     void PicButtonMinClick();
     void PicButtonMaxClick();
     void PicButtonRestoreClick();
+    void PluginOption501ConfigOption();
+    void PluginOption501AcceptOption();
 
 protected:
     LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -76,6 +83,8 @@ private:
     // The current bounds with negative values taken as 0.
     RECT CurrentBounds() const;
     void RememberBounds(const RECT& bounds);
+    // The option, action-editor, events and advice panels, linked to the hub.
+    void CreateSmallPanels();
 
     // The platform outlives the hub that uses it.
     penta::PluginPlatformWin32 Platform;
@@ -84,6 +93,12 @@ private:
     penta::CustomPanel* PanelClient = nullptr;
     TGobangBoardPanel* GameBoard_ = nullptr;
     TPluginDialog50* PluginDialog501 = nullptr;
+    TPluginOption50* PluginOption501 = nullptr;
+    TPluginAction50* PluginAction501 = nullptr;
+    TPluginEvents50* PluginEvents501 = nullptr;
+    TPluginAdvice50* PluginAdvice501 = nullptr;
+    penta::CheckBox* CheckBoxHaveSound = nullptr;
+    penta::CheckBox* CheckBoxOpenMusic = nullptr;
     penta::TitleBackground* Background = nullptr;
     penta::ColumnPanel* PanelPluginUserBox = nullptr;
     penta::BoardLabel* LabelTitle = nullptr;
