@@ -492,10 +492,13 @@ void TFormPluginClient::CreateSmallPanels() {
     auto* closeImages = new ImageList(this);
     if (!close.loadFromResource(L"VIVUVADED_IMAGELISTCLOSE") || !closeImages->setFrames(close, 21, 20))
         closeImages = nullptr;
+    // Chinese glyphs at 12 pixels come out broken on many systems: the panels' texts
+    // are a size up.
+    constexpr int kTextHeight = -14;
     auto dress = [&](auto* panel) {
         panel->hide();
         panel->font().setName("宋体");
-        panel->font().setSize(9);
+        panel->font().setHeight(kTextHeight);
         panel->SetPicture(&skin);
         panel->SetCenterX(125);
         panel->SetCenterY(100);
@@ -511,11 +514,11 @@ void TFormPluginClient::CreateSmallPanels() {
 
     // The option panel's check boxes, on the panel's body colour.
     constexpr TColor kBody = 0x00E8F2F4;
-    auto check = [this, kBody](const char* caption, int top, bool checked) {
+    auto check = [this, kBody, kTextHeight](const char* caption, int top, bool checked) {
         auto* box = new CheckBox(PluginOption501);
         box->setCaption(caption);
         box->font().setName("宋体");
-        box->font().setSize(9);
+        box->font().setHeight(kTextHeight);
         box->font().setColor(0x00403020);
         box->setColor(kBody);
         box->setBounds(80, top, 110, 20);
@@ -531,7 +534,7 @@ void TFormPluginClient::CreateSmallPanels() {
     PluginAction501->SetDefaults(panels::DefaultActionLines());
     PluginAction501->SetEditorColor(kBody);
     PluginAction501->Editor->font().setName("宋体");
-    PluginAction501->Editor->font().setSize(9);
+    PluginAction501->Editor->font().setHeight(kTextHeight);
     PluginAction501->Editor->font().setColor(0x00594319);
     PluginEvents501->SetMemoSpaces(12, 38, 12, 40);
     PluginEvents501->SetMemoColor(clWhite);
@@ -539,7 +542,7 @@ void TFormPluginClient::CreateSmallPanels() {
     PluginAdvice501->SetMemoColor(clWhite);
     for (Memo* memo : {PluginEvents501->Memo, PluginAdvice501->Memo}) {
         memo->font().setName("宋体");
-        memo->font().setSize(9);
+        memo->font().setHeight(kTextHeight);
         memo->font().setColor(0x00403020);
     }
 

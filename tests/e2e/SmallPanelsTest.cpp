@@ -295,7 +295,7 @@ TEST(EventsPanel, ShowsTheFourFieldsOfOneMessage) {
     EXPECT_EQ("周末五子棋大赛今晚八点开始！", Text(memo));
     EXPECT_EQ("比赛通知", Text(panel));
     PumpMessages(50);
-    SaveWindowPng(panel, CaptureDir() + "panel-events.png");
+    SaveWindowPng(t.table.window, CaptureDir() + "panel-events.png");
     g_opened.clear();
     ClickAt(panel, details.x, details.y);
     EXPECT_EQ(std::vector<std::string>{"http://gobang.example.com/event"}, g_opened);
