@@ -1,5 +1,6 @@
 #include "framework/EditControls.h"
 
+#include "common/GbkText.h"
 #include "framework/Module.h"
 
 namespace penta {
@@ -49,7 +50,7 @@ void CheckBox::handleCreated() {
 }
 
 void CheckBox::captionChanged() {
-    if (hwnd_) SetWindowTextW(hwnd_, gbkToWide(caption()).c_str());
+    if (hwnd_) SetWindowTextW(hwnd_, WideFromGbk(caption()).c_str());
 }
 
 bool CheckBox::checked() const {
@@ -97,7 +98,7 @@ void Memo::createParams(CreateParams& params) {
 void Memo::handleCreated() {
     SystemControl::handleCreated();
     SendMessageW(hwnd_, EM_SETLIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
-    SetWindowTextW(hwnd_, gbkToWide(pendingText_).c_str());
+    SetWindowTextW(hwnd_, WideFromGbk(pendingText_).c_str());
 }
 
 std::string Memo::text() const {
@@ -105,12 +106,12 @@ std::string Memo::text() const {
     const int n = GetWindowTextLengthW(hwnd_);
     std::wstring wide(static_cast<std::size_t>(n) + 1, L'\0');
     wide.resize(static_cast<std::size_t>(GetWindowTextW(hwnd_, wide.data(), n + 1)));
-    return wideToGbk(wide);
+    return GbkFromWide(wide);
 }
 
 void Memo::setText(const std::string& text) {
     pendingText_ = text;
-    if (hwnd_) SetWindowTextW(hwnd_, gbkToWide(text).c_str());
+    if (hwnd_) SetWindowTextW(hwnd_, WideFromGbk(text).c_str());
 }
 
 void Memo::addLine(const std::string& line) {

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "common/StringFunctions50.h"
+#include "common/GbkText.h"
 #include "framework/Module.h"
 
 namespace penta {
@@ -27,7 +28,7 @@ std::string windowText(HWND hwnd) {
     const int n = GetWindowTextLengthW(hwnd);
     std::wstring wide(static_cast<std::size_t>(n) + 1, L'\0');
     wide.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, wide.data(), n + 1)));
-    return wideToGbk(wide);
+    return GbkFromWide(wide);
 }
 
 }  // namespace
@@ -179,7 +180,7 @@ void ValueListEditor::placeEditor() {
 void ValueListEditor::loadEditor() {
     if (!editor_) return;
     loadingEditor_ = true;
-    SetWindowTextW(editor_, row_ >= 0 ? gbkToWide(value(row_)).c_str() : L"");
+    SetWindowTextW(editor_, row_ >= 0 ? WideFromGbk(value(row_)).c_str() : L"");
     loadingEditor_ = false;
 }
 
@@ -190,7 +191,7 @@ void ValueListEditor::editorChanged() {
         // The editor takes no more than its bytes: the text is cut where the limit falls.
         text = cutGbk(text, editorMaxBytes_);
         loadingEditor_ = true;
-        const std::wstring wide = gbkToWide(text);
+        const std::wstring wide = WideFromGbk(text);
         SetWindowTextW(editor_, wide.c_str());
         SendMessageW(editor_, EM_SETSEL, wide.size(), wide.size());
         loadingEditor_ = false;

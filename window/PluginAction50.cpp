@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "bridge/CustomPluginShare.h"
+#include "common/GbkText.h"
 #include "framework/Module.h"
 #include "window/PanelTexts.h"
 
@@ -110,7 +111,7 @@ void TPluginAction50::OpenMoreActions() {
     if (!ini) return;
     const std::string address = ini->ReadString("URL", "ActionURL", kMoreActionsAddress);
     if (!address.empty())
-        ShellExecuteW(nullptr, L"open", gbkToWide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        ShellExecuteW(nullptr, L"open", WideFromGbk(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void TPluginAction50::UseAction(int row) {

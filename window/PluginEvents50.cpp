@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "common/GbkText.h"
 #include "framework/Module.h"
 #include "window/PanelTexts.h"
 
@@ -51,7 +52,7 @@ void TPluginEvents50::ShowEvents(const std::string& Text) {
 void TPluginEvents50::ButtonClick(TVevevuButton* button) {
     if (button == DetailsButton()) {
         if (penta::panels::IsWebAddress(EventsAddress))
-            ShellExecuteW(nullptr, L"open", penta::gbkToWide(EventsAddress).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+            ShellExecuteW(nullptr, L"open", penta::WideFromGbk(EventsAddress).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     } else {
         hide();
     }

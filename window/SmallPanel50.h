@@ -12,6 +12,7 @@
 
 #include "controls/VevevuButton.h"
 #include "framework/ImageList.h"
+#include "common/GbkText.h"
 #include "framework/Module.h"
 #include "window/SkinnedPanels.h"
 
@@ -108,7 +109,7 @@ protected:
     // The window's text follows the caption, so that the title can be read from outside.
     void captionChanged() override {
         Base::captionChanged();
-        if (this->handleAllocated()) SetWindowTextW(this->handle(), penta::gbkToWide(this->caption()).c_str());
+        if (this->handleAllocated()) SetWindowTextW(this->handle(), penta::WideFromGbk(this->caption()).c_str());
     }
     // Each panel has a window class of its own name.
     void createParams(penta::CreateParams& params) override {

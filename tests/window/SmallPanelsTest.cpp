@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bridge/Packets.h"
+#include "common/GbkText.h"
 #include "framework/Module.h"
 #include "tests/bridge/HubFakes.h"
 #include "tests/framework/WindowTestSupport.h"
@@ -27,7 +28,7 @@ namespace {
 std::vector<std::string> g_opened;
 
 HINSTANCE WINAPI RecordShell(HWND, LPCWSTR, LPCWSTR file, LPCWSTR, LPCWSTR, INT) {
-    g_opened.push_back(wideToGbk(file ? file : L""));
+    g_opened.push_back(GbkFromWide(file ? file : L""));
     return reinterpret_cast<HINSTANCE>(33);
 }
 
@@ -56,7 +57,7 @@ bool RecordShellCalls() {
 
 // A picture of the plug-in library, which holds the panels' skin and button frames.
 bool LibraryPicture(Picture& picture, const wchar_t* name) {
-    static HMODULE library = LoadLibraryExW(gbkToWide(PENTA_DLL).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    static HMODULE library = LoadLibraryExW(WideFromGbk(PENTA_DLL).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     HRSRC found = library ? FindResourceW(library, name, MAKEINTRESOURCEW(10)) : nullptr;
     HGLOBAL loaded = found ? LoadResource(library, found) : nullptr;
     if (!loaded) return false;
@@ -84,7 +85,7 @@ std::string CaptureDir() {
 void Capture(TVevevuPanel& panel, const char* name) {
     if (CaptureDir().empty()) return;
     const auto shot = penta::test::captureClient(panel.handle());
-    penta::test::writePng(gbkToWide(CaptureDir() + "\\" + name).c_str(), *shot);
+    penta::test::writePng(WideFromGbk(CaptureDir() + "\\" + name).c_str(), *shot);
 }
 
 void ClickAt(HWND window, int x, int y) {
@@ -101,11 +102,11 @@ void Click(TVevevuPanel& panel, penta::Control& button) {
 std::string Text(HWND window) {
     wchar_t text[2048] = {};
     GetWindowTextW(window, text, 2048);
-    return wideToGbk(text);
+    return GbkFromWide(text);
 }
 
 void Type(HWND edit, const std::string& text) {
-    SetWindowTextW(edit, gbkToWide(text).c_str());
+    SetWindowTextW(edit, WideFromGbk(text).c_str());
     pump();
 }
 
