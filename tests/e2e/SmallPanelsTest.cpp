@@ -269,13 +269,17 @@ TEST(OptionPanel, BareWindowOpensItWithDefaultsWithoutAFile) {
     EXPECT_FALSE(Checked(boxes[1]));
     SaveWindowPng(panel, CaptureDir() + "panel-option.png");
 
-    // OK writes what the boxes show.
+    // OK writes what the boxes show, and the focus goes back where it was.
+    SetFocus(t.board);
+    ClickAt(t.table.window, 1020, 300);
+    SetFocus(boxes[0]);
     SetChecked(boxes[0], false);
     const POINT ok = BottomButton(kOption, 0);
     ClickAt(panel, ok.x, ok.y);
     EXPECT_FALSE(IsWindowVisible(panel));
     EXPECT_EQ("0", Key("Option", "HaveSound"));
     EXPECT_EQ("0", Key("Option", "OpenMusic"));
+    EXPECT_EQ(t.board, GetFocus());
 }
 
 // ---- Events ----------------------------------------------------------------------------------
