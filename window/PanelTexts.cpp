@@ -91,8 +91,9 @@ std::string CutGbk(std::string_view text, std::size_t maxBytes) {
 std::string CleanActionText(std::string_view text) { return CutGbk(ValidGbk(text), kActionMaxBytes); }
 
 ActionTexts LoadActions(IIniFile& ini, const std::vector<std::string>& defaults) {
-    // Never the text of a line of an option file.
-    const std::string missing("\n", 1);
+    // Control bytes, never a value of the file (the profile functions strip a default's
+    // trailing blanks, so it must not end in one).
+    const std::string missing("\x01\x02", 2);
     ActionTexts texts;
     for (int n = 1; n <= kActionCount; ++n) {
         const std::string key = ActionKey(n);

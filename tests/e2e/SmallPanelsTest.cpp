@@ -4,7 +4,9 @@
 // shell calls of the library recorded by pointing its imports at the test.
 
 #include "tests/e2e/TableDriver.h"
+#include "window/PanelTexts.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -260,6 +262,12 @@ TEST(OptionPanel, BareWindowOpensItWithDefaultsWithoutAFile) {
     GameTable t;
     HWND panel = Descendant(t.table.window, L"TPluginOption50");
     ASSERT_TRUE(panel);
+    // A fresh file gets the default actions, so that the chat can send them.
+    const std::vector<std::string> defaults = penta::panels::DefaultActionLines();
+    for (int n = 1; n <= 16; ++n) {
+        const std::string key = penta::panels::ActionKey(n);
+        EXPECT_EQ(penta::panels::ValueOf(defaults, key), Key("Action", key)) << key;
+    }
     // Below the title band, right of the column: no control there.
     ClickAt(t.table.window, 1020, 300);
     ASSERT_TRUE(IsWindowVisible(panel));
