@@ -467,6 +467,10 @@ void TFormPluginClient::CreateSmallPanels() {
         panel->SetCenterX(125);
         panel->SetCenterY(100);
         panel->SetTransparentSpace(0);
+        for (TVevevuTextBtn* button : panel->TextButtons) {
+            button->font().setName("宋体");
+            button->font().setHeight(kTextHeight);
+        }
         if (buttonImages) panel->SetButtonImages(buttonImages);
         if (closeImages) panel->SetCloseImages(closeImages);
         panel->setParent(this);

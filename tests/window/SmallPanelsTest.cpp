@@ -73,6 +73,10 @@ void Dress(Panel& panel, ImageList& buttons, ImageList& closers) {
     panel.SetCenterY(100);
     panel.font().setName("宋体");
     panel.font().setHeight(-14);
+    for (TVevevuTextBtn* button : panel.TextButtons) {
+        button->font().setName("宋体");
+        button->font().setHeight(-14);
+    }
     panel.SetButtonImages(&buttons);
     panel.SetCloseImages(&closers);
 }
