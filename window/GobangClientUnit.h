@@ -22,6 +22,7 @@ class TPluginOption50;
 class TPluginAction50;
 class TPluginEvents50;
 class TPluginAdvice50;
+class TPluginChat50;
 class TPictureButton;
 
 namespace penta {
@@ -44,6 +45,7 @@ public:
     HWND Handle() override { return handle(); }
     TCustomPluginShare* FindPluginShare() override { return PluginShare501.get(); }
     TGobangBoardPanel* GameBoard() const { return GameBoard_; }
+    TPluginChat50* PluginChat() const { return PluginChat501; }
     bool BigMode() const { return BigMode_; }
     int LayoutCount() const { return LayoutCount_; }
 
@@ -85,6 +87,9 @@ private:
     void RememberBounds(const RECT& bounds);
     // The option, action-editor, events and advice panels, linked to the hub.
     void CreateSmallPanels();
+    // The chat panel of the column: made, skinned and linked once; placed per mode.
+    void CreateChatPanel();
+    void LayoutChatPanel(bool Big);
 
     // The platform outlives the hub that uses it.
     penta::PluginPlatformWin32 Platform;
@@ -99,6 +104,8 @@ private:
     TPluginAdvice50* PluginAdvice501 = nullptr;
     penta::CheckBox* CheckBoxHaveSound = nullptr;
     penta::CheckBox* CheckBoxOpenMusic = nullptr;
+    TPluginChat50* PluginChat501 = nullptr;
+    penta::Picture ChatSkin;
     penta::TitleBackground* Background = nullptr;
     penta::ColumnPanel* PanelPluginUserBox = nullptr;
     penta::BoardLabel* LabelTitle = nullptr;
