@@ -366,3 +366,71 @@ TEST(EventsPanel, MissingFieldsGiveEmptyFieldsAndNothingToOpen) {
         EXPECT_FALSE(IsWindowVisible(panel)) << c.message;
     }
 }
+
+// ---- Action editor with the chat ---------------------------------------------------------
+
+namespace {
+
+// The chat's input box: the edit field of the combo box in the panel that holds the view.
+HWND ChatInput(HWND window) {
+    HWND view = FindDescendant(window, L"RichEdit20A");
+    HWND panel = view ? GetParent(view) : nullptr;
+    HWND combo = panel ? FindWindowExW(panel, nullptr, L"ComboBox", nullptr) : nullptr;
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    return combo && GetComboBoxInfo(combo, &info) ? info.hwndItem : nullptr;
+}
+
+} // namespace
+
+TEST(ActionEditor, AnEditedActionIsSavedAndUsedInTheChat) {
+    RecordImports();
+    OptionFileScope file("[Action]\r\n&3=%1在想。\r\n");
+    GameTable t;
+    HWND panel = Descendant(t.table.window, L"TPluginAction50");
+    HWND input = ChatInput(t.table.window);
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(input);
+    HWND chatPanel = GetParent(GetParent(input));
+    HWND grid = Descendant(panel, L"PentaValueListEditor");
+    ASSERT_TRUE(grid);
+    HWND editor = GetWindow(grid, GW_CHILD);
+    ASSERT_TRUE(editor);
+    auto rowAt = [](int row) { return MAKELPARAM(100, row * 19 + 9); };
+
+    // The chat's action button (18 x 19, 128 from the right and 6 from the bottom) opens the editor.
+    RECT chat;
+    GetClientRect(chatPanel, &chat);
+    auto openEditor = [&] {
+        SetFocus(input);
+        ClickAt(chatPanel, chat.right - 128 - 9, chat.bottom - 6 - 9);
+        ASSERT_TRUE(IsWindowVisible(panel));
+    };
+    openEditor();
+    PumpMessages(50);
+    SaveWindowPng(t.table.window, CaptureDir() + "panel-action-table.png");
+    SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, rowAt(2));
+    SendMessageW(grid, WM_LBUTTONUP, 0, rowAt(2));
+    EXPECT_EQ("%1在想。", Text(editor));
+    SetWindowTextW(editor, L"%1拍了拍%2的肩膀。");
+    // "保存" at the right of the bottom row.
+    ClickAt(panel, kAction.width - 8 - kButtonWidth / 2, kAction.height - kButtonBottom - kButtonHeight / 2);
+    EXPECT_FALSE(IsWindowVisible(panel));
+    EXPECT_EQ("%1拍了拍%2的肩膀。", Key("Action", "&3"));
+    EXPECT_EQ(input, GetFocus());
+
+    // A double click on the action puts its code into the chat input; Enter sends it.
+    openEditor();
+    SendMessageW(grid, WM_LBUTTONDBLCLK, MK_LBUTTON, rowAt(2));
+    PumpMessages(20);
+    EXPECT_FALSE(IsWindowVisible(panel));
+    EXPECT_EQ("&3 ", Text(input));
+    const std::size_t mark = t.Mark();
+    SendMessageW(input, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    SendMessageW(input, WM_CHAR, L'\r', 0x001C0001);
+    std::vector<std::string> lines;
+    for (const Bytes& p : t.table.host.PacketsFrom(mark))
+        if (p.size() >= 10 && p[0] == 3 && p[9] == 67) lines.emplace_back(p.begin() + 10, p.end());
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ(0u, lines[0].find("\x07me拍了拍大家的肩膀。(me)")) << lines[0];
+}
