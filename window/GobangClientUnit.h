@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,8 @@ class TPluginOption50;
 class TPluginAction50;
 class TPluginEvents50;
 class TPluginAdvice50;
+class TPluginUser50;
+class TVevevuMenu;
 class TPluginChat50;
 class TPictureButton;
 
@@ -45,6 +48,8 @@ public:
     HWND Handle() override { return handle(); }
     TCustomPluginShare* FindPluginShare() override { return PluginShare501.get(); }
     TGobangBoardPanel* GameBoard() const { return GameBoard_; }
+    TPluginUser50* PluginUser() const { return PluginUser501; }
+    TVevevuMenu* Menu() const { return VevevuMenu1; }
     TPluginChat50* PluginChat() const { return PluginChat501; }
     bool BigMode() const { return BigMode_; }
     int LayoutCount() const { return LayoutCount_; }
@@ -69,6 +74,7 @@ public:
     void PicButtonRestoreClick();
     void PluginOption501ConfigOption();
     void PluginOption501AcceptOption();
+    void PluginUser501SelectChange() {}
 
 protected:
     LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -87,6 +93,10 @@ private:
     void RememberBounds(const RECT& bounds);
     // The option, action-editor, events and advice panels, linked to the hub.
     void CreateSmallPanels();
+    // The user list with the resource's colours, header pictures and columns.
+    void CreateUserList();
+    // The hub's user menu on the skinned menu; the chosen item's index, or -1.
+    int PopupUserMenu(const std::array<penta::TUserMenuItem, 13>& items);
     // The chat panel of the column: made, skinned and linked once; placed per mode.
     void CreateChatPanel();
     void LayoutChatPanel(bool Big);
@@ -104,6 +114,8 @@ private:
     TPluginAdvice50* PluginAdvice501 = nullptr;
     penta::CheckBox* CheckBoxHaveSound = nullptr;
     penta::CheckBox* CheckBoxOpenMusic = nullptr;
+    TPluginUser50* PluginUser501 = nullptr;
+    TVevevuMenu* VevevuMenu1 = nullptr;
     TPluginChat50* PluginChat501 = nullptr;
     penta::Picture ChatSkin;
     penta::TitleBackground* Background = nullptr;
@@ -123,6 +135,7 @@ private:
 
     penta::Bitmap BigBack, SmallBack;
     penta::Bitmap BigRightImage, SmallRightImage;
+    penta::Picture UserListSkin;
     bool BigMode_ = false;
     int LayoutCount_ = 0;
     int SavedLeft = 0, SavedTop = 0, SavedWidth = 0, SavedHeight = 0;
