@@ -17,6 +17,12 @@
 #include "window/GobangBoardPanel.h"
 #include "window/PluginChat50.h"
 #include "window/PluginDialog50.h"
+#include "framework/EditControls.h"
+#include "window/PanelTexts.h"
+#include "window/PluginAction50.h"
+#include "window/PluginAdvice50.h"
+#include "window/PluginEvents50.h"
+#include "window/PluginOption50.h"
 #include "window/PluginUser50.h"
 
 namespace penta {
@@ -172,6 +178,7 @@ TFormPluginClient::TFormPluginClient()
             PluginDialog501->SetCloseImages(closeImages);
     }
     PluginShare501->SetPluginDialog(PluginDialog501);
+    CreateSmallPanels();
     CreateUserList();
     CreateChatPanel();
     LoadPng(BigRightImage, L"VIVUVADED_BIGRIGHTIMAGE");
@@ -297,6 +304,14 @@ void TFormPluginClient::FormDestroy() {
     GameBoard_ = nullptr;
     delete PluginDialog501;
     PluginDialog501 = nullptr;
+    delete PluginOption501;
+    PluginOption501 = nullptr;
+    delete PluginAction501;
+    PluginAction501 = nullptr;
+    delete PluginEvents501;
+    PluginEvents501 = nullptr;
+    delete PluginAdvice501;
+    PluginAdvice501 = nullptr;
     delete PluginUser501;
     PluginUser501 = nullptr;
     delete VevevuMenu1;
@@ -490,8 +505,8 @@ void TFormPluginClient::PluginShare501Initialize() {
         PicButtonLogo->SetCommPicture(&picture);
     if (IIniFile* ini = PluginShare501->OptionIni()) {
         BackFileName = ini->ReadString("Option", "BackGroundFileName", "");
-        // The music check box of the options starts unticked.
-        if (GameBoard_) GameBoard_->Client().SetMusic(ini->ReadBool("Option", "OpenMusic", false) ? 1 : 0);
+        const bool music = ini->ReadBool("Option", "OpenMusic", CheckBoxOpenMusic->checked());
+        if (GameBoard_) GameBoard_->Client().SetMusic(music ? 1 : 0);
     }
     BackFileName.clear();  // loading a background file belongs to the option panel's handler
     // The title band shows the game's name only: the home picture sits at x 96 just
@@ -520,6 +535,102 @@ void TFormPluginClient::ActionLogoExecute() { OpenLink("最左上角链接地址
 void TFormPluginClient::ActionMainExecute() { OpenLink("主页面链接地址", "https://gobang.example.com/home"); }
 void TFormPluginClient::ActionInviteExecute() { PluginShare501->Invite(); }
 void TFormPluginClient::ActionExitExecute() { PicButtonCloseClick(); }
+
+// ---- Option, action-editor, events and advice panels ------------------------------------
+
+void TFormPluginClient::CreateSmallPanels() {
+    PluginOption501 = new TPluginOption50;
+    PluginAction501 = new TPluginAction50;
+    PluginEvents501 = new TPluginEvents50;
+    PluginAdvice501 = new TPluginAdvice50;
+    Picture skin, buttons, close;
+    skin.loadFromResource(L"VIVUVADED_PANELSKIN");
+    auto* buttonImages = new ImageList(this);
+    if (!buttons.loadFromResource(L"VIVUVADED_IMAGELISTBUTTONS") || !buttonImages->setFrames(buttons, 21, 21))
+        buttonImages = nullptr;
+    auto* closeImages = new ImageList(this);
+    if (!close.loadFromResource(L"VIVUVADED_IMAGELISTCLOSE") || !closeImages->setFrames(close, 21, 20))
+        closeImages = nullptr;
+    // Chinese glyphs at 12 pixels come out broken on many systems: the panels' texts
+    // are a size up.
+    constexpr int kTextHeight = -14;
+    auto dress = [&](auto* panel) {
+        panel->hide();
+        panel->font().setName("宋体");
+        panel->font().setHeight(kTextHeight);
+        panel->SetPicture(&skin);
+        panel->SetCenterX(125);
+        panel->SetCenterY(100);
+        panel->SetTransparentSpace(0);
+        for (TVevevuTextBtn* button : panel->TextButtons) {
+            button->font().setName("宋体");
+            button->font().setHeight(kTextHeight);
+        }
+        if (buttonImages) panel->SetButtonImages(buttonImages);
+        if (closeImages) panel->SetCloseImages(closeImages);
+        panel->setParent(this);
+    };
+    dress(PluginOption501);
+    dress(PluginAction501);
+    dress(PluginEvents501);
+    dress(PluginAdvice501);
+
+    // The option panel's check boxes, on the panel's body colour.
+    constexpr TColor kBody = 0x00E8F2F4;
+    auto check = [this, kBody, kTextHeight](const char* caption, int top, bool checked) {
+        auto* box = new CheckBox(PluginOption501);
+        box->setCaption(caption);
+        box->font().setName("宋体");
+        box->font().setHeight(kTextHeight);
+        box->font().setColor(0x00403020);
+        box->setColor(kBody);
+        box->setBounds(80, top, 110, 20);
+        box->setChecked(checked);
+        box->setParent(PluginOption501);
+        return box;
+    };
+    CheckBoxHaveSound = check("音效", 68, true);
+    CheckBoxOpenMusic = check("背景音乐", 104, false);
+    PluginOption501->OnConfigOption = [this] { PluginOption501ConfigOption(); };
+    PluginOption501->OnAcceptOption = [this] { PluginOption501AcceptOption(); };
+
+    PluginAction501->SetDefaults(panels::DefaultActionLines());
+    PluginAction501->SetEditorColor(kBody);
+    PluginAction501->Editor->font().setName("宋体");
+    PluginAction501->Editor->font().setHeight(kTextHeight);
+    PluginAction501->Editor->font().setColor(0x00594319);
+    PluginEvents501->SetMemoSpaces(12, 38, 12, 40);
+    PluginEvents501->SetMemoColor(clWhite);
+    PluginAdvice501->SetMemoSpaces(12, 38, 12, 40);
+    PluginAdvice501->SetMemoColor(clWhite);
+    for (Memo* memo : {PluginEvents501->Memo, PluginAdvice501->Memo}) {
+        memo->font().setName("宋体");
+        memo->font().setHeight(kTextHeight);
+        memo->font().setColor(0x00403020);
+    }
+
+    PluginShare501->SetPluginOption(PluginOption501);
+    PluginShare501->SetPluginAction(PluginAction501);
+    PluginShare501->SetPluginEvents(PluginEvents501);
+    PluginShare501->SetPluginAdvice(PluginAdvice501);
+}
+
+void TFormPluginClient::PluginOption501ConfigOption() {
+    IIniFile* ini = PluginShare501->OptionIni();
+    if (!ini) return;
+    CheckBoxHaveSound->setChecked(ini->ReadBool("Option", "HaveSound", true));
+    CheckBoxOpenMusic->setChecked(ini->ReadBool("Option", "OpenMusic", CheckBoxOpenMusic->checked()));
+}
+
+void TFormPluginClient::PluginOption501AcceptOption() {
+    const bool sound = CheckBoxHaveSound->checked(), music = CheckBoxOpenMusic->checked();
+    PluginShare501->SetHaveSound(sound);
+    if (GameBoard_) GameBoard_->Client().SetMusic(music ? 1 : 0);
+    if (IIniFile* ini = PluginShare501->OptionIni()) {
+        ini->WriteBool("Option", "HaveSound", sound);
+        ini->WriteBool("Option", "OpenMusic", music);
+    }
+}
 
 // ---- Messages ---------------------------------------------------------------------------
 

@@ -19,12 +19,17 @@
 
 class TGobangBoardPanel;
 class TPluginDialog50;
+class TPluginOption50;
+class TPluginAction50;
+class TPluginEvents50;
+class TPluginAdvice50;
 class TPluginUser50;
 class TVevevuMenu;
 class TPluginChat50;
 class TPictureButton;
 
 namespace penta {
+class CheckBox;
 class BoardLabel;
 class TitleBackground;
 class ColumnPanel;
@@ -67,6 +72,8 @@ public:
     void PicButtonMinClick();
     void PicButtonMaxClick();
     void PicButtonRestoreClick();
+    void PluginOption501ConfigOption();
+    void PluginOption501AcceptOption();
     void PluginUser501SelectChange() {}
 
 protected:
@@ -84,6 +91,8 @@ private:
     // The current bounds with negative values taken as 0.
     RECT CurrentBounds() const;
     void RememberBounds(const RECT& bounds);
+    // The option, action-editor, events and advice panels, linked to the hub.
+    void CreateSmallPanels();
     // The user list with the resource's colours, header pictures and columns.
     void CreateUserList();
     // The hub's user menu on the skinned menu; the chosen item's index, or -1.
@@ -99,6 +108,12 @@ private:
     penta::CustomPanel* PanelClient = nullptr;
     TGobangBoardPanel* GameBoard_ = nullptr;
     TPluginDialog50* PluginDialog501 = nullptr;
+    TPluginOption50* PluginOption501 = nullptr;
+    TPluginAction50* PluginAction501 = nullptr;
+    TPluginEvents50* PluginEvents501 = nullptr;
+    TPluginAdvice50* PluginAdvice501 = nullptr;
+    penta::CheckBox* CheckBoxHaveSound = nullptr;
+    penta::CheckBox* CheckBoxOpenMusic = nullptr;
     TPluginUser50* PluginUser501 = nullptr;
     TVevevuMenu* VevevuMenu1 = nullptr;
     TPluginChat50* PluginChat501 = nullptr;

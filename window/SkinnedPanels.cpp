@@ -6,6 +6,8 @@
 using namespace penta;
 
 void ShowSkinnedPanel(TVevevuPanel& panel) {
+    // A panel pops up over its siblings: the board, the column and the title band.
+    panel.bringToFront();
     panel.show();
     if (panel.canFocus()) panel.setFocus();
 }

@@ -1,0 +1,59 @@
+#include "window/PluginEvents50.h"
+
+#include <shellapi.h>
+
+#include "common/GbkText.h"
+#include "framework/Module.h"
+#include "window/PanelTexts.h"
+
+namespace {
+constexpr const char* kDefaultTitle = "游戏活动";
+}
+
+TPluginEvents50::TPluginEvents50(penta::Component* owner)
+    : TSmallPanel50(owner, L"TPluginEvents50", 250, 200, {"活动详情", "关闭"}) {
+    Memo = new penta::Memo(this);
+    Memo->setReadOnly(true);
+    Memo->setParent(this);
+    SetCaption(kDefaultTitle);
+    Built();
+}
+
+void TPluginEvents50::SetMemoSpaces(int left, int top, int right, int bottom) {
+    memoLeft_ = left, memoTop_ = top, memoRight_ = right, memoBottom_ = bottom;
+    Resize();
+}
+
+void TPluginEvents50::SetMemoColor(penta::TColor value) {
+    Memo->setColor(value);
+    Memo->invalidate();
+}
+
+void TPluginEvents50::LayoutContent() {
+    Memo->setBounds(memoLeft_, memoTop_, width() - memoLeft_ - memoRight_, height() - memoTop_ - memoBottom_);
+    TSmallPanel50::LayoutContent();
+}
+
+void TPluginEvents50::ShowEvents(const std::string& Text) {
+    auto alive = aliveToken();
+    TSkinnedPluginEvents::ShowEvents(Text);
+    if (!*alive) return;
+    const penta::panels::EventsMessage message = penta::panels::ParseEventsMessage(Text);
+    Memo->clear();
+    Memo->addLine(message.Text);
+    // A message without a title keeps the panel's own.
+    SetCaption(message.Title.empty() ? kDefaultTitle : message.Title);
+    DetailsButton()->setCaption(message.ButtonCaption);
+    EventsAddress = message.Address;
+    // Only a web address is opened: without one the details button has nothing to do.
+    DetailsButton()->setVisible(penta::panels::IsWebAddress(EventsAddress));
+}
+
+void TPluginEvents50::ButtonClick(TVevevuButton* button) {
+    if (button == DetailsButton()) {
+        if (penta::panels::IsWebAddress(EventsAddress))
+            ShellExecuteW(nullptr, L"open", penta::WideFromGbk(EventsAddress).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    } else {
+        hide();
+    }
+}

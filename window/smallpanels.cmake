@@ -1,0 +1,11 @@
+# The option, action-editor, events and advice panels: their texts are portable, the
+# panels themselves Windows controls.
+target_sources(penta_core PRIVATE PanelTexts.cpp PanelTexts.h)
+if(WIN32)
+  target_sources(penta_win32 PRIVATE
+    SmallPanel50.h
+    PluginOption50.cpp PluginOption50.h
+    PluginAction50.cpp PluginAction50.h
+    PluginEvents50.cpp PluginEvents50.h
+    PluginAdvice50.cpp PluginAdvice50.h)
+endif()
