@@ -41,7 +41,7 @@ public:
     void SendDispatchMessage(std::int64_t windowHandle) override;
     void SetOwnerIconFromBitmap(const std::string& path) override;
     void FlashOwnerIfInactive() override;
-    void PopupUserMenu(const std::array<TUserMenuItem, 13>& items) override;
+    void PopupUserMenu(const TUserMenu& items) override;
 
 private:
     HWND owner_ = nullptr;

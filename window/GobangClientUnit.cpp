@@ -432,7 +432,8 @@ void TFormPluginClient::PluginShare501Initialize() {
     if (IIniFile* ini = PluginShare501->OptionIni()) {
         BackFileName = ini->ReadString("Option", "BackGroundFileName", "");
         // The music check box of the options starts unticked.
-        if (GameBoard_) GameBoard_->Client().SetMusic(ini->ReadBool("Option", "OpenMusic", false) ? 1 : 0);
+        if (penta::edition::kMusic && GameBoard_)
+            GameBoard_->Client().SetMusic(ini->ReadBool("Option", "OpenMusic", false) ? 1 : 0);
     }
     BackFileName.clear();  // loading a background file belongs to the option panel's handler
     // The title band shows the game's name only: the home picture sits at x 96 just
