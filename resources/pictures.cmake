@@ -7,7 +7,8 @@ if(WIN32)
   set(penta_pictures_rc ${penta_pictures_dir}/pictures.rc)
   add_custom_command(
     OUTPUT ${penta_pictures_rc}
-    COMMAND ${PENTA_ARTGEN_PYTHON} -B ${PENTA_ARTGEN} --out ${penta_pictures_dir} --rc ${penta_pictures_rc}
+    COMMAND ${CMAKE_COMMAND} -E env PENTA_ARTGEN_EDITION=${PENTA_EDITION}
+            ${PENTA_ARTGEN_PYTHON} -B ${PENTA_ARTGEN} --out ${penta_pictures_dir} --rc ${penta_pictures_rc}
     DEPENDS ${PENTA_ARTGEN_SOURCES}
     COMMENT "Drawing the module's pictures"
     VERBATIM)

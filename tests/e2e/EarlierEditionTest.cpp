@@ -179,3 +179,20 @@ TEST(EarlierEdition, LibraryHoldsNoMediaCommands) {
     for (const char* command : {"PLAY NN", "STOP NN", "CLOSE NN", "ALIAS NN", "CLOSE ANIMATION"})
         EXPECT_EQ(std::string::npos, image.find(command)) << command;
 }
+
+TEST(EarlierEdition, SmallLayoutIsEightHundredBySixHundred) {
+    GameTable t;
+    HWND band = FindDescendant(t.table.window, L"TTitleBackground");
+    ASSERT_TRUE(band);
+    RECT r;
+    GetWindowRect(t.table.window, &r);
+    EXPECT_EQ(1024, r.right - r.left);
+    EXPECT_EQ(734, r.bottom - r.top);
+    // A double click on an empty spot of the title band switches to the small layout,
+    // whose background gives the window its size.
+    SendMessageW(band, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(700, 12));
+    SendMessageW(band, WM_LBUTTONUP, 0, MAKELPARAM(700, 12));
+    GetWindowRect(t.table.window, &r);
+    EXPECT_EQ(800, r.right - r.left);
+    EXPECT_EQ(600, r.bottom - r.top);
+}
