@@ -18,6 +18,7 @@
 
 class TGobangBoardPanel;
 class TPluginDialog50;
+class TPluginChat50;
 class TPictureButton;
 
 namespace penta {
@@ -39,6 +40,7 @@ public:
     HWND Handle() override { return handle(); }
     TCustomPluginShare* FindPluginShare() override { return PluginShare501.get(); }
     TGobangBoardPanel* GameBoard() const { return GameBoard_; }
+    TPluginChat50* PluginChat() const { return PluginChat501; }
     bool BigMode() const { return BigMode_; }
     int LayoutCount() const { return LayoutCount_; }
 
@@ -76,6 +78,9 @@ private:
     // The current bounds with negative values taken as 0.
     RECT CurrentBounds() const;
     void RememberBounds(const RECT& bounds);
+    // The chat panel of the column: made, skinned and linked once; placed per mode.
+    void CreateChatPanel();
+    void LayoutChatPanel(bool Big);
 
     // The platform outlives the hub that uses it.
     penta::PluginPlatformWin32 Platform;
@@ -84,6 +89,8 @@ private:
     penta::CustomPanel* PanelClient = nullptr;
     TGobangBoardPanel* GameBoard_ = nullptr;
     TPluginDialog50* PluginDialog501 = nullptr;
+    TPluginChat50* PluginChat501 = nullptr;
+    penta::Picture ChatSkin;
     penta::TitleBackground* Background = nullptr;
     penta::ColumnPanel* PanelPluginUserBox = nullptr;
     penta::BoardLabel* LabelTitle = nullptr;
