@@ -35,6 +35,9 @@ inline constexpr bool kSubmitOwnChat = kEarlier;
 inline constexpr bool kMuteCommand = kEarlier;
 // Items of the hub's user menu: the earlier edition adds the mute command.
 inline constexpr std::size_t kUserMenuItems = kEarlier ? 14 : 13;
+// The chat input paints its own colours and places its edit field flat inside; the
+// earlier edition's input is a plain combo box.
+inline constexpr bool kOwnDrawnChatInput = !kEarlier;
 // Virtual operations of the hub and of the game client base.
 inline constexpr int kHubVirtualOperations = kEarlier ? 83 : 86;
 inline constexpr int kClientVirtualOperations = kEarlier ? 104 : 106;

@@ -196,3 +196,50 @@ TEST(EarlierEdition, SmallLayoutIsEightHundredBySixHundred) {
     EXPECT_EQ(800, r.right - r.left);
     EXPECT_EQ(600, r.bottom - r.top);
 }
+
+namespace {
+
+// The chat input's edit field of the table window.
+HWND ChatInputEdit(HWND window) {
+    HWND combo = FindDescendant(window, L"ComboBox");
+    return combo ? FindWindowExW(combo, nullptr, L"Edit", nullptr) : nullptr;
+}
+
+} // namespace
+
+// An own chat line goes to the host's position 6 first (text, mode 1, flag set to 1);
+// the line is sent only when the host leaves the flag set.
+TEST(EarlierEdition, OwnLineIsSubmittedToTheHostBeforeItIsSent) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool sent;
+    };
+    const Case cases[] = {{"refused", "bad luck", false}, {"allowed", "good luck", true}};
+    GameTable t;
+    t.table.host.RefusedWord = "bad";
+    HWND edit = ChatInputEdit(t.table.window);
+    ASSERT_TRUE(edit);
+    for (const Case& c : cases) {
+        // The chat input takes one line per two seconds.
+        PumpMessages(2100);
+        const std::size_t mark = t.Mark();
+        SetWindowTextA(edit, c.text.c_str());
+        SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+        SendMessageW(edit, WM_CHAR, L'\r', 0);
+        PumpMessages(50);
+        std::vector<HostCall> submitted;
+        for (std::size_t i = mark; i < t.table.host.Calls.size(); ++i)
+            if (t.table.host.Calls[i].Method == "SubmitText") submitted.push_back(t.table.host.Calls[i]);
+        ASSERT_EQ(1u, submitted.size()) << c.what;
+        EXPECT_EQ(c.text, std::string(submitted[0].Data.begin(), submitted[0].Data.end())) << c.what;
+        EXPECT_EQ(1, submitted[0].TargetID) << c.what;
+        std::vector<Bytes> chat;
+        for (const Bytes& p : t.table.host.PacketsFrom(mark))
+            if (p.size() >= 10 && p[0] == 3 && p[9] == 67) chat.push_back(p);
+        if (c.sent)
+            EXPECT_EQ(std::vector<Bytes>{packets::TableText(kTableMe, 67, c.text)}, chat) << c.what;
+        else
+            EXPECT_TRUE(chat.empty()) << c.what;
+    }
+}
