@@ -13,11 +13,14 @@
 
 #include <windows.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
 class TGobangBoardPanel;
 class TPluginDialog50;
+class TPluginUser50;
+class TVevevuMenu;
 class TPluginChat50;
 class TPictureButton;
 
@@ -40,6 +43,8 @@ public:
     HWND Handle() override { return handle(); }
     TCustomPluginShare* FindPluginShare() override { return PluginShare501.get(); }
     TGobangBoardPanel* GameBoard() const { return GameBoard_; }
+    TPluginUser50* PluginUser() const { return PluginUser501; }
+    TVevevuMenu* Menu() const { return VevevuMenu1; }
     TPluginChat50* PluginChat() const { return PluginChat501; }
     bool BigMode() const { return BigMode_; }
     int LayoutCount() const { return LayoutCount_; }
@@ -62,6 +67,7 @@ public:
     void PicButtonMinClick();
     void PicButtonMaxClick();
     void PicButtonRestoreClick();
+    void PluginUser501SelectChange() {}
 
 protected:
     LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -78,6 +84,10 @@ private:
     // The current bounds with negative values taken as 0.
     RECT CurrentBounds() const;
     void RememberBounds(const RECT& bounds);
+    // The user list with the resource's colours, header pictures and columns.
+    void CreateUserList();
+    // The hub's user menu on the skinned menu; the chosen item's index, or -1.
+    int PopupUserMenu(const std::array<penta::TUserMenuItem, 13>& items);
     // The chat panel of the column: made, skinned and linked once; placed per mode.
     void CreateChatPanel();
     void LayoutChatPanel(bool Big);
@@ -89,6 +99,8 @@ private:
     penta::CustomPanel* PanelClient = nullptr;
     TGobangBoardPanel* GameBoard_ = nullptr;
     TPluginDialog50* PluginDialog501 = nullptr;
+    TPluginUser50* PluginUser501 = nullptr;
+    TVevevuMenu* VevevuMenu1 = nullptr;
     TPluginChat50* PluginChat501 = nullptr;
     penta::Picture ChatSkin;
     penta::TitleBackground* Background = nullptr;
@@ -108,6 +120,7 @@ private:
 
     penta::Bitmap BigBack, SmallBack;
     penta::Bitmap BigRightImage, SmallRightImage;
+    penta::Picture UserListSkin;
     bool BigMode_ = false;
     int LayoutCount_ = 0;
     int SavedLeft = 0, SavedTop = 0, SavedWidth = 0, SavedHeight = 0;
