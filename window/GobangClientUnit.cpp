@@ -261,7 +261,7 @@ void TFormPluginClient::FormCreate() {
     VevevuMenu1->SelectFont().setColor(0xFFFFFF);
     VevevuMenu1->TransparentColor = clFuchsia;
     VevevuMenu1->TransparentSpace = 15;
-    Platform.SetUserMenuRunner([this](const std::array<TUserMenuItem, 13>& items) { return PopupUserMenu(items); });
+    Platform.SetUserMenuRunner([this](const TUserMenu& items) { return PopupUserMenu(items); });
 
     // User-list columns: no user-ID and no second-money column.
     PluginUser501->HideColumn(ucUserID);
@@ -410,7 +410,7 @@ void TFormPluginClient::CreateUserList() {
     PluginShare501->SetPluginUser(PluginUser501);
 }
 
-int TFormPluginClient::PopupUserMenu(const std::array<TUserMenuItem, 13>& items) {
+int TFormPluginClient::PopupUserMenu(const TUserMenu& items) {
     if (!VevevuMenu1) return -1;
     std::vector<TMenuEntry> entries;
     for (std::size_t i = 0; i < items.size(); ++i) {
