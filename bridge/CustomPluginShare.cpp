@@ -125,15 +125,20 @@ void TCustomPluginShare::Initialize(const std::string& Title, const std::string&
         CheckHost(HostIntf_->GetHostDirectory(TableKey_, path), "GetHostDirectory");
         HostDir_ = WithBackslash(std::string(path, strnlen(path, sizeof path)));
     }
-    FaceSmallDir_ = HostDir_ + "\\Face\\Small\\";
-    FaceBigDir_ = HostDir_ + "\\Face\\Big\\";
+    if constexpr (edition::kSingleFaceFolder) {
+        FaceDir_ = HostDir_ + "\\Face\\";
+    } else {
+        FaceSmallDir_ = HostDir_ + "\\Face\\Small\\";
+        FaceBigDir_ = HostDir_ + "\\Face\\Big\\";
+    }
 
     const std::string& G = ClassIDText_;
     PluginDir_ = WithBackslash(Platform_.PluginDirectory());
     SoundDir_ = PluginDir_ + "\\Sound\\" + G + "\\";
     ImageDir_ = PluginDir_ + "\\Image\\" + G + "\\";
 
-    if (HostIntf_) CheckHost(HostIntf_->GetImageList(TableKey_, HostImages_), "GetImageList");
+    if (edition::kAsksHostImages && HostIntf_)
+        CheckHost(HostIntf_->GetImageList(TableKey_, HostImages_), "GetImageList");
 
     OptionIni_ = Platform_.OpenIniFile(PluginDir_ + "\\" + G + ".ini");
     LoadOptions();

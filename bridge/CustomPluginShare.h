@@ -10,6 +10,7 @@
 #include "bridge/Packets.h"
 #include "bridge/PluginPlatform.h"
 #include "bridge/PluginRecords.h"
+#include "common/Edition.h"
 #include "common/MD5.h"
 
 #include <array>
@@ -146,9 +147,11 @@ public:
     virtual void SubmitAdvice(const std::string& Text, const std::string& SysInfo, std::int64_t UserID);
     virtual void SendChatText(const std::string& Text);
     virtual void SendSafeBox(std::span<const std::uint8_t, penta::kSafeBoxRequestSize> Request);
+#if !PENTA_EARLIER
     virtual void SendAskLeave(std::int64_t UserID);
     virtual void SendBecomeVip();
     virtual void SendVisitSpace(std::int64_t UserID);
+#endif
     virtual void SendLookPermission(bool Allow, std::int64_t UserID);
     virtual void SendMood(std::uint8_t Kind, const std::string& Text, std::int64_t AddresseeID,
                           std::int64_t SenderID);
@@ -186,6 +189,8 @@ public:
     void UpdateUser(const std::string& Name, std::uint16_t Value, std::int64_t UserID);
     void UserMenuClick(int Item);
     void ToggleBlock();
+    // The administrator's mute command on the selected user (earlier edition's menu).
+    void MuteMenuUser();
     void ShowTip(const std::string& Text);
     bool CanLeaveFreely();
 
@@ -243,6 +248,8 @@ public:
     const std::string& HostDir() const { return HostDir_; }
     const std::string& FaceSmallDir() const { return FaceSmallDir_; }
     const std::string& FaceBigDir() const { return FaceBigDir_; }
+    // The single face folder of the earlier edition.
+    const std::string& FaceDir() const { return FaceDir_; }
     const std::string& PluginDir() const { return PluginDir_; }
     const std::string& SoundDir() const { return SoundDir_; }
     const std::string& ImageDir() const { return ImageDir_; }
@@ -271,7 +278,7 @@ public:
     const std::string& ExtraIDs() const { return ExtraIDs_; }
     const std::string& MutedIDs() const { return MutedIDs_; }
     std::int64_t MenuUserID() const { return MenuUserID_; }
-    const std::array<penta::TUserMenuItem, 13>& UserMenu() const { return UserMenu_; }
+    const penta::TUserMenu& UserMenu() const { return UserMenu_; }
     penta::IPluginPlatform& Platform() const { return Platform_; }
 
 protected:
@@ -289,6 +296,10 @@ private:
     std::string ExpandAction(const std::string& Text, bool& expanded);
     std::string AnnounceName(const STRU_PLUGIN_USERINFO& Rec);
     std::string FilteredNickName(const STRU_PLUGIN_USERINFO& Rec);
+    // Whether an own chat line or broadcast may be sent: always in the current edition;
+    // in the earlier one not while muted, and only when the host's check allows it
+    // (a refusal is shown as a notice).
+    bool SubmitOwnText(const std::string& Text);
 
     penta::IPluginPlatform& Platform_;
 
@@ -316,7 +327,7 @@ private:
     std::uint8_t MyRight_ = 0;
     std::string ClassIDText_;
     std::string GameName_, GameCode_, GameKind_;
-    std::string HostDir_, FaceSmallDir_, FaceBigDir_, PluginDir_, SoundDir_, ImageDir_;
+    std::string HostDir_, FaceDir_, FaceSmallDir_, FaceBigDir_, PluginDir_, SoundDir_, ImageDir_;
     std::unique_ptr<penta::IIniFile> OptionIni_;
     std::vector<TLevelNode> Levels_;
     bool LevelRelateScore_ = true;
@@ -335,6 +346,6 @@ private:
     std::uint8_t LookFlag_ = 0;
     int CommandLength_ = 0;
     const std::uint8_t* CommandData_ = nullptr;
-    std::array<penta::TUserMenuItem, 13> UserMenu_;
+    penta::TUserMenu UserMenu_;
     std::int64_t MenuUserID_ = 0;
 };

@@ -1,10 +1,11 @@
 #include "bridge/HostRequestWin32.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace penta {
 
-HostRequestWin32::HostRequestWin32(IOrbOpenInterfaceReq* host) : host_(host) {
+HostRequestWin32::HostRequestWin32(IOrbEditionHost* host) : host_(host) {
     if (host_) host_->AddRef();
 }
 
@@ -16,10 +17,27 @@ std::int32_t HostRequestWin32::GetHostParam(std::int32_t& value) {
     return host_->GetHostParam(&value);
 }
 
+// Position 6 as the host's interface has it; the other edition's call is not made.
+template <typename Host>
+std::int32_t CallFilterText(Host* host, std::int64_t tableKey, const char* text, std::int32_t textLen,
+                            char*& outText, std::int32_t& outLen) {
+    if constexpr (std::is_base_of_v<IOrbHostFilter, Host>) return host->FilterText(tableKey, text, textLen, &outText, &outLen);
+    else return E_NOTIMPL;
+}
+template <typename Host>
+std::int32_t CallSubmitText(Host* host, std::int64_t tableKey, const char* text, std::uint8_t& allowed) {
+    if constexpr (std::is_base_of_v<IOrbHostSubmit, Host>) return host->SubmitText(tableKey, text, 1, &allowed);
+    else return E_NOTIMPL;
+}
+
 std::int32_t HostRequestWin32::FilterText(std::int64_t tableKey, const char* text,
                                           std::int32_t textLen, char*& outText,
                                           std::int32_t& outLen) {
-    return host_->FilterText(tableKey, text, textLen, &outText, &outLen);
+    return CallFilterText(host_, tableKey, text, textLen, outText, outLen);
+}
+
+std::int32_t HostRequestWin32::SubmitText(std::int64_t tableKey, const char* text, std::uint8_t& allowed) {
+    return CallSubmitText(host_, tableKey, text, allowed);
 }
 
 std::int32_t HostRequestWin32::Invite(std::int64_t tableKey, std::int64_t arg) {

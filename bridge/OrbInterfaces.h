@@ -12,7 +12,10 @@
 #include <windows.h>
 #include <unknwn.h>
 
+#include "common/Edition.h"
+
 #include <cstdint>
+#include <type_traits>
 
 // {CA7E6096-1E95-4855-ABDB-A40772E3C202}
 inline constexpr GUID IID_IOrbOpenInterface = {
@@ -22,8 +25,9 @@ inline constexpr GUID IID_IOrbOpenInterfaceReq = {
     0xA992843F, 0x0737, 0x41CA, {0x81, 0xC4, 0xC7, 0x8E, 0xAB, 0x52, 0x28, 0x45}};
 
 // The host's request interface, implemented by the host and handed to the plug-in
-// with SetHostInterface. TableKey is the key the host passed to OpenTable.
-struct IOrbOpenInterfaceReq : public IUnknown {
+// with SetHostInterface. TableKey is the key the host passed to OpenTable. The two
+// editions differ in position 6 only; the chain below keeps every position in place.
+struct IOrbHostHead : public IUnknown {
     // 1: called once when the interface is handed over.
     virtual HRESULT STDMETHODCALLTYPE GetHostParam(std::int32_t* Value) = 0;
     // 2-5: not used by the plug-in.
@@ -31,11 +35,26 @@ struct IOrbOpenInterfaceReq : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Reserved3(std::int64_t TableKey, std::int32_t Arg) = 0;
     virtual HRESULT STDMETHODCALLTYPE Reserved4(std::int64_t TableKey, std::int32_t Arg) = 0;
     virtual HRESULT STDMETHODCALLTYPE Reserved5(std::int64_t TableKey, std::int32_t Arg) = 0;
+};
+
+// Position 6 of the current edition.
+struct IOrbHostFilter : public IOrbHostHead {
     // 6: on entry *OutText points to a plug-in buffer of *OutLen = TextLen + 10 bytes;
     // on return the plug-in shows the *OutLen bytes at *OutText (<= 0: nothing).
     virtual HRESULT STDMETHODCALLTYPE FilterText(std::int64_t TableKey, const char* Text,
                                                  std::int32_t TextLen, char** OutText,
                                                  std::int32_t* OutLen) = 0;
+};
+
+// Position 6 of the earlier edition.
+struct IOrbHostSubmit : public IOrbHostHead {
+    // 6: an own chat line or broadcast before it is sent. Mode is 1; *Allowed is 1 on
+    // entry, and the text is sent only when the host leaves it non-zero.
+    virtual HRESULT STDMETHODCALLTYPE SubmitText(std::int64_t TableKey, const char* Text,
+                                                 std::int32_t Mode, std::uint8_t* Allowed) = 0;
+};
+
+template <typename Six> struct IOrbHostTail : public Six {
     // 7-8: not used by the plug-in.
     virtual HRESULT STDMETHODCALLTYPE Reserved7(std::int64_t TableKey, std::int32_t Arg) = 0;
     virtual HRESULT STDMETHODCALLTYPE Reserved8(std::int64_t TableKey, std::int32_t Arg) = 0;
@@ -63,12 +82,19 @@ struct IOrbOpenInterfaceReq : public IUnknown {
                                                  std::int32_t Len, const void* Data) = 0;
 };
 
+struct IOrbOpenInterfaceReq : public IOrbHostTail<IOrbHostFilter> {};
+struct IOrbOpenInterfaceReqEarlier : public IOrbHostTail<IOrbHostSubmit> {};
+
+// The request interface of the edition this library is built as.
+using IOrbEditionHost =
+    std::conditional_t<penta::edition::kEarlier, IOrbOpenInterfaceReqEarlier, IOrbOpenInterfaceReq>;
+
 // The plug-in interface that the host calls on the object it created.
 struct IOrbOpenInterface : public IUnknown {
     // 1: -1 when the object has no hub.
     virtual HRESULT STDMETHODCALLTYPE GetInterfaceLevel(std::int32_t* Level) = 0;
-    // 2
-    virtual HRESULT STDMETHODCALLTYPE SetHostInterface(IOrbOpenInterfaceReq* Host) = 0;
+    // 2: the host's request interface of this library's edition (IOrbEditionHost).
+    virtual HRESULT STDMETHODCALLTYPE SetHostInterface(IUnknown* Host) = 0;
     // 3: Value must fit in 16 bits; the last three slots are ignored.
     virtual HRESULT STDMETHODCALLTYPE OpenTable(std::int64_t TableKey, const char* Title,
                                                 std::int64_t* UserID, const char* NickName,

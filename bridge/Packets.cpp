@@ -22,6 +22,15 @@ std::vector<Record> RecordList(ByteReader& r, std::int32_t count, int max) {
     return list;
 }
 
+// count user records of the given wire size, cut like RecordList.
+std::vector<STRU_PLUGIN_USERINFO> UserRecords(ByteReader& r, std::int32_t count, UserRecordSize size) {
+    if (size == UserRecordSize::Current) return RecordList<STRU_PLUGIN_USERINFO>(r, count, kMaxUserListCount);
+    std::vector<STRU_PLUGIN_USERINFO> list;
+    for (const auto& rec : RecordList<STRU_PLUGIN_USERINFO100>(r, count, kMaxUserListCount))
+        list.push_back(UserInfoFromRecord100(rec));
+    return list;
+}
+
 template <typename T> std::optional<InboundPacket> Valid(const ByteReader& r, T&& value) {
     if (!r.ok()) return std::nullopt;
     return InboundPacket(std::forward<T>(value));
@@ -79,7 +88,42 @@ std::optional<InboundPacket> DecodeTableMessage(ByteReader& r) {
 
 } // namespace
 
-std::optional<InboundPacket> DecodePacket(std::span<const std::uint8_t> packet) {
+STRU_PLUGIN_USERINFO UserInfoFromRecord100(const STRU_PLUGIN_USERINFO100& rec) {
+    STRU_PLUGIN_USERINFO u{};
+    u.UserID = rec.UserID;
+    std::memcpy(u.NickName, rec.NickName, sizeof u.NickName);
+    std::memcpy(u.UserName, rec.NickName, sizeof u.UserName);
+    u.FaceNo = rec.FaceNo;
+    u.Score = rec.Score;
+    u.Seat = rec.Seat;
+    u.Seated = rec.Seated;
+    u.Wins = rec.Wins;
+    u.Losses = rec.Losses;
+    u.Draws = rec.Draws;
+    u.Escapes = rec.Escapes;
+    u.Money2 = rec.Money2;
+    u.Money = rec.Money;
+    return u;
+}
+
+STRU_PLUGIN_USERINFO100 Record100FromUserInfo(const STRU_PLUGIN_USERINFO& u) {
+    STRU_PLUGIN_USERINFO100 r{};
+    r.UserID = u.UserID;
+    std::memcpy(r.NickName, u.NickName, sizeof r.NickName);
+    r.FaceNo = static_cast<std::uint16_t>(u.FaceNo);
+    r.Score = u.Score;
+    r.Seat = u.Seat;
+    r.Seated = u.Seated;
+    r.Wins = u.Wins;
+    r.Losses = u.Losses;
+    r.Draws = u.Draws;
+    r.Escapes = u.Escapes;
+    r.Money2 = u.Money2;
+    r.Money = u.Money;
+    return r;
+}
+
+std::optional<InboundPacket> DecodePacket(std::span<const std::uint8_t> packet, UserRecordSize recordSize) {
     ByteReader r(packet);
     std::uint8_t type = r.u8();
     if (!r.ok()) return std::nullopt;
@@ -101,11 +145,13 @@ std::optional<InboundPacket> DecodePacket(std::span<const std::uint8_t> packet) 
     case ptUserList: {
         std::int32_t count = r.i32();
         if (!r.ok()) return std::nullopt;
-        return inbound::UserList{RecordList<STRU_PLUGIN_USERINFO>(r, count, kMaxUserListCount)};
+        return inbound::UserList{UserRecords(r, count, recordSize)};
     }
     case ptUserEnter: {
-        auto bytes = r.bytes(sizeof(STRU_PLUGIN_USERINFO));
+        auto bytes = r.bytes(std::size_t(recordSize));
         if (!r.ok()) return std::nullopt;
+        if (recordSize == UserRecordSize::Earlier)
+            return inbound::UserEnter{UserInfoFromRecord100(RecordFromBytes<STRU_PLUGIN_USERINFO100>(bytes))};
         return inbound::UserEnter{RecordFromBytes<STRU_PLUGIN_USERINFO>(bytes)};
     }
     case ptUserLeave: {

@@ -4,6 +4,7 @@
 // malformed decodes to nothing) and building of every outbound packet.
 
 #include "bridge/PluginRecords.h"
+#include "common/Edition.h"
 
 #include <array>
 #include <cstdint>
@@ -61,10 +62,24 @@ using InboundPacket = std::variant<
     inbound::LookPermission, inbound::GameStart, inbound::GameOver, inbound::Text,
     inbound::AdminText, inbound::Mood>;
 
+// The wire size of the user records in packets 9 and 10: 198 bytes, or 100 in the
+// earlier edition.
+enum class UserRecordSize : std::size_t { Current = 198, Earlier = 100 };
+inline constexpr UserRecordSize kEditionUserRecordSize =
+    UserRecordSize(edition::kUserRecordSize);
+
+// The hub's user record from a 100-byte record: the fields that record has, the
+// rest zero (the user name is the nickname, the status 0).
+STRU_PLUGIN_USERINFO UserInfoFromRecord100(const STRU_PLUGIN_USERINFO100& rec);
+// The 100-byte record of a hub record, as a hall of the earlier edition sends it.
+STRU_PLUGIN_USERINFO100 Record100FromUserInfo(const STRU_PLUGIN_USERINFO& u);
+
 // Decodes one inbound packet. Unknown types and sub-codes, packets shorter than
 // their layout and text packets with no text give nothing. List counts are cut to
-// 200 and to the whole entries present. Spans point into the packet.
-std::optional<InboundPacket> DecodePacket(std::span<const std::uint8_t> packet);
+// 200 and to the whole entries present. Spans point into the packet. User records
+// are read in the given wire size and always come out as hub records.
+std::optional<InboundPacket> DecodePacket(std::span<const std::uint8_t> packet,
+                                          UserRecordSize recordSize = kEditionUserRecordSize);
 
 // Outbound packets; me is the own user ID.
 namespace outbound {

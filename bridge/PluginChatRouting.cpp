@@ -20,6 +20,9 @@ constexpr std::size_t kShoutCharacterLimit = 80;
 constexpr std::int64_t kShoutInterval = 5000;
 constexpr const char* kBlockMark = "◆";
 constexpr const char* kBlockCaption = "屏蔽该玩家信息";
+constexpr const char* kRefusedWordsNotice = "非法词汇,请重新输入!";
+constexpr const char* kMutedNotice = "您已被管理员禁言";
+constexpr const char* kAdminNotMutable = "不可禁言管理员";
 
 std::size_t BlockSlot(std::int64_t id) { return std::size_t(((id % 200) + 200) % 200); }
 
@@ -42,14 +45,21 @@ std::string TCustomPluginShare::GetMoodText() {
 
 void TCustomPluginShare::ShowText(const std::string& Text, std::int64_t From) {
     if (!HostIntf_) return;
-    std::vector<char> buffer(Text.size() + 10, 0);
-    char* out = buffer.data();
-    std::int32_t outLen = std::int32_t(buffer.size());
-    CheckHost(HostIntf_->FilterText(TableKey_, Text.data(), std::int32_t(Text.size()), out, outLen), "FilterText");
-    if (outLen <= 0 || !out) return;
-    // The host may answer more bytes than the buffer it was given holds.
-    if (std::size_t(outLen) > buffer.size()) outLen = std::int32_t(buffer.size());
-    std::string line(out, std::size_t(outLen));
+    std::string line;
+    if constexpr (edition::kSubmitOwnChat) {
+        // Own lines were checked by the host before they were sent: shown as they are.
+        line = Text;
+    } else {
+        std::vector<char> buffer(Text.size() + 10, 0);
+        char* out = buffer.data();
+        std::int32_t outLen = std::int32_t(buffer.size());
+        CheckHost(HostIntf_->FilterText(TableKey_, Text.data(), std::int32_t(Text.size()), out, outLen),
+                  "FilterText");
+        if (outLen <= 0 || !out) return;
+        // The host may answer more bytes than the buffer it was given holds.
+        if (std::size_t(outLen) > buffer.size()) outLen = std::int32_t(buffer.size());
+        line.assign(out, std::size_t(outLen));
+    }
 
     std::size_t amp = line.find('&');
     if (amp != std::string::npos) {
@@ -95,6 +105,24 @@ std::string TCustomPluginShare::ExpandAction(const std::string& Text, bool& expa
     return "\x07" + pattern + "(" + MyNickName_ + ")";
 }
 
+bool TCustomPluginShare::SubmitOwnText(const std::string& Text) {
+    if constexpr (!edition::kSubmitOwnChat) {
+        (void)Text;
+        return true;
+    } else {
+        if (!HostIntf_) return false;
+        if (IDInList(MutedIDs_, MyUserID_)) {
+            ShowText(kMutedNotice, 7);
+            return false;
+        }
+        std::uint8_t allowed = 1;
+        CheckHost(HostIntf_->SubmitText(TableKey_, Text.c_str(), allowed), "SubmitText");
+        if (allowed) return true;
+        ShowText(kRefusedWordsNotice, 7);
+        return false;
+    }
+}
+
 void TCustomPluginShare::SendChatText(const std::string& Text) {
     if (Blocked_) return;
     if (MyRight_ > 0 && IDInList(ExtraIDs_, MyUserID_)) SendSpeakNotice(MyUserID_);
@@ -109,6 +137,7 @@ void TCustomPluginShare::SendChatText(const std::string& Text) {
     line = hub::CutText(line, kChatLineLimit);
     if (!HostIntf_) return;
     if (expanded) line += Text; // the typed action word travels along for the sound
+    if (!SubmitOwnText(line)) return;
     SendPacket(0, outbound::TableText(MyUserID_, tmChat, line));
     if (OnChatText) OnChatText(*this, MyUserID_, line);
     ShowText(line, MyUserID_);
@@ -149,6 +178,7 @@ int TCustomPluginShare::SendShout(const std::string& Text) {
             ShowText("不能频繁发送广播信息!", 7);
             return 1;
         }
+        if (!SubmitOwnText(text)) return 1;
         LastBroadcastTick_ = now;
         LastBroadcastText_ = text;
         SendPacket(0, outbound::TableText(MyUserID_, tmShout, Format("[%s]:%s", {MyNickName_, text})));
@@ -228,4 +258,15 @@ void TCustomPluginShare::ToggleBlock() {
     BlockTable_[BlockSlot(target)] = blocked ? target : 0;
     std::string name = GetDisplayName(target);
     ShowNotice(false, blocked ? Format("您已屏蔽玩家\"%s\"的信息", {name}) : Format("您已恢复显示玩家\"%s\"的信息", {name}));
+}
+
+void TCustomPluginShare::MuteMenuUser() {
+    if constexpr (edition::kMuteCommand) {
+        std::int64_t target = MenuUserID_;
+        if (IDInList(AdminIDs_, target)) {
+            ShowNotice(false, kAdminNotMutable);
+            return;
+        }
+        SendPacket(0, outbound::TableMessage(target, tmMuteList));
+    }
 }

@@ -270,6 +270,7 @@ void TCustomPluginShare::DoLookPermission(std::uint8_t Value) {
     if (PluginClient_) PluginClient_->LookPermission(Value);
 }
 
+#if !PENTA_EARLIER
 void TCustomPluginShare::SendAskLeave(std::int64_t UserID) {
     SendPacket(MyUserID_, outbound::UserIDMessage(MyUserID_, tmAskLeave, UserID));
 }
@@ -281,3 +282,4 @@ void TCustomPluginShare::SendBecomeVip() {
 void TCustomPluginShare::SendVisitSpace(std::int64_t UserID) {
     SendPacket(MyUserID_, outbound::UserIDMessage(MyUserID_, tmVisitSpace, UserID));
 }
+#endif

@@ -117,11 +117,11 @@ HRESULT STDMETHODCALLTYPE TPluginInterface50::GetInterfaceLevel(std::int32_t* Le
     });
 }
 
-HRESULT STDMETHODCALLTYPE TPluginInterface50::SetHostInterface(IOrbOpenInterfaceReq* Host) {
+HRESULT STDMETHODCALLTYPE TPluginInterface50::SetHostInterface(IUnknown* Host) {
     return Guarded([&] {
         if (!Share) return;
         std::shared_ptr<penta::IHostRequest> adapter;
-        if (Host) adapter = std::make_shared<penta::HostRequestWin32>(Host);
+        if (Host) adapter = std::make_shared<penta::HostRequestWin32>(static_cast<IOrbEditionHost*>(Host));
         Share->SetInterface(std::move(adapter));
     });
 }

@@ -31,7 +31,7 @@ public:
     HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID riid) override;
 
     HRESULT STDMETHODCALLTYPE GetInterfaceLevel(std::int32_t* Level) override;
-    HRESULT STDMETHODCALLTYPE SetHostInterface(IOrbOpenInterfaceReq* Host) override;
+    HRESULT STDMETHODCALLTYPE SetHostInterface(IUnknown* Host) override;
     HRESULT STDMETHODCALLTYPE OpenTable(std::int64_t TableKey, const char* Title, std::int64_t* UserID,
                                         const char* NickName, std::int32_t Value, std::int32_t,
                                         std::int32_t, std::int32_t) override;

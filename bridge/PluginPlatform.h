@@ -4,6 +4,8 @@
 // marker window, the dispatch message and the user menu. The Windows layer
 // implements it; tests pass a recording fake.
 
+#include "common/Edition.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -50,6 +52,7 @@ struct TUserMenuItem {
     bool Visible = true;
     bool Enabled = true;
 };
+using TUserMenu = std::array<TUserMenuItem, edition::kUserMenuItems>;
 
 class IPluginPlatform {
 public:
@@ -83,7 +86,7 @@ public:
     // Flashes the owner form once when the keyboard focus is not inside it.
     virtual void FlashOwnerIfInactive() = 0;
     // Pops the user menu up at the mouse position; a click calls the hub's UserMenuClick.
-    virtual void PopupUserMenu(const std::array<TUserMenuItem, 13>& items) = 0;
+    virtual void PopupUserMenu(const TUserMenu& items) = 0;
 };
 
 } // namespace penta

@@ -193,7 +193,7 @@ void PluginPlatformWin32::FlashOwnerIfInactive() {
     if (owner_ && !IsFocusInside(owner_)) FlashWindow(owner_, TRUE);
 }
 
-void PluginPlatformWin32::PopupUserMenu(const std::array<TUserMenuItem, 13>& items) {
+void PluginPlatformWin32::PopupUserMenu(const TUserMenu& items) {
     if (!owner_) return;
     if (menuRunner_) {
         const int chosen = menuRunner_(items);
@@ -202,7 +202,7 @@ void PluginPlatformWin32::PopupUserMenu(const std::array<TUserMenuItem, 13>& ite
     }
     HMENU menu = CreatePopupMenu();
     if (!menu) return;
-    for (int i = 0; i < 13; ++i) {
+    for (int i = 0; i < int(items.size()); ++i) {
         const TUserMenuItem& item = items[i];
         if (!item.Visible) continue;
         if (item.Caption == "-") {

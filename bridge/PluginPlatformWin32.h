@@ -31,7 +31,7 @@ public:
     void SetUserMenuHandler(std::function<void(int)> handler) { onUserMenu_ = std::move(handler); }
     // Shows the user menu in the owner's own way and answers the chosen item's index
     // (-1 for none); without one the menu is a plain system menu.
-    using UserMenuRunner = std::function<int(const std::array<TUserMenuItem, 13>& items)>;
+    using UserMenuRunner = std::function<int(const TUserMenu& items)>;
     void SetUserMenuRunner(UserMenuRunner runner) { menuRunner_ = std::move(runner); }
 
     std::uint32_t TickCount() override;
@@ -45,7 +45,7 @@ public:
     void SendDispatchMessage(std::int64_t windowHandle) override;
     void SetOwnerIconFromBitmap(const std::string& path) override;
     void FlashOwnerIfInactive() override;
-    void PopupUserMenu(const std::array<TUserMenuItem, 13>& items) override;
+    void PopupUserMenu(const TUserMenu& items) override;
 
 private:
     HWND owner_ = nullptr;

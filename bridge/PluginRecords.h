@@ -36,6 +36,24 @@ struct STRU_PLUGIN_USERINFO {
     std::int32_t Status;
 };
 
+// The user record of packets 9 and 10 in the earlier edition: 100 bytes.
+struct STRU_PLUGIN_USERINFO100 {
+    std::int64_t UserID;
+    char NickName[20];
+    std::uint16_t FaceNo;
+    std::int32_t NetInterval; // network response interval
+    std::int64_t Score;
+    std::uint8_t Seat;
+    std::uint8_t Seated;
+    std::int32_t Wins;
+    std::int32_t Losses;
+    std::int32_t Draws;
+    std::int32_t Escapes;
+    std::int64_t Money2;
+    std::uint8_t Reserved[24];
+    std::int64_t Money;
+};
+
 // One user's result of a finished game (packet 16).
 struct TScoreResult {
     std::int64_t UserID;
@@ -92,6 +110,15 @@ static_assert(offsetof(STRU_PLUGIN_USERINFO, Wins) == 131);
 static_assert(offsetof(STRU_PLUGIN_USERINFO, Drops) == 147);
 static_assert(offsetof(STRU_PLUGIN_USERINFO, VipLevel) == 151);
 static_assert(offsetof(STRU_PLUGIN_USERINFO, Status) == 194);
+static_assert(sizeof(STRU_PLUGIN_USERINFO100) == 100);
+static_assert(offsetof(STRU_PLUGIN_USERINFO100, FaceNo) == 28);
+static_assert(offsetof(STRU_PLUGIN_USERINFO100, NetInterval) == 30);
+static_assert(offsetof(STRU_PLUGIN_USERINFO100, Score) == 34);
+static_assert(offsetof(STRU_PLUGIN_USERINFO100, Seat) == 42);
+static_assert(offsetof(STRU_PLUGIN_USERINFO100, Wins) == 44);
+static_assert(offsetof(STRU_PLUGIN_USERINFO100, Escapes) == 56);
+static_assert(offsetof(STRU_PLUGIN_USERINFO100, Money2) == 60);
+static_assert(offsetof(STRU_PLUGIN_USERINFO100, Money) == 92);
 static_assert(sizeof(TScoreResult) == 40);
 static_assert(sizeof(TRosterEntry) == 63);
 static_assert(offsetof(TRosterEntry, Out) == 32);

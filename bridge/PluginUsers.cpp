@@ -244,17 +244,28 @@ void TCustomPluginShare::PopupUserMenu(std::int64_t UserID) {
     m[10].Caption = own ? "进入我的空间" : "进入他(她)的空间";
     m[12].Caption = IsBlocked(UserID) ? "◆屏蔽该玩家信息" : "屏蔽该玩家信息";
     m[8].Enabled = !GameRunning_;
+#if PENTA_EARLIER
+    m[8].Visible = m[9].Visible = m[10].Visible = false;
+#else
     m[8].Visible = !own && PluginClient_->AllowAskLeave();
+#endif
     m[11].Visible = m[12].Visible = !own;
+    if constexpr (edition::kMuteCommand) {
+        m.back().Caption = IDInList(MutedIDs_, UserID) ? "◆禁言此玩家" : "禁言此玩家";
+        m.back().Visible = !own && MyRight_ > 0;
+    }
     Platform_.PopupUserMenu(UserMenu_);
 }
 
 void TCustomPluginShare::UserMenuClick(int Item) {
     switch (Item) {
+#if !PENTA_EARLIER
     case 8: SendAskLeave(MenuUserID_); break;
     case 9: SendBecomeVip(); break;
     case 10: SendVisitSpace(MenuUserID_); break;
+#endif
     case 12: ToggleBlock(); break;
+    case 13: MuteMenuUser(); break;
     default: break;
     }
 }

@@ -24,7 +24,11 @@ void TCustomPluginClient::GetAnswerSuffix(std::string& Text) { Text.clear(); }
 void TCustomPluginClient::GetCheckSuffix(std::string& Text) { Text.clear(); }
 bool TCustomPluginClient::ShowResultLines() { return true; }
 bool TCustomPluginClient::AllowFreeLeave() { return false; }
+#if !PENTA_EARLIER
 bool TCustomPluginClient::AllowAskLeave() { return true; }
+#else
+void TCustomPluginClient::GetFacePath(std::string& Path) { Path = Share ? Share->FaceDir() : std::string(); }
+#endif
 void TCustomPluginClient::SeatEvent0(std::int32_t, std::int64_t) {}
 void TCustomPluginClient::SeatEvent1(std::int32_t, std::int64_t) {}
 void TCustomPluginClient::SeatData(std::int32_t, std::span<const std::uint8_t>, std::int64_t) {}

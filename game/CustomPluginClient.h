@@ -4,6 +4,7 @@
 // the hub (nothing happens while no hub is linked), the table parameters and the
 // match roster. A concrete game derives from it and overrides what it handles.
 
+#include "common/Edition.h"
 #include "bridge/PluginRecords.h"
 
 #include <cstdint>
@@ -34,8 +35,13 @@ public:
     virtual void GetCheckSuffix(std::string& Text);
     virtual bool ShowResultLines();
     virtual bool AllowFreeLeave();
+#if !PENTA_EARLIER
     virtual bool AllowAskLeave();
     virtual void GetFacePath(std::string& Path) = 0;
+#else
+    // The hub's single face folder (not a virtual operation in this edition).
+    void GetFacePath(std::string& Path);
+#endif
     virtual void SeatEvent0(std::int32_t Value, std::int64_t UserID);
     virtual void SeatEvent1(std::int32_t Value, std::int64_t UserID);
     virtual void SeatData(std::int32_t Value, std::span<const std::uint8_t> Data, std::int64_t UserID);

@@ -19,10 +19,10 @@ void TGobangClient::UserSitDown(const std::string& NickName, std::int32_t FaceNo
     if (Seat > 1) return;
     Players[Seat].UserID = UserID;
     Players[Seat].Ready = false;
-    if (Share && Share->FindUser(UserID)) {
+    if (Share && (penta::edition::kLoadFaceOfUnknownSitter || Share->FindUser(UserID))) {
         std::string dir;
         GetFacePath(dir);
-        View.LoadAvatar(Seat, dir + std::to_string(FaceNo) + ".png");
+        View.LoadAvatar(Seat, dir + std::to_string(FaceNo) + penta::edition::kFacePictureExtension);
     }
     // The seat shows its new player at once, not only with the next table state.
     UpdatePlayerLabels();
@@ -179,7 +179,7 @@ void TGobangClient::PlaceRemoteStone(std::uint8_t Seat, TCell Cell, std::int32_t
 
 void TGobangClient::BoardMouseDown(TMouseButton Button, std::int32_t X, std::int32_t Y) {
     if (Button != TMouseButton::Left || !IsSeated() || !IsGameRunning() || !BothSeated()) return;
-    const TCell cell = MouseToCell(BigBoard, {X, Y});
+    const TCell cell = PressToCell(BigBoard, {X, Y});
     if (!cell.IsNone()) PlaceOwnStone(cell);
 }
 

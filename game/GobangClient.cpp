@@ -17,10 +17,12 @@ TGobangClient::TGobangClient(IGobangView& View, IGobangPrompts& Prompts, IGobang
 }
 
 TGobangClient::~TGobangClient() {
-    Music.SendCommand(MusicOpenCommand());
-    Music.SendCommand("STOP NN");
-    Music.SendCommand("CLOSE NN");
-    Music.SendCommand("CLOSE ANIMATION");
+    if constexpr (penta::edition::kMusic) {
+        Music.SendCommand(MusicOpenCommand());
+        Music.SendCommand("STOP NN");
+        Music.SendCommand("CLOSE NN");
+        Music.SendCommand("CLOSE ANIMATION");
+    }
 }
 
 // ---- Board model --------------------------------------------------------------------
@@ -238,12 +240,19 @@ void TGobangClient::ClockTick() {
 // ---- Music and companion --------------------------------------------------------------------
 
 std::string TGobangClient::MusicOpenCommand() {
+    if constexpr (!penta::edition::kMusic) return {};
     const std::string dir = Share ? Share->PluginDir() : std::string();
     const std::string classId = Share ? Share->ClassIDText() : std::string();
     return "OPEN \"" + dir + "Sound\\" + classId + "\\" + "背景音乐.mp3" + "\" ALIAS NN";
 }
 
 void TGobangClient::SetMusic(bool On) {
+    if constexpr (!penta::edition::kMusic) {
+        // No background music in this edition: no media-control command is ever sent.
+        (void)On;
+        MusicOn = false;
+        return;
+    }
     MusicOn = On;
     Music.SendCommand(MusicOpenCommand());
     if (IsGameRunning() && MusicOn) {
@@ -276,4 +285,6 @@ std::string TGobangClient::WinText(TStoneColor Color) const {
 
 std::string TGobangClient::DisplayName(std::int64_t UserID) { return Share ? Share->GetDisplayName(UserID) : ""; }
 
+#if !PENTA_EARLIER
 void TGobangClient::GetFacePath(std::string& Path) { Path = Share ? Share->FaceBigDir() : std::string(); }
+#endif

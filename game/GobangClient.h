@@ -96,7 +96,9 @@ public:
     void SendSwap(std::uint8_t Seat);
 
     // ---- Game flow ----
+#if !PENTA_EARLIER
     void GetFacePath(std::string& Path) override;
+#endif
     void UserSitDown(const std::string& NickName, std::int32_t FaceNo, std::uint8_t Seat,
                      std::int64_t UserID) override;
     void UserStandUp(std::uint8_t Seat, std::int64_t UserID) override;

@@ -3,6 +3,8 @@
 // their names, result types, the board geometry of both layouts and the
 // composition of the clock face.
 
+#include "common/Edition.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -137,9 +139,17 @@ inline constexpr TPoint kMouseToBoard{-3, -22};
 TPoint CellToPixel(bool big, TCell cell);
 // The cell under a point, (-1, -1) outside the board rectangle or beyond row or column 14.
 TCell PixelToCell(bool big, TPoint point);
+// Mouse presses are moved by this before PixelToCell.
+inline constexpr TPoint kPressToBoard = edition::kPressHasOwnShift
+    ? TPoint{edition::kPressShiftX, edition::kPressShiftY} : kMouseToBoard;
+
 // The cell under a mouse position of the panel.
 inline TCell MouseToCell(bool big, TPoint mouse) {
     return PixelToCell(big, {mouse.X + kMouseToBoard.X, mouse.Y + kMouseToBoard.Y});
+}
+// The cell a mouse press of the panel chooses.
+inline TCell PressToCell(bool big, TPoint mouse) {
+    return PixelToCell(big, {mouse.X + kPressToBoard.X, mouse.Y + kPressToBoard.Y});
 }
 
 // The part of the move-number switch that toggles it, in the switch's own pixels.

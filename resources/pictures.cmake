@@ -7,24 +7,21 @@ if(WIN32)
   set(penta_pictures_rc ${penta_pictures_dir}/pictures.rc)
   add_custom_command(
     OUTPUT ${penta_pictures_rc}
-    COMMAND ${PENTA_ARTGEN_PYTHON} -B ${PENTA_ARTGEN} --out ${penta_pictures_dir} --rc ${penta_pictures_rc}
+    COMMAND ${CMAKE_COMMAND} -E env PENTA_ARTGEN_EDITION=${PENTA_EDITION}
+            ${PENTA_ARTGEN_PYTHON} -B ${PENTA_ARTGEN} --out ${penta_pictures_dir} --rc ${penta_pictures_rc}
     DEPENDS ${PENTA_ARTGEN_SOURCES}
     COMMENT "Drawing the module's pictures"
     VERBATIM)
 
   # The plug-in's own folder beside the DLL: Image/<class id>/ holds the window icon
   # (<internal name>.bmp) and the logo face (Logo1.png) that the plug-in reads at
-  # table start. The class ID and the internal name come from the version block.
-  file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/Version.rc penta_class_line REGEX "VALUE \"Comments\"")
-  string(REGEX MATCH "{[0-9A-Fa-f-]+}" penta_class_id "${penta_class_line}")
-  file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/Version.rc penta_name_line REGEX "VALUE \"InternalName\"")
-  string(REGEX REPLACE ".*\"InternalName\", *\"([^\"]*)\".*" "\\1" penta_game_code "${penta_name_line}")
+  # table start. The class ID and the internal name are the edition's (version.cmake).
   set(penta_plugin_icon ${CMAKE_BINARY_DIR}/Image/${penta_class_id}/${penta_game_code}.bmp)
   add_custom_command(
     OUTPUT ${penta_plugin_icon}
     COMMAND ${PENTA_ARTGEN_PYTHON} -B ${PENTA_ARTGEN} --plugin ${CMAKE_BINARY_DIR}
             --class-id ${penta_class_id} --game-code ${penta_game_code}
-    DEPENDS ${PENTA_ARTGEN_SOURCES} ${CMAKE_CURRENT_SOURCE_DIR}/Version.rc
+    DEPENDS ${PENTA_ARTGEN_SOURCES}
     COMMENT "Drawing the plug-in folder's icon and logo"
     VERBATIM)
 

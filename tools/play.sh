@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # Builds Pentaclient and opens a table window on your display, seated as black
-# against the computer opponent.
+# against the computer opponent. With --earlier, the earlier edition of the plug-in
+# (preset win32-earlier) is built and played.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
 
-tools/setup.sh
-cmake --preset win32 >/dev/null
-cmake --build --preset win32 | grep -v '^\[' || true
+preset=win32
+args=()
+for arg in "$@"; do
+  if [ "$arg" = "--earlier" ]; then preset=win32-earlier; else args+=("$arg"); fi
+done
+set -- ${args[@]+"${args[@]}"}
 
-host="$repo/build/win32/tools/host/pentahost.exe"
+tools/setup.sh
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" --target pentahost | grep -v '^\[' || true
+
+host="$repo/build/$preset/tools/host/pentahost.exe"
 if [ ! -f "$host" ]; then
   echo "play: the stand-in game hall (pentahost.exe) is not built yet; there is nothing to play against." >&2
   exit 1

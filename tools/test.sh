@@ -59,6 +59,8 @@ build() {
 build native-asan
 build fuzz
 build win32
+# The earlier edition of the plug-in: its own tree tests what differs from the current one.
+build win32-earlier
 
 if [ -n "$prefix_job" ] && ! wait "$prefix_job"; then
   tail -n 20 "$repo/build/wine-prefix.log"
@@ -67,10 +69,10 @@ if [ -n "$prefix_job" ] && ! wait "$prefix_job"; then
 fi
 echo "== set-up and builds took $((SECONDS - started)) s"
 
-# One CTest run over the three build trees, so that a single summary ends the output.
+# One CTest run over the four build trees, so that a single summary ends the output.
 all="$repo/build/all"
 mkdir -p "$all"
-for tree in native-asan fuzz win32; do echo "subdirs(\"$repo/build/$tree\")"; done >"$all/CTestTestfile.cmake"
+for tree in native-asan fuzz win32 win32-earlier; do echo "subdirs(\"$repo/build/$tree\")"; done >"$all/CTestTestfile.cmake"
 
 echo "== tests"
 xvfb-run -a -s "-screen 0 1280x1024x24" \

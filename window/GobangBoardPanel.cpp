@@ -66,7 +66,21 @@ constexpr PanelLayout kMiddleLayout{
     L"VIVUvAded_Middle_ShowStep2", L"VIVUvAded_Middle_NotShowStep1",
     {L"VIVUvAded_Middle_Sblack", L"VIVUvAded_Middle_Swhite"}, -9};
 
-const PanelLayout& LayoutOf(bool big) { return big ? kBigLayout : kMiddleLayout; }
+// The earlier edition's big layout: the start button, the button gaps, the name labels
+// and the clocks sit a little higher and closer.
+constexpr PanelLayout kEarlierBigLayout{
+    42, 80, true, 18,
+    {{95, 397}, {80, 506}, {118, 434}, {68, 355}, {130, 350}, {481, 475}, {106, 531}, {106, 553}},
+    {{95, 97}, {80, 214}, {118, 172}, {68, 57}, {130, 52}, {481, 215}, {106, 236}, {106, 257}},
+    {335, 615}, {21, 7}, {50, 620},
+    L"VIVUvAded_Big_BackGround01", L"VIVUvAded_Big_Mumber1",
+    L"VIVUvAded_Big_ShowStep2", L"VIVUvAded_Big_NotShowStep1",
+    {L"VIVUvAded_Big_Sblack", L"VIVUvAded_Big_Swhite"}, -11};
+
+const PanelLayout& LayoutOf(bool big) {
+    if (!big) return kMiddleLayout;
+    return penta::edition::kEarlier ? kEarlierBigLayout : kBigLayout;
+}
 
 // The game's name of a mouse button of the framework.
 TMouseButton GameButton(MouseButton button) {

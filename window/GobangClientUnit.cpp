@@ -271,7 +271,7 @@ void TFormPluginClient::FormCreate() {
     GameBoard_->MenuRunner = [this](const std::vector<TMenuEntry>& entries, POINT at) {
         return VevevuMenu1 ? VevevuMenu1->Popup(entries, at) : 0;
     };
-    Platform.SetUserMenuRunner([this](const std::array<TUserMenuItem, 13>& items) { return PopupUserMenu(items); });
+    Platform.SetUserMenuRunner([this](const TUserMenu& items) { return PopupUserMenu(items); });
 
     // User-list columns: no user-ID and no second-money column.
     PluginUser501->HideColumn(ucUserID);
@@ -428,7 +428,7 @@ void TFormPluginClient::CreateUserList() {
     PluginShare501->SetPluginUser(PluginUser501);
 }
 
-int TFormPluginClient::PopupUserMenu(const std::array<TUserMenuItem, 13>& items) {
+int TFormPluginClient::PopupUserMenu(const TUserMenu& items) {
     if (!VevevuMenu1) return -1;
     std::vector<TMenuEntry> entries;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -506,7 +506,7 @@ void TFormPluginClient::PluginShare501Initialize() {
     if (IIniFile* ini = PluginShare501->OptionIni()) {
         BackFileName = ini->ReadString("Option", "BackGroundFileName", "");
         const bool music = ini->ReadBool("Option", "OpenMusic", CheckBoxOpenMusic->checked());
-        if (GameBoard_) GameBoard_->Client().SetMusic(music ? 1 : 0);
+        if (penta::edition::kMusic && GameBoard_) GameBoard_->Client().SetMusic(music);
     }
     BackFileName.clear();  // loading a background file belongs to the option panel's handler
     // The title band shows the game's name only: the home picture sits at x 96 just

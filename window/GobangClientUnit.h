@@ -96,7 +96,7 @@ private:
     // The user list with the resource's colours, header pictures and columns.
     void CreateUserList();
     // The hub's user menu on the skinned menu; the chosen item's index, or -1.
-    int PopupUserMenu(const std::array<penta::TUserMenuItem, 13>& items);
+    int PopupUserMenu(const penta::TUserMenu& items);
     // The chat panel of the column: made, skinned and linked once; placed per mode.
     void CreateChatPanel();
     void LayoutChatPanel(bool Big);

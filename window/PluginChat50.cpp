@@ -10,6 +10,7 @@
 #include "controls/PictureView.h"
 #include "controls/PopupBox.h"
 #include "controls/VevevuButton.h"
+#include "common/Edition.h"
 #include "common/GbkText.h"
 #include "framework/Module.h"
 
@@ -136,7 +137,7 @@ HBRUSH TPluginComboBox::Brush() {
 }
 
 void TPluginComboBox::PlaceEdit() {
-    if (!hwnd_ || !edit_) return;
+    if (!penta::edition::kOwnDrawnChatInput || !hwnd_ || !edit_) return;
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
     int button = 16;
@@ -150,6 +151,7 @@ void TPluginComboBox::PlaceEdit() {
 LRESULT TPluginComboBox::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORSTATIC: {
+        if (!penta::edition::kOwnDrawnChatInput) break;
         HDC dc = reinterpret_cast<HDC>(wParam);
         HBRUSH brush = Brush();
         SetBkColor(dc, brushColor_);

@@ -52,6 +52,8 @@ public:
     std::string filterAnswer;      // used when filterIdentity is false
     std::int32_t filterOutLen = -1; // when >= 0, the length answered instead of the text's
     int images = 0;
+    std::vector<std::string> submitted; // texts of SubmitText, in order
+    std::string refusedWord;            // SubmitText refuses a text that holds it
 
     std::int32_t GetHostParam(std::int32_t& value) override {
         log_.add("host.GetHostParam");
@@ -64,6 +66,12 @@ public:
         std::memcpy(out, answer.data(), n);
         outLen = filterOutLen >= 0 ? filterOutLen : std::int32_t(n);
         return status("FilterText");
+    }
+    std::int32_t SubmitText(std::int64_t, const char* text, std::uint8_t& allowed) override {
+        submitted.emplace_back(text);
+        log_.add("host.SubmitText");
+        if (!refusedWord.empty() && submitted.back().find(refusedWord) != std::string::npos) allowed = 0;
+        return status("SubmitText");
     }
     std::int32_t Invite(std::int64_t, std::int64_t arg) override {
         log_.add("host.Invite " + std::to_string(arg));
@@ -153,7 +161,7 @@ public:
     std::set<std::string> files;
     std::map<std::string, std::shared_ptr<Ini>> inis; // by path
     Marker* marker = nullptr;
-    std::array<penta::TUserMenuItem, 13> lastMenu;
+    penta::TUserMenu lastMenu;
 
     std::uint32_t TickCount() override { return tick; }
     std::string ModuleVersionString(std::string_view name) override {
@@ -182,7 +190,7 @@ public:
     }
     void SetOwnerIconFromBitmap(const std::string& path) override { log_.add("platform.Icon " + path); }
     void FlashOwnerIfInactive() override { log_.add("platform.Flash"); }
-    void PopupUserMenu(const std::array<penta::TUserMenuItem, 13>& items) override {
+    void PopupUserMenu(const penta::TUserMenu& items) override {
         lastMenu = items;
         log_.add("platform.PopupUserMenu");
     }
@@ -200,7 +208,9 @@ public:
     std::vector<std::pair<std::string, std::int64_t>> chat;
     std::vector<std::vector<std::uint8_t>> userData;
 
+#if !PENTA_EARLIER
     void GetFacePath(std::string& Path) override { Path = "faces\\"; }
+#endif
     bool AllowFreeLeave() override { return freeLeave; }
     bool ShowResultLines() override { return resultLines; }
     void UserData(std::span<const std::uint8_t> Data, std::int64_t From) override {

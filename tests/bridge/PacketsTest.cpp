@@ -151,3 +151,59 @@ TEST(InboundPackets, TextFieldsStayInsideTheirAreas) {
     auto stopped = DecodePacket(packets::TableTextPacket(4, std::string("ab\0cd", 5)));
     EXPECT_EQ(std::get<inbound::TableText>(*stopped).Text, "ab");
 }
+
+// The earlier edition's 100-byte record, written field by field at its offsets.
+Bytes Record100(std::int64_t id, const std::string& nick, std::uint16_t face, std::int64_t score, std::uint8_t seat,
+                std::uint8_t seated, std::int64_t money2, std::int64_t money) {
+    ByteWriter w;
+    w.i64(id).chars(nick, 20).u16(face).i32(333).i64(score).u8(seat).u8(seated);
+    w.i32(11).i32(12).i32(13).i32(14).i64(money2).raw(Zeros(24)).i64(money);
+    Bytes b = w.take();
+    EXPECT_EQ(100u, b.size());
+    return b;
+}
+
+TEST(InboundPackets, HundredByteUserRecordsInListsAndEntries) {
+    const Bytes a = Record100(0x0A0B0C0D0E0F1011, "first", 7, -5, 1, 1, 900, 0x7000000000000001);
+    const Bytes b = Record100(42, "nineteen-characters", 65535, 8, 0, 0, 0, 3);
+    struct Case {
+        const char* what;
+        Bytes packet;
+        std::vector<Bytes> records;
+    };
+    const Case cases[] = {
+        {"list of two", Concat({{9}, I32(2), a, b}), {a, b}},
+        {"list cut to the whole records", Concat({{9}, I32(5), a, Bytes(b.begin(), b.begin() + 99)}), {a}},
+        {"enter", Concat({{10}, b}), {b}},
+    };
+    for (const Case& c : cases) {
+        auto decoded = DecodePacket(c.packet, UserRecordSize::Earlier);
+        ASSERT_TRUE(decoded) << c.what;
+        std::vector<STRU_PLUGIN_USERINFO> users;
+        if (auto* list = std::get_if<inbound::UserList>(&*decoded)) users = list->Users;
+        if (auto* enter = std::get_if<inbound::UserEnter>(&*decoded)) users = {enter->User};
+        ASSERT_EQ(c.records.size(), users.size()) << c.what;
+        for (std::size_t i = 0; i < users.size(); ++i) {
+            ByteReader r(c.records[i]);
+            const STRU_PLUGIN_USERINFO& u = users[i];
+            EXPECT_EQ(r.i64(), +u.UserID) << c.what;
+            const std::string nick = r.chars(20);
+            EXPECT_EQ(nick, FieldText(u.NickName)) << c.what;
+            EXPECT_EQ(r.u16(), +u.FaceNo) << c.what;
+            r.i32(); // network interval
+            EXPECT_EQ(r.i64(), +u.Score) << c.what;
+            EXPECT_EQ(r.u8(), +u.Seat) << c.what;
+            EXPECT_EQ(r.u8(), +u.Seated) << c.what;
+            EXPECT_EQ(r.i32(), +u.Wins) << c.what;
+            EXPECT_EQ(r.i32(), +u.Losses) << c.what;
+            EXPECT_EQ(r.i32(), +u.Draws) << c.what;
+            EXPECT_EQ(r.i32(), +u.Escapes) << c.what;
+            EXPECT_EQ(r.i64(), +u.Money2) << c.what;
+            r.bytes(24);
+            EXPECT_EQ(r.i64(), +u.Money) << c.what;
+        }
+    }
+    // A record short of 100 bytes is no entry; the current size still reads 198.
+    EXPECT_FALSE(DecodePacket(Concat({{10}, Bytes(a.begin(), a.end() - 1)}), UserRecordSize::Earlier));
+    EXPECT_FALSE(DecodePacket(Concat({{10}, a}), UserRecordSize::Current));
+}

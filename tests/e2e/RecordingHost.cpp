@@ -39,7 +39,7 @@ HRESULT RecordingHost::Record(HostCall call) {
 HRESULT STDMETHODCALLTYPE RecordingHost::QueryInterface(REFIID riid, void** ppv) {
     if (!ppv) return E_POINTER;
     if (riid == IID_IUnknown || riid == IID_IOrbOpenInterfaceReq) {
-        *ppv = static_cast<IOrbOpenInterfaceReq*>(this);
+        *ppv = static_cast<IOrbEditionHost*>(this);
         AddRef();
         return S_OK;
     }
@@ -64,6 +64,15 @@ HRESULT STDMETHODCALLTYPE RecordingHost::FilterText(std::int64_t TableKey, const
     std::size_t n = std::min<std::size_t>(text.size(), *OutLen > 0 ? *OutLen : 0);
     std::memcpy(*OutText, text.data(), n);
     *OutLen = static_cast<std::int32_t>(n);
+    return hr;
+}
+
+HRESULT STDMETHODCALLTYPE RecordingHost::SubmitText(std::int64_t TableKey, const char* Text, std::int32_t Mode,
+                                                    std::uint8_t* Allowed) {
+    std::string text = Text ? Text : "";
+    HRESULT hr = Record({"SubmitText", TableKey, Mode, Bytes(text.begin(), text.end())});
+    if (SUCCEEDED(hr) && Allowed && !RefusedWord.empty() && text.find(RefusedWord) != std::string::npos)
+        *Allowed = 0;
     return hr;
 }
 

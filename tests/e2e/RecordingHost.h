@@ -17,10 +17,14 @@ namespace penta::e2e {
 
 using Bytes = packets::Bytes;
 
-// {00017D3C-1760-4799-BA81-8F3E8EB0F37C}: the class ID in the plug-in's version block.
-inline constexpr CLSID kPluginClassID = {
+// The class ID in the plug-in's version block, of the edition this build makes.
+inline constexpr CLSID kCurrentClassID = {
     0x00017D3C, 0x1760, 0x4799, {0xBA, 0x81, 0x8F, 0x3E, 0x8E, 0xB0, 0xF3, 0x7C}};
-inline constexpr const wchar_t* kPluginClassIDText = L"{00017D3C-1760-4799-BA81-8F3E8EB0F37C}";
+inline constexpr CLSID kEarlierClassID = {
+    0x0017AFF1, 0x1298, 0x495F, {0x8C, 0xA9, 0x22, 0x79, 0x3B, 0x72, 0x16, 0x6C}};
+inline constexpr CLSID kPluginClassID = edition::kEarlier ? kEarlierClassID : kCurrentClassID;
+inline constexpr const wchar_t* kPluginClassIDText = edition::kEarlier
+    ? L"{0017AFF1-1298-495F-8CA9-22793B72166C}" : L"{00017D3C-1760-4799-BA81-8F3E8EB0F37C}";
 
 // An owning COM reference.
 template <typename T> class ComRef {
@@ -53,14 +57,15 @@ private:
 
 // One request the plug-in made of the host.
 struct HostCall {
-    std::string Method;      // "GetHostParam", "FilterText", "Invite", "PluginClosed",
+    std::string Method;      // "GetHostParam", "FilterText", "SubmitText", "Invite", "PluginClosed",
                              // "GetHostDirectory", "GetImageList", "SendPacket", "Reserved<n>"
     std::int64_t TableKey = 0;
     std::int64_t TargetID = 0; // SendPacket's target, Invite's argument
     Bytes Data;                // SendPacket's bytes, FilterText's text
 };
 
-class RecordingHost final : public IOrbOpenInterfaceReq {
+// The host of this build's edition: position 6 is FilterText or SubmitText.
+class RecordingHost final : public IOrbEditionHost {
 public:
     // What the host answers.
     std::int32_t HostParam = 0x1234;
@@ -71,6 +76,8 @@ public:
     void* ImageList = nullptr;
     // Methods that return the given failure instead of doing their work.
     std::map<std::string, HRESULT> Failures;
+    // SubmitText refuses a text that holds this (when not empty).
+    std::string RefusedWord;
 
     // Runs after each call was recorded, e.g. to release the plug-in from PluginClosed
     // as some halls do.
@@ -98,7 +105,10 @@ public:
     HRESULT STDMETHODCALLTYPE Reserved4(std::int64_t TableKey, std::int32_t) override;
     HRESULT STDMETHODCALLTYPE Reserved5(std::int64_t TableKey, std::int32_t) override;
     HRESULT STDMETHODCALLTYPE FilterText(std::int64_t TableKey, const char* Text, std::int32_t TextLen,
-                                         char** OutText, std::int32_t* OutLen) override;
+                                         char** OutText, std::int32_t* OutLen);
+    // Records the text (Data) and the mode (TargetID).
+    HRESULT STDMETHODCALLTYPE SubmitText(std::int64_t TableKey, const char* Text, std::int32_t Mode,
+                                         std::uint8_t* Allowed);
     HRESULT STDMETHODCALLTYPE Reserved7(std::int64_t TableKey, std::int32_t) override;
     HRESULT STDMETHODCALLTYPE Reserved8(std::int64_t TableKey, std::int32_t) override;
     HRESULT STDMETHODCALLTYPE Invite(std::int64_t TableKey, std::int64_t Arg) override;

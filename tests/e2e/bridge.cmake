@@ -1,15 +1,4 @@
 if(WIN32)
-  # The stand-in host that end-to-end tests drive the plug-in with.
-  add_library(penta_e2e_host STATIC
-    RecordingHost.cpp RecordingHost.h
-    PluginFixture.cpp PluginFixture.h
-    HandleCounter.h
-    ${CMAKE_SOURCE_DIR}/common/GbkText.cpp)
-  target_include_directories(penta_e2e_host PUBLIC ${CMAKE_SOURCE_DIR})
-  target_compile_definitions(penta_e2e_host PRIVATE PENTA_DLL="$<TARGET_FILE:Pentaclient>")
-  target_link_libraries(penta_e2e_host PUBLIC GTest::gtest ole32 oleaut32 user32 gdi32 advapi32)
-  add_dependencies(penta_e2e_host Pentaclient)
-
   penta_add_test(bridge_com_tests SOURCES BridgeComTest.cpp BridgeVtableTest.cpp LIBS penta_e2e_host)
   target_link_libraries(bridge_com_tests PRIVATE advapi32)
   # The second process of the same-table test.

@@ -3,8 +3,10 @@
 // sends them and as a plug-in sends them: hub tests, game-client tests, the Wine tests
 // of the real DLL, fuzz seeds and benchmarks all build their bytes here.
 
+#include "bridge/Packets.h"
 #include "bridge/PluginRecords.h"
 #include "common/ByteReader.h"
+#include "common/Edition.h"
 
 #include <cstdio>
 #include <cstring>
@@ -44,16 +46,26 @@ inline Bytes TableText(std::int64_t from, std::uint8_t sub, const std::string& t
     return TableMessage(from, sub, Bytes(text.begin(), text.end()));
 }
 
+// A user record as packets 9 and 10 of this build's edition carry it.
+inline Bytes WireUser(const STRU_PLUGIN_USERINFO& u) {
+    if constexpr (penta::edition::kEarlier) {
+        const STRU_PLUGIN_USERINFO100 r = penta::Record100FromUserInfo(u);
+        return Raw(&r, sizeof r);
+    } else {
+        return Raw(&u, sizeof u);
+    }
+}
+
 inline Bytes UserList(const std::vector<STRU_PLUGIN_USERINFO>& users, std::optional<std::int32_t> count = {}) {
     penta::ByteWriter w;
     w.u8(9).i32(count.value_or(std::int32_t(users.size())));
-    for (auto& u : users) w.raw(Raw(&u, sizeof u));
+    for (auto& u : users) w.raw(WireUser(u));
     return w.take();
 }
 
 inline Bytes UserEnter(const STRU_PLUGIN_USERINFO& u) {
     Bytes b{10};
-    auto r = Raw(&u, sizeof u);
+    auto r = WireUser(u);
     b.insert(b.end(), r.begin(), r.end());
     return b;
 }

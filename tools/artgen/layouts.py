@@ -4,7 +4,8 @@ The board panel places its pictures at these points; the backgrounds are drawn s
 that the grid, the seat cards, the clock fields and the button tray lie exactly
 under them.
 """
-from dataclasses import dataclass
+import os
+from dataclasses import dataclass, replace
 
 
 @dataclass(frozen=True)
@@ -90,6 +91,17 @@ MIDDLE = Layout(
     start=(245, 463), gaps=(6, 4), step_switch=(18, 510), step_size=(110, 34),
     step_area=(87, 7, 107, 27))
 
+# The earlier edition of the plug-in (PENTA_ARTGEN_EDITION=earlier): its big layout has
+# the name labels, the clocks and the button tray a little higher and closer, and its
+# small window mode is 800 x 600.
+EARLIER = os.environ.get("PENTA_ARTGEN_EDITION") == "earlier"
+if EARLIER:
+    BIG = replace(
+        BIG,
+        other=replace(BIG.other, name=(80, 214), game_clock=(106, 236), move_clock=(106, 257)),
+        own=replace(BIG.own, name=(80, 506), game_clock=(106, 531), move_clock=(106, 553)),
+        start=(335, 615), gaps=(21, 7))
+
 LAYOUTS = (BIG, MIDDLE)
 
 # Star points of the 15 x 15 board (column, row).
@@ -97,6 +109,6 @@ STARS = ((3, 3), (11, 3), (7, 7), (3, 11), (11, 11))
 
 # Window: the big and the small mode.
 WINDOW_BIG = (1024, 734)
-WINDOW_SMALL = (800, 566)
+WINDOW_SMALL = (800, 600) if EARLIER else (800, 566)
 # Right-hand column of the window (left, top, width, height) and its image height.
 COLUMN = (817, 39, 200, 687)

@@ -8,6 +8,7 @@
 #include "tools/host/HostSession.h"
 #include "tools/host/PluginLoader.h"
 #include "tools/server/TableClient.h"
+#include "common/Edition.h"
 
 #include <CLI/CLI.hpp>
 #include <shellapi.h>
@@ -38,7 +39,18 @@ struct Options {
     std::int64_t tableKey = 0x5A0001;
     TableRules rules;  // of the table in this process
     std::string capture;  // a PNG file for the table window once the seats show
+    std::string edition = "auto";  // of the plug-in: current, earlier, or by its class ID
 };
+
+// Whether the plug-in is of the earlier edition: as the option says, or by the class ID
+// its version block names.
+bool isEarlierEdition(const Options& o, const CLSID& classId) {
+    if (o.edition != "auto") return o.edition == "earlier";
+    std::wstring text(penta::edition::kEarlierClassID, penta::edition::kEarlierClassID +
+                                                       std::char_traits<char>::length(penta::edition::kEarlierClassID));
+    CLSID earlier;
+    return SUCCEEDED(CLSIDFromString(text.c_str(), &earlier)) && IsEqualCLSID(earlier, classId);
+}
 
 // How long the table runs after its first packets before the capture is taken.
 constexpr std::int64_t kCaptureSettleMs = 800;
@@ -117,7 +129,7 @@ int run(const Options& o) {
     }
     int exitCode = 0;
     {
-        HostSession session(plugin, *link, hostDirectory, icons);
+        HostSession session(plugin, *link, hostDirectory, icons, isEarlierEdition(o, *classId));
         plugin->Release();
         HRESULT hr = session.open(o.tableKey, "五子棋", o.userId, o.nick, o.face);
         if (FAILED(hr)) {
@@ -204,6 +216,8 @@ int main() {
     app.add_flag("--fifth-move", o.rules.fifthChoiceRule,
                  "table in this process: black offers two fifth moves and white keeps one");
     app.add_option("--table-key", o.tableKey, "the table's key (differs per host on one computer)");
+    app.add_option("--edition", o.edition, "edition of the plug-in (default: by its class ID)")
+        ->check(CLI::IsMember({"auto", "current", "earlier"}));
     app.add_option("--capture", o.capture, "write the table window as a PNG file once the seats show, then close");
     CLI11_PARSE(app, argc, argv.data());
 

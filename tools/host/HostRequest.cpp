@@ -7,6 +7,8 @@ namespace penta::hall {
 
 namespace {
 constexpr std::size_t kPathBuffer = 260;
+// Words the stand-in hall refuses in own lines of the earlier edition.
+constexpr const char* kRefusedWords[] = {"fuck", "法轮"};
 }
 
 HostRequest::HostRequest(std::string hostDirectory, HIMAGELIST images, PacketSink sink)
@@ -73,6 +75,38 @@ HRESULT STDMETHODCALLTYPE HostRequest::GetImageList(std::int64_t, void** Images)
 HRESULT STDMETHODCALLTYPE HostRequest::SendPacket(std::int64_t, std::int64_t TargetID, std::int32_t Len, const void* Data) {
     if (Len < 0 || (Len > 0 && !Data)) return E_INVALIDARG;
     if (sink_) sink_(TargetID, {static_cast<const std::uint8_t*>(Data), static_cast<std::size_t>(Len)});
+    return S_OK;
+}
+
+bool HostRequest::allowsText(const char* text) const {
+    if (!text) return true;
+    std::string line(text);
+    for (const char* word : kRefusedWords)
+        if (line.find(word) != std::string::npos) return false;
+    return true;
+}
+
+HRESULT STDMETHODCALLTYPE EarlierHostRequest::QueryInterface(REFIID riid, void** object) {
+    if (!object) return E_POINTER;
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IOrbOpenInterfaceReq)) {
+        *object = static_cast<IOrbOpenInterfaceReqEarlier*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG STDMETHODCALLTYPE EarlierHostRequest::Release() {
+    LONG left = InterlockedDecrement(&references_);
+    if (left == 0) delete this;
+    return static_cast<ULONG>(left);
+}
+
+HRESULT STDMETHODCALLTYPE EarlierHostRequest::SubmitText(std::int64_t, const char* Text, std::int32_t,
+                                                         std::uint8_t* Allowed) {
+    if (!Allowed) return E_POINTER;
+    if (!inner_->allowsText(Text)) *Allowed = 0;
     return S_OK;
 }
 

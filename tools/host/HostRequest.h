@@ -49,6 +49,10 @@ public:
     HRESULT STDMETHODCALLTYPE SendPacket(std::int64_t TableKey, std::int64_t TargetID, std::int32_t Len,
                                          const void* Data) override;
 
+    // The earlier edition's check of an own line (position 6 there): refuses a line
+    // that holds one of the refused words, allows every other.
+    bool allowsText(const char* text) const;
+
 private:
     ~HostRequest() = default;
 
@@ -58,6 +62,52 @@ private:
     PacketSink sink_;
     bool closed_ = false;
     int invitations_ = 0;
+};
+
+// The same host for a plug-in of the earlier edition, whose request interface differs
+// in position 6 only: every other call goes to the HostRequest it holds.
+class EarlierHostRequest final : public IOrbOpenInterfaceReqEarlier {
+public:
+    // Takes a reference on inner; created with one reference, which the creator owns.
+    explicit EarlierHostRequest(HostRequest* inner) : inner_(inner) { inner_->AddRef(); }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+    ULONG STDMETHODCALLTYPE Release() override;
+
+    HRESULT STDMETHODCALLTYPE GetHostParam(std::int32_t* Value) override { return inner_->GetHostParam(Value); }
+    HRESULT STDMETHODCALLTYPE Reserved2(std::int64_t, std::int32_t) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Reserved3(std::int64_t, std::int32_t) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Reserved4(std::int64_t, std::int32_t) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Reserved5(std::int64_t, std::int32_t) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SubmitText(std::int64_t TableKey, const char* Text, std::int32_t Mode,
+                                         std::uint8_t* Allowed) override;
+    HRESULT STDMETHODCALLTYPE Reserved7(std::int64_t, std::int32_t) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Reserved8(std::int64_t, std::int32_t) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Invite(std::int64_t TableKey, std::int64_t Arg) override { return inner_->Invite(TableKey, Arg); }
+    HRESULT STDMETHODCALLTYPE Reserved10(std::int64_t, std::int32_t) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Reserved11(std::int64_t, std::int32_t) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE PluginClosed(std::int64_t TableKey) override { return inner_->PluginClosed(TableKey); }
+    HRESULT STDMETHODCALLTYPE Reserved13(std::int64_t, std::int32_t) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetHostDirectory(std::int64_t TableKey, char** Path) override {
+        return inner_->GetHostDirectory(TableKey, Path);
+    }
+    HRESULT STDMETHODCALLTYPE GetImageList(std::int64_t TableKey, void** Images) override {
+        return inner_->GetImageList(TableKey, Images);
+    }
+    HRESULT STDMETHODCALLTYPE Reserved16(std::int64_t, std::int32_t) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Reserved17(std::int64_t, std::int32_t) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Reserved18(std::int64_t, std::int32_t) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SendPacket(std::int64_t TableKey, std::int64_t TargetID, std::int32_t Len,
+                                         const void* Data) override {
+        return inner_->SendPacket(TableKey, TargetID, Len, Data);
+    }
+
+private:
+    ~EarlierHostRequest() { inner_->Release(); }
+
+    LONG references_ = 1;
+    HostRequest* inner_;
 };
 
 } // namespace penta::hall

@@ -1,6 +1,9 @@
 #include "tools/host/HostSession.h"
 
+#include "bridge/Packets.h"
 #include "common/ByteReader.h"
+
+#include <cstring>
 
 namespace penta::hall {
 
@@ -8,19 +11,57 @@ namespace {
 constexpr std::uint8_t kSystemText = 65;
 }
 
-HostSession::HostSession(IOrbOpenInterface* plugin, TableLink& link, const std::string& hostDirectory, HIMAGELIST icons)
-    : plugin_(plugin), link_(link) {
+namespace {
+constexpr std::uint8_t kListPacket = 9;
+constexpr std::uint8_t kEnterPacket = 10;
+
+void appendRecords(Bytes& out, const std::uint8_t* data, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        STRU_PLUGIN_USERINFO u;
+        std::memcpy(&u, data + i * sizeof u, sizeof u);
+        STRU_PLUGIN_USERINFO100 r = penta::Record100FromUserInfo(u);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&r);
+        out.insert(out.end(), bytes, bytes + sizeof r);
+    }
+}
+} // namespace
+
+Bytes withEarlierUserRecords(Bytes packet) {
+    if (packet.empty()) return packet;
+    if (packet[0] == kEnterPacket && packet.size() >= 1 + sizeof(STRU_PLUGIN_USERINFO)) {
+        Bytes out{kEnterPacket};
+        appendRecords(out, packet.data() + 1, 1);
+        return out;
+    }
+    if (packet[0] == kListPacket && packet.size() >= 5) {
+        std::size_t count = (packet.size() - 5) / sizeof(STRU_PLUGIN_USERINFO);
+        Bytes out(packet.begin(), packet.begin() + 5);
+        appendRecords(out, packet.data() + 5, count);
+        return out;
+    }
+    return packet;
+}
+
+HostSession::HostSession(IOrbOpenInterface* plugin, TableLink& link, const std::string& hostDirectory, HIMAGELIST icons,
+                         bool earlier)
+    : plugin_(plugin), link_(link), earlier_(earlier) {
     plugin_->AddRef();
     request_ = new HostRequest(hostDirectory, icons, [this](std::int64_t target, std::span<const std::uint8_t> packet) {
         observeOutbound(packet);
         if (link_.connected()) link_.send(target, packet);
     });
-    plugin_->SetHostInterface(request_);
+    if (earlier_) {
+        earlierRequest_ = new EarlierHostRequest(request_);
+        plugin_->SetHostInterface(earlierRequest_);
+    } else {
+        plugin_->SetHostInterface(request_);
+    }
 }
 
 HostSession::~HostSession() {
     close();
     plugin_->Release();
+    if (earlierRequest_) earlierRequest_->Release();
     request_->Release();
 }
 
@@ -42,6 +83,7 @@ void HostSession::pump(std::int64_t nowMs, bool holdAfterGameOver) {
     while (!pending_.empty() && !closed()) {
         Bytes packet = std::move(pending_.front());
         pending_.pop_front();
+        if (earlier_) packet = withEarlierUserRecords(std::move(packet));
         int gamesBefore = log_.gamesOver;
         observeInbound(packet);
         ++log_.delivered;

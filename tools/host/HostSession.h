@@ -27,10 +27,16 @@ struct SessionLog {
     std::uint8_t winKind = 0, forbiddenKind = 0;
 };
 
+// Packets 9 and 10 with the earlier edition's 100-byte user records instead of the
+// table server's; every other packet unchanged.
+Bytes withEarlierUserRecords(Bytes packet);
+
 class HostSession {
 public:
-    // Takes a reference on `plugin`.
-    HostSession(IOrbOpenInterface* plugin, TableLink& link, const std::string& hostDirectory, HIMAGELIST icons);
+    // Takes a reference on `plugin`. A plug-in of the earlier edition gets that edition's
+    // request interface and its 100-byte user records.
+    HostSession(IOrbOpenInterface* plugin, TableLink& link, const std::string& hostDirectory, HIMAGELIST icons,
+                bool earlier = false);
     ~HostSession();
     HostSession(const HostSession&) = delete;
     HostSession& operator=(const HostSession&) = delete;
@@ -52,6 +58,8 @@ private:
     TableLink& link_;
     std::deque<Bytes> pending_;
     HostRequest* request_;
+    EarlierHostRequest* earlierRequest_ = nullptr;
+    bool earlier_;
     SessionLog log_;
     bool open_ = false;
     bool serverLost_ = false;
