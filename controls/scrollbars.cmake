@@ -1,0 +1,2 @@
+# Scroll-bar skinning: the bar arithmetic is portable, the overlays and the hook are Windows code.
+target_sources(penta_core PRIVATE ScrollBarGeometry.cpp ScrollBarGeometry.h)
