@@ -251,6 +251,7 @@ public:
     const std::vector<TLevelNode>& Levels() const { return Levels_; }
     bool LevelRelateScore() const { return LevelRelateScore_; }
     bool HaveSound() const { return HaveSound_; }
+    void SetHaveSound(bool v) { HaveSound_ = v; }
     bool NeedShout() const { return NeedShout_; }
     bool Finalized() const { return Finalized_; }
     bool Blocked() const { return Blocked_; }

@@ -187,6 +187,9 @@ TFormPluginClient::TFormPluginClient()
     PicButtonScreen = button(L"VIVUVADED_PICBUTTONSCREEN");
     PicButtonMin = button(L"VIVUVADED_PICBUTTONMIN");
     PicButtonClose = button(L"VIVUVADED_PICBUTTONCLOSE");
+    PicButtonMax = button(L"VIVUVADED_PICBUTTONMAX");
+    PicButtonRestore = button(L"VIVUVADED_PICBUTTONRESTORE");
+    PicButtonTip = button(L"VIVUVADED_PICBUTTONTIP");
     PluginDialog501 = new TPluginDialog50;
     PluginDialog501->hide();
     PluginDialog501->setParent(this);
@@ -232,8 +235,9 @@ void TFormPluginClient::FormCreate() {
     LabelTitleName1->setParent(Background);
     LabelTitleName->setParent(Background);
     LabelTitle->bringToFront();
-    LabelTitle->onMouseDown = [this](MouseButton button, unsigned shift, int, int) {
-        if (button == MouseButton::Left && !(shift & kDouble)) LabelTitleMouseDown();
+    // Any button drags the window; the second press of a double click does not.
+    LabelTitle->onMouseDown = [this](MouseButton, unsigned shift, int, int) {
+        if (!(shift & kDouble)) LabelTitleMouseDown();
     };
     LabelTitle->onDblClick = [this] { LabelTitleDblClick(); };
 
@@ -250,8 +254,9 @@ void TFormPluginClient::FormCreate() {
     }
     ApplyShape();
 
-    TPictureButton* onBackground[] = {PicButtonLogo,   PicButtonMain,   PicButtonHelp, PicButtonSetup, PicButtonTopic,
-                                  PicButtonAdvice, PicButtonScreen, PicButtonMin,  PicButtonClose};
+    TPictureButton* onBackground[] = {PicButtonLogo,   PicButtonMain,   PicButtonHelp, PicButtonSetup,
+                                      PicButtonTopic,  PicButtonAdvice, PicButtonScreen, PicButtonMin,
+                                      PicButtonClose,  PicButtonMax,    PicButtonRestore, PicButtonTip};
     for (TPictureButton* b : onBackground) {
         // The title band's faces stay in place while pressed.
         b->SetOffsetX(0);
@@ -265,12 +270,20 @@ void TFormPluginClient::FormCreate() {
     Background->SetHint(PicButtonTopic, "点击即可更换游戏背景");
     Background->SetHint(PicButtonAdvice, "游戏问题反馈");
     Background->SetHint(PicButtonScreen, "截取游戏屏幕");
+    Background->SetHint(PicButtonMax, "最大化");
+    Background->SetHint(PicButtonRestore, "还原");
+    Background->SetHint(PicButtonTip, "游戏技巧");
     PicButtonHelp->onClick = [this] { ActionHelpExecute(); };
     PicButtonSetup->onClick = [this] { ActionConfigExecute(); };
     PicButtonTopic->onClick = [this] { ActionTopicExecute(); };
     PicButtonAdvice->onClick = [this] { ActionAdviceExecute(); };
     PicButtonMin->onClick = [this] { PicButtonMinClick(); };
     PicButtonClose->onClick = [this] { PicButtonCloseClick(); };
+    PicButtonMax->onClick = [this] { PicButtonMaxClick(); };
+    PicButtonRestore->onClick = [this] { PicButtonRestoreClick(); };
+    PicButtonScreen->onClick = [this] { PicButtonScreenClick(); };
+    CreateInformationArea();
+    PluginShare501->OnScoreChange = [this](TCustomPluginShare&) { LordClientScoreChange(); };
     onClick = [this] { ActionConfigExecute(); };
 
     // The system-wide hot key Alt+Q; only one window can hold it, so a second table goes without.
@@ -284,6 +297,11 @@ void TFormPluginClient::FormCreate() {
 }
 
 void TFormPluginClient::FormDestroy() {
+    // A table closed while away in the tray brings the hall back and takes its icon along.
+    if (TrayIconShown) {
+        if (HWND hall = HallOwner()) ShowWindow(hall, SW_SHOW);
+        RemoveTrayIcon();
+    }
     if (HotKeyRegistered && handleAllocated()) UnregisterHotKey(hwnd_, HotKeyID);
     HotKeyRegistered = false;
     // The board and the dialog unlink themselves from the hub on their way out, so they go first.
@@ -340,6 +358,12 @@ void TFormPluginClient::Layout(bool Big) {
         PicButtonMin->setLeft(kClose.left[0] - 30);
         PicButtonHelp->setLeft(kClose.left[0] - 60);
     }
+    // Left of help, in both layouts: the size button (maximise or restore), then the tips.
+    const int sizeLeft = PicButtonHelp->left() - 30;
+    for (TPictureButton* b : {PicButtonMax, PicButtonRestore})
+        b->setBounds(sizeLeft, kHelp.top[m], b->width(), b->height());
+    PicButtonTip->setBounds(sizeLeft - 30, kHelp.top[m], PicButtonTip->width(), PicButtonTip->height());
+    ShowSizeButton();
     PanelPluginUserBox->setBounds(Big ? 817 : 620, Big ? 39 : 32, 200, Big ? 687 : 528);
     PanelPluginUserBox->Image = Big ? &BigRightImage : &SmallRightImage;
     PanelPluginUserBox->ImageHeight = PanelPluginUserBox->height() - (Big ? 36 : 30);
@@ -411,6 +435,13 @@ void TFormPluginClient::PicButtonRestoreClick() {
     RememberBounds(b);
 }
 
+WinControl* TFormPluginClient::UserColumn() const { return PanelPluginUserBox; }
+
+void TFormPluginClient::ShowSizeButton() {
+    PicButtonMax->setVisible(!BigMode_);
+    PicButtonRestore->setVisible(BigMode_);
+}
+
 void TFormPluginClient::PicButtonMinClick() {
     ReleaseCapture();
     SendMessageW(handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
@@ -474,6 +505,11 @@ LRESULT TFormPluginClient::windowProc(UINT message, WPARAM wParam, LPARAM lParam
             PendingWindowError() = std::current_exception();
         }
         return 0;
+    }
+    if (HandleTrayMessage(message, wParam, lParam)) return 0;
+    if (message == WM_HELP) {  // F1 anywhere in the window
+        ActionHelpExecute();
+        return TRUE;
     }
     if (message == WM_DESTROY) Platform.SetOwnerWindow(nullptr);
     return Form::windowProc(message, wParam, lParam);
