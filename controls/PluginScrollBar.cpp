@@ -289,6 +289,8 @@ TISScrollBarReplacer::TISScrollBarReplacer(WinControl* Control, const TScrollBar
     CreateBars();
     if (Control) Control->invalidate();
     if (TISScrollBarReplacerMgr* manager = TISScrollBarReplacerMgr::Instance()) manager->Register(Control, this);
+    // A control that is already on screen gets its bars now rather than at its next message.
+    if (Control && Control->handleAllocated()) Update(WM_PAINT);
 }
 
 TISScrollBarReplacer::~TISScrollBarReplacer() {
