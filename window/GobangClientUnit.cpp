@@ -465,7 +465,9 @@ void TFormPluginClient::PluginShare501Initialize() {
         // The music check box of the options starts unticked.
         if (GameBoard_) GameBoard_->Client().SetMusic(ini->ReadBool("Option", "OpenMusic", false) ? 1 : 0);
     }
-    BackFileName.clear();  // loading a background file belongs to the option panel's handler
+    // A background file named in the options is checked as the background handler does.
+    if (!BackFileName.empty()) BackgroundNoChange();
+    BackFileName.clear();
     // The title band shows the game's name only: the home picture sits at x 96 just
     // below the title's line, so a longer title (the table's caption is the window's
     // system title anyway) would run under it.

@@ -145,3 +145,13 @@ TEST(TableTitleBand, SizeButtonRestoresAndMaximises) {
     PumpMessages(20);
     EXPECT_EQ(1024, WindowWidth(t.table.window));
 }
+
+TEST(TableTitleBand, Captures) {
+    GameTable t;
+    t.ServerState(RunningGame(0, {{7, 7}, {8, 6}}));
+    t.BringToFront();
+    EXPECT_TRUE(SaveWindowPng(t.table.window, "table-info-big.png"));
+    ClickAt(TitleBand(t.table.window), 900 + 12, 8 + 10);  // restore: the small window
+    t.BringToFront();
+    EXPECT_TRUE(SaveWindowPng(t.table.window, "table-info-small.png"));
+}
