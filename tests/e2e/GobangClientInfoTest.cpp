@@ -56,6 +56,31 @@ int WindowWidth(HWND window) {
     return r.right - r.left;
 }
 
+// The plug-in's option file (beside the library, named after the class ID).
+std::string OptionFile() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(penta::e2e::Plugin().module(), path, MAX_PATH);
+    std::string file(path);
+    file.resize(file.find_last_of("\\/") + 1);
+    const std::wstring id(kPluginClassIDText);
+    return file + std::string(id.begin(), id.end()) + ".ini";
+}
+
+// Sets an option (GBK texts, as the plug-in reads them) for the life of the object, then removes it.
+class OptionValue {
+public:
+    OptionValue(std::string section, std::string key, const std::string& value)
+        : section_(std::move(section)), key_(std::move(key)) {
+        WritePrivateProfileStringA(section_.c_str(), key_.c_str(), value.c_str(), OptionFile().c_str());
+    }
+    ~OptionValue() { WritePrivateProfileStringA(section_.c_str(), key_.c_str(), nullptr, OptionFile().c_str()); }
+    OptionValue(const OptionValue&) = delete;
+    OptionValue& operator=(const OptionValue&) = delete;
+
+private:
+    std::string section_, key_;
+};
+
 // The screenshot button of the big layout, in the title band.
 constexpr POINT kScreenButton{488 + 12, 5 + 10};
 
@@ -154,4 +179,32 @@ TEST(TableTitleBand, Captures) {
     ClickAt(TitleBand(t.table.window), 900 + 12, 8 + 10);  // restore: the small window
     t.BringToFront();
     EXPECT_TRUE(SaveWindowPng(t.table.window, "table-info-small.png"));
+}
+
+namespace {
+HWND g_helpWindow = nullptr;
+int g_helpCount = 0;
+LRESULT CALLBACK CountHelp(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->message == WM_HELP && call->hwnd == g_helpWindow) ++g_helpCount;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+} // namespace
+
+TEST(TableTitleBand, F1AsksTheWindowForHelp) {
+    const OptionValue noLink("URL", "帮助链接地址", ""); // nothing to open in a test
+    GameTable t;
+    g_helpWindow = t.table.window;
+    g_helpCount = 0;
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CountHelp, nullptr, GetCurrentThreadId());
+    SetForegroundWindow(t.table.window);
+    SetFocus(t.board);
+    INPUT keys[2] = {};
+    keys[0].type = keys[1].type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = keys[1].ki.wVk = VK_F1;
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+    PumpMessages(100);
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(1, g_helpCount);
 }
