@@ -73,7 +73,7 @@ public:
     bool IsBigLayout() const override { return true; }
     void BeginRelayout(std::uint8_t, bool) override {}
     void PaintChanges() override {}
-    void DrawStone(TCell, std::uint8_t, TStonePicture, std::int32_t) override {}
+    void DrawStone(TCell, TStoneColor, TStonePicture, std::int32_t) override {}
     void EraseCell(TCell) override {}
     void DrawLastMoveMark(TCell) override {}
     void WipeHover() override {}
@@ -82,7 +82,7 @@ public:
     void SetBoardCursor(TBoardCursor) override {}
     void ReleaseMouseCapture() override {}
     std::optional<TPoint> MousePosition() const override { return std::nullopt; }
-    void DrawSeatColor(TSeatSide, std::uint8_t) override {}
+    void DrawSeatColor(TSeatSide, TStoneColor) override {}
     void DrawResultPicture(TSeatSide, TResultPicture) override {}
     void DrawRequestMark(TSeatSide, TRequestKind) override {}
     void WipeRequestMark(TSeatSide) override {}
@@ -95,7 +95,7 @@ public:
     void ShowStepSwitch(bool) override {}
     bool ConfirmWarning(const std::string&) override { return false; }
     bool IsDialogFree() override { return false; }
-    int AskConfirmation(const std::string&, const std::string&, int) override { return 0; }
+    TDialogResult AskConfirmation(const std::string&, const std::string&, int) override { return drTimeout; }
     bool IsRegistered() const override { return false; }
     void Send(const std::string&) override {}
     void SendCommand(const std::string&) override {}

@@ -79,8 +79,8 @@ public:
     void SetLifeCount(int) override {}
     bool InModal() override { return false; }
     void ResetInModal() override {}
-    int ShowModal() override { return 1; }
-    void SetModalResult(int) override {}
+    int ShowModal() override { return drOK; }
+    void SetModalResult(TDialogResult) override {}
 };
 
 struct BenchTable {

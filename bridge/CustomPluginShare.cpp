@@ -299,8 +299,7 @@ bool TCustomPluginShare::AskDialog(const std::string& Caption, std::uint8_t Mode
     PluginDialog_->SetMode(Mode);
     PluginDialog_->SetText(Text);
     PluginDialog_->SetLifeCount(LifeCount);
-    int result = PluginDialog_->ShowModal();
-    return result == drOK || result == drYes;
+    return IsConsent(PluginDialog_->ShowModal());
 }
 
 // ---- Packets ----

@@ -139,7 +139,7 @@ public:
     virtual void ExpelPlayer(std::int64_t TargetID);
     virtual void SendExpel(std::uint8_t Kind, const std::string& Reason, std::int64_t TargetID);
     virtual void SendAdminText(const std::string& Text);
-    virtual void ChangeSeat(std::uint8_t Seat, std::uint8_t Seated);
+    virtual void ChangeSeat(std::uint8_t Seat, bool Seated);
     virtual void SendReady();
     virtual void SendUserData(std::span<const std::uint8_t> Data, std::int64_t ToUserID);
     virtual void SendSeatData(std::span<const std::uint8_t> Data);
@@ -149,7 +149,7 @@ public:
     virtual void SendAskLeave(std::int64_t UserID);
     virtual void SendBecomeVip();
     virtual void SendVisitSpace(std::int64_t UserID);
-    virtual void SendLookPermission(std::uint8_t Allow, std::int64_t UserID);
+    virtual void SendLookPermission(bool Allow, std::int64_t UserID);
     virtual void SendMood(std::uint8_t Kind, const std::string& Text, std::int64_t AddresseeID,
                           std::int64_t SenderID);
     virtual void SendAdminKick(std::uint8_t Kind, const std::string& Reason, std::int64_t TargetID);

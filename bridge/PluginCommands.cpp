@@ -36,8 +36,8 @@ const char* SafeBoxCodeText(std::uint8_t code) {
 
 } // namespace
 
-void TCustomPluginShare::ChangeSeat(std::uint8_t Seat, std::uint8_t Seated) {
-    if (Blocked_ || ((Seated != 0) == MySeated_ && Seat == MySeat_)) return;
+void TCustomPluginShare::ChangeSeat(std::uint8_t Seat, bool Seated) {
+    if (Blocked_ || (Seated == MySeated_ && Seat == MySeat_)) return;
     if (!Seated && PluginDialog_) {
         if (PluginDialog_->InModal()) return;
         if (!AskDialog("确认", 1, "您确定真的要离开位置吗？", 30)) return;
@@ -136,8 +136,7 @@ void TCustomPluginShare::ExpelPlayer(std::int64_t TargetID) {
         PluginDialog_->SetMode(2);
         PluginDialog_->SetText("");
         PluginDialog_->SetLifeCount(30);
-        int result = PluginDialog_->ShowModal();
-        if (result != drOK && result != drYes) return;
+        if (!IsConsent(PluginDialog_->ShowModal())) return;
         int index = PluginDialog_->GetSelectedIndex();
         if (index >= 0 && index < int(kExpelReasons.size())) reason = kExpelReasons[std::size_t(index)];
     }
@@ -207,8 +206,7 @@ void TCustomPluginShare::AdminKickPlayer(std::uint8_t Kind, std::int64_t TargetI
         PluginDialog_->SetMode(2);
         PluginDialog_->SetText("");
         PluginDialog_->SetLifeCount(60);
-        int result = PluginDialog_->ShowModal();
-        if (result != drOK && result != drYes) return;
+        if (!IsConsent(PluginDialog_->ShowModal())) return;
         int index = PluginDialog_->GetSelectedIndex();
         if (index >= 0 && index < int(kKickReasons.size())) reason = kKickReasons[std::size_t(index)];
     }
@@ -262,7 +260,7 @@ void TCustomPluginShare::DoSafeBox(std::span<const std::uint8_t> Reply) {
     if (PluginClient_) PluginClient_->SafeBoxResult(Reply, text);
 }
 
-void TCustomPluginShare::SendLookPermission(std::uint8_t Allow, std::int64_t UserID) {
+void TCustomPluginShare::SendLookPermission(bool Allow, std::int64_t UserID) {
     if (Blocked_) return;
     SendPacket(0, outbound::LookPermission(MyUserID_, UserID, Allow));
 }

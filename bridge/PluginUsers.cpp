@@ -95,7 +95,7 @@ void TCustomPluginShare::DoUserList(int Count, const STRU_PLUGIN_USERINFO* Recor
     }
     if (PluginClient_) PluginClient_->AddUserList(Count, Records);
     if (PluginUser_) PluginUser_->AddUserList(Count, Records);
-    if (!MySeated_) ChangeSeat(MySeat_, 1);
+    if (!MySeated_) ChangeSeat(MySeat_, true);
 }
 
 void TCustomPluginShare::DoUserEnter(const STRU_PLUGIN_USERINFO& Rec) {

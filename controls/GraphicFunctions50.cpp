@@ -76,7 +76,6 @@ private:
 
 HRGN BitmapToRegion(const Graphic* graphic, TColor transparentColor, int tolerance) {
     if (!graphic || graphic->empty() || graphic->width() <= 0 || graphic->height() <= 0) return nullptr;
-    const TColor transparent = colorToRGB(transparentColor);
     // Any graphic that is not our 32-bit bitmap is drawn into one first.
     const Bitmap* bitmap = dynamic_cast<const Bitmap*>(graphic);
     std::unique_ptr<Bitmap> rendered;
@@ -85,11 +84,16 @@ HRGN BitmapToRegion(const Graphic* graphic, TColor transparentColor, int toleran
         rendered->canvas().draw(0, 0, *graphic);
         bitmap = rendered.get();
     }
+    return BitmapRowsToRegion(*bitmap, bitmap->height(), transparentColor, tolerance);
+}
+
+HRGN BitmapRowsToRegion(const Bitmap& bitmap, int rows, TColor transparentColor, int tolerance) {
+    if (bitmap.empty()) return nullptr;
     GdiFlush();
     RegionBuilder builder;
-    forEachOpaqueRun(reinterpret_cast<const std::uint8_t*>(bitmap->pixels()), bitmap->width(), bitmap->height(),
-                     static_cast<std::ptrdiff_t>(bitmap->width()) * 4, transparent, tolerance,
-                     [&](const PixelRun& run) { builder.add(run); });
+    forEachOpaqueRun(reinterpret_cast<const std::uint8_t*>(bitmap.pixels()), bitmap.width(),
+                     std::clamp(rows, 0, bitmap.height()), static_cast<std::ptrdiff_t>(bitmap.width()) * 4,
+                     colorToRGB(transparentColor), tolerance, [&](const PixelRun& run) { builder.add(run); });
     return builder.finish();
 }
 

@@ -13,6 +13,8 @@ using penta::ColorDistance;
 // A region of every pixel farther than `tolerance` from `transparentColor`; the
 // caller owns it. Null when there is no graphic; empty when every pixel is transparent.
 HRGN BitmapToRegion(const penta::Graphic* graphic, penta::TColor transparentColor, int tolerance);
+// The same region of the first `rows` rows of a bitmap only; null when it is empty.
+HRGN BitmapRowsToRegion(const penta::Bitmap& bitmap, int rows, penta::TColor transparentColor, int tolerance);
 
 // Pixels of exactly `color` become white, all others black.
 bool MakeMaskBitmap(penta::Bitmap* bitmap, penta::TColor color);

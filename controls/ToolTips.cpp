@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/GbkText.h"
 #include "framework/Module.h"
 
 namespace penta {
@@ -47,7 +48,7 @@ void ToolTips::Refresh(HWND owner) {
     texts_.clear();
     for (const auto& [control, hint] : hints_) {
         if (!control->visible()) continue;
-        texts_.push_back(gbkToWide(hint));
+        texts_.push_back(WideFromGbk(hint));
         TOOLINFOW info{};
         info.cbSize = sizeof info;
         info.uFlags = TTF_SUBCLASS;

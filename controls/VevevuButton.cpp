@@ -171,6 +171,11 @@ TPictureButton::TPictureButton(Component* owner) : GraphicControl(owner) {
     hoverTimer_->onTimer = [this] { UpdateHot(); };
 }
 
+void TPictureButton::LoadFaces(const std::wstring& name) {
+    Picture* faces[4] = {&CommPicture(), &DownPicture(), &GrayPicture(), &MovePicture()};
+    for (int i = 0; i < 4; ++i) faces[i]->loadFromResource((name + static_cast<wchar_t>(L'1' + i)).c_str());
+}
+
 TPictureButton::~TPictureButton() {
     beginDestroy();
     pictures_[dsCommon]->onChange = nullptr;

@@ -75,6 +75,9 @@ public:
     void SetMovePicture(const penta::Picture* value) { MovePicture().assign(value); }
     void SetDownPicture(const penta::Picture* value) { DownPicture().assign(value); }
     void SetGrayPicture(const penta::Picture* value) { GrayPicture().assign(value); }
+    // The four faces from the resources name + "1" (normal), "2" (pressed), "3"
+    // (disabled) and "4" (pointer over it); a missing one stays empty.
+    void LoadFaces(const std::wstring& name);
 
     int OffsetX() const { return offsetX_; }
     void SetOffsetX(int value) { offsetX_ = value; }

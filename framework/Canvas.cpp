@@ -1,7 +1,7 @@
 #include "framework/Canvas.h"
 
+#include "common/GbkText.h"
 #include "framework/Graphics.h"
-#include "framework/Module.h"
 
 namespace penta {
 
@@ -201,20 +201,20 @@ void Canvas::prepareText() {
 
 void Canvas::drawText(std::string_view text, RECT rect, UINT flags) {
     prepareText();
-    std::wstring wide = gbkToWide(text);
+    std::wstring wide = WideFromGbk(text);
     selectFontFor(wide);
     DrawTextW(dc_, wide.c_str(), static_cast<int>(wide.size()), &rect, flags | DT_NOPREFIX);
 }
 
 void Canvas::textOut(int x, int y, std::string_view text) {
     prepareText();
-    std::wstring wide = gbkToWide(text);
+    std::wstring wide = WideFromGbk(text);
     selectFontFor(wide);
     TextOutW(dc_, x, y, wide.c_str(), static_cast<int>(wide.size()));
 }
 
 SIZE Canvas::textExtent(std::string_view text) {
-    std::wstring wide = gbkToWide(text);
+    std::wstring wide = WideFromGbk(text);
     selectFontFor(wide);
     SIZE size{0, 0};
     GetTextExtentPoint32W(dc_, wide.c_str(), static_cast<int>(wide.size()), &size);

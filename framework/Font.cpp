@@ -1,6 +1,6 @@
 #include "framework/Font.h"
 
-#include "framework/Module.h"
+#include "common/GbkText.h"
 
 namespace penta {
 
@@ -68,7 +68,7 @@ bool Font::sameFace(const Font& o) const {
            underline_ == o.underline_ && charset_ == o.charset_;
 }
 
-HFONT Font::createHandle() const { return createHandle(gbkToWide(name_), charset_); }
+HFONT Font::createHandle() const { return createHandle(WideFromGbk(name_), charset_); }
 
 HFONT Font::createHandle(const std::wstring& face, BYTE charset) const {
     LOGFONTW lf{};

@@ -1,6 +1,6 @@
 #include "framework/Form.h"
 
-#include "framework/Module.h"
+#include "common/GbkText.h"
 
 namespace penta {
 
@@ -29,7 +29,7 @@ LRESULT Form::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void Form::captionChanged() {
-    if (hwnd_) SetWindowTextW(hwnd_, gbkToWide(caption()).c_str());
+    if (hwnd_) SetWindowTextW(hwnd_, WideFromGbk(caption()).c_str());
 }
 
 Form* parentForm(Control* control) {

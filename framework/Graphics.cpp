@@ -245,4 +245,12 @@ bool Picture::loadFromResource(const wchar_t* name) {
     return true;
 }
 
+bool loadJpegResource(Bitmap& target, const wchar_t* name) {
+    Picture picture;
+    const auto bytes = moduleResource(name, L"JPEG");
+    if (bytes.empty() || !picture.loadFromMemory(bytes) || !picture.graphic()) return false;
+    target.assign(*picture.graphic());
+    return true;
+}
+
 }  // namespace penta

@@ -125,4 +125,8 @@ private:
     std::unique_ptr<Bitmap> bitmap_;
 };
 
+// A resource of type "JPEG" of our module into `target`; false, and `target`
+// unchanged, when it is missing or no picture.
+bool loadJpegResource(Bitmap& target, const wchar_t* name);
+
 }  // namespace penta

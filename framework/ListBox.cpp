@@ -1,6 +1,6 @@
 #include "framework/ListBox.h"
 
-#include "framework/Module.h"
+#include "common/GbkText.h"
 
 namespace penta {
 
@@ -33,7 +33,7 @@ void ListBox::fill() {
     if (!hwnd_) return;
     SendMessageW(hwnd_, LB_RESETCONTENT, 0, 0);
     for (const std::string& item : items_) {
-        std::wstring wide = gbkToWide(item);
+        std::wstring wide = WideFromGbk(item);
         SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
     }
     SendMessageW(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(pendingIndex_), 0);

@@ -1,13 +1,11 @@
 #pragma once
 // Our own module (the DLL, or the program when linked statically into a test) and
-// its resources; GBK text on screen.
+// its resources.
 
 #include <windows.h>
 
 #include <cstdint>
 #include <span>
-#include <string>
-#include <string_view>
 
 namespace penta {
 
@@ -17,13 +15,6 @@ HINSTANCE moduleInstance();
 // The bytes of a resource of our module; empty when it does not exist.
 std::span<const std::uint8_t> moduleResource(const wchar_t* name, const wchar_t* type);
 
-// GBK (code page 936) bytes to UTF-16 for the W functions, and back.
-std::wstring gbkToWide(std::string_view gbk);
-std::string wideToGbk(std::wstring_view wide);
-
-}  // namespace penta
-
-namespace penta {
 // A cursor resource of our module (shared, never destroyed); the arrow when missing.
 HCURSOR moduleCursor(const wchar_t* name);
 }  // namespace penta

@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "common/GbkText.h"
 #include "framework/Module.h"
 
 namespace penta {
@@ -101,7 +102,7 @@ void WinControl::createHandle() {
     if (visible_) style |= WS_VISIBLE;
     if (!enabled_) style |= WS_DISABLED;
     DWORD exStyle = params.exStyle | (parentWindow ? WS_EX_NOPARENTNOTIFY : 0);
-    std::wstring title = gbkToWide(caption());
+    std::wstring title = WideFromGbk(caption());
     HWND hwnd = CreateWindowExW(exStyle, params.className.c_str(), title.c_str(), style, left_, top_, width_,
                                 height_, parentWindow, nullptr, moduleInstance(), nullptr);
     if (!hwnd) return;

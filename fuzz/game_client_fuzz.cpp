@@ -24,7 +24,7 @@ void CheckConsistent(const TGobangClient& c) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     TTable t;
     t.Prompts.WarningAnswers = {true, false, true};
-    t.Prompts.DialogAnswers = {1, 2, 1};
+    t.Prompts.DialogAnswers = {drOK, drCancel, drOK};
     StartGame(t, size > 0 ? data[0] & 1 : 0, {.Forbidden = true, .FifthChoice = size > 1 && (data[1] & 1)});
     TGobangClient& c = t.Client;
     std::span<const std::uint8_t> rest(data, size);

@@ -1,9 +1,15 @@
 // TGobangClient: what the board and the seats show — stones, marks, hover,
 // cursors, seat labels and pictures, the step switch and the re-layout order.
 #include "bridge/CustomPluginShare.h"
+#include "common/StringFunctions50.h"
 #include "game/GobangClient.h"
 
 using namespace penta;
+
+namespace {
+// A seat's name label leaves out the control codes 0 to 30 and the byte 255.
+const ByteSet kNameBytes = ByteRange(31, 254);
+} // namespace
 
 // ---- Stones and marks ----------------------------------------------------------------------
 
@@ -13,10 +19,10 @@ std::int32_t TGobangClient::ShownNumber(std::int32_t Number) const {
     return Number > 6 ? Number - 2 : Number;
 }
 
-void TGobangClient::DrawStone(TCell Cell, std::uint8_t Colour, std::int32_t Number, std::uint8_t WithNumber) {
+void TGobangClient::DrawStone(TCell Cell, TStoneColor Colour, std::int32_t Number, bool WithNumber) {
     if (Colour > kWhite || !Cell.OnBoard()) return;
     TStonePicture picture = TStonePicture::Plain;
-    if (Highlight[Cell.Index()] == 1) picture = ForbiddenKind != 0 ? TStonePicture::Loss : TStonePicture::Win;
+    if (Highlight[Cell.Index()] == 1) picture = ForbiddenKind != fkNone ? TStonePicture::Loss : TStonePicture::Win;
     View.DrawStone(Cell, Colour, picture, WithNumber ? ShownNumber(Number) : -1);
     const TStoneRecord drawn{Cell, Colour, Number, WithNumber};
     if (FifthChoiceRule && MoveCount == 4) FifthA = drawn;
@@ -28,7 +34,7 @@ void TGobangClient::EraseCell(TCell Cell) {
     if (Cell.OnBoard()) View.EraseCell(Cell);
 }
 
-void TGobangClient::MarkLastMove(TCell Cell, std::uint8_t Remove) {
+void TGobangClient::MarkLastMove(TCell Cell, bool Remove) {
     if (!Cell.OnBoard()) return;
     if (!Remove) {
         View.DrawLastMoveMark(Cell);
@@ -60,7 +66,7 @@ void TGobangClient::MouseMove(std::int32_t X, std::int32_t Y) {
         return;
     }
     if (IsGameRunning() && !BothSeated()) return;
-    const bool big = BigBoard != 0;
+    const bool big = BigBoard;
     const TPoint p{X + kMouseToBoard.X, Y + kMouseToBoard.Y};
     const TCell cell = PixelToCell(big, p);
     MoveHover(cell);
@@ -98,12 +104,7 @@ void TGobangClient::UpdatePlayerLabels() {
         TSeatLabels labels;
         labels.AvatarVisible = true;
         if (user != 0) {
-            std::string name;
-            for (char c : DisplayName(user)) {
-                const auto b = static_cast<unsigned char>(c);
-                if (b > 30 && b != 255) name += c;
-            }
-            labels.Name = hiding && user != me ? "****" : name;
+            labels.Name = hiding && user != me ? "****" : FilterChars(DisplayName(user), kNameBytes);
             labels.NameVisible = true;
             labels.HintVisible = false;
         } else if (seated && running) {
@@ -151,28 +152,28 @@ void TGobangClient::DrawResultPictures() {
     }
 }
 
-void TGobangClient::DrawRequestMark(TRequestKind Kind, std::uint8_t Seat, std::uint8_t Wipe) {
+void TGobangClient::DrawRequestMark(TRequestKind Kind, std::uint8_t Seat, bool Wipe) {
     if (Seat > 1) return;
     const TSeatSide side = SideOf(Seat);
     if (Wipe) {
         View.WipeRequestMark(side);
         return;
     }
-    if (Kind == TRequestKind::Draw && !(Players[Seat].UndoAsked == 1 && IsGameRunning()))
+    if (Kind == TRequestKind::Draw && !(Players[Seat].UndoAsked && IsGameRunning()))
         View.DrawRequestMark(side, TRequestKind::Draw);
-    if (Kind == TRequestKind::Undo && Players[Seat].DrawAsked != 1) View.DrawRequestMark(side, TRequestKind::Undo);
+    if (Kind == TRequestKind::Undo && !Players[Seat].DrawAsked) View.DrawRequestMark(side, TRequestKind::Undo);
 }
 
 void TGobangClient::RedrawRequestMarks() {
     for (std::uint8_t seat = 0; seat < 2; ++seat) {
-        if (Players[seat].Ready == 1 && !IsGameRunning()) continue;
-        if (Players[seat].DrawAsked == 1) {
-            DrawRequestMark(TRequestKind::Draw, seat, 1);
-            DrawRequestMark(TRequestKind::Draw, seat, 0);
+        if (Players[seat].Ready && !IsGameRunning()) continue;
+        if (Players[seat].DrawAsked) {
+            DrawRequestMark(TRequestKind::Draw, seat, true);
+            DrawRequestMark(TRequestKind::Draw, seat, false);
         }
-        if (Players[seat].UndoAsked == 1) {
-            DrawRequestMark(TRequestKind::Undo, seat, 1);
-            DrawRequestMark(TRequestKind::Undo, seat, 0);
+        if (Players[seat].UndoAsked) {
+            DrawRequestMark(TRequestKind::Undo, seat, true);
+            DrawRequestMark(TRequestKind::Undo, seat, false);
         }
     }
 }
@@ -187,10 +188,10 @@ void TGobangClient::AvatarMouseDown(std::uint8_t Seat, TMouseButton Button) {
 
 // ---- Step switch ---------------------------------------------------------------------------------
 
-void TGobangClient::UpdateStepImage() { View.ShowStepSwitch(ShowNumbers == 1); }
+void TGobangClient::UpdateStepImage() { View.ShowStepSwitch(ShowNumbers); }
 
 bool TGobangClient::StepSwitchHot(std::int32_t X, std::int32_t Y) const {
-    return StepSwitchActiveArea(BigBoard != 0).Contains({X, Y});
+    return StepSwitchActiveArea(BigBoard).Contains({X, Y});
 }
 
 void TGobangClient::StepSwitchMouseDown(std::int32_t X, std::int32_t Y) {
@@ -207,7 +208,7 @@ void TGobangClient::StepSwitchMouseDown(std::int32_t X, std::int32_t Y) {
 
 void TGobangClient::Resize() {
     BigBoard = View.IsBigLayout() ? 1 : 0;
-    View.BeginRelayout(MySeatIndex(), NoStepClock != 0);
+    View.BeginRelayout(MySeatIndex(), NoStepClock);
     DrawResultPictures();
     UpdateStepImage();
     RedrawStones(ShowNumbers);
@@ -219,7 +220,7 @@ void TGobangClient::Resize() {
     if (!running || !BothSeated()) SetClocksFromSeats();
     if (!running) {
         for (std::uint8_t seat = 0; seat < 2; ++seat)
-            if (Players[seat].Ready == 1) DrawReadyMark(seat);
+            if (Players[seat].Ready) DrawReadyMark(seat);
         MarkResult(WinKind, ForbiddenKind, ResultColor);
     }
     RedrawRequestMarks();

@@ -97,7 +97,7 @@ void TCustomPluginClient::UserStandUp(std::uint8_t, std::int64_t) {}
 void TCustomPluginClient::SendPluginReady() {
     if (Share) Share->SendPluginReady();
 }
-void TCustomPluginClient::ChangeSeat(std::uint8_t Seat, std::uint8_t Seated) {
+void TCustomPluginClient::ChangeSeat(std::uint8_t Seat, bool Seated) {
     if (Share) Share->ChangeSeat(Seat, Seated);
 }
 void TCustomPluginClient::SendReady() {
@@ -115,7 +115,7 @@ void TCustomPluginClient::SendChatText(const std::string& Text) {
 void TCustomPluginClient::SendSafeBox(std::span<const std::uint8_t, 61> Request) {
     if (Share) Share->SendSafeBox(Request);
 }
-void TCustomPluginClient::SendLookPermission(std::uint8_t Allow, std::int64_t UserID) {
+void TCustomPluginClient::SendLookPermission(bool Allow, std::int64_t UserID) {
     if (Share) Share->SendLookPermission(Allow, UserID);
 }
 void TCustomPluginClient::ShowActionEditor() {

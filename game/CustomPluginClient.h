@@ -66,13 +66,13 @@ public:
                              std::int64_t UserID);
     virtual void UserStandUp(std::uint8_t Seat, std::int64_t UserID);
     virtual void SendPluginReady();
-    virtual void ChangeSeat(std::uint8_t Seat, std::uint8_t Seated);
+    virtual void ChangeSeat(std::uint8_t Seat, bool Seated);
     virtual void SendReady();
     virtual void SendUserData(std::span<const std::uint8_t> Data, std::int64_t ToUserID);
     virtual void SendSeatData(std::span<const std::uint8_t> Data);
     virtual void SendChatText(const std::string& Text);
     virtual void SendSafeBox(std::span<const std::uint8_t, 61> Request);
-    virtual void SendLookPermission(std::uint8_t Allow, std::int64_t UserID);
+    virtual void SendLookPermission(bool Allow, std::int64_t UserID);
     virtual void ShowActionEditor();
     virtual void ShowOptionPanel();
     virtual void OptionsAccepted();

@@ -4,12 +4,12 @@
 
 #include "bridge/CustomPluginShare.h"
 #include "game/GobangClient.h"
+#include "window/PanelBases.h"
 
 using namespace penta;
 
 namespace {
 constexpr int kRequestDialogLife = 10;
-bool IsConsent(int result) { return result == 1 || result == 6; }
 } // namespace
 
 // ---- Seats, ready and start -------------------------------------------------------------
@@ -18,7 +18,7 @@ void TGobangClient::UserSitDown(const std::string& NickName, std::int32_t FaceNo
                                 std::int64_t UserID) {
     if (Seat > 1) return;
     Players[Seat].UserID = UserID;
-    Players[Seat].Ready = 0;
+    Players[Seat].Ready = false;
     if (Share && Share->FindUser(UserID)) {
         std::string dir;
         GetFacePath(dir);
@@ -32,7 +32,7 @@ void TGobangClient::UserSitDown(const std::string& NickName, std::int32_t FaceNo
 void TGobangClient::UserStandUp(std::uint8_t Seat, std::int64_t UserID) {
     if (Seat > 1) return;
     Players[Seat].UserID = 0;
-    Players[Seat].Ready = 0;
+    Players[Seat].Ready = false;
     UpdatePlayerLabels();
     View.PaintChanges();
 }
@@ -48,7 +48,7 @@ void TGobangClient::Finalize() { PlaySound("Public_Exit.wav"); }
 
 void TGobangClient::StartClick() {
     if (IsGameRunning()) return;
-    Players[MySeatIndex()].Ready = 1;
+    Players[MySeatIndex()].Ready = true;
     Board = EmptyBoard();
     SendReady();
     UpdateButtons();
@@ -57,7 +57,7 @@ void TGobangClient::StartClick() {
 
 void TGobangClient::UserReady(std::uint8_t Seat) {
     if (Seat > 1) return;
-    Players[Seat].Ready = 1;
+    Players[Seat].Ready = true;
     UpdatePlayerLabels();
     DrawReadyMark(Seat);
     View.PaintChanges();
@@ -73,7 +73,7 @@ void TGobangClient::GameStart() {
 void TGobangClient::GameOver() {
     View.SetBoardCursor(TBoardCursor::Default);
     View.ReleaseMouseCapture();
-    Players[0].Ready = Players[1].Ready = 0;
+    Players[0].Ready = Players[1].Ready = false;
     UpdatePlayerLabels();
     UpdateButtons();
     SetMusic(MusicOn);
@@ -84,7 +84,7 @@ void TGobangClient::GameOver() {
 
 void TGobangClient::ClearRequests() {
     for (std::uint8_t seat = 0; seat < 2; ++seat) {
-        Players[seat].DrawAsked = Players[seat].UndoAsked = 0;
+        Players[seat].DrawAsked = Players[seat].UndoAsked = false;
         View.WipeRequestMark(SideOf(seat));
     }
 }
@@ -112,6 +112,21 @@ bool TGobangClient::ChooseFifthCandidate(TCell Cell) {
     return true;
 }
 
+bool TGobangClient::PutStone(TCell Cell, TStoneColor Color, bool MarkFirstMove) {
+    if (Board[Cell.Index()] != kEmptyCell) return false;
+    Board[Cell.Index()] = Color;
+    if (MoveCount == 0) LastStone = {};
+    if (!(MoveCount == 5 && FifthChoiceRule)) MarkLastMove(LastStone.Cell, true);
+    DrawStone(Cell, Color, MoveCount + 1, ShowNumbers);
+    if (MoveCount != 0 || MarkFirstMove) MarkLastMove(Cell, false);
+    if (IsGameRunning()) {
+        char text[32];
+        std::snprintf(text, sizeof text, "Point,%x,%x", Cell.X, Cell.Y);
+        SendToCompanion(text);
+    }
+    return true;
+}
+
 void TGobangClient::PlaceOwnStone(TCell Cell) {
     const std::uint8_t own = MySeatIndex();
     auto mayPlace = [&] {
@@ -120,7 +135,7 @@ void TGobangClient::PlaceOwnStone(TCell Cell) {
                MoveCount < kMaxMoves;
     };
     if (!mayPlace()) return;
-    const std::uint8_t color = Players[own].Color;
+    const TStoneColor color = Players[own].Color;
     if (ForbiddenRule && color == kBlack && MoveCount > 7 && CheckOwnForbidden(own, Cell)) {
         char text[160];
         std::snprintf(text, sizeof text, "出现 \"%s\"禁手。如果对方指出将被判负，是否继续？",
@@ -132,18 +147,8 @@ void TGobangClient::PlaceOwnStone(TCell Cell) {
     RefreshFifthCandidate();
     if (FifthChoiceRule && MoveCount == 6 && color == kWhite) {
         if (!ChooseFifthCandidate(Cell)) return;
-    } else {
-        if (Board[Cell.Index()] != kEmptyCell) return;
-        Board[Cell.Index()] = color;
-        if (MoveCount == 0) LastStone = {};
-        if (!(MoveCount == 5 && FifthChoiceRule)) MarkLastMove(LastStone.Cell, 1);
-        DrawStone(Cell, color, MoveCount + 1, ShowNumbers);
-        if (MoveCount != 0) MarkLastMove(Cell, 0);
-        if (IsGameRunning()) {
-            char text[32];
-            std::snprintf(text, sizeof text, "Point,%x,%x", Cell.X, Cell.Y);
-            SendToCompanion(text);
-        }
+    } else if (!PutStone(Cell, color, false)) {
+        return;
     }
     ClearRequests();
     Moves[++MoveCount] = Cell;
@@ -155,23 +160,11 @@ void TGobangClient::PlaceOwnStone(TCell Cell) {
     View.PaintChanges();
 }
 
-void TGobangClient::PlaceRemoteStone(std::uint8_t Seat, TCell Cell, std::int32_t, std::uint8_t Color) {
+void TGobangClient::PlaceRemoteStone(std::uint8_t Seat, TCell Cell, std::int32_t, TStoneColor Color) {
     if ((Seat == MySeatIndex() && IsSeated()) || !Cell.OnBoard() || Seat != SeatToMove) return;
     if (Color > kWhite || MoveCount >= kMaxMoves) return;
     RefreshFifthCandidate();
-    if (!(FifthChoiceRule && MoveCount == 6 && ChooseFifthCandidate(Cell))) {
-        if (Board[Cell.Index()] != kEmptyCell) return;
-        Board[Cell.Index()] = Color;
-        if (MoveCount == 0) LastStone = {};
-        if (!(MoveCount == 5 && FifthChoiceRule)) MarkLastMove(LastStone.Cell, 1);
-        DrawStone(Cell, Color, MoveCount + 1, ShowNumbers);
-        MarkLastMove(Cell, 0);
-        if (IsGameRunning()) {
-            char text[32];
-            std::snprintf(text, sizeof text, "Point,%x,%x", Cell.X, Cell.Y);
-            SendToCompanion(text);
-        }
-    }
+    if (!(FifthChoiceRule && MoveCount == 6 && ChooseFifthCandidate(Cell)) && !PutStone(Cell, Color, true)) return;
     Moves[++MoveCount] = Cell;
     ClearRequests();
     NextTurn();
@@ -183,40 +176,48 @@ void TGobangClient::PlaceRemoteStone(std::uint8_t Seat, TCell Cell, std::int32_t
 
 void TGobangClient::BoardMouseDown(TMouseButton Button, std::int32_t X, std::int32_t Y) {
     if (Button != TMouseButton::Left || !IsSeated() || !IsGameRunning() || !BothSeated()) return;
-    const TCell cell = MouseToCell(BigBoard != 0, {X, Y});
+    const TCell cell = MouseToCell(BigBoard, {X, Y});
     if (!cell.IsNone()) PlaceOwnStone(cell);
 }
 
 // ---- Swap ----------------------------------------------------------------------------------
 
-void TGobangClient::SwapClick() {
-    if (!(Players[MySeatIndex()].Color == kWhite || SwapRule || MoveCount == 3)) return;
+bool TGobangClient::MaySwap(std::uint8_t Seat) const {
+    return Players[Seat].Color == kWhite || SwapRule || MoveCount == 3;
+}
+
+void TGobangClient::ExchangeColors() {
     std::swap(Players[0].Color, Players[1].Color);
     NextTurn();
-    Swapped = 1;
-    SendSwap(MySeatIndex());
+    Swapped = true;
+}
+
+void TGobangClient::ShowExchangedColors() {
     DrawSeatColor(0);
     DrawSeatColor(1);
     View.PaintChanges();
 }
 
+void TGobangClient::SwapClick() {
+    if (!MaySwap(MySeatIndex())) return;
+    ExchangeColors();
+    SendSwap(MySeatIndex());
+    ShowExchangedColors();
+}
+
 void TGobangClient::SwapReceived(std::uint8_t Seat) {
-    if (Seat > 1 || Seat == MySeatIndex() || !(Players[Seat].Color == kWhite || SwapRule || MoveCount == 3)) return;
-    std::swap(Players[0].Color, Players[1].Color);
-    NextTurn();
-    Swapped = 1;
+    if (Seat > 1 || Seat == MySeatIndex() || !MaySwap(Seat)) return;
+    ExchangeColors();
     PlaySound("Chess_Swap.wav");
-    DrawSeatColor(0);
-    DrawSeatColor(1);
-    View.PaintChanges();
+    ShowExchangedColors();
 }
 
 // ---- Undo ----------------------------------------------------------------------------------
 
 void TGobangClient::UndoClick() {
     const std::uint8_t own = MySeatIndex();
-    Players[own].UndoAsked = 1;
-    DrawRequestMark(TRequestKind::Undo, own, 0);
+    Players[own].UndoAsked = true;
+    DrawRequestMark(TRequestKind::Undo, own, false);
     SendUndoRequest(own);
     UpdateButtons();
     View.PaintChanges();
@@ -226,8 +227,8 @@ void TGobangClient::UndoReceived(std::uint8_t Seat, std::uint8_t Value) {
     if (Seat > 1 || !IsGameRunning()) return;
     if (Value == 0) {
         if (Seat == MySeatIndex()) return;
-        Players[Seat].UndoAsked = 1;
-        DrawRequestMark(TRequestKind::Undo, Seat, 0);
+        Players[Seat].UndoAsked = true;
+        DrawRequestMark(TRequestKind::Undo, Seat, false);
         ShowNotice(true, "玩家" + DisplayName(Players[Seat].UserID) + "请求 \"悔棋\" ");
         if (IsSeated() && Prompts.IsDialogFree() &&
             IsConsent(Prompts.AskConfirmation("请求悔棋", "对方请求悔棋，同意请点击确定？", kRequestDialogLife)) &&
@@ -256,14 +257,14 @@ void TGobangClient::UndoReceived(std::uint8_t Seat, std::uint8_t Value) {
             // Under the fifth-move choice move 6 is black as well.
             const bool black = MoveCount % 2 == 1 || (FifthChoiceRule && MoveCount == 6);
             LastStone = {Moves[MoveCount], black ? kBlack : kWhite, MoveCount, ShowNumbers};
-            MarkLastMove(LastStone.Cell, 0);
+            MarkLastMove(LastStone.Cell, false);
         }
         NextTurn();
         View.WipeRequestMark(TSeatSide::Own);
         View.WipeRequestMark(TSeatSide::Other);
         if (Seat == SeatToMove) break;
     }
-    for (TPlayerExpand& p : Players) p.UndoAsked = p.DrawAsked = 0;
+    for (TPlayerExpand& p : Players) p.UndoAsked = p.DrawAsked = false;
     View.PaintChanges();
 }
 
@@ -271,8 +272,8 @@ void TGobangClient::UndoReceived(std::uint8_t Seat, std::uint8_t Value) {
 
 void TGobangClient::DrawClick() {
     const std::uint8_t own = MySeatIndex();
-    Players[own].DrawAsked = 1;
-    DrawRequestMark(TRequestKind::Draw, own, 0);
+    Players[own].DrawAsked = true;
+    DrawRequestMark(TRequestKind::Draw, own, false);
     if (IsGameRunning() && IsSeated()) SendDrawRequest(own);
     UpdateButtons();
     View.PaintChanges();
@@ -280,9 +281,9 @@ void TGobangClient::DrawClick() {
 
 void TGobangClient::DrawRequestReceived(std::uint8_t Seat) {
     if (Seat > 1) return;
-    Players[Seat].DrawAsked = 1;
+    Players[Seat].DrawAsked = true;
     if (Seat == MySeatIndex() || !IsGameRunning()) return;
-    DrawRequestMark(TRequestKind::Draw, Seat, 0);
+    DrawRequestMark(TRequestKind::Draw, Seat, false);
     View.PaintChanges();
     ShowNotice(true, "玩家" + DisplayName(Players[Seat].UserID) + "请求 \"和棋\" ");
     if (Prompts.IsDialogFree() && IsSeated()) {
@@ -303,8 +304,8 @@ void TGobangClient::LeaveClick() {
 
 // ---- Result -----------------------------------------------------------------------------------
 
-void TGobangClient::GameResultReceived(std::uint8_t Seat, std::uint8_t Type, std::uint8_t AWinKind,
-                                       std::uint8_t AForbiddenKind) {
+void TGobangClient::GameResultReceived(std::uint8_t Seat, TResultType Type, TPatternKind AWinKind,
+                                       TForbiddenKind AForbiddenKind) {
     if (Seat > 1 || Type == rtNone || Type == rtPause || Type == rtTermination) return;
     ResultSeat = Seat;
     ResultType = Type;
@@ -312,12 +313,12 @@ void TGobangClient::GameResultReceived(std::uint8_t Seat, std::uint8_t Type, std
     ForbiddenKind = AForbiddenKind;
     switch (Type) {
     case rtLine:
-        if (AWinKind != 0) PlaySound("GameOver.wav");
+        if (AWinKind != pkNone) PlaySound("GameOver.wav");
         break;
     case rtForbidden: PlaySound("Chess_Estop.wav"); break;
     case rtDraw:
-        DrawRequestMark(TRequestKind::Draw, 0, 0);
-        DrawRequestMark(TRequestKind::Draw, 1, 0);
+        DrawRequestMark(TRequestKind::Draw, 0, false);
+        DrawRequestMark(TRequestKind::Draw, 1, false);
         PlaySound("Public_Peace.wav");
         break;
     case rtBlackTimeout:
@@ -325,7 +326,7 @@ void TGobangClient::GameResultReceived(std::uint8_t Seat, std::uint8_t Type, std
     default: break;
     }
     DrawResultPictures();
-    const std::uint8_t color = Players[Seat].Color;
+    const TStoneColor color = Players[Seat].Color;
     MarkResult(AWinKind, AForbiddenKind, color);
     ResultColor = color;
     SendToCompanion(WinText(color));
@@ -339,12 +340,12 @@ TButtonStates TGobangClient::ButtonStates() const {
     const TPlayerExpand& own = Players[MySeatIndex()];
     const bool otherOccupied = Players[OtherSeatIndex()].UserID != 0;
     TButtonStates b;
-    b.Start = !running && own.Ready == 0 && seated;
+    b.Start = !running && !own.Ready && seated;
     b.Leave = !running && seated;
-    b.Draw = running && seated && own.DrawAsked == 0 && otherOccupied;
-    b.Swap = Swapped == 0 && MoveCount == 3 && SwapRule && running && seated && own.Color == kWhite;
+    b.Draw = running && seated && !own.DrawAsked && otherOccupied;
+    b.Swap = !Swapped && MoveCount == 3 && SwapRule && running && seated && own.Color == kWhite;
     b.Resign = running && seated && MoveCount > 10;
-    b.Undo = running && seated && otherOccupied && own.UndoAsked == 0 && MoveCount > 0;
+    b.Undo = running && seated && otherOccupied && !own.UndoAsked && MoveCount > 0;
     return b;
 }
 

@@ -13,10 +13,12 @@ inline constexpr int kCellCount = kBoardSize * kBoardSize;
 // 225 stones plus the entries of the fifth-move choice.
 inline constexpr int kMaxMoves = 228;
 
+// The colour of a stone or a seat. Records may carry other values (a result of
+// the table state names none with 254 or 255): they are kept, never drawn.
+enum TStoneColor : std::uint8_t { kBlack = 0, kWhite = 1 };
+
 // Board values: kEmptyCell or the colour of the stone.
 inline constexpr std::int32_t kEmptyCell = -1;
-inline constexpr std::uint8_t kBlack = 0;
-inline constexpr std::uint8_t kWhite = 1;
 
 struct TCell {
     std::int32_t X = -1;
@@ -46,9 +48,9 @@ inline constexpr std::uint8_t OtherSeat(std::uint8_t seat) { return static_cast<
 // fifth-move candidates).
 struct TStoneRecord {
     TCell Cell;
-    std::uint8_t Color = 0;
+    TStoneColor Color = kBlack;
     std::int32_t Number = 0;
-    std::uint8_t WithNumber = 0;
+    bool WithNumber = false;
 };
 
 } // namespace penta
@@ -56,10 +58,10 @@ struct TStoneRecord {
 // One seat of the table.
 struct TPlayerExpand {
     std::int64_t UserID = 0;     // 0: the seat is empty
-    std::uint8_t Ready = 0;      // announced readiness, until the game ends or the seat changes
-    std::uint8_t Color = 0;      // 0 black, 1 white
-    std::uint8_t DrawAsked = 0;  // a draw request of this seat is pending
-    std::uint8_t UndoAsked = 0;  // an undo request of this seat is pending
+    bool Ready = false;          // announced readiness, until the game ends or the seat changes
+    penta::TStoneColor Color = penta::kBlack;
+    bool DrawAsked = false;      // a draw request of this seat is pending
+    bool UndoAsked = false;      // an undo request of this seat is pending
     std::int32_t GameTime = 0;   // seconds left for the game; negative: exhausted
     std::int32_t StepTime = 0;   // seconds left for the move; negative: exhausted
 };

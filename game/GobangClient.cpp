@@ -27,8 +27,8 @@ TGobangClient::~TGobangClient() {
 
 std::uint8_t TGobangClient::SeatOfMove(std::int32_t N) const {
     if (N <= 0) return 0;
-    std::uint8_t color = static_cast<std::uint8_t>((N - 1) % 2);
-    if (FifthChoiceRule && (N == 6 || N == 7)) color = static_cast<std::uint8_t>(N % 2);
+    TStoneColor color = static_cast<TStoneColor>((N - 1) % 2);
+    if (FifthChoiceRule && (N == 6 || N == 7)) color = static_cast<TStoneColor>(N % 2);
     if (Players[1].Color == color) return 1;
     return 0;
 }
@@ -46,28 +46,30 @@ void TGobangClient::ResetGame() {
     Highlight.fill(0);
     WaitCountdown = 0;
     AbsentSeconds = 0;
-    for (TPlayerExpand& p : Players) p.DrawAsked = p.UndoAsked = 0;
+    for (TPlayerExpand& p : Players) p.DrawAsked = p.UndoAsked = false;
     ResultSeat = -1;
-    ResultType = WinKind = ForbiddenKind = 0;
-    Swapped = 0;
+    ResultType = rtNone;
+    WinKind = pkNone;
+    ForbiddenKind = fkNone;
+    Swapped = false;
     LastStone.Cell = kNoCell;
     HoverCell = PrevHoverCell = kNoCell;
     ForbiddenPoint = kNoCell;
     MoveCount = 0;
-    LastForbidden = 0;
+    LastForbidden = fkNone;
 }
 
-void TGobangClient::RedrawStones(std::uint8_t WithNumbers) {
+void TGobangClient::RedrawStones(bool WithNumbers) {
     Board = EmptyBoard();
     for (std::int32_t i = 1; i <= MoveCount; ++i) {
         const TCell cell = Moves[i];
         if (!cell.OnBoard()) continue; // a malformed table-state move
-        std::uint8_t color = static_cast<std::uint8_t>((i + 1) % 2);
+        TStoneColor color = static_cast<TStoneColor>((i + 1) % 2);
         if (!FifthChoiceRule) {
-            if (!LastStone.Cell.IsNone()) MarkLastMove(LastStone.Cell, 1);
+            if (!LastStone.Cell.IsNone()) MarkLastMove(LastStone.Cell, true);
             DrawStone(cell, color, i, WithNumbers);
             Board[cell.Index()] = color;
-            MarkLastMove(cell, 0);
+            MarkLastMove(cell, false);
         } else {
             if (i == 6) color = kBlack;
             DrawStone(cell, color, i, WithNumbers);
@@ -80,9 +82,9 @@ void TGobangClient::RedrawStones(std::uint8_t WithNumbers) {
                     EraseCell(other);
                 }
             }
-            if (MoveCount == 1) MarkLastMove(Moves[1], 0);
+            if (MoveCount == 1) MarkLastMove(Moves[1], false);
         }
-        if (i == MoveCount) MarkLastMove(cell, 0);
+        if (i == MoveCount) MarkLastMove(cell, false);
     }
 }
 
@@ -93,15 +95,15 @@ void TGobangClient::RefreshStones() {
 
 // ---- Rule engine ----------------------------------------------------------------------
 
-std::uint8_t TGobangClient::ForbiddenKindAt(std::uint8_t Seat, TCell Cell) const {
+TForbiddenKind TGobangClient::ForbiddenKindAt(std::uint8_t Seat, TCell Cell) const {
     if (Seat > 1) return fkNone;
-    return penta::ForbiddenKindAt(Board, Cell, Players[Seat].Color, ForbiddenRule != 0);
+    return penta::ForbiddenKindAt(Board, Cell, Players[Seat].Color, ForbiddenRule);
 }
 
 bool TGobangClient::CheckOwnForbidden(std::uint8_t Seat, TCell Cell) {
     ForbiddenPoint = kNoCell;
     if (!IsGameRunning() || Seat != SeatToMove || !Cell.OnBoard() || !ForbiddenRule) return false;
-    LastForbidden = 0;
+    LastForbidden = fkNone;
     if (MoveCount <= 7 || Board[Cell.Index()] != kEmptyCell) return false;
     LastForbidden = ForbiddenKindAt(Seat, Cell);
     if (LastForbidden == fkNone) return false;
@@ -109,16 +111,16 @@ bool TGobangClient::CheckOwnForbidden(std::uint8_t Seat, TCell Cell) {
     return true;
 }
 
-void TGobangClient::MarkPattern(std::uint8_t Color, TCell Cell, std::uint8_t Kind) {
+void TGobangClient::MarkPattern(TStoneColor Color, TCell Cell, TPatternKind Kind) {
     MarkPatternStones(Board, Color, Cell, Kind, Highlight);
 }
 
-void TGobangClient::MarkResult(std::uint8_t AWinKind, std::uint8_t AForbiddenKind, std::uint8_t Color) {
+void TGobangClient::MarkResult(TPatternKind AWinKind, TForbiddenKind AForbiddenKind, TStoneColor Color) {
     if (Color == 254 || Color == 255) return;
     const TCell last = MoveCount > 0 ? Moves[MoveCount] : kNoCell;
-    if (AWinKind != 0) {
+    if (AWinKind != pkNone) {
         MarkPattern(Color, last, AWinKind);
-    } else if (std::uint8_t kind = PatternKindOfForbidden(AForbiddenKind); kind != pkNone) {
+    } else if (TPatternKind kind = PatternKindOfForbidden(AForbiddenKind); kind != pkNone) {
         MarkPattern(Players[SeatOfMove(MoveCount)].Color, last, kind);
     }
     RefreshStones();
@@ -131,8 +133,13 @@ void TGobangClient::UserData(std::span<const std::uint8_t> Data, std::int64_t Fr
     const std::optional<TReceivedRecord> rec = DecodeGameRecord(Data);
     if (!rec) return;
     switch (rec->Type) {
-    case grRelayedStone: PlaceRemoteStone(rec->Seat, rec->Cell, rec->Number, rec->Color); break;
-    case grResult: GameResultReceived(rec->Seat, rec->ResultType, rec->WinKind, rec->ForbiddenKind); break;
+    case grRelayedStone:
+        PlaceRemoteStone(rec->Seat, rec->Cell, rec->Number, static_cast<TStoneColor>(rec->Color));
+        break;
+    case grResult:
+        GameResultReceived(rec->Seat, static_cast<TResultType>(rec->ResultType), static_cast<TPatternKind>(rec->WinKind),
+                           static_cast<TForbiddenKind>(rec->ForbiddenKind));
+        break;
     case grDrawAsked: DrawRequestReceived(rec->Seat); break;
     case grUndo: UndoReceived(rec->Seat, rec->UndoValue); break;
     case grSwapped: SwapReceived(rec->Seat); break;
@@ -140,7 +147,7 @@ void TGobangClient::UserData(std::span<const std::uint8_t> Data, std::int64_t Fr
     }
 }
 
-void TGobangClient::SendMove(std::uint8_t Seat, TCell Cell, std::int32_t Number, std::uint8_t Color) {
+void TGobangClient::SendMove(std::uint8_t Seat, TCell Cell, std::int32_t Number, TStoneColor Color) {
     SendUserData(EncodeStoneRecord(Seat, Number, Cell, Color), 0);
 }
 void TGobangClient::SendResign(std::uint8_t Seat) { SendUserData(EncodeSeatRecord(grResign, Seat), 0); }
@@ -164,7 +171,7 @@ void TGobangClient::ApplyTableState(const TTableState& s) {
     ForbiddenRule = s.ForbiddenRule;
     FifthChoiceRule = s.FifthChoiceRule;
     SwapRule = s.SwapRule;
-    LastForbidden = s.LastForbidden;
+    LastForbidden = static_cast<TForbiddenKind>(s.LastForbidden);
     BlackSeat = s.BlackSeat;
     SeatToMove = s.SeatToMove;
     for (int seat = 0; seat < 2; ++seat) {
@@ -175,10 +182,10 @@ void TGobangClient::ApplyTableState(const TTableState& s) {
     }
     MoveCount = s.MoveCount;
     ResultSeat = s.ResultSeat;
-    ResultColor = s.ResultColor;
-    ResultType = s.ResultType;
-    WinKind = s.WinKind;
-    ForbiddenKind = s.ForbiddenKind;
+    ResultColor = static_cast<TStoneColor>(s.ResultColor);
+    ResultType = static_cast<TResultType>(s.ResultType);
+    WinKind = static_cast<TPatternKind>(s.WinKind);
+    ForbiddenKind = static_cast<TForbiddenKind>(s.ForbiddenKind);
     NoStepClock = s.NoStepClock;
     AbsentSeconds = s.AbsentSeconds;
     for (int i = 1; i <= s.ListedMoves; ++i) Moves[i] = s.Moves[i];
@@ -235,7 +242,7 @@ std::string TGobangClient::MusicOpenCommand() {
     return "OPEN \"" + dir + "Sound\\" + classId + "\\" + "背景音乐.mp3" + "\" ALIAS NN";
 }
 
-void TGobangClient::SetMusic(std::uint8_t On) {
+void TGobangClient::SetMusic(bool On) {
     MusicOn = On;
     Music.SendCommand(MusicOpenCommand());
     if (IsGameRunning() && MusicOn) {
@@ -251,7 +258,7 @@ void TGobangClient::SendToCompanion(const std::string& Text) {
     if (Companion.IsRegistered()) Companion.Send(Text);
 }
 
-std::string TGobangClient::WinText(std::uint8_t Color) const {
+std::string TGobangClient::WinText(TStoneColor Color) const {
     std::string marked;
     char pair[3];
     for (int i = 0; i < kCellCount; ++i)

@@ -46,26 +46,26 @@ public:
     std::uint8_t SeatToMove = 0;
     std::uint8_t BlackSeat = 0;
     std::uint8_t TableStateCode = 9;
-    std::uint8_t ForbiddenRule = 1;
-    std::uint8_t FifthChoiceRule = 0;
-    std::uint8_t SwapRule = 0;
-    std::uint8_t NoStepClock = 0;
+    bool ForbiddenRule = true;
+    bool FifthChoiceRule = false;
+    bool SwapRule = false;
+    bool NoStepClock = false;
     std::int32_t StepLimit = 0;
-    std::uint8_t Swapped = 0;
-    std::uint8_t LastForbidden = 0;
+    bool Swapped = false;
+    penta::TForbiddenKind LastForbidden = penta::fkNone;
     penta::TCell ForbiddenPoint;
     std::int32_t ResultSeat = -1;
-    std::uint8_t ResultColor = 0;
-    std::uint8_t ResultType = 0;
-    std::uint8_t WinKind = 0;
-    std::uint8_t ForbiddenKind = 0;
+    penta::TStoneColor ResultColor = penta::kBlack;
+    penta::TResultType ResultType = penta::rtNone;
+    penta::TPatternKind WinKind = penta::pkNone;
+    penta::TForbiddenKind ForbiddenKind = penta::fkNone;
     penta::TStoneRecord LastStone, FifthA, FifthB;
     std::int32_t WaitCountdown = 0;
     std::int32_t AbsentSeconds = 0;
-    std::uint8_t ShowNumbers = 0;
+    bool ShowNumbers = false;
     penta::TCell HoverCell, PrevHoverCell;
-    std::uint8_t BigBoard = 0;
-    std::uint8_t MusicOn = 0;
+    bool BigBoard = false;
+    bool MusicOn = false;
 
     // The seat the user sits on or watches (0 or 1) and the other one.
     std::uint8_t MySeatIndex() const { return GetMySeat() == 1 ? 1 : 0; }
@@ -75,19 +75,19 @@ public:
     void NextTurn();
     bool BothSeated() const;
     void ResetGame();
-    void RedrawStones(std::uint8_t WithNumbers);
+    void RedrawStones(bool WithNumbers);
     void RefreshStones();
 
     // ---- Rule engine ----
-    std::uint8_t ForbiddenKindAt(std::uint8_t Seat, penta::TCell Cell) const;
+    penta::TForbiddenKind ForbiddenKindAt(std::uint8_t Seat, penta::TCell Cell) const;
     bool CheckOwnForbidden(std::uint8_t Seat, penta::TCell Cell);
-    void MarkPattern(std::uint8_t Color, penta::TCell Cell, std::uint8_t Kind);
-    void MarkResult(std::uint8_t AWinKind, std::uint8_t AForbiddenKind, std::uint8_t Color);
+    void MarkPattern(penta::TStoneColor Color, penta::TCell Cell, penta::TPatternKind Kind);
+    void MarkResult(penta::TPatternKind AWinKind, penta::TForbiddenKind AForbiddenKind, penta::TStoneColor Color);
 
     // ---- Records and table state ----
     void UserData(std::span<const std::uint8_t> Data, std::int64_t FromUserID) override;
     void ServerData(std::span<const std::uint8_t> Data) override;
-    void SendMove(std::uint8_t Seat, penta::TCell Cell, std::int32_t Number, std::uint8_t Color);
+    void SendMove(std::uint8_t Seat, penta::TCell Cell, std::int32_t Number, penta::TStoneColor Color);
     void SendResign(std::uint8_t Seat);
     void SendDrawRequest(std::uint8_t Seat);
     void SendUndoRequest(std::uint8_t Seat);
@@ -105,8 +105,9 @@ public:
     void Initialize() override;
     void Finalize() override;
 
-    void PlaceRemoteStone(std::uint8_t Seat, penta::TCell Cell, std::int32_t Number, std::uint8_t Color);
-    void GameResultReceived(std::uint8_t Seat, std::uint8_t Type, std::uint8_t AWinKind, std::uint8_t AForbiddenKind);
+    void PlaceRemoteStone(std::uint8_t Seat, penta::TCell Cell, std::int32_t Number, penta::TStoneColor Color);
+    void GameResultReceived(std::uint8_t Seat, penta::TResultType Type, penta::TPatternKind AWinKind,
+                            penta::TForbiddenKind AForbiddenKind);
     void DrawRequestReceived(std::uint8_t Seat);
     void UndoReceived(std::uint8_t Seat, std::uint8_t Value);
     void SwapReceived(std::uint8_t Seat);
@@ -126,9 +127,9 @@ public:
     void ClockTick();
 
     // ---- Board drawing and mouse ----
-    void DrawStone(penta::TCell Cell, std::uint8_t Colour, std::int32_t Number, std::uint8_t WithNumber);
+    void DrawStone(penta::TCell Cell, penta::TStoneColor Colour, std::int32_t Number, bool WithNumber);
     void EraseCell(penta::TCell Cell);
-    void MarkLastMove(penta::TCell Cell, std::uint8_t Remove);
+    void MarkLastMove(penta::TCell Cell, bool Remove);
     bool MoveHover(penta::TCell Cell);
     void MouseMove(std::int32_t X, std::int32_t Y);
     // After the view painted the board picture.
@@ -141,7 +142,7 @@ public:
     void UpdatePlayerLabels();
     void DrawSeatColor(std::uint8_t Seat);
     void DrawResultPictures();
-    void DrawRequestMark(penta::TRequestKind Kind, std::uint8_t Seat, std::uint8_t Wipe);
+    void DrawRequestMark(penta::TRequestKind Kind, std::uint8_t Seat, bool Wipe);
     void RedrawRequestMarks();
     void DrawReadyMark(std::uint8_t Seat);
     void UpdateStepImage();
@@ -152,10 +153,10 @@ public:
     penta::TSeatSide SideOf(std::uint8_t Seat) const;
 
     // ---- Music and companion ----
-    void SetMusic(std::uint8_t On);
+    void SetMusic(bool On);
     void SendToCompanion(const std::string& Text);
     // "Win,..." for the companion: colour, marked stones, result type, pattern kind, forbidden kind.
-    std::string WinText(std::uint8_t Color) const;
+    std::string WinText(penta::TStoneColor Color) const;
 
 private:
     void ApplyTableState(const penta::TTableState& State);
@@ -164,6 +165,16 @@ private:
     void RefreshFifthCandidate();
     // Keeps the candidate at Cell of the fifth-move choice and removes the other.
     bool ChooseFifthCandidate(penta::TCell Cell);
+    // A normal stone of Color as move MoveCount + 1: into the board and its picture,
+    // the last-move mark moved onto it (on the first move of a game only with
+    // MarkFirstMove), the companion told. False, and nothing done, on a taken cell.
+    bool PutStone(penta::TCell Cell, penta::TStoneColor Color, bool MarkFirstMove);
+    // Whether Seat may exchange the colours: it plays white, the swap rule is on or
+    // three stones stand on the board.
+    bool MaySwap(std::uint8_t Seat) const;
+    // The colours change seats and the turn passes; then both colour pictures redraw.
+    void ExchangeColors();
+    void ShowExchangedColors();
     void ProcessMouseAtCursor();
     std::string DisplayName(std::int64_t UserID);
     std::string MusicOpenCommand();

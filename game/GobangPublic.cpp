@@ -1,5 +1,7 @@
 #include "game/GobangPublic.h"
 
+#include <algorithm>
+
 namespace penta {
 
 std::span<const std::string_view> PatternTable(TPatternTable table) {
@@ -21,20 +23,20 @@ std::string_view FirstMatch(TPatternTable table, std::string_view text) {
     return {};
 }
 
-std::string_view ForbiddenKindName(std::uint8_t kind) {
+std::string_view ForbiddenKindName(TForbiddenKind kind) {
     static constexpr std::string_view names[] = {"无", "长连", "四四", "双活三", "四三三"};
     return kind < std::size(names) ? names[kind] : std::string_view{};
 }
 
-std::string_view PatternKindName(std::uint8_t kind) {
+std::string_view PatternKindName(TPatternKind kind) {
     static constexpr std::string_view names[] = {"无", "多子", "五子", "活四", "四四", "四三三", "四三", "双活三"};
     return kind < std::size(names) ? names[kind] : std::string_view{};
 }
 
-std::string_view ResultTypeName(std::uint8_t type) {
+std::string_view ResultTypeName(TResultType type) {
     static constexpr std::string_view names[] = {"无", "连珠", "禁手", "和棋", "先手认输", "后手认输",
                                                  "先手超时", "后手超时", "暂停", "终止", "逃跑"};
-    return names[type < std::size(names) ? type : std::size(names) - 1];
+    return names[std::min<std::size_t>(type, std::size(names) - 1)];
 }
 
 TPoint CellToPixel(bool big, TCell cell) {

@@ -92,10 +92,10 @@ enum TResultType : std::uint8_t {
 };
 
 // Display names (GBK); an unknown value gives the empty text.
-std::string_view ForbiddenKindName(std::uint8_t kind);
-std::string_view PatternKindName(std::uint8_t kind);
+std::string_view ForbiddenKindName(TForbiddenKind kind);
+std::string_view PatternKindName(TPatternKind kind);
 // Values above 10 are named like 10.
-std::string_view ResultTypeName(std::uint8_t type);
+std::string_view ResultTypeName(TResultType type);
 
 // ---- Board geometry ------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 
 #include "game/GobangBoard.h"
 #include "game/GobangPublic.h"
+#include "window/PanelBases.h"
 
 namespace penta {
 
@@ -69,7 +70,7 @@ public:
 
     // ---- Board picture (lasts until the next re-layout) ----
     // A stone at a cell; shownNumber < 0 draws it without a number.
-    virtual void DrawStone(TCell cell, std::uint8_t color, TStonePicture picture, std::int32_t shownNumber) = 0;
+    virtual void DrawStone(TCell cell, TStoneColor color, TStonePicture picture, std::int32_t shownNumber) = 0;
     // Restores the cell's square from the clean background.
     virtual void EraseCell(TCell cell) = 0;
     // The red bracket mark around the cell's square.
@@ -88,7 +89,7 @@ public:
     virtual std::optional<TPoint> MousePosition() const = 0;
 
     // ---- Seats ----
-    virtual void DrawSeatColor(TSeatSide side, std::uint8_t color) = 0;
+    virtual void DrawSeatColor(TSeatSide side, TStoneColor color) = 0;
     virtual void DrawResultPicture(TSeatSide side, TResultPicture picture) = 0;
     virtual void DrawRequestMark(TSeatSide side, TRequestKind kind) = 0;
     // Restores the seat's request/result square (52 x 32) from the clean background.
@@ -117,8 +118,8 @@ public:
     // Whether the table's confirmation dialog is free for a new question.
     virtual bool IsDialogFree() = 0;
     // Runs the confirmation dialog with OK and Cancel and a countdown of
-    // lifeSeconds; returns the dialog result (1 OK, 2 Cancel, 3 closed, 0 timeout).
-    virtual int AskConfirmation(const std::string& caption, const std::string& text, int lifeSeconds) = 0;
+    // lifeSeconds; returns the dialog result.
+    virtual TDialogResult AskConfirmation(const std::string& caption, const std::string& text, int lifeSeconds) = 0;
 };
 
 // The companion window on the same machine that follows the game.

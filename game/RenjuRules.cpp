@@ -175,7 +175,7 @@ inline std::uint32_t HalfKey(const std::int32_t* board, int index, int step, int
 
 } // namespace
 
-TLineText BuildLineText(const TBoard& board, TCell cell, std::uint8_t color, TDirection dir) {
+TLineText BuildLineText(const TBoard& board, TCell cell, TStoneColor color, TDirection dir) {
     char back[kLineReach];
     int backLength = 0;
     TLineText line;
@@ -199,7 +199,7 @@ TLineText BuildLineText(const TBoard& board, TCell cell, std::uint8_t color, TDi
     return line;
 }
 
-std::uint8_t RenjuForbiddenKind(const TBoard& board, TCell cell, std::uint8_t color) {
+TForbiddenKind RenjuForbiddenKind(const TBoard& board, TCell cell, TStoneColor color) {
     if (!cell.OnBoard()) return fkNone;
     const TRuleTables& t = RuleTables();
     const TReach& reach = Reach();
@@ -226,7 +226,7 @@ std::uint8_t RenjuForbiddenKind(const TBoard& board, TCell cell, std::uint8_t co
 
 namespace {
 
-std::string_view ChoosePattern(std::uint8_t color, std::uint8_t kind, std::string_view text) {
+std::string_view ChoosePattern(TStoneColor color, TPatternKind kind, std::string_view text) {
     using enum TPatternTable;
     switch (kind) {
     case pkOverline: return FirstMatch(Overline, text);
@@ -252,7 +252,7 @@ std::string_view ChoosePattern(std::uint8_t color, std::uint8_t kind, std::strin
 
 } // namespace
 
-void MarkPatternStones(const TBoard& board, std::uint8_t color, TCell cell, std::uint8_t kind,
+void MarkPatternStones(const TBoard& board, TStoneColor color, TCell cell, TPatternKind kind,
                        std::array<std::uint8_t, kCellCount>& highlight) {
     if (!cell.OnBoard() || kind == pkNone || kind > pkDoubleThree) return;
     for (const TDirection& dir : kLineDirections) {
@@ -267,7 +267,7 @@ void MarkPatternStones(const TBoard& board, std::uint8_t color, TCell cell, std:
     }
 }
 
-std::uint8_t PatternKindOfForbidden(std::uint8_t forbiddenKind) {
+TPatternKind PatternKindOfForbidden(TForbiddenKind forbiddenKind) {
     switch (forbiddenKind) {
     case fkOverline: return pkOverline;
     case fkDoubleFour: return pkDoubleFour;

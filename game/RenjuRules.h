@@ -27,29 +27,29 @@ struct TLineText {
 
     std::string_view View() const { return {Chars.data(), static_cast<std::size_t>(Length)}; }
 };
-TLineText BuildLineText(const TBoard& board, TCell cell, std::uint8_t color, TDirection direction);
+TLineText BuildLineText(const TBoard& board, TCell cell, TStoneColor color, TDirection direction);
 
-// The forbidden kind (TForbiddenKind) a stone of color on cell would make,
+// The forbidden kind a stone of color on cell would make,
 // counting the patterns of the four lines. The cell's own content is ignored.
 // Off-board cells give fkNone. Works from lookup tables built once from the
 // pattern tables; no text is built.
-std::uint8_t RenjuForbiddenKind(const TBoard& board, TCell cell, std::uint8_t color);
+TForbiddenKind RenjuForbiddenKind(const TBoard& board, TCell cell, TStoneColor color);
 
 // The client's quick check: fkNone while the forbidden rule is off or for a
-// white seat (seatColor 1), else RenjuForbiddenKind for seatColor.
-inline std::uint8_t ForbiddenKindAt(const TBoard& board, TCell cell, std::uint8_t seatColor, bool forbiddenRule) {
+// white seat, else RenjuForbiddenKind for seatColor.
+inline TForbiddenKind ForbiddenKindAt(const TBoard& board, TCell cell, TStoneColor seatColor, bool forbiddenRule) {
     if (!forbiddenRule || seatColor == kWhite) return fkNone;
     return RenjuForbiddenKind(board, cell, seatColor);
 }
 
 // Sets highlight to 1 for the stones of color that form the pattern of kind
-// (TPatternKind) through cell, direction by direction. Nothing for an
-// off-board cell or a kind outside 1..7.
-void MarkPatternStones(const TBoard& board, std::uint8_t color, TCell cell, std::uint8_t kind,
+// through cell, direction by direction. Nothing for an off-board cell or a kind
+// outside 1..7.
+void MarkPatternStones(const TBoard& board, TStoneColor color, TCell cell, TPatternKind kind,
                        std::array<std::uint8_t, kCellCount>& highlight);
 
 // The pattern kind shown for a forbidden kind: overline 1, double four 4,
 // double three 7, four-three-three 5; 0 for anything else.
-std::uint8_t PatternKindOfForbidden(std::uint8_t forbiddenKind);
+TPatternKind PatternKindOfForbidden(TForbiddenKind forbiddenKind);
 
 } // namespace penta

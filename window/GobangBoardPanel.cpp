@@ -7,10 +7,11 @@
 #include <string_view>
 
 #include "bridge/CustomPluginShare.h"
+#include "common/GbkText.h"
+#include "controls/BoardControls.h"
 #include "controls/VevevuButton.h"
 #include "framework/Canvas.h"
 #include "framework/Module.h"
-#include "controls/BoardControls.h"
 #include "window/PanelBases.h"
 
 using namespace penta;
@@ -62,11 +63,13 @@ constexpr PanelLayout kMiddleLayout{
 
 const PanelLayout& LayoutOf(bool big) { return big ? kBigLayout : kMiddleLayout; }
 
-// The four faces of a picture button from the resources name + "1" (normal),
-// "2" (pressed), "3" (disabled) and "4" (pointer over it).
-void LoadButtonFaces(TPictureButton& button, const std::wstring& name) {
-    Picture* faces[4] = {&button.CommPicture(), &button.DownPicture(), &button.GrayPicture(), &button.MovePicture()};
-    for (int i = 0; i < 4; ++i) faces[i]->loadFromResource((name + static_cast<wchar_t>(L'1' + i)).c_str());
+// The game's name of a mouse button of the framework.
+TMouseButton GameButton(MouseButton button) {
+    switch (button) {
+    case MouseButton::Left: return TMouseButton::Left;
+    case MouseButton::Right: return TMouseButton::Right;
+    default: return TMouseButton::Middle;
+    }
 }
 
 const wchar_t* const kButtonNames[6] = {L"KaiShi", L"HeQi", L"JiaoHuan", L"RenShu", L"LiKai", L"HuiQi"};
@@ -82,14 +85,6 @@ void LoadKeyed(Bitmap& target, const wchar_t* name) {
     target.assign(*picture.graphic());
     target.setTransparent(true);
     target.setTransparentColor(target.pixelColor(0, target.height() - 1));
-}
-
-bool LoadJpegResource(Bitmap& target, const wchar_t* name) {
-    Picture picture;
-    const auto bytes = moduleResource(name, L"JPEG");
-    if (bytes.empty() || !picture.loadFromMemory(bytes) || !picture.graphic()) return false;
-    target.assign(*picture.graphic());
-    return true;
 }
 
 // A window of a GDI context, released on every path.
@@ -121,9 +116,7 @@ TGobangBoardPanel::TGobangBoardPanel(Component* owner) : CustomControl(owner) {
         auto* avatar = new BoardPicture;
         avatar->setParent(this);
         avatar->onMouseDown = [this, seat](MouseButton button, unsigned, int, int) {
-            Client_->AvatarMouseDown(seat, button == MouseButton::Right  ? TMouseButton::Right
-                                           : button == MouseButton::Left ? TMouseButton::Left
-                                                                         : TMouseButton::Middle);
+            Client_->AvatarMouseDown(seat, GameButton(button));
         };
         Avatars_[seat] = avatar;
     }
@@ -200,7 +193,7 @@ void TGobangBoardPanel::LoadSizeImages() {
     WhiteCursor_ = moduleCursor(L"GOBANG_BIG_WHITECURSOR");
     for (TTimeNumber* clock : Clocks_) clock->LoadDigits(moduleInstance(), layout.digits);
     if (!LayoutLoaded_ || BigLoaded_ != big) {
-        if (!LoadJpegResource(CleanBackground_, layout.background)) CleanBackground_.setSize(big ? 1024 : 800, big ? 734 : 566);
+        if (!loadJpegResource(CleanBackground_, layout.background)) CleanBackground_.setSize(big ? 1024 : 800, big ? 734 : 566);
         LayoutLoaded_ = true;
         BigLoaded_ = big;
     }
@@ -218,7 +211,7 @@ void TGobangBoardPanel::LoadSizeImages() {
     LoadKeyed(ReadyPicture_, L"VIVUvAded_Ready");
     LoadKeyed(StepOn_, layout.stepOn);
     LoadKeyed(StepOff_, layout.stepOff);
-    for (int i = 0; i < 6; ++i) LoadButtonFaces(*Buttons_[i], std::wstring(L"VIVUvAded_Big_Button_") + kButtonNames[i]);
+    for (int i = 0; i < 6; ++i) Buttons_[i]->LoadFaces(std::wstring(L"VIVUvAded_Big_Button_") + kButtonNames[i]);
 }
 
 void TGobangBoardPanel::PlaceButtons() {
@@ -324,7 +317,7 @@ void TGobangBoardPanel::RestoreRect(int left, int top, int right, int bottom) {
     Touch(RECT{left, top, right, bottom});
 }
 
-void TGobangBoardPanel::DrawStone(TCell cell, std::uint8_t color, TStonePicture picture, std::int32_t shownNumber) {
+void TGobangBoardPanel::DrawStone(TCell cell, TStoneColor color, TStonePicture picture, std::int32_t shownNumber) {
     if (color > 1 || !cell.OnBoard()) return;
     const bool big = IsBigLayout();
     const int s = BoardGeometry(big).CellSize;
@@ -517,10 +510,7 @@ void TGobangBoardPanel::mouseMove(unsigned shift, int x, int y) {
 
 void TGobangBoardPanel::mouseDown(MouseButton button, unsigned shift, int x, int y) {
     CustomControl::mouseDown(button, shift, x, y);
-    const TMouseButton b = button == MouseButton::Left    ? TMouseButton::Left
-                           : button == MouseButton::Right ? TMouseButton::Right
-                                                          : TMouseButton::Middle;
-    Client_->BoardMouseDown(b, x, y);
+    Client_->BoardMouseDown(GameButton(button), x, y);
 }
 
 LRESULT TGobangBoardPanel::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -541,7 +531,7 @@ LRESULT TGobangBoardPanel::windowProc(UINT message, WPARAM wParam, LPARAM lParam
 
 // ---- Seats ----------------------------------------------------------------------------------
 
-void TGobangBoardPanel::DrawSeatColor(TSeatSide side, std::uint8_t color) {
+void TGobangBoardPanel::DrawSeatColor(TSeatSide side, TStoneColor color) {
     const PanelLayout& layout = LayoutOf(IsBigLayout());
     const POINT at = side == TSeatSide::Own ? layout.own.colour : layout.other.colour;
     DrawOnBoard(at.x, at.y, Stones_[color == kWhite ? 1 : 0]);
@@ -590,7 +580,7 @@ void TGobangBoardPanel::ShowSeatLabels(std::uint8_t seat, TSeatSide side, const 
 void TGobangBoardPanel::LoadAvatar(std::uint8_t seat, const std::string& path) {
     if (seat > 1) return;
     Picture picture;
-    if (!picture.loadFromFile(gbkToWide(path)) || !picture.graphic()) return;
+    if (!picture.loadFromFile(WideFromGbk(path)) || !picture.graphic()) return;
     Avatars_[seat]->setPicture(*picture.graphic());
 }
 
@@ -625,7 +615,7 @@ void TGobangBoardPanel::ShowStepSwitch(bool numbersOn) {
 
 bool TGobangBoardPanel::ConfirmWarning(const std::string& text) {
     HWND owner = handleAllocated() ? GetAncestor(hwnd_, GA_ROOT) : nullptr;
-    return MessageBoxW(owner, gbkToWide(text).c_str(), gbkToWide("警告").c_str(), MB_YESNO | MB_ICONWARNING) == IDYES;
+    return MessageBoxW(owner, WideFromGbk(text).c_str(), WideFromGbk("警告").c_str(), MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
 bool TGobangBoardPanel::IsDialogFree() {
@@ -633,14 +623,15 @@ bool TGobangBoardPanel::IsDialogFree() {
     return dialog && !dialog->InModal();
 }
 
-int TGobangBoardPanel::AskConfirmation(const std::string& caption, const std::string& text, int lifeSeconds) {
+TDialogResult TGobangBoardPanel::AskConfirmation(const std::string& caption, const std::string& text,
+                                                 int lifeSeconds) {
     TCustomPluginDialog* dialog = Client_->Share ? Client_->Share->PluginDialog() : nullptr;
-    if (!dialog) return 0;  // nobody to ask: the question counts as refused
+    if (!dialog) return drTimeout;  // nobody to ask: the question counts as refused
     dialog->SetMode(1);
     dialog->setCaption(caption);
     dialog->SetText(text);
     dialog->SetLifeCount(lifeSeconds);
-    return dialog->ShowModal();
+    return static_cast<TDialogResult>(dialog->ShowModal());
 }
 
 // ---- Companion window -----------------------------------------------------------------------
@@ -672,5 +663,5 @@ void TGobangBoardPanel::Send(const std::string& text) {
 // ---- Music ------------------------------------------------------------------------------------
 
 void TGobangBoardPanel::SendCommand(const std::string& command) {
-    mciSendStringW(gbkToWide(command).c_str(), nullptr, 0, nullptr);
+    mciSendStringW(WideFromGbk(command).c_str(), nullptr, 0, nullptr);
 }

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "controls/ToolTips.h"
 #include "framework/Graphics.h"
 #include "framework/Timer.h"
 #include "framework/WinControl.h"
 #include "game/GobangClient.h"
 #include "game/GobangView.h"
 #include "window/TimeNumber.h"
-#include "controls/ToolTips.h"
 
 class TPictureButton;
 
@@ -62,7 +62,7 @@ private:
     bool IsBigLayout() const override;
     void BeginRelayout(std::uint8_t ownSeat, bool hideStepClocks) override;
     void PaintChanges() override;
-    void DrawStone(penta::TCell cell, std::uint8_t color, penta::TStonePicture picture,
+    void DrawStone(penta::TCell cell, penta::TStoneColor color, penta::TStonePicture picture,
                    std::int32_t shownNumber) override;
     void EraseCell(penta::TCell cell) override;
     void DrawLastMoveMark(penta::TCell cell) override;
@@ -72,7 +72,7 @@ private:
     void SetBoardCursor(penta::TBoardCursor cursor) override;
     void ReleaseMouseCapture() override;
     std::optional<penta::TPoint> MousePosition() const override;
-    void DrawSeatColor(penta::TSeatSide side, std::uint8_t color) override;
+    void DrawSeatColor(penta::TSeatSide side, penta::TStoneColor color) override;
     void DrawResultPicture(penta::TSeatSide side, penta::TResultPicture picture) override;
     void DrawRequestMark(penta::TSeatSide side, penta::TRequestKind kind) override;
     void WipeRequestMark(penta::TSeatSide side) override;
@@ -87,7 +87,7 @@ private:
     // ---- IGobangPrompts ----
     bool ConfirmWarning(const std::string& text) override;
     bool IsDialogFree() override;
-    int AskConfirmation(const std::string& caption, const std::string& text, int lifeSeconds) override;
+    TDialogResult AskConfirmation(const std::string& caption, const std::string& text, int lifeSeconds) override;
 
     // ---- IGobangCompanion ----
     bool IsRegistered() const override { return CompanionWnd_ != nullptr; }

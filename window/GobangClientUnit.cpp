@@ -3,18 +3,17 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <vector>
 
 #include "bridge/ComServerWin32.h"
 #include "common/CommonFunctions50.h"
-#include "controls/PixelRuns.h"
+#include "common/GbkText.h"
+#include "controls/BoardControls.h"
+#include "controls/GraphicFunctions50.h"
+#include "controls/ToolTips.h"
 #include "controls/VevevuButton.h"
 #include "controls/VevevuPanel.h"
 #include "framework/ImageList.h"
-#include "framework/Module.h"
-#include "controls/BoardControls.h"
 #include "window/GobangBoardPanel.h"
-#include "controls/ToolTips.h"
 #include "window/PluginDialog50.h"
 
 namespace penta {
@@ -58,31 +57,7 @@ protected:
 
 private:
     HRGN BandRegion() const {
-        if (Picture_.empty()) return CreateRectRgn(0, 0, 0, 0);
-        const int rows = std::min(BandHeight, Picture_.height());
-        std::vector<PixelRun> runs =
-            opaqueRuns(reinterpret_cast<const std::uint8_t*>(Picture_.pixels()), Picture_.width(), rows,
-                       static_cast<std::ptrdiff_t>(Picture_.width()) * 4, clFuchsia, Tolerance);
-        return RegionFromRuns(runs);
-    }
-
-public:
-    static HRGN RegionFromRuns(const std::vector<PixelRun>& runs) {
-        std::vector<std::uint8_t> buffer(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
-        auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
-        data->rdh.dwSize = sizeof(RGNDATAHEADER);
-        data->rdh.iType = RDH_RECTANGLES;
-        data->rdh.nCount = static_cast<DWORD>(runs.size());
-        data->rdh.nRgnSize = static_cast<DWORD>(runs.size() * sizeof(RECT));
-        RECT bounds{0, 0, 0, 0};
-        auto* rects = reinterpret_cast<RECT*>(data->Buffer);
-        for (std::size_t i = 0; i < runs.size(); ++i) {
-            rects[i] = RECT{runs[i].left, runs[i].y, runs[i].right, runs[i].y + 1};
-            bounds.right = std::max<LONG>(bounds.right, runs[i].right);
-            bounds.bottom = std::max<LONG>(bounds.bottom, runs[i].y + 1);
-        }
-        data->rdh.rcBound = bounds;
-        HRGN region = ExtCreateRegion(nullptr, static_cast<DWORD>(buffer.size()), data);
+        HRGN region = BitmapRowsToRegion(Picture_, BandHeight, clFuchsia, Tolerance);
         return region ? region : CreateRectRgn(0, 0, 0, 0);
     }
 
@@ -116,14 +91,6 @@ namespace {
 std::unique_ptr<TPluginForm> CreateFormPluginClient() { return std::make_unique<TFormPluginClient>(); }
 
 const PluginFormRegistration registration{"TFormPluginClient", CreateFormPluginClient};
-
-bool LoadJpeg(Bitmap& target, const wchar_t* name) {
-    Picture picture;
-    const auto bytes = moduleResource(name, L"JPEG");
-    if (bytes.empty() || !picture.loadFromMemory(bytes) || !picture.graphic()) return false;
-    target.assign(*picture.graphic());
-    return true;
-}
 
 bool LoadPng(Bitmap& target, const wchar_t* name) {
     Picture picture;
@@ -174,8 +141,7 @@ TFormPluginClient::TFormPluginClient()
     }
     auto button = [](const std::wstring& face) {
         auto* b = new TPictureButton;
-        Picture* faces[4] = {&b->CommPicture(), &b->DownPicture(), &b->GrayPicture(), &b->MovePicture()};
-        for (int i = 0; i < 4; ++i) faces[i]->loadFromResource((face + static_cast<wchar_t>(L'1' + i)).c_str());
+        b->LoadFaces(face);
         return b;
     };
     PicButtonLogo = button(L"VIVUVADED_PICBUTTONLOGO");
@@ -224,9 +190,9 @@ void TFormPluginClient::FormCreate() {
     setCaption(ModuleVersion.ProductName + ModuleVersion.ProductVersion);
     setDoubleBuffered(true);
     LayoutCount_ = 0;
-    LoadJpeg(BigBack, L"VIVUVADED_BTIMAPBIGBACK");
+    loadJpegResource(BigBack, L"VIVUVADED_BTIMAPBIGBACK");
     // The small mode gets a background of its own, so that it is shaped and skinned too.
-    LoadJpeg(SmallBack, L"VIVUVADED_BTIMAPSMALLBACK");
+    loadJpegResource(SmallBack, L"VIVUVADED_BTIMAPSMALLBACK");
 
     Background = new TitleBackground;
     Background->Tolerance = 10;
@@ -314,10 +280,8 @@ void TFormPluginClient::FormDestroy() {
 void TFormPluginClient::ApplyShape() {
     const Bitmap& back = BigMode_ ? BigBack : SmallBack;
     HWND window = handle();
-    HRGN region = TitleBackground::RegionFromRuns(
-        back.empty() ? std::vector<PixelRun>{}
-                     : opaqueRuns(reinterpret_cast<const std::uint8_t*>(back.pixels()), back.width(), back.height(),
-                                  static_cast<std::ptrdiff_t>(back.width()) * 4, clFuchsia, 20));
+    HRGN region = BitmapRowsToRegion(back, back.height(), clFuchsia, 20);
+    if (!region) region = CreateRectRgn(0, 0, 0, 0);
     HRGN inner = BigMode_ ? CreateRectRgn(2, 16, 1020, 730) : CreateRectRgn(2, 16, 796, 562);
     CombineRgn(region, region, inner, RGN_OR);
     DeleteObject(inner);
@@ -456,7 +420,7 @@ void TFormPluginClient::PicButtonCloseClick() {
 
 void TFormPluginClient::PluginShare501Initialize() {
     ShotFolder = PluginShare501->HostDir();
-    std::wstring logo = gbkToWide(PluginShare501->ImageDir() + "Logo1.png");
+    std::wstring logo = WideFromGbk(PluginShare501->ImageDir() + "Logo1.png");
     Picture picture;
     if (GetFileAttributesW(logo.c_str()) != INVALID_FILE_ATTRIBUTES && picture.loadFromFile(logo))
         PicButtonLogo->SetCommPicture(&picture);
@@ -485,7 +449,7 @@ void TFormPluginClient::OpenLink(const char* key, const char* fallback) {
     std::string link = fallback;
     if (IIniFile* ini = PluginShare501->OptionIni()) link = ini->ReadString("URL", key, fallback);
     if (link.empty()) return;
-    ShellExecuteW(nullptr, L"open", gbkToWide(link).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteW(nullptr, L"open", WideFromGbk(link).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void TFormPluginClient::ActionHelpExecute() { OpenLink("帮助链接地址", "https://gobang.example.com/help"); }

@@ -23,7 +23,7 @@ void TCustomPluginUser::GameScoreResult(std::uint8_t, int, const TScoreResultArr
 void TCustomPluginUser::UserStatusChanged(std::int32_t, std::int64_t) {}
 void TCustomPluginUser::AdminListChanged(const std::string&, std::int64_t) {}
 void TCustomPluginUser::ExtraListChanged(const std::string&, std::int64_t) {}
-void TCustomPluginUser::SendLookPermission(std::uint8_t Allow, std::int64_t UserID) {
+void TCustomPluginUser::SendLookPermission(bool Allow, std::int64_t UserID) {
     if (Share) Share->SendLookPermission(Allow, UserID);
 }
 void TCustomPluginUser::InsertChatText(const std::string& Text, int Insert) {
@@ -47,7 +47,7 @@ std::string TCustomPluginUser::GetLevelName(std::int64_t Money, std::int64_t Sco
 }
 
 void TCustomPluginUser::ApplyWatchRule(std::uint8_t Seat, std::int64_t UserID) {
-    if (Share && CanLook && Share->MySeated() && Seat == Share->MySeat()) SendLookPermission(1, UserID);
+    if (Share && CanLook && Share->MySeated() && Seat == Share->MySeat()) SendLookPermission(true, UserID);
 }
 
 // ---- Chat panel ----

@@ -44,7 +44,7 @@ public:
     virtual void UserStatusChanged(std::int32_t Status, std::int64_t UserID);
     virtual void AdminListChanged(const std::string& IDList, std::int64_t UserID);
     virtual void ExtraListChanged(const std::string& IDList, std::int64_t UserID);
-    virtual void SendLookPermission(std::uint8_t Allow, std::int64_t UserID);
+    virtual void SendLookPermission(bool Allow, std::int64_t UserID);
     virtual void InsertChatText(const std::string& Text, int Insert);
     virtual void AddScoreDeltas(std::uint8_t Kind, int Count, const TScoreResultArray& Deltas);
     virtual void NotifySelectChange();
@@ -146,6 +146,10 @@ enum TDialogResult : int {
     drYes = 6,
 };
 
+// Whether a dialog result is the user's consent: OK or Yes. A question left
+// unanswered or closed counts as refused.
+constexpr bool IsConsent(int Result) { return Result == drOK || Result == drYes; }
+
 // The confirmation dialog. Callers set the caption, SetMode, SetText and/or
 // SetItemsFrom, the life count, then run ShowModal; 1 (or 6) means consent.
 class TCustomPluginDialog : public TCustomPluginPanel {
@@ -180,5 +184,5 @@ public:
     // Runs the dialog and returns its result (TDialogResult). Without a form to
     // show it on it returns 1 at once; the text is empty again afterwards.
     virtual int ShowModal() = 0;
-    virtual void SetModalResult(int Result) = 0;
+    virtual void SetModalResult(TDialogResult Result) = 0;
 };

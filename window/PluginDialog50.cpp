@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/GbkText.h"
 #include "framework/Form.h"
-#include "framework/Module.h"
 
 using namespace penta;
 
@@ -43,7 +43,7 @@ TPluginDialog50::TPluginDialog50(Component* owner) : TSkinnedPluginDialog(owner)
     SetTransparentSpace(0);
     setBounds(left(), top(), 300, 150);
 
-    auto makeButton = [this](auto* button, int result) {
+    auto makeButton = [this](auto* button, TDialogResult result) {
         button->setParent(this);
         button->onClick = [this, result] { TVevevuPanel::SetModalResult(result); };
         return button;
@@ -167,7 +167,7 @@ void TPluginDialog50::FitChoiceRows() {
     TEXTMETRICW metrics{};
     int textHeight = GetTextMetricsW(dc, &metrics) ? metrics.tmHeight : 0;
     for (const std::string& item : ChoiceList->items()) {
-        const std::wstring wide = gbkToWide(item);
+        const std::wstring wide = WideFromGbk(item);
         SIZE extent{};
         if (GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent))
             textHeight = std::max<int>(textHeight, extent.cy);

@@ -68,7 +68,7 @@ public:
     void SetLifeCount(int Seconds) override { TVevevuPanel::SetLifeCount(Seconds); }
     bool InModal() override { return TVevevuPanel::InModal(); }
     void ResetInModal() override { TVevevuPanel::SetInModal(false); }
-    void SetModalResult(int Result) override { TVevevuPanel::SetModalResult(Result); }
+    void SetModalResult(TDialogResult Result) override { TVevevuPanel::SetModalResult(Result); }
     int ShowModal() override;
 
 protected:

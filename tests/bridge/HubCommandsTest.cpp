@@ -30,19 +30,19 @@ struct CommandsTest : ::testing::Test {
 } // namespace
 
 TEST_F(CommandsTest, StandingUpAsksFirst) {
-    t.dialog.answers = {2};
-    t.hub.ChangeSeat(0, 0);
+    t.dialog.answers = {drCancel};
+    t.hub.ChangeSeat(0, false);
     EXPECT_TRUE(t.host->sent.empty());
     EXPECT_TRUE(t.log.has("dialog.ShowModal 确认|您确定真的要离开位置吗？|1|30"));
-    t.dialog.answers = {1};
-    t.hub.ChangeSeat(0, 0);
+    t.dialog.answers = {drOK};
+    t.hub.ChangeSeat(0, false);
     ASSERT_EQ(t.host->sent.size(), 1u);
     EXPECT_EQ(t.host->sent[0].bytes, (Bytes{13, 0, 0}));
     EXPECT_TRUE(t.hub.MySeated()); // changes only with the server's answer
 
-    t.hub.ChangeSeat(0, 1); // the seat already held
+    t.hub.ChangeSeat(0, true); // the seat already held
     t.dialog.inModal = true;
-    t.hub.ChangeSeat(0, 0); // a dialog is running
+    t.hub.ChangeSeat(0, false); // a dialog is running
     EXPECT_EQ(t.host->sent.size(), 1u);
 }
 
@@ -96,7 +96,7 @@ TEST_F(CommandsTest, CloseQueryTexts) {
         std::memcpy(p.MoneyName, "\x06游戏豆", 7);
         t2.receive(packets::TableMessage(9, 17, packets::TableParamsRecord(p, {})));
         t2.hub.SetGameRunning(c.running);
-        t2.dialog.answers = {2};
+        t2.dialog.answers = {drCancel};
         bool canClose = true;
         t2.hub.FormCloseQuery(canClose);
         EXPECT_FALSE(canClose) << c.name;
@@ -138,7 +138,7 @@ TEST_F(CommandsTest, ExpelPlayerWithChosenReason) {
     t.hub.ExpelPlayer(2);
     EXPECT_EQ(t.host->sent[1].bytes, penta::outbound::Expel(1001, 2, 0, "妨碍游戏进行"));
     t.hub.ExpelPlayer(1001);
-    t.dialog.answers = {0};
+    t.dialog.answers = {drTimeout};
     t.hub.ExpelPlayer(2);
     EXPECT_EQ(t.host->sent.size(), 2u);
 }
@@ -230,7 +230,7 @@ TEST_F(CommandsTest, LookPermissionOnlyForTheOwnID) {
     t.receive(packets::LookPermission(0, 1001, 1));
     EXPECT_EQ(t.hub.LookFlag(), 1);
     EXPECT_TRUE(t.log.has("client.LookPermission 1"));
-    t.hub.SendLookPermission(1, 2);
+    t.hub.SendLookPermission(true, 2);
     EXPECT_EQ(t.host->sent.back().bytes, penta::outbound::LookPermission(1001, 2, 1));
 }
 

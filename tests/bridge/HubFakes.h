@@ -11,6 +11,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <string>
@@ -348,12 +349,12 @@ public:
     }
     void LoadOptions() override { log_.add("dialog.LoadOptions"); }
     void SaveOptions() override { log_.add("dialog.SaveOptions"); }
-    std::deque<int> answers;
+    std::deque<TDialogResult> answers;  // default: drOK
     int selected = -1;
     bool inModal = false;
     std::string caption;
     int lifeCount = 0;
-    int modalResult = -1;
+    std::optional<TDialogResult> modalResult;
 
     void setCaption(const std::string& C) override { caption = C; }
     void SetLifeCount(int S) override { lifeCount = S; }
@@ -362,12 +363,12 @@ public:
     int GetSelectedIndex() override { return selected; }
     int ShowModal() override {
         log_.add("dialog.ShowModal " + caption + "|" + Text + "|" + std::to_string(Mode) + "|" + std::to_string(lifeCount));
-        int r = answers.empty() ? 1 : answers.front();
+        TDialogResult r = answers.empty() ? drOK : answers.front();
         if (!answers.empty()) answers.pop_front();
         SetText("");
         return r;
     }
-    void SetModalResult(int R) override { modalResult = R; }
+    void SetModalResult(TDialogResult R) override { modalResult = R; }
 
 private:
     Log& log_;

@@ -249,6 +249,31 @@ TEST(BitmapToRegion, BatchesGiveTheSameRegionAsOne) {
     EXPECT_EQ(BitmapToRegion(&empty, clFuchsia, 0), nullptr);
 }
 
+TEST(BitmapToRegion, RowsLimitTheRegionToTheTopOfThePicture) {
+    // Opaque everywhere but a fuchsia pixel per row; the title band takes the top rows only.
+    Bitmap picture(20, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) picture.row(y)[x] = x == y ? 0x00FF00FF : 0x00336699;
+    struct Case {
+        int rows, expectedRows;
+    };
+    for (Case c : {Case{3, 3}, Case{0, 0}, Case{10, 10}, Case{40, 10}, Case{-2, 0}}) {
+        HRGN region = BitmapRowsToRegion(picture, c.rows, clFuchsia, 0);
+        ASSERT_NE(region, nullptr) << c.rows;
+        int inside = 0, wrong = 0;
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 22; ++x) {
+                const bool in = PtInRegion(region, x, y) != FALSE;
+                inside += in;
+                if (in != (y < c.expectedRows && x < 20 && x != y)) ++wrong;
+            }
+        EXPECT_EQ(inside, c.expectedRows * 19) << c.rows;
+        EXPECT_EQ(wrong, 0) << c.rows;
+        DeleteObject(region);
+    }
+    EXPECT_EQ(BitmapRowsToRegion(Bitmap{}, 3, clFuchsia, 0), nullptr);
+}
+
 TEST_F(SkinnedPanel, RepaintShowsTheStretchedSkin) {
     auto* panel = new TVevevuPanel(host);
     panel->setParent(host);

@@ -66,7 +66,7 @@ public:
         ++Repaints;
         if (OnPaint) OnPaint();
     }
-    void DrawStone(TCell cell, std::uint8_t color, TStonePicture picture, std::int32_t shown) override {
+    void DrawStone(TCell cell, TStoneColor color, TStonePicture picture, std::int32_t shown) override {
         Stones[cell.Index()] = {color, picture, shown};
     }
     void EraseCell(TCell cell) override { Stones.erase(cell.Index()); }
@@ -77,7 +77,7 @@ public:
     void SetBoardCursor(TBoardCursor cursor) override { Cursor = cursor; }
     void ReleaseMouseCapture() override {}
     std::optional<TPoint> MousePosition() const override { return Mouse; }
-    void DrawSeatColor(TSeatSide side, std::uint8_t color) override { SeatColors[side] = color; }
+    void DrawSeatColor(TSeatSide side, TStoneColor color) override { SeatColors[side] = color; }
     void DrawResultPicture(TSeatSide side, TResultPicture picture) override { Results[side] = picture; }
     void DrawRequestMark(TSeatSide side, TRequestKind kind) override { Requests[side] = kind; }
     void WipeRequestMark(TSeatSide side) override { Requests.erase(side); }
@@ -105,7 +105,7 @@ public:
 class FakePrompts : public IGobangPrompts {
 public:
     std::deque<bool> WarningAnswers;  // default: No
-    std::deque<int> DialogAnswers;    // default: 0 (ran out)
+    std::deque<TDialogResult> DialogAnswers;    // default: drTimeout (ran out)
     bool DialogFree = true;
     std::vector<std::string> Warnings;
     std::vector<std::pair<std::string, std::string>> Dialogs; // caption, text
@@ -118,10 +118,10 @@ public:
         return yes;
     }
     bool IsDialogFree() override { return DialogFree; }
-    int AskConfirmation(const std::string& caption, const std::string& text, int life) override {
+    TDialogResult AskConfirmation(const std::string& caption, const std::string& text, int life) override {
         Dialogs.push_back({caption, text});
         DialogLives.push_back(life);
-        int answer = DialogAnswers.empty() ? 0 : DialogAnswers.front();
+        TDialogResult answer = DialogAnswers.empty() ? drTimeout : DialogAnswers.front();
         if (!DialogAnswers.empty()) DialogAnswers.pop_front();
         return answer;
     }

@@ -281,8 +281,8 @@ TEST_F(GobangFlow, ResultPicturesByType) {
 TEST_F(GobangFlow, MarkResultIgnoresUnknownColours) {
     StartGame(t);
     t.State(StateText(9, "374700475701670277", 1));
-    c.MarkResult(2, 0, 255);
-    c.MarkResult(2, 0, 254);
+    c.MarkResult(pkFive, fkNone, static_cast<TStoneColor>(255));
+    c.MarkResult(pkFive, fkNone, static_cast<TStoneColor>(254));
     for (std::uint8_t h : c.Highlight) EXPECT_EQ(h, 0);
 }
 
@@ -366,7 +366,7 @@ TEST_F(GobangFlow, HubEventsWithBadSeatsAreIgnored) {
     c.DrawRequestReceived(2);
     c.UndoReceived(3, 0);
     c.SwapReceived(4);
-    c.GameResultReceived(9, 1, 2, 0);
+    c.GameResultReceived(9, rtLine, pkFive, fkNone);
     c.PlaceRemoteStone(2, {7, 7}, 1, kBlack);
     EXPECT_EQ(c.ResultSeat, -1);
     EXPECT_EQ(c.MoveCount, 0);

@@ -55,7 +55,7 @@ TEST(GobangGame, WholeGameWithWarningUndoDrawAndForbiddenResult) {
 
     // White asks to undo; the user agrees, which sends the consent; the server
     // then takes back black's move 9 and white's move 8.
-    t.Prompts.DialogAnswers = {1};
+    t.Prompts.DialogAnswers = {drOK};
     t.Record(packets::SeatRecord(17, 1, {0}));
     ASSERT_EQ(t.Prompts.Dialogs.size(), 1u);
     EXPECT_EQ(t.Prompts.Dialogs[0].first, "请求悔棋");
@@ -71,7 +71,7 @@ TEST(GobangGame, WholeGameWithWarningUndoDrawAndForbiddenResult) {
 
     // White asks for a draw; the user cancels: nothing is sent.
     const std::size_t beforeDraw = t.Host->Records().size();
-    t.Prompts.DialogAnswers = {2};
+    t.Prompts.DialogAnswers = {drCancel};
     t.Record(packets::SeatRecord(9, 1));
     EXPECT_EQ(t.Prompts.Dialogs.back().first, "请求和棋");
     EXPECT_EQ(t.Host->Records().size(), beforeDraw);

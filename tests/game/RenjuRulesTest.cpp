@@ -72,8 +72,8 @@ TEST(RenjuRules, LineTextReadsEdgeAndOpponent) {
 
 namespace {
 
-std::array<std::uint8_t, kCellCount> Marked(const TBoard& board, std::uint8_t color, TCell cell,
-                                            std::uint8_t kind) {
+std::array<std::uint8_t, kCellCount> Marked(const TBoard& board, TStoneColor color, TCell cell,
+                                            TPatternKind kind) {
     std::array<std::uint8_t, kCellCount> highlight{};
     MarkPatternStones(board, color, cell, kind, highlight);
     return highlight;
@@ -116,7 +116,7 @@ TEST(RenjuRules, MarkDoubleThreeAndFourThree) {
 TEST(RenjuRules, MarkNothingForBadKindOrCell) {
     TBoard board = With({{3, 7}, {4, 7}, {5, 7}, {6, 7}, {7, 7}});
     EXPECT_TRUE(MarkedCells(Marked(board, kBlack, {7, 7}, pkNone)).empty());
-    EXPECT_TRUE(MarkedCells(Marked(board, kBlack, {7, 7}, 8)).empty());
+    EXPECT_TRUE(MarkedCells(Marked(board, kBlack, {7, 7}, static_cast<TPatternKind>(8))).empty());
     EXPECT_TRUE(MarkedCells(Marked(board, kBlack, {15, 7}, pkFive)).empty());
 }
 
@@ -163,7 +163,7 @@ TEST(RenjuRules, TablesAgreeWithPlainSearch) {
         for (int probe = 0; probe < 25; ++probe, ++checks) {
             const int r = cellDist(rng);
             const TCell cell = r < 0 || r == kCellCount ? TCell{r < 0 ? -1 : 15, 3} : TCell::FromIndex(r);
-            const std::uint8_t color = probe % 2;
+            const TStoneColor color = probe % 2 ? kWhite : kBlack;
             const bool rule = probe % 8 != 7;
             // The engine itself for both colours, and the client's check with its switches.
             const std::uint8_t fast = RenjuForbiddenKind(board, cell, color);

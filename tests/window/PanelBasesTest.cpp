@@ -28,7 +28,9 @@ TEST(PanelBases, WatchRuleGrantsLookPermissionAtTheOwnSeat) {
         t.user.CanLook = c.canLook;
         t.user.UserSeatChanged(c.seat, true, c.changed, 5);
         EXPECT_EQ(t.host->sent.size(), c.sends ? 1u : 0u) << c.name;
-        if (c.sends) EXPECT_EQ(t.host->sent[0].bytes, penta::outbound::LookPermission(1001, 5, 1));
+        if (c.sends) {
+            EXPECT_EQ(t.host->sent[0].bytes, penta::outbound::LookPermission(1001, 5, 1));
+        }
     }
     Table t;
     t.open(0xABC, 1001, "me");
@@ -42,7 +44,7 @@ TEST(PanelBases, WatchRuleGrantsLookPermissionAtTheOwnSeat) {
 TEST(PanelBases, WithoutHubForwardingDoesNothing) {
     fakes::Log log;
     fakes::UserPanel user(log);
-    user.SendLookPermission(1, 5);
+    user.SendLookPermission(true, 5);
     user.InsertChatText("x", 0);
     user.PlaySound("a.wav");
     user.PopupUserMenu(5);

@@ -8,8 +8,8 @@
 #include <functional>
 #include <thread>
 
+#include "common/GbkText.h"
 #include "framework/Form.h"
-#include "framework/Module.h"
 #include "framework/Timer.h"
 #include "tests/controls/SkinPictures.h"
 #include "tests/e2e/HandleCounter.h"
@@ -99,17 +99,17 @@ TEST_F(DialogFixture, EveryWayToAnswerGivesItsResult) {
         const char* what;
         std::uint8_t mode;
         std::function<void(DialogFixture&)> action;
-        int result;
+        TDialogResult result;
     };
     const Case cases[] = {
-        {"Enter", 1, [](DialogFixture& f) { f.key(VK_RETURN); }, 1},
-        {"Escape", 1, [](DialogFixture& f) { f.key(VK_ESCAPE); }, 2},
-        {"OK button", 1, [](DialogFixture& f) { f.clickAt(f.dialog->OKButton); }, 1},
-        {"Cancel button", 1, [](DialogFixture& f) { f.clickAt(f.dialog->CancelButton); }, 2},
-        {"close button", 0, [](DialogFixture& f) { f.clickAt(f.dialog->CloseButton); }, 3},
-        {"end of the table", 1, [](DialogFixture& f) { f.dialog->Finalize(); }, 3},
-        {"Enter in the list", 2, [](DialogFixture& f) { SendMessageW(f.dialog->ChoiceList->handle(), WM_KEYDOWN, VK_RETURN, 0); }, 1},
-        {"Escape in the list", 2, [](DialogFixture& f) { SendMessageW(f.dialog->ChoiceList->handle(), WM_KEYDOWN, VK_ESCAPE, 0); }, 2},
+        {"Enter", 1, [](DialogFixture& f) { f.key(VK_RETURN); }, drOK},
+        {"Escape", 1, [](DialogFixture& f) { f.key(VK_ESCAPE); }, drCancel},
+        {"OK button", 1, [](DialogFixture& f) { f.clickAt(f.dialog->OKButton); }, drOK},
+        {"Cancel button", 1, [](DialogFixture& f) { f.clickAt(f.dialog->CancelButton); }, drCancel},
+        {"close button", 0, [](DialogFixture& f) { f.clickAt(f.dialog->CloseButton); }, drClosed},
+        {"end of the table", 1, [](DialogFixture& f) { f.dialog->Finalize(); }, drClosed},
+        {"Enter in the list", 2, [](DialogFixture& f) { SendMessageW(f.dialog->ChoiceList->handle(), WM_KEYDOWN, VK_RETURN, 0); }, drOK},
+        {"Escape in the list", 2, [](DialogFixture& f) { SendMessageW(f.dialog->ChoiceList->handle(), WM_KEYDOWN, VK_ESCAPE, 0); }, drCancel},
     };
     for (const Case& c : cases) {
         dialog->SetItemsFrom({"a", "b"});
@@ -184,7 +184,7 @@ TEST_F(DialogFixture, ChoiceRowsLeaveRoomAroundTheirText) {
             SendMessageW(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&item));
             EXPECT_GE(item.bottom - item.top, std::max<int>(metrics.tmHeight, extent.cy) + 1) << row;
         }
-        dialog->SetModalResult(2);
+        dialog->SetModalResult(drCancel);
     });
 }
 
@@ -237,7 +237,7 @@ TEST_F(DialogFixture, WindowKeepsWorkingWhileTheDialogWaits) {
     Timer check(host);
     check.setInterval(20);
     check.onTimer = [&] {
-        if (recorder->posted && recorder->sent && recorder->paints > paintsBefore) dialog->SetModalResult(1);
+        if (recorder->posted && recorder->sent && recorder->paints > paintsBefore) dialog->SetModalResult(drOK);
     };
     const int result = run(1, 5, [&] {
         PostMessageW(target, WM_APP, 0, 0);
@@ -258,14 +258,14 @@ TEST_F(DialogFixture, ARunningDialogRefusesASecondRun) {
     EXPECT_EQ(run(1, 30, [&] {
         second = dialog->ShowModal();
         key(VK_RETURN);
-    }), 1);
-    EXPECT_EQ(second, 0);
+    }), drOK);
+    EXPECT_EQ(second, drTimeout);
 }
 
 TEST(Dialog, WithoutAFormAnswersOneAtOnce) {
     TPluginDialog50 dialog;
     dialog.SetLifeCount(30);
-    EXPECT_EQ(dialog.ShowModal(), 1);
+    EXPECT_EQ(dialog.ShowModal(), drOK);
     EXPECT_FALSE(dialog.visible());
 }
 
@@ -281,7 +281,7 @@ TEST_F(DialogFixture, RunsLeaveNoHandlesBehind) {
         box->SetText("x");
         box->SetLifeCount(30);
         PostMessageW(box->handle(), WM_KEYDOWN, VK_RETURN, 0);
-        EXPECT_EQ(box->ShowModal(), 1);
+        EXPECT_EQ(box->ShowModal(), drOK);
         delete box;
     };
     for (int i = 0; i < 30; ++i) cycle();
@@ -305,9 +305,9 @@ TEST_F(DialogFixture, CapturesEachMode) {
         soon([&] {
             penta::test::pumpFor(100);
             shot = captureClient(dialog->handle());
-            dialog->SetModalResult(2);
+            dialog->SetModalResult(drCancel);
         });
-        EXPECT_EQ(dialog->ShowModal(), 2);
+        EXPECT_EQ(dialog->ShowModal(), drCancel);
         ASSERT_TRUE(shot);
         // The skin's fuchsia corner is cut away; inside, the skin shows.
         HRGN region = CreateRectRgn(0, 0, 0, 0);
@@ -317,7 +317,7 @@ TEST_F(DialogFixture, CapturesEachMode) {
         DeleteObject(region);
         EXPECT_EQ(penta::test::pixelAt(*shot, 4, 90), 0xF4F7FBu);
         if (dir) {
-            std::wstring path = gbkToWide(std::string(dir) + "\\dialog-mode" + char('0' + mode) + ".png");
+            std::wstring path = WideFromGbk(std::string(dir) + "\\dialog-mode" + char('0' + mode) + ".png");
             EXPECT_TRUE(penta::test::writePng(path.c_str(), *shot));
         }
     }

@@ -2,6 +2,7 @@
 // object through COM, opens a Gobang table with it and joins the table to a table
 // server: one in this process with a computer opponent, or one on the network.
 
+#include "common/GbkText.h"
 #include "tools/ai/LocalHall.h"
 #include "tools/host/HostPictures.h"
 #include "tools/host/HostSession.h"
@@ -9,9 +10,12 @@
 #include "tools/server/TableClient.h"
 
 #include <CLI/CLI.hpp>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace penta::hall;
 
@@ -38,16 +42,20 @@ struct Options {
 // How long the table runs after its first packets before the capture is taken.
 constexpr std::int64_t kCaptureSettleMs = 800;
 
-std::string narrow(const std::wstring& w) {
-    int n = WideCharToMultiByte(CP_ACP, 0, w.c_str(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, 0, w.c_str(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
+// The program's arguments in GBK, as the plug-in and the protocol take texts (the C
+// runtime's argv holds them in the ANSI code page).
+std::vector<std::string> gbkArguments() {
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    for (int i = 0; wide && i < count; ++i) arguments.push_back(penta::GbkFromWide(wide[i]));
+    LocalFree(wide);
+    return arguments;
 }
 
 // The plug-in beside the program, or at the top of the build tree.
 std::wstring findPlugin(const Options& o) {
-    if (!o.plugin.empty()) return std::wstring(o.plugin.begin(), o.plugin.end());
+    if (!o.plugin.empty()) return penta::WideFromGbk(o.plugin);
     std::wstring folder = programFolder();
     for (const wchar_t* candidate : {L"Pentaclient.dll", L"..\\..\\Pentaclient.dll"}) {
         std::wstring path = folder + candidate;
@@ -71,8 +79,9 @@ int run(const Options& o) {
         std::fprintf(stderr, "pentahost: %s\n", error.c_str());
         return 2;
     }
-    std::string hostDirectory = narrow(programFolder()) + "hall\\";
-    CreateDirectoryA(hostDirectory.c_str(), nullptr);
+    const std::wstring hallFolder = programFolder() + L"hall\\";
+    CreateDirectoryW(hallFolder.c_str(), nullptr);
+    const std::string hostDirectory = penta::GbkFromWide(hallFolder);
     if (!ensureFacePictures(hostDirectory)) std::fprintf(stderr, "pentahost: could not write the face pictures\n");
     HIMAGELIST icons = createUserIcons();
 
@@ -176,7 +185,11 @@ int run(const Options& o) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main() {
+    const std::vector<std::string> arguments = gbkArguments();
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    const int argc = static_cast<int>(argv.size());
     Options o;
     CLI::App app{"pentahost: a stand-in game hall for the Pentaclient plug-in"};
     app.add_option("--nick", o.nick, "nickname at the table");
@@ -190,7 +203,7 @@ int main(int argc, char** argv) {
                  "table in this process: black offers two fifth moves and white keeps one");
     app.add_option("--table-key", o.tableKey, "the table's key (differs per host on one computer)");
     app.add_option("--capture", o.capture, "write the table window as a PNG file once the seats show, then close");
-    CLI11_PARSE(app, argc, argv);
+    CLI11_PARSE(app, argc, argv.data());
 
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);

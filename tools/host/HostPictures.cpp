@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
+
+#include "common/GbkText.h"
 
 namespace penta::hall {
 
@@ -43,13 +46,17 @@ std::vector<std::uint8_t> drawFace(int size, Rgb colour) {
     return px;
 }
 
-bool writePng(const std::string& path, int size, const std::vector<std::uint8_t>& rgba) {
+// Pixels of `format` (PNG_FORMAT_RGBA or PNG_FORMAT_BGRA), top row first, as a PNG file.
+bool writePng(const std::wstring& path, int width, int height, png_uint_32 format, const std::uint8_t* pixels) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(size);
-    image.height = static_cast<png_uint_32>(size);
-    image.format = PNG_FORMAT_RGBA;
-    return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = format;
+    std::FILE* file = _wfopen(path.c_str(), L"wb");
+    if (!file) return false;
+    const bool written = png_image_write_to_stdio(&image, file, 0, pixels, 0, nullptr) != 0;
+    return std::fclose(file) == 0 && written;
 }
 
 BOOL CALLBACK findTable(HWND window, LPARAM found) {
@@ -93,12 +100,7 @@ bool captureWindowPng(HWND window, const std::string& path) {
         std::vector<std::uint8_t> pixels(static_cast<const std::uint8_t*>(bits),
                                          static_cast<const std::uint8_t*>(bits) + std::size_t(w) * h * 4);
         for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 0xFF;
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        image.width = static_cast<png_uint_32>(w);
-        image.height = static_cast<png_uint_32>(h);
-        image.format = PNG_FORMAT_BGRA;
-        ok = png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr) != 0;
+        ok = writePng(penta::WideFromGbk(path), w, h, PNG_FORMAT_BGRA, pixels.data());
         SelectObject(memory, old);
         DeleteDC(memory);
         DeleteObject(dib);
@@ -109,18 +111,19 @@ bool captureWindowPng(HWND window, const std::string& path) {
 
 bool ensureFacePictures(const std::string& hostDirectory) {
     struct Folder {
-        const char* name;
+        const wchar_t* name;
         int size;
     };
     bool ok = true;
-    CreateDirectoryA((hostDirectory + "Face").c_str(), nullptr);
-    for (Folder f : {Folder{"Big", 42}, Folder{"Small", 32}}) {
-        std::string dir = hostDirectory + "Face\\" + f.name + "\\";
-        CreateDirectoryA(dir.c_str(), nullptr);
+    const std::wstring faces = penta::WideFromGbk(hostDirectory) + L"Face";
+    CreateDirectoryW(faces.c_str(), nullptr);
+    for (Folder f : {Folder{L"Big", 42}, Folder{L"Small", 32}}) {
+        std::wstring dir = faces + L"\\" + f.name + L"\\";
+        CreateDirectoryW(dir.c_str(), nullptr);
         for (int i = 0; i < kFaceCount; ++i) {
-            std::string path = dir + std::to_string(i) + ".png";
-            if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
-            ok = writePng(path, f.size, drawFace(f.size, kFaceColours[i])) && ok;
+            std::wstring path = dir + std::to_wstring(i) + L".png";
+            if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+            ok = writePng(path, f.size, f.size, PNG_FORMAT_RGBA, drawFace(f.size, kFaceColours[i]).data()) && ok;
         }
     }
     return ok;

@@ -12,7 +12,8 @@ namespace penta::hall {
 
 constexpr int kFaceCount = 4;
 
-// Writes the face pictures that are missing; false when a file could not be written.
+// Writes the face pictures that are missing below the host directory (GBK, ending in a
+// backslash); false when a file could not be written.
 bool ensureFacePictures(const std::string& hostDirectory);
 
 // An image list of 16 x 16 user icons; the caller destroys it with ImageList_Destroy.
@@ -20,7 +21,8 @@ HIMAGELIST createUserIcons();
 
 // The plug-in's visible table window on this thread, if there is one.
 HWND findTableWindow();
-// What the window shows on screen, written as a PNG file; false when nothing was written.
+// What the window shows on screen, written as a PNG file (path in GBK); false when
+// nothing was written.
 bool captureWindowPng(HWND window, const std::string& path);
 
 } // namespace penta::hall
