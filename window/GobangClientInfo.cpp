@@ -14,6 +14,7 @@
 #include "controls/BoardControls.h"
 #include "controls/ToolTips.h"
 #include "framework/JpegEncoder.h"
+#include "common/GbkText.h"
 #include "framework/Module.h"
 #include "game/CustomPluginClient.h"
 #include "window/ClientInformation.h"
@@ -165,10 +166,10 @@ void TFormPluginClient::PicButtonScreenClick() {
     RECT bounds{};
     GetWindowRect(handle(), &bounds);
     const std::string bmpName = ShotFileName(ShotFolder, LocalNow(), ".bmp");
-    const std::wstring bmpPath = gbkToWide(bmpName);
+    const std::wstring bmpPath = WideFromGbk(bmpName);
     const bool captured = SaveScreenBmp(bounds, bmpPath);
     const std::string jpgName = ShotFileName(ShotFolder, LocalNow(), ".Jpg");
-    const std::wstring jpgPath = gbkToWide(jpgName);
+    const std::wstring jpgPath = WideFromGbk(jpgName);
     std::string notice;
     if (FileExists(bmpPath) && !FileExists(jpgPath)) {
         const auto image = LoadPixels(bmpPath);
@@ -208,7 +209,7 @@ void TFormPluginClient::BackgroundNoChange() {
     bool good = false;
     {
         Picture picture;
-        if (picture.loadFromFile(gbkToWide(BackFileName)) && picture.hasGraphic()) {
+        if (picture.loadFromFile(WideFromGbk(BackFileName)) && picture.hasGraphic()) {
             // The picture serves as a test of the file: it is drawn at both window sizes.
             Bitmap big(1024, 734), small(800, 566);
             big.canvas().stretchDraw(RECT{0, 0, 1024, 734}, *picture.graphic());
@@ -232,7 +233,7 @@ HWND TFormPluginClient::HallOwner() const {
 void TFormPluginClient::HideToTray() {
     char caption[64];
     std::snprintf(caption, sizeof caption, "游戏大厅[%lld]", static_cast<long long>(PluginShare501->MyUserID()));
-    HallWindow = FindWindowW(nullptr, gbkToWide(caption).c_str());
+    HallWindow = FindWindowW(nullptr, WideFromGbk(caption).c_str());
     if (HWND hall = HallOwner()) {
         SendMessageW(hall, WM_SYSCOMMAND, SC_MINIMIZE, 0);
         ShowWindow(hall, SW_HIDE);
@@ -246,7 +247,7 @@ void TFormPluginClient::HideToTray() {
     data.hIcon = reinterpret_cast<HICON>(SendMessageW(handle(), WM_GETICON, ICON_SMALL, 0));
     if (!data.hIcon) data.hIcon = reinterpret_cast<HICON>(SendMessageW(handle(), WM_GETICON, ICON_BIG, 0));
     if (!data.hIcon) data.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
-    wcscpy(data.szTip, gbkToWide("Kelvar游戏").c_str());
+    wcscpy(data.szTip, WideFromGbk("Kelvar游戏").c_str());
     TrayIconShown = Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
     ShowWindow(handle(), SW_HIDE);
     PluginShare501->SetSoundEnabled(false);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -208,3 +209,43 @@ TEST(TableTitleBand, F1AsksTheWindowForHelp) {
     UnhookWindowsHookEx(hook);
     EXPECT_EQ(1, g_helpCount);
 }
+
+namespace {
+
+struct TipSearch {
+    HWND window;
+    std::vector<HWND> tips;
+};
+
+BOOL CALLBACK CollectTips(HWND w, LPARAM p) {
+    auto* s = reinterpret_cast<TipSearch*>(p);
+    wchar_t cls[64] = {};
+    GetClassNameW(w, cls, 64);
+    HWND owner = GetWindow(w, GW_OWNER);
+    if (std::wstring(cls) == TOOLTIPS_CLASSW && owner && IsChild(s->window, owner)) s->tips.push_back(w);
+    return TRUE;
+}
+
+// The hints of the information labels (left 76 in the column), by top, as GBK.
+std::map<int, std::string> InformationHints(HWND window) {
+    std::map<int, std::string> hints;
+    TipSearch search{window, {}};
+    EnumThreadWindows(GetCurrentThreadId(), CollectTips, reinterpret_cast<LPARAM>(&search));
+    for (HWND tips : search.tips) {
+        const int count = static_cast<int>(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            wchar_t text[256] = {};
+            TOOLINFOW info{};
+            info.cbSize = sizeof info;
+            info.lpszText = text;
+            if (!SendMessageW(tips, TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(&info)) || info.rect.left != 76) continue;
+            const int n = WideCharToMultiByte(936, 0, text, -1, nullptr, 0, nullptr, nullptr);
+            std::string gbk(static_cast<std::size_t>(std::max(n - 1, 0)), '\0');
+            WideCharToMultiByte(936, 0, text, -1, gbk.data(), n, nullptr, nullptr);
+            hints[info.rect.top] = gbk;
+        }
+    }
+    return hints;
+}
+
+} // namespace
