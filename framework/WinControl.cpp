@@ -204,6 +204,13 @@ LRESULT WinControl::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     }
+    case WM_NOTIFY:
+        if (const auto* header = reinterpret_cast<const NMHDR*>(lParam))
+            if (WinControl* child = fromHandle(header->hwndFrom); child && child != this) {
+                LRESULT result = 0;
+                if (child->notifyReflected(*header, result)) return result;
+            }
+        break;
     case WM_CTLCOLORLISTBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORSTATIC:
         if (WinControl* child = fromHandle(reinterpret_cast<HWND>(lParam)))
             if (HBRUSH brush = child->childColorBrush(reinterpret_cast<HDC>(wParam)))

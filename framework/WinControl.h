@@ -69,6 +69,8 @@ protected:
     virtual void focusEntered() { if (onEnter) onEnter(); }
     // Background brush for a child window of a system class (WM_CTLCOLOR*).
     virtual HBRUSH childColorBrush(HDC dc) { return nullptr; }
+    // A notification (WM_NOTIFY) this control's window sent its parent; true when handled.
+    virtual bool notifyReflected(const NMHDR& header, LRESULT& result) { return false; }
     void visibleChanged() override;
     void boundsChanged(bool moved, bool resized) override;
     void notification(Component* component, Operation operation) override;

@@ -14,6 +14,7 @@
 #include "controls/VevevuPanel.h"
 #include "framework/ImageList.h"
 #include "window/GobangBoardPanel.h"
+#include "window/PluginChat50.h"
 #include "window/PluginDialog50.h"
 
 namespace penta {
@@ -172,6 +173,7 @@ TFormPluginClient::TFormPluginClient()
             PluginDialog501->SetCloseImages(closeImages);
     }
     PluginShare501->SetPluginDialog(PluginDialog501);
+    CreateChatPanel();
     LoadPng(BigRightImage, L"VIVUVADED_BIGRIGHTIMAGE");
     LoadPng(SmallRightImage, L"VIVUVADED_SMALLRIGHTIMAGE");
 
@@ -275,6 +277,8 @@ void TFormPluginClient::FormDestroy() {
     GameBoard_ = nullptr;
     delete PluginDialog501;
     PluginDialog501 = nullptr;
+    delete PluginChat501;
+    PluginChat501 = nullptr;
 }
 
 void TFormPluginClient::ApplyShape() {
@@ -332,6 +336,7 @@ void TFormPluginClient::Layout(bool Big) {
     PanelPluginUserBox->Image = Big ? &BigRightImage : &SmallRightImage;
     PanelPluginUserBox->ImageHeight = PanelPluginUserBox->height() - (Big ? 36 : 30);
     PanelPluginUserBox->invalidate();
+    LayoutChatPanel(Big);
     if (handleAllocated()) SetWindowPos(hwnd_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (Background && LayoutCount_ > 0) ApplyShape();
     if (Background) Background->RefreshHints();
@@ -484,4 +489,78 @@ LRESULT TFormPluginClient::windowProc(UINT message, WPARAM wParam, LPARAM lParam
 void TFormPluginClient::handleCreated() {
     Form::handleCreated();
     Platform.SetOwnerWindow(hwnd_);
+}
+
+// ---- Chat panel -------------------------------------------------------------------------
+
+void TFormPluginClient::CreateChatPanel() {
+    PluginChat501 = new TPluginChat50;
+    PluginChat501->font().setName("宋体");
+    PluginChat501->font().setSize(9);
+    PluginChat501->View->font().setName("宋体");
+    PluginChat501->View->font().setSize(9);
+    PluginChat501->Input->font().setName("宋体");
+    PluginChat501->Input->font().setSize(9);
+    PluginChat501->setParent(PanelPluginUserBox);
+    auto strip = [this](const wchar_t* name, int w, int h) -> ImageList* {
+        Picture picture;
+        auto* list = new ImageList(this);
+        if (picture.loadFromResource(name)) list->setFrames(picture, w, h);
+        return list;
+    };
+    ImageList* chatImages = strip(L"VIVUVADED_IMAGELISTCHAT", 18, 19);
+    PluginChat501->SetButtonEmotionImages(chatImages);
+    PluginChat501->SetButtonActionImages(chatImages);
+    PluginChat501->SetButtonShoutImages(chatImages);
+    PluginChat501->SetButtonEmotionStartIndex(4);
+    PluginChat501->SetButtonActionStartIndex(8);
+    PluginChat501->SetButtonShoutStartIndex(0);
+    PluginChat501->SetButtonSayImages(strip(L"VIVUVADED_IMAGELISTSAY", 37, 21));
+    PluginChat501->SetButtonSayStartIndex(0);
+    PluginChat501->SetButtonRightSpace(TPluginChat50::bEmotion, 172);
+    PluginChat501->SetButtonBottomSpace(TPluginChat50::bEmotion, 6);
+    PluginChat501->SetButtonRightSpace(TPluginChat50::bAction, 128);
+    PluginChat501->SetButtonBottomSpace(TPluginChat50::bAction, 6);
+    PluginChat501->SetButtonRightSpace(TPluginChat50::bShout, 150);
+    PluginChat501->SetButtonBottomSpace(TPluginChat50::bShout, 6);
+    PluginChat501->SetButtonRightSpace(TPluginChat50::bSay, 6);
+    PluginChat501->SetButtonBottomSpace(TPluginChat50::bSay, 27);
+    PluginChat501->SetInputHeight(19);
+    PluginChat501->EmotionImages = strip(L"VIVUVADED_IMAGELISTEMOTION", 24, 24);
+    PluginChat501->SetCenterX(121);
+    PluginChat501->SetCenterY(53);
+    PluginChat501->SetTitleHeight(0);
+    PluginChat501->SetTransparentSpace(15);
+    // The window's own values (both modes).
+    PluginChat501->SetViewSpaces(10, 37, 10, 58);
+    PluginChat501->SetViewColor(0xAA9006);
+    PluginChat501->SetInputSpaces(9, 49, 29);
+    PluginChat501->SetInputColor(0x856C04);
+    Picture glyph;
+    if (glyph.loadFromResource(L"VIVUVADED_COMBOXGLYPH")) PluginChat501->SetComboxImage(&glyph);
+    PluginShare501->SetPluginChat(PluginChat501);
+}
+
+void TFormPluginClient::LayoutChatPanel(bool Big) {
+    if (!PluginChat501) return;
+    // The small column is shorter, and the 800-wide window shows only its first 180
+    // pixels: there the chat fills what is seen of it from the same top.
+    int width = 200;
+    if (!Big && this->width() > PanelPluginUserBox->left()) width = std::min(200, this->width() - PanelPluginUserBox->left());
+    PluginChat501->setBounds(0, 213, width, Big ? 474 : PanelPluginUserBox->height() - 213);
+    // The small buttons stay where they are from the left edge.
+    const int cut = 200 - width;
+    PluginChat501->SetButtonRightSpace(TPluginChat50::bEmotion, 172 - cut);
+    PluginChat501->SetButtonRightSpace(TPluginChat50::bAction, 128 - cut);
+    PluginChat501->SetButtonRightSpace(TPluginChat50::bShout, 150 - cut);
+    ChatSkin.clear();
+    // The small mode has a skin of its own, so that its chat is skinned too.
+    ChatSkin.loadFromResource(Big ? L"VIVUVADED_BTIMAPBUSERCHAT" : L"VIVUVADED_BTIMAPSUSERCHAT");
+    PluginChat501->SetPicture(&ChatSkin);
+    PluginChat501->bringToFront();
+    // The column lies over the board area's right edge (830 against 817), under the title band.
+    if (Background) {
+        PanelPluginUserBox->bringToFront();
+        Background->bringToFront();
+    }
 }

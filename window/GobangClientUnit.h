@@ -19,6 +19,7 @@
 
 class TGobangBoardPanel;
 class TPluginDialog50;
+class TPluginChat50;
 class TPictureButton;
 struct TAmountNames;
 
@@ -44,6 +45,7 @@ public:
     HWND Handle() override { return handle(); }
     TCustomPluginShare* FindPluginShare() override { return PluginShare501.get(); }
     TGobangBoardPanel* GameBoard() const { return GameBoard_; }
+    TPluginChat50* PluginChat() const { return PluginChat501; }
     bool BigMode() const { return BigMode_; }
     int LayoutCount() const { return LayoutCount_; }
 
@@ -105,6 +107,9 @@ private:
     bool HandleTrayMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // Maximise in the small layout, restore in the big one, at one place.
     void ShowSizeButton();
+    // The chat panel of the column: made, skinned and linked once; placed per mode.
+    void CreateChatPanel();
+    void LayoutChatPanel(bool Big);
 
     // The platform outlives the hub that uses it.
     penta::PluginPlatformWin32 Platform;
@@ -113,6 +118,8 @@ private:
     penta::CustomPanel* PanelClient = nullptr;
     TGobangBoardPanel* GameBoard_ = nullptr;
     TPluginDialog50* PluginDialog501 = nullptr;
+    TPluginChat50* PluginChat501 = nullptr;
+    penta::Picture ChatSkin;
     penta::TitleBackground* Background = nullptr;
     penta::ColumnPanel* PanelPluginUserBox = nullptr;
     penta::BoardLabel* LabelTitle = nullptr;

@@ -80,7 +80,7 @@ constexpr Expected kResources[] = {
     {L"VIVUVADED_IMAGELISTCLOSE", Kind::Png, 84, 20},
     {L"VIVUVADED_IMAGELISTCHAT", Kind::Png, 216, 19},
     {L"VIVUVADED_IMAGELISTSAY", Kind::Png, 148, 21},
-    {L"VIVUVADED_IMAGELISTEMOTION", Kind::Png, 720, 24},
+    {L"VIVUVADED_IMAGELISTEMOTION", Kind::Png, 24 * 90, 24},
     {L"VIVUVADED_COMBOXGLYPH", Kind::Png, 18, 20},
     {L"VIVUVADED_HEADERBACK", Kind::Png, 16, 20},
     {L"VIVUVADED_HEADERSPLITTER", Kind::Png, 2, 20},

@@ -67,6 +67,7 @@ struct LocalTable {
     TableServer server;
     std::map<UserId, ComputerPlayer*> players;
     std::int64_t now = 0;
+    std::vector<std::pair<UserId, std::string>> chat;  // chat lines as the first player got them
 
     void join(ComputerPlayer& p) {
         players[p.id()] = &p;
@@ -83,6 +84,12 @@ struct LocalTable {
             if (deliveries.empty()) return;
             now += 1000;
             for (Delivery& d : deliveries) {
+                const Bytes& b = d.bytes;
+                if (d.to == players.begin()->first && b.size() >= 10 && b[0] == 3 && b[9] == 67) {
+                    UserId from = 0;
+                    for (int i = 0; i < 8; ++i) from |= static_cast<UserId>(b[1 + i]) << (8 * i);
+                    chat.emplace_back(from, std::string(b.begin() + 10, b.end()));
+                }
                 auto it = players.find(d.to);
                 if (it == players.end()) continue;
                 for (Bytes& reply : it->second->receive(d.bytes)) server.receive(d.to, 0, reply, now);
@@ -109,6 +116,12 @@ TEST(ComputerPlayer, TwoComputersPlayAGameToAResult) {
     EXPECT_EQ(table.server.droppedPackets(), 0);  // nobody answers the stone that ended the game
     EXPECT_EQ(table.server.findUser(1)->wins + table.server.findUser(2)->wins +
                   table.server.findUser(1)->draws, 1);
+    // Each greets when the game starts and says its line when it is over, once each.
+    ASSERT_EQ(table.chat.size(), 4u);
+    for (int i : {0, 1}) EXPECT_EQ(table.chat[i].second, ComputerPlayer::kGreeting);
+    for (int i : {2, 3}) EXPECT_EQ(table.chat[i].second, ComputerPlayer::kFarewell);
+    EXPECT_NE(table.chat[0].first, table.chat[1].first);
+    EXPECT_NE(table.chat[2].first, table.chat[3].first);
 }
 
 TEST(ComputerPlayer, TwoComputersPlayThroughTheFifthMoveChoice) {

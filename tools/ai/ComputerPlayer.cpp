@@ -70,11 +70,13 @@ std::vector<Bytes> ComputerPlayer::receive(std::span<const std::uint8_t> packet)
             awaitingMove_ = -1;
             undosGranted_ = 0;
             decided_ = false;
+            out.push_back(client::chat(me_, kGreeting));
         }
         if (sub == kGameOver) {
             running_ = false;
             readySent_ = false;
             ++gamesFinished_;
+            out.push_back(client::chat(me_, kFarewell));
         }
     }
     maybeAct(out);

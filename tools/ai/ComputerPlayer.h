@@ -1,7 +1,8 @@
 #pragma once
 // The computer opponent as a user of the table: it reads the packets the server sends
 // to its seat and answers with the packets a plug-in would send (seat, ready, stones,
-// consent to undo and draw requests). Under the fifth-move choice it offers two fifth
+// consent to undo and draw requests) and greets at the start of a game and says a
+// short line at its end. Under the fifth-move choice it offers two fifth
 // stones as black and keeps the weaker of the two offered to it as white.
 
 #include "tools/server/HallProtocol.h"
@@ -17,6 +18,10 @@ namespace penta::hall {
 
 class ComputerPlayer {
 public:
+    // What it says at the table: a greeting when a game starts, a short line at its end.
+    static constexpr const char* kGreeting = "你好，请多指教 /000";
+    static constexpr const char* kFarewell = "好棋！再来一局吧 /079";
+
     explicit ComputerPlayer(UserId me, bool playAgain = true) : me_(me), playAgain_(playAgain) {}
 
     UserId id() const { return me_; }

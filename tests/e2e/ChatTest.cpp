@@ -1,0 +1,419 @@
+// The chat of the table window through COM, as a hall drives it: packets in, the
+// rich-edit control read back (text, colour at each line's start, embedded objects
+// through the control's OLE interface), input typed and sent with Enter and the say
+// button, the outbound packets byte for byte. Time is the test's: the library's
+// GetTickCount import is pointed at a counter the test sets.
+
+#include "tests/e2e/TableDriver.h"
+
+#include <richedit.h>
+#include <richole.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace penta::e2e;
+
+namespace {
+
+// ---- The library's tick source -----------------------------------------------------------
+
+DWORD g_tick = 0;
+DWORD WINAPI FakeTickCount() { return g_tick; }
+
+// Points the library's import of kernel32!GetTickCount at `replacement`; returns the old target.
+void* PatchTickImport(HMODULE module, void* replacement) {
+    auto* base = reinterpret_cast<std::uint8_t*>(module);
+    auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
+    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const auto& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* imp = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); imp->Name; ++imp) {
+        if (_stricmp(reinterpret_cast<const char*>(base + imp->Name), "kernel32.dll") != 0) continue;
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imp->OriginalFirstThunk);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imp->FirstThunk);
+        for (; names->u1.AddressOfData; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+            auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), "GetTickCount") != 0) continue;
+            DWORD old;
+            VirtualProtect(&slots->u1.Function, sizeof(void*), PAGE_READWRITE, &old);
+            void* previous = reinterpret_cast<void*>(slots->u1.Function);
+            slots->u1.Function = reinterpret_cast<decltype(slots->u1.Function)>(replacement);
+            VirtualProtect(&slots->u1.Function, sizeof(void*), old, &old);
+            return previous;
+        }
+    }
+    return nullptr;
+}
+
+// ---- The chat panel as the test sees it --------------------------------------------------
+
+struct ChatWindows {
+    HWND view = nullptr;   // the rich-edit control
+    HWND panel = nullptr;  // the chat panel
+    HWND input = nullptr;  // the combo box
+    HWND edit = nullptr;   // its edit field
+};
+
+ChatWindows FindChat(HWND window) {
+    ChatWindows c;
+    c.view = FindDescendant(window, L"RichEdit20A");
+    c.panel = c.view ? GetParent(c.view) : nullptr;
+    c.input = c.panel ? FindWindowExW(c.panel, nullptr, L"ComboBox", nullptr) : nullptr;
+    if (c.input) {
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        if (GetComboBoxInfo(c.input, &info)) c.edit = info.hwndItem;
+    }
+    return c;
+}
+
+std::wstring Wide(const std::string& gbk) {
+    const int n = MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), out.data(), n);
+    return out;
+}
+
+Bytes GbkBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+// The control's whole text in UTF-16, paragraph breaks as '\r'.
+std::wstring ViewText(HWND view) {
+    GETTEXTLENGTHEX len{GTL_NUMCHARS | GTL_PRECISE, 1200};
+    const LRESULT n = SendMessageW(view, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&len), 0);
+    std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
+    GETTEXTEX get{};
+    get.cb = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    get.codepage = 1200;
+    const LRESULT got = SendMessageW(view, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(got));
+    return text;
+}
+
+// The paragraphs of the view.
+std::vector<std::wstring> Paragraphs(HWND view) {
+    std::vector<std::wstring> out;
+    std::wstring text = ViewText(view), line;
+    for (wchar_t c : text) {
+        if (c == L'\r') {
+            out.push_back(line);
+            line.clear();
+        } else if (c != L'\n') {
+            line += c;
+        }
+    }
+    if (!line.empty()) out.push_back(line);
+    return out;
+}
+
+// The text colour at a character position; kAutoColor for automatic text.
+// Automatic text (the control's own text colour).
+constexpr COLORREF kAutoColor = 0xFF000000;
+
+COLORREF ColorAt(HWND view, int position) {
+    CHARRANGE range{position, position + 1};
+    SendMessageW(view, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    CHARFORMAT2W format{};
+    format.cbSize = sizeof format;
+    format.dwMask = CFM_COLOR;
+    SendMessageW(view, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    return (format.dwEffects & CFE_AUTOCOLOR) ? kAutoColor : format.crTextColor;
+}
+
+// Character positions of the embedded objects, from the control's OLE interface.
+std::vector<LONG> ObjectPositions(HWND view) {
+    std::vector<LONG> out;
+    IRichEditOle* ole = nullptr;
+    SendMessageW(view, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole));
+    if (!ole) return out;
+    const LONG count = ole->GetObjectCount();
+    for (LONG i = 0; i < count; ++i) {
+        REOBJECT object{};
+        object.cbStruct = sizeof object;
+        if (SUCCEEDED(ole->GetObject(i, &object, REO_GETOBJ_NO_INTERFACES))) out.push_back(object.cp);
+    }
+    ole->Release();
+    return out;
+}
+
+int ViewLines(HWND view) {
+    const int count = static_cast<int>(SendMessageW(view, EM_GETLINECOUNT, 0, 0));
+    const LRESULT last = SendMessageW(view, EM_LINEINDEX, static_cast<WPARAM>(count - 1), 0);
+    return SendMessageW(view, EM_LINELENGTH, static_cast<WPARAM>(last), 0) == 0 ? count - 1 : count;
+}
+
+constexpr std::int64_t kStranger = 3003;
+
+class Chat : public ::testing::Test {
+protected:
+    void SetUp() override {
+        original_ = PatchTickImport(Plugin().module(), reinterpret_cast<void*>(&FakeTickCount));
+        ASSERT_NE(original_, nullptr);
+        // Every test starts well after the last line any earlier test sent.
+        static DWORD epoch = 10'000'000;
+        epoch += 1'000'000;
+        g_tick = epoch;
+        table = std::make_unique<GameTable>();
+        chat = FindChat(table->table.window);
+        ASSERT_NE(chat.view, nullptr);
+        ASSERT_NE(chat.edit, nullptr);
+        // The lines the table shows on opening (the version notice) stay above the test's.
+        baseLines_ = Paragraphs(chat.view).size();
+        baseChars_ = static_cast<LONG>(ViewText(chat.view).size());
+    }
+    void TearDown() override {
+        table.reset();
+        PatchTickImport(Plugin().module(), original_);
+    }
+
+    void Line(std::int64_t from, std::uint8_t subCode, const std::string& text) {
+        table->Receive(packets::TableMessage(from, subCode, GbkBytes(text)));
+    }
+    void Type(const std::string& text) { SetWindowTextW(chat.edit, Wide(text).c_str()); }
+    std::string Typed() {
+        wchar_t buffer[512]{};
+        GetWindowTextW(chat.edit, buffer, 512);
+        return std::string(buffer, buffer + std::wcslen(buffer));  // ASCII in these tests
+    }
+    void Enter() {
+        SendMessageW(chat.edit, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+        SendMessageW(chat.edit, WM_CHAR, L'\r', 0x001C0001);
+    }
+    // The say button: 37 x 21, 6 from the right and 27 from the bottom of the panel.
+    void Say() {
+        RECT r;
+        GetClientRect(chat.panel, &r);
+        const LPARAM at = MAKELPARAM(r.right - 6 - 18, r.bottom - 27 - 10);
+        SendMessageW(chat.panel, WM_MOUSEMOVE, 0, at);
+        SendMessageW(chat.panel, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(chat.panel, WM_LBUTTONUP, 0, at);
+    }
+    // The chat lines sent since the mark, as their text.
+    std::vector<std::string> SentLines(std::size_t mark) {
+        std::vector<std::string> out;
+        for (const Bytes& p : table->table.host.PacketsFrom(mark))
+            if (p.size() >= 10 && p[0] == 3 && p[9] == 67) out.emplace_back(p.begin() + 10, p.end());
+        return out;
+    }
+
+    // The paragraphs the test added.
+    std::vector<std::wstring> NewLines() {
+        std::vector<std::wstring> all = Paragraphs(chat.view);
+        return std::vector<std::wstring>(all.begin() + static_cast<std::ptrdiff_t>(std::min(baseLines_, all.size())), all.end());
+    }
+    // A user's line as shown: with the user's name, or "****" where the hub hides other users' names.
+    static bool ShownAs(const std::wstring& line, const std::string& before, const std::string& name, const std::string& after) {
+        return line == Wide(before + name + after) || line == Wide(before + "****" + after);
+    }
+
+    std::unique_ptr<GameTable> table;
+    ChatWindows chat;
+    void* original_ = nullptr;
+    std::size_t baseLines_ = 0;
+    LONG baseChars_ = 0;
+};
+
+} // namespace
+
+TEST_F(Chat, LinesTakeTheirKindsPrefixAndColour) {
+    Line(0, 145, std::to_string(kTableOpponent) + ",");  // the opponent is an administrator
+    struct Case {
+        std::int64_t from;
+        std::uint8_t subCode;
+        std::string text;
+        std::string before, name, after;  // the line shown
+        COLORREF color;
+    };
+    const Case cases[] = {
+        {kStranger, 67, "hello", "", "<3003>", "：hello", kAutoColor},
+        {kTableOpponent, 67, "behave", "[管理员]", "opponent", "：behave", RGB(0, 0x80, 0)},
+        {kStranger, 67, "\aThe stranger waves", "The stranger waves", "", "", RGB(0x80, 0, 0)},
+        {0, 65, "server restarts soon", "[提示]：server restarts soon", "", "", RGB(0x80, 0, 0)},
+        {0, 66, "[hall]:shout", "[hall]:shout", "", "", RGB(0, 0x80, 0x80)},
+        {0, 73, "6@Result: black wins", "Result: black wins", "", "", RGB(0, 0, 0xFF)},
+        {0, 73, "9@faint", "faint", "", "", RGB(0xC0, 0xC0, 0xC0)},
+        {0, 73, "4@four is a sender", "", "<4>", "：four is a sender", kAutoColor},
+    };
+    for (const Case& c : cases) Line(c.from, c.subCode, c.text);
+    const std::vector<std::wstring> all = Paragraphs(chat.view);
+    ASSERT_EQ(all.size(), baseLines_ + std::size(cases));
+    int start = baseChars_;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::wstring& line = all[baseLines_ + i];
+        EXPECT_TRUE(ShownAs(line, cases[i].before, cases[i].name, cases[i].after)) << i;
+        EXPECT_EQ(ColorAt(chat.view, start), cases[i].color) << i;
+        start += static_cast<int>(line.size()) + 1;
+    }
+}
+
+TEST_F(Chat, EmotionCodesBecomePicturesOnePositionEach) {
+    Line(kStranger, 67, "/000/001 /0a0 /090 x/089!");
+    Line(kStranger, 67, "/063");
+    // Each picture takes one position; the name and "：" come first.
+    const std::vector<std::wstring> lines = NewLines();
+    ASSERT_EQ(lines.size(), 2u);
+    const LONG name = static_cast<LONG>(lines[0].size() - std::wstring(L"## /0a0 /090 x#!").size());
+    const LONG second = baseChars_ + static_cast<LONG>(lines[0].size()) + 1 + name;
+    std::vector<LONG> positions = ObjectPositions(chat.view);
+    EXPECT_EQ(positions, (std::vector<LONG>{baseChars_ + name, baseChars_ + name + 1, baseChars_ + name + 14, second}));
+    std::wstring text = ViewText(chat.view);
+    for (LONG p : positions)
+        if (p >= 0 && static_cast<std::size_t>(p) < text.size()) text[static_cast<std::size_t>(p)] = L'#';
+    EXPECT_EQ(text.substr(static_cast<std::size_t>(baseChars_ + name)), L"## /0a0 /090 x#!\r" + lines[1].substr(0, static_cast<std::size_t>(name)) + L"#\r");
+}
+
+TEST_F(Chat, TheHundredTwentiethLineLeavesThirtyNine) {
+    // Lines of the view, one per short line (the notice of the opening may take two).
+    int n = 0;
+    while (ViewLines(chat.view) < 119 && n < 200) Line(0, 73, "8@line " + std::to_string(++n));
+    ASSERT_EQ(ViewLines(chat.view), 119);
+    Line(0, 73, "8@line " + std::to_string(++n));
+    EXPECT_EQ(ViewLines(chat.view), 39);
+    const std::vector<std::wstring> lines = Paragraphs(chat.view);
+    ASSERT_EQ(lines.size(), 39u);
+    EXPECT_EQ(lines.front(), L"line " + std::to_wstring(n - 38));
+    EXPECT_EQ(lines.back(), L"line " + std::to_wstring(n));
+}
+
+TEST_F(Chat, EnterAndSaySendWithinTheRateLimits) {
+    struct Step {
+        const char* name;
+        DWORD after;         // ms after the previous step
+        bool enter;          // Enter, else the say button
+        const char* typed;
+        const char* sent;    // the line sent, if any
+        const char* notice;  // the line the view shows instead, if any
+    };
+    const Step steps[] = {
+        {"first line by Enter, trimmed", 0, true, "  hello  ", "hello", nullptr},
+        {"Enter 1.5 s on: too fast, nothing", 1500, true, "other", nullptr, nullptr},
+        {"the say button has its own limit", 0, false, "hello", "hello", nullptr},
+        {"say 1.5 s on: too fast, nothing", 1500, false, "other", nullptr, nullptr},
+        {"say 2.5 s on, same text: refused", 1000, false, "hello", nullptr, "3秒内不能发重复消息!"},
+        {"say 3.5 s on, same text: sent", 1000, false, "hello", "hello", nullptr},
+        {"Enter 5 s after its last: sent", 0, true, "hello", "hello", nullptr},
+        {"spaces only", 5000, false, "   ", nullptr, nullptr},
+    };
+    for (const Step& s : steps) {
+        g_tick += s.after;
+        const std::size_t mark = table->Mark();
+        const std::size_t before = Paragraphs(chat.view).size();
+        Type(s.typed);
+        if (s.enter) Enter();
+        else Say();
+        const std::vector<Bytes> packets = table->table.host.PacketsFrom(mark);
+        const std::vector<std::wstring> lines = Paragraphs(chat.view);
+        if (s.sent) {
+            Bytes expected{3};
+            for (int i = 0; i < 8; ++i) expected.push_back(static_cast<std::uint8_t>(kTableMe >> (8 * i)));
+            expected.push_back(67);
+            expected.insert(expected.end(), s.sent, s.sent + std::strlen(s.sent));
+            EXPECT_EQ(packets, std::vector<Bytes>{expected}) << s.name;
+            EXPECT_EQ(Typed(), "") << s.name;
+            EXPECT_EQ(lines.back(), Wide(std::string("me：") + s.sent)) << s.name;  // the own name is never hidden
+        } else {
+            EXPECT_TRUE(SentLines(mark).empty()) << s.name;
+            EXPECT_EQ(Typed(), s.typed) << s.name;  // the input keeps the line
+            EXPECT_EQ(lines.size(), before + (s.notice ? 1 : 0)) << s.name;
+            if (s.notice) {
+                EXPECT_EQ(lines.back(), Wide(s.notice)) << s.name;
+            }
+        }
+    }
+}
+
+TEST_F(Chat, MutedUsersAreToldAndSendNothing) {
+    Line(0, 146, "7," + std::to_string(kTableMe) + ",");
+    const std::size_t mark = table->Mark();
+    Type("let me talk");
+    Enter();
+    EXPECT_TRUE(SentLines(mark).empty());
+    EXPECT_EQ(Paragraphs(chat.view).back(), Wide("您已被管理员禁言"));
+    EXPECT_EQ(Typed(), "let me talk");
+}
+
+TEST_F(Chat, HistoryKeepsTheNewestFiftyLines) {
+    for (int i = 0; i < 51; ++i) {
+        g_tick += 2100;
+        Type("line " + std::to_string(i));
+        Enter();
+    }
+    ASSERT_EQ(SendMessageW(chat.input, CB_GETCOUNT, 0, 0), 50);
+    auto item = [&](int i) {
+        wchar_t buffer[64]{};
+        SendMessageW(chat.input, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer));
+        return std::wstring(buffer);
+    };
+    EXPECT_EQ(item(0), L"line 50");
+    EXPECT_EQ(item(49), L"line 1");
+    // A line sent again, in other letters, moves its entry to the top.
+    g_tick += 2100;
+    Type("LINE 7");
+    Enter();
+    EXPECT_EQ(SendMessageW(chat.input, CB_GETCOUNT, 0, 0), 50);
+    EXPECT_EQ(item(0), L"line 7");
+}
+
+TEST_F(Chat, BadLinesNeitherBreakTheViewNorStopLaterOnes) {
+    std::string allBytes;
+    for (int b = 1; b < 256; ++b) allBytes += static_cast<char>(b);
+    std::string codes;
+    for (int i = 0; i < 2000; ++i) codes += "/0" + std::to_string(10 + i % 80);
+    const std::string lines[] = {std::string(64 * 1024, 'W'), codes, "\a", "\a\a\a", allBytes, std::string(300, '\xC5')};
+    for (const std::string& line : lines) {
+        Line(kStranger, 67, line);
+        EXPECT_LE(ViewLines(chat.view), 119);
+    }
+    // A name record without its terminator, then a packet cut short.
+    Bytes record = UserRecord(4004, std::string(40, 'N'), 0, 0);
+    std::fill(record.begin() + 10, record.end(), 'N');
+    table->Receive([&] { Bytes p{10}; p.insert(p.end(), record.begin(), record.end()); return p; }());
+    Line(4004, 67, "still here");
+    table->Receive(Bytes{3, 1, 2});
+    Line(kStranger, 67, "last line");
+    EXPECT_TRUE(ShownAs(Paragraphs(chat.view).back(), "", "<3003>", "：last line"));
+    EXPECT_LE(ViewLines(chat.view), 119);
+}
+
+TEST_F(Chat, Captures) {
+    Line(0, 145, std::to_string(kTableOpponent) + ",");
+    Line(0, 65, "欢迎来到五子棋桌");
+    Line(kTableOpponent, 67, "你好，来一局吧 /000");
+    Line(kStranger, 67, "\a<3003>向大家挥手致意 /039");
+    Line(0, 66, "[大厅]:今晚八点比赛 /076");
+    Type("好的 /013/063");
+    Enter();
+    Line(0, 73, "6@黑方胜，白方负 /079");
+    Line(0, 73, "8@对局结束");
+    table->BringToFront();
+    PumpMessages(200);
+    EXPECT_TRUE(SaveWindowPng(table->table.window, "chat-lines.png"));
+    // The picker opens above the input; the pointer over an emotion shows its preview.
+    SetForegroundWindow(table->table.window);
+    SetFocus(chat.edit);
+    RECT r;
+    GetClientRect(chat.panel, &r);
+    const LPARAM emotionButton = MAKELPARAM(r.right - 172 - 9, r.bottom - 6 - 9);
+    SendMessageW(chat.panel, WM_MOUSEMOVE, 0, emotionButton);
+    SendMessageW(chat.panel, WM_LBUTTONDOWN, MK_LBUTTON, emotionButton);
+    SendMessageW(chat.panel, WM_LBUTTONUP, 0, emotionButton);
+    HWND box = FindWindowW(L"TPopupBox", nullptr);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(IsWindowVisible(box));
+    HWND grid = GetWindow(box, GW_CHILD);
+    ASSERT_NE(grid, nullptr);
+    SendMessageW(grid, WM_MOUSEMOVE, 0, MAKELPARAM(24 * 2 + 12, 24 * 4 + 12));  // emotion 62
+    PumpMessages(200);
+    RECT boxRect, windowRect;
+    GetWindowRect(box, &boxRect);
+    GetWindowRect(table->table.window, &windowRect);
+    EXPECT_TRUE(SaveWindowPng(GetDesktopWindow(), "chat-picker-screen.png"));
+    // A click picks the emotion: its code goes into the input and the picker closes.
+    SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(24 * 2 + 12, 24 * 4 + 12));
+    SendMessageW(grid, WM_LBUTTONUP, 0, MAKELPARAM(24 * 2 + 12, 24 * 4 + 12));
+    EXPECT_FALSE(IsWindowVisible(box));
+    EXPECT_EQ(Typed(), "/062");
+}

@@ -1,0 +1,1 @@
+penta_add_test(chat_text_test SOURCES ChatTextTest.cpp LIBS penta_core)

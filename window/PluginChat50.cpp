@@ -1,0 +1,591 @@
+#include "window/PluginChat50.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+#include "bridge/CustomPluginShare.h"
+#include "controls/PictureView.h"
+#include "controls/PopupBox.h"
+#include "controls/VevevuButton.h"
+#include "common/GbkText.h"
+#include "framework/Module.h"
+
+using namespace penta;
+namespace chat = penta::chat;
+
+namespace {
+
+const wchar_t kComboProperty[] = L"PentaComboBox";
+constexpr UINT kScrollToEnd = 0x1400;
+// The preview shows an emotion twice its size.
+constexpr int kPreviewScale = 2;
+
+bool IsDark(COLORREF c) { return GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114 < 128000; }
+
+// Links from other people's lines open only when they are web addresses.
+bool IsWebLink(const std::string& url) {
+    std::string lower(url);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* scheme : {"http://", "https://", "ftp://", "www."})
+        if (lower.rfind(scheme, 0) == 0) return true;
+    return false;
+}
+
+} // namespace
+
+// ---- TPluginComboBox ----------------------------------------------------------------------
+
+TPluginComboBox::TPluginComboBox(Component* owner) : WinControl(owner) {
+    setColor(clWindow);
+    setBounds(0, 0, 145, 20);
+}
+
+TPluginComboBox::~TPluginComboBox() {
+    beginDestroy();
+    destroyHandle();
+    if (brush_) DeleteObject(brush_);
+    if (fontHandle_) DeleteObject(fontHandle_);
+}
+
+void TPluginComboBox::createParams(CreateParams& params) {
+    params.className = L"COMBOBOX";
+    params.systemClass = true;
+    params.style = WS_CHILD | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
+}
+
+void TPluginComboBox::handleCreated() {
+    if (fontHandle_) DeleteObject(fontHandle_);
+    fontHandle_ = font().createHandle();
+    perform(WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle_), FALSE);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (GetComboBoxInfo(hwnd_, &info) && info.hwndItem && info.hwndItem != hwnd_) {
+        edit_ = info.hwndItem;
+        SetPropW(edit_, kComboProperty, this);
+        editProc_ = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TPluginComboBox::EditProc)));
+    }
+    if (info.hwndList) {
+        list_ = info.hwndList;
+        SetPropW(list_, kComboProperty, this);
+        listProc_ = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TPluginComboBox::ListProc)));
+    }
+    SetMaxChars(maxChars_);
+    SetBoxHeight(boxHeight_);
+    SetItems(items_);
+}
+
+void TPluginComboBox::SetMaxChars(int value) {
+    maxChars_ = value;
+    perform(CB_LIMITTEXT, static_cast<WPARAM>(value));
+}
+
+void TPluginComboBox::SetBoxHeight(int value) {
+    boxHeight_ = value;
+    if (!hwnd_) {
+        setHeight(value);
+        return;
+    }
+    perform(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), std::max(8, value - 6));
+    setHeight(value);
+    PlaceEdit();
+}
+
+std::string TPluginComboBox::Text() {
+    if (!hwnd_) return {};
+    const int length = GetWindowTextLengthW(hwnd_);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd_, text.data(), length + 1)));
+    return GbkFromWide(text);
+}
+
+void TPluginComboBox::SetText(const std::string& text) {
+    if (hwnd_) SetWindowTextW(hwnd_, WideFromGbk(text).c_str());
+}
+
+void TPluginComboBox::SelectAll() { perform(CB_SETEDITSEL, 0, MAKELPARAM(0, -1)); }
+
+void TPluginComboBox::ReplaceSelection(const std::string& text) {
+    if (edit_) SendMessageW(edit_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(WideFromGbk(text).c_str()));
+}
+
+void TPluginComboBox::SetItems(const std::vector<std::string>& items) {
+    if (&items != &items_) items_ = items;
+    if (!hwnd_) return;
+    // Emptying the list empties the edit field too: its text is put back.
+    const std::string text = Text();
+    perform(CB_RESETCONTENT);
+    for (const std::string& item : items_) perform(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromGbk(item).c_str()));
+    SetText(text);
+}
+
+void TPluginComboBox::DropDown() { perform(CB_SHOWDROPDOWN, TRUE); }
+
+HBRUSH TPluginComboBox::Brush() {
+    const COLORREF want = colorToRGB(enabled() ? color() : clBtnFace);
+    if (!brush_ || brushColor_ != want) {
+        if (brush_) DeleteObject(brush_);
+        brush_ = CreateSolidBrush(want);
+        brushColor_ = want;
+    }
+    return brush_;
+}
+
+void TPluginComboBox::PlaceEdit() {
+    if (!hwnd_ || !edit_) return;
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    int button = 16;
+    if (GetComboBoxInfo(hwnd_, &info)) button = std::max<int>(16, info.rcButton.right - info.rcButton.left);
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    SetWindowPos(edit_, nullptr, 2, 2, client.right - button - 3, client.bottom - 4,
+                 SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOZORDER);
+}
+
+LRESULT TPluginComboBox::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORSTATIC: {
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        HBRUSH brush = Brush();
+        SetBkColor(dc, brushColor_);
+        SetTextColor(dc, IsDark(brushColor_) ? RGB(0xF4, 0xF4, 0xF0) : RGB(0, 0, 0));
+        return reinterpret_cast<LRESULT>(brush);
+    }
+    case WM_WINDOWPOSCHANGED: {
+        const LRESULT result = WinControl::windowProc(message, wParam, lParam);
+        PlaceEdit();
+        return result;
+    }
+    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_MOUSEMOVE: case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN: case WM_RBUTTONUP:
+        return defaultHandler(message, wParam, lParam);
+    }
+    return WinControl::windowProc(message, wParam, lParam);
+}
+
+LRESULT CALLBACK TPluginComboBox::ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* box = static_cast<TPluginComboBox*>(GetPropW(hwnd, kComboProperty));
+    if (!box) return DefWindowProcW(hwnd, message, wParam, lParam);
+    const WNDPROC proc = box->listProc_;
+    if (message == WM_WINDOWPOSCHANGING) {
+        // The open list shows DropRows rows (fewer when it holds fewer).
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+        if (!(pos->flags & SWP_NOSIZE)) {
+            const int item = std::max(8, static_cast<int>(SendMessageW(hwnd, LB_GETITEMHEIGHT, 0, 0)));
+            const int rows = std::clamp(static_cast<int>(SendMessageW(hwnd, LB_GETCOUNT, 0, 0)), 1, box->DropRows);
+            pos->cy = rows * item + 2;
+        }
+    } else if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+        RemovePropW(hwnd, kComboProperty);
+        box->list_ = nullptr;
+    }
+    return CallWindowProcW(proc, hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK TPluginComboBox::EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* box = static_cast<TPluginComboBox*>(GetPropW(hwnd, kComboProperty));
+    if (!box) return DefWindowProcW(hwnd, message, wParam, lParam);
+    const WNDPROC proc = box->editProc_;
+    switch (message) {
+    case WM_KEYDOWN:
+        if (box->onKeyDown) {
+            WORD key = static_cast<WORD>(wParam);
+            unsigned shift = 0;
+            if (GetKeyState(VK_SHIFT) < 0) shift |= kShift;
+            if (GetKeyState(VK_CONTROL) < 0) shift |= kCtrl;
+            if (GetKeyState(VK_MENU) < 0) shift |= kAlt;
+            auto alive = box->aliveToken();
+            box->onKeyDown(key, shift);
+            if (!*alive || key == 0) return 0;
+        }
+        break;
+    case WM_CHAR:
+        if (box->onKeyPress) {
+            wchar_t c = static_cast<wchar_t>(wParam);
+            auto alive = box->aliveToken();
+            box->onKeyPress(c);
+            if (!*alive || c == 0) return 0;
+        }
+        break;
+    case WM_NCDESTROY:
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+        RemovePropW(hwnd, kComboProperty);
+        box->edit_ = nullptr;
+        break;
+    }
+    return CallWindowProcW(proc, hwnd, message, wParam, lParam);
+}
+
+// ---- TPluginChat50 ------------------------------------------------------------------------
+
+std::uint32_t TPluginChat50::LastSayTick = 0;
+std::uint32_t TPluginChat50::LastEnterTick = 0;
+
+TPluginChat50::TPluginChat50(Component* owner) : TSkinnedPluginChat(owner) {
+    ChatForbidden = false;
+    setBounds(left(), top(), 300, 350);
+    setDoubleBuffered(true);
+
+    View = new TRichExplore(this);
+    View->SetBordered(false);
+    View->SetReadOnly(true);
+    View->setParent(this);
+    View->OnURLClick = [this](const std::string& url, MouseButton button) { OpenLink(url, button); };
+
+    inputHeight_ = 20;
+    Input = new TPluginComboBox(this);
+    Input->setParent(this);
+    Input->DropRows = 6;
+    Input->SetBoxHeight(inputHeight_);
+    Input->SetMaxChars(static_cast<int>(chat::kInputMaxChars));
+    Input->onKeyDown = [this](WORD& key, unsigned) {
+        if (key == VK_RETURN && !ChatForbidden && !(Input->handleAllocated() && Input->perform(CB_GETDROPPEDSTATE))) {
+            key = 0;
+            SendInput(LastEnterTick);
+        }
+    };
+    Input->onKeyPress = [](wchar_t& c) {
+        if (c == L'\r') c = 0;  // no beep for the Enter key
+    };
+
+    GlyphPanel = new CustomPanel(this);
+    GlyphPanel->setBounds(0, 0, 18, 20);
+    GlyphPanel->setParent(this);
+    ComboxImage = new Image(this);
+    ComboxImage->setBounds(0, 0, 18, 20);
+    ComboxImage->setParent(GlyphPanel);
+    ComboxImage->onMouseDown = [this](MouseButton, unsigned, int, int) {
+        Input->DropDown();
+        if (Input->canFocus()) Input->setFocus();
+    };
+
+    EmotionButton = new TVevevuButton(this);
+    ActionButton = new TVevevuButton(this);
+    ShoutButton = new TVevevuButton(this);
+    SayButton = new TVevevuButton(this);
+    EmotionButton->onClick = [this] { EmotionButtonClick(); };
+    ActionButton->onClick = [this] { ActionButtonClick(); };
+    ShoutButton->onClick = [this] { ShoutButtonClick(); };
+    SayButton->onClick = [this] { SayButtonClick(); };
+    for (TVevevuButton* b : {EmotionButton, ActionButton, ShoutButton, SayButton}) b->setParent(this);
+    hints_.Set(EmotionButton, "表情");
+    hints_.Set(ActionButton, "特定动作");
+    hints_.Set(ShoutButton, "大厅广播");
+    Layout();
+}
+
+TPluginChat50::~TPluginChat50() {
+    beginDestroy();
+    if (EmotionBox) EmotionBox->ClosePopup();
+}
+
+// ---- Properties ---------------------------------------------------------------------------
+
+void TPluginChat50::SetButtonEmotionImages(ImageList* value) { EmotionButton->SetImages(value); Layout(); }
+void TPluginChat50::SetButtonActionImages(ImageList* value) { ActionButton->SetImages(value); Layout(); }
+void TPluginChat50::SetButtonShoutImages(ImageList* value) { ShoutButton->SetImages(value); Layout(); }
+void TPluginChat50::SetButtonSayImages(ImageList* value) { SayButton->SetImages(value); Layout(); }
+void TPluginChat50::SetButtonEmotionStartIndex(int value) { EmotionButton->SetStartIndex(value); }
+void TPluginChat50::SetButtonActionStartIndex(int value) { ActionButton->SetStartIndex(value); }
+void TPluginChat50::SetButtonShoutStartIndex(int value) { ShoutButton->SetStartIndex(value); }
+void TPluginChat50::SetButtonSayStartIndex(int value) { SayButton->SetStartIndex(value); }
+
+void TPluginChat50::SetButtonRightSpace(ButtonSlot slot, int value) {
+    buttonRight_[slot] = value;
+    Layout();
+}
+
+void TPluginChat50::SetButtonBottomSpace(ButtonSlot slot, int value) {
+    buttonBottom_[slot] = value;
+    Layout();
+}
+
+void TPluginChat50::SetViewSpaces(int left, int top, int right, int bottom) {
+    if (left == viewLeft_ && top == viewTop_ && right == viewRight_ && bottom == viewBottom_) return;
+    viewLeft_ = left, viewTop_ = top, viewRight_ = right, viewBottom_ = bottom;
+    Layout();
+}
+
+void TPluginChat50::SetViewColor(TColor value) {
+    View->setColor(value);
+    if (View->handleAllocated()) View->perform(EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(colorToRGB(value)));
+}
+
+void TPluginChat50::SetInputSpaces(int left, int right, int bottom) {
+    if (left == inputLeft_ && right == inputRight_ && bottom == inputBottom_) return;
+    inputLeft_ = left, inputRight_ = right, inputBottom_ = bottom;
+    Layout();
+}
+
+void TPluginChat50::SetInputHeight(int value) {
+    inputHeight_ = value;
+    Input->SetBoxHeight(value);
+    Layout();
+}
+
+void TPluginChat50::SetInputColor(TColor value) {
+    Input->setColor(value);
+    GlyphPanel->setColor(value);
+    Input->invalidate();
+    if (Input->EditHandle()) InvalidateRect(Input->EditHandle(), nullptr, TRUE);
+}
+
+void TPluginChat50::SetComboxImage(const penta::Picture* value) {
+    if (value && value->hasGraphic()) ComboxImage->picture().assign(value);
+    Layout();
+}
+
+void TPluginChat50::SetComboxSpaces(int left, int right, int bottom) {
+    comboxLeft_ = left, comboxRight_ = right, comboxBottom_ = bottom;
+    Layout();
+}
+
+// ---- Layout -------------------------------------------------------------------------------
+
+void TPluginChat50::Layout() {
+    if (!View || !SayButton) return;
+    const int w = width(), h = height();
+    View->setBounds(viewLeft_, viewTop_, w - viewLeft_ - viewRight_, h - viewTop_ - viewBottom_);
+    const int inputTop = h - Input->height() - inputBottom_;
+    Input->setBounds(inputLeft_, inputTop, w - inputLeft_ - inputRight_, Input->height());
+    GlyphPanel->setBounds(Input->left() + Input->width() - 18, Input->top(), GlyphPanel->width(), GlyphPanel->height());
+    GlyphPanel->bringToFront();
+    TVevevuButton* buttons[4] = {EmotionButton, ActionButton, ShoutButton, SayButton};
+    for (int i = 0; i < 4; ++i) {
+        TVevevuButton* b = buttons[i];
+        b->setBounds(w - b->width() - buttonRight_[i], h - b->height() - buttonBottom_[i], b->width(), b->height());
+    }
+    RefreshHints();
+}
+
+void TPluginChat50::RefreshHints() {
+    if (handleAllocated()) hints_.Refresh(hwnd_);
+}
+
+void TPluginChat50::resize() {
+    TSkinnedPluginChat::resize();
+    Layout();
+}
+
+void TPluginChat50::setParent(WinControl* parent) {
+    TSkinnedPluginChat::setParent(parent);
+    if (parent && handleAllocated()) PostMessageW(hwnd_, kScrollToEnd, 0, 0);
+}
+
+void TPluginChat50::focusEntered() {
+    TSkinnedPluginChat::focusEntered();
+    if (Input->canFocus()) Input->setFocus();
+}
+
+LRESULT TPluginChat50::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kScrollToEnd) {
+        if (parent() && View->handleAllocated()) {
+            View->SetSelStart(INT_MAX);
+            View->perform(WM_VSCROLL, SB_BOTTOM, 0);
+        }
+        return 0;
+    }
+    if (message == WM_CREATE || message == WM_SHOWWINDOW) RefreshHints();
+    return TSkinnedPluginChat::windowProc(message, wParam, lParam);
+}
+
+void TPluginChat50::mouseDown(MouseButton button, unsigned shift, int x, int y) {
+    // A press elsewhere on the panel cancels the picker, as a press on another control does.
+    if (EmotionBox) EmotionBox->ClosePopup();
+    TSkinnedPluginChat::mouseDown(button, shift, x, y);
+}
+
+// ---- Lines --------------------------------------------------------------------------------
+
+void TPluginChat50::AddChatText(const std::string& Text, std::int64_t From) {
+    if (!View->handleAllocated()) return;
+    // The view is drawn once the line is complete, not after every step of it.
+    View->perform(WM_SETREDRAW, FALSE);
+    View->SetSelStart(INT_MAX);
+    chat::Sender sender;
+    if (!chat::IsLineKind(From)) {
+        sender.Admin = Share && chat::IdInList(Share->AdminIDs(), From);
+        sender.Name = Share ? Share->GetDisplayName(From) : std::to_string(From);
+    }
+    const chat::ChatLine line = chat::FormatLine(chat::CutText(Text, chat::kViewLineMax), From, FontColorType, sender);
+    // The panel's face in size 9, in the line's colour (automatic for plain user lines).
+    View->SelAttributes.SetFont(font().name(), font().charset(), 9, line.Color == chat::kAutoColor ? clDefault : line.Color);
+    View->Lines.Add(line.Text);
+    TrimView();
+    if (EmotionImages && chat::MayHoldEmotion(line.Text)) {
+        InsertEmotions();
+        TrimView();
+    }
+    View->perform(EM_HIDESELECTION, 0, 0);
+    View->SetSelStart(INT_MAX);
+    View->perform(EM_SCROLLCARET);
+    View->perform(WM_SETREDRAW, TRUE);
+    View->invalidate();
+}
+
+void TPluginChat50::TrimView() {
+    // At 120 lines the oldest 81 go. A line that wraps into many lines of the view goes
+    // down the same way, to the newest 39, in one cut.
+    const int count = View->Lines.Count();
+    if (count >= chat::kTrimAt) View->Lines.DeleteFirst(count - (chat::kTrimAt - chat::kTrimCount));
+}
+
+void TPluginChat50::InsertEmotions() {
+    const int usable = chat::UsableEmotions(EmotionImages->count());
+    if (usable <= 0) return;
+    std::wstring text = View->GetPlainText();
+    const int w = EmotionImages->width(), h = EmotionImages->height();
+    std::size_t from = 0;
+    for (;;) {
+        const std::u16string_view view(reinterpret_cast<const char16_t*>(text.data()), text.size());
+        const chat::EmotionAt hit = chat::FindNextEmotion(view, usable, from);
+        if (hit.Emotion < 0) break;
+        const int at = static_cast<int>(hit.Pos);
+        View->Select(at, at + 4);
+        Bitmap picture(w, h);
+        picture.fill(clFuchsia);
+        EmotionImages->drawInto(picture, 0, 0, hit.Emotion);
+        picture.setTransparent(true);
+        picture.setTransparentColor(clFuchsia);
+        if (View->InsertBitmapOnBackground(picture, std::to_string(hit.Emotion))) {
+            text.replace(hit.Pos, 4, 1, L'\xFFFC');
+        } else {
+            text = View->GetPlainText();  // the code stays text
+        }
+        from = hit.Pos + 1;
+    }
+}
+
+void TPluginChat50::OpenLink(const std::string& url, MouseButton button) {
+    if (button != MouseButton::Left) return;
+    if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return;
+    if (GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0 || GetKeyState(VK_MBUTTON) < 0) return;
+    if (!IsWebLink(url)) return;
+    ShellExecuteW(nullptr, L"open", WideFromGbk(url).c_str(), nullptr, nullptr, SW_SHOW);
+}
+
+// ---- Contract -----------------------------------------------------------------------------
+
+void TPluginChat50::SetChatForbidden(bool Value) {
+    if (Value == ChatForbidden) return;
+    ChatForbidden = Value;
+    for (TVevevuButton* b : {EmotionButton, ActionButton, ShoutButton, SayButton}) b->setEnabled(!Value);
+}
+
+void TPluginChat50::InsertInputText(const std::string& Text, bool Insert) {
+    if (!Insert) Input->SelectAll();
+    Input->ReplaceSelection(Text);
+    if (Input->canFocus()) Input->setFocus();
+}
+
+void TPluginChat50::Initialize() {
+    history_.Clear();
+    Input->SetItems(history_.Entries());
+}
+
+// ---- Sending ------------------------------------------------------------------------------
+
+std::uint32_t TPluginChat50::Now() const { return Share ? Share->Platform().TickCount() : GetTickCount(); }
+
+void TPluginChat50::SendInput(std::uint32_t& lastTick) {
+    const std::string text = chat::TrimBlanks(Input->Text());
+    chat::SendState state;
+    state.Now = Now();
+    state.LastTick = lastTick;
+    state.FirstHistoryEntry = history_.First();
+    if (Share) {
+        state.MutedIDs = Share->MutedIDs();
+        state.MyUserID = Share->MyUserID();
+    }
+    switch (chat::CheckSend(text, state)) {
+    case chat::SendVerdict::Empty:
+    case chat::SendVerdict::TooFast:
+        return;
+    case chat::SendVerdict::Muted:
+        if (Share) Share->ShowNotice(false, chat::kMutedNotice);
+        return;
+    case chat::SendVerdict::Duplicate:
+        if (Share) Share->ShowNotice(false, chat::kDuplicateNotice);
+        return;
+    case chat::SendVerdict::Send:
+        break;
+    }
+    auto alive = aliveToken();
+    SendChatText(text);
+    if (!*alive) return;
+    history_.Add(text);
+    Input->SetItems(history_.Entries());
+    Input->SetText("");
+    lastTick = state.Now;
+}
+
+void TPluginChat50::SayButtonClick() { SendInput(LastSayTick); }
+
+void TPluginChat50::ShoutButtonClick() {
+    if (Share && chat::IsMuted(Share->MutedIDs(), Share->MyUserID())) {
+        Share->ShowNotice(false, chat::kMutedNotice);
+        return;
+    }
+    if (Share && Share->SendShout(Input->Text()) == 0) Input->SetText("");
+}
+
+// ---- Emotion picker -----------------------------------------------------------------------
+
+void TPluginChat50::EmotionButtonClick() {
+    if (Input->canFocus()) Input->setFocus();
+    if (!EmotionImages) return;
+    if (!EmotionView) {
+        EmotionBox = new TPopupBox(this);
+        EmotionBox->setParent(this);
+        EmotionView = new TPictureView(this);
+        EmotionView->SetSpace(PictureViewSpace);
+        EmotionView->setBounds(0, 0, EmotionImages->width() * (PictureViewSpace + PictureViewCol),
+                               EmotionImages->height() * (PictureViewSpace + PictureViewRow));
+        EmotionView->SetImages(EmotionImages);
+        EmotionView->SetPictureWidth(EmotionImages->width() * kPreviewScale);
+        EmotionView->SetPictureHeight(EmotionImages->height() * kPreviewScale);
+        EmotionView->setParent(EmotionBox);
+        EmotionView->font().setName(font().name());
+        EmotionView->font().setSize(9);
+        EmotionView->PreviewLabel->font().setName(font().name());
+        EmotionView->PreviewLabel->font().setSize(9);
+        EmotionView->OnChange = [this] { EmotionChanged(); };
+        EmotionView->onClick = [this] { EmotionPicked(); };
+        EmotionBox->SetAutoSize(true);
+    }
+    const POINT corner = Input->clientToScreen(POINT{Input->width(), 0});
+    const int x = corner.x - EmotionView->width() + (View->width() - Input->width());
+    const int y = corner.y - EmotionView->height();
+    EmotionBox->Popup(POINT{x, y});
+}
+
+void TPluginChat50::EmotionChanged() {
+    const int n = EmotionView->Selected();
+    if (!EmotionImages || n < 0 || n >= chat::UsableEmotions(EmotionImages->count())) {
+        EmotionView->PreviewCaption.clear();
+        return;
+    }
+    const int w = EmotionImages->width(), h = EmotionImages->height();
+    Bitmap picture(w, h);
+    picture.fill(EmotionView->color());
+    EmotionImages->drawInto(picture, 0, 0, n);
+    auto large = std::make_unique<Bitmap>(w * kPreviewScale, h * kPreviewScale);
+    large->canvas().stretchDraw(RECT{0, 0, w * kPreviewScale, h * kPreviewScale}, picture);
+    GdiFlush();
+    EmotionView->PreviewImage->picture().assign(*large);
+    EmotionView->PreviewCaption = chat::kEmotionNames[static_cast<std::size_t>(n)];
+}
+
+void TPluginChat50::EmotionPicked() {
+    const int n = EmotionView->Selected();
+    if (!EmotionImages || n < 0 || n >= chat::UsableEmotions(EmotionImages->count())) return;
+    Input->ReplaceSelection(chat::EmotionCode(n));
+    // The press on the picker ends it, as a press on any other control of the window does.
+    EmotionBox->ClosePopup();
+}
