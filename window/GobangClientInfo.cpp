@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "controls/BoardControls.h"
+#include "controls/PluginScrollBar.h"
 #include "controls/ToolTips.h"
 #include "framework/JpegEncoder.h"
 #include "common/GbkText.h"
@@ -20,6 +21,7 @@
 #include "window/ClientInformation.h"
 #include "window/GobangBoardPanel.h"
 #include "window/PanelBases.h"
+#include "window/PluginChat50.h"
 
 using namespace penta;
 
@@ -147,6 +149,19 @@ void TFormPluginClient::PluginUser501SelectChange() {
 }
 
 void TFormPluginClient::LordClientScoreChange() { PluginUser501SelectChange(); }
+
+void TFormPluginClient::SetUserColumnCaptions(const TAmountNames&) {}
+
+// ---- Scroll bars --------------------------------------------------------------------------
+
+void TFormPluginClient::CreateScrollBars() {
+    // The column's blues, in the shaded style.
+    constexpr TScrollBarColors colors{0x00745417, 0x00A78207, 0x00745417, 0x00FFFFFF, 0x009C7708, 0};
+    ScrollBars = std::make_unique<TPluginScrollbarReplacer>();
+    std::vector<WinControl*> views;
+    if (PluginChat501) views.push_back(PluginChat501->View);
+    ScrollBars->AddControls(views, colors, 1);
+}
 
 void TFormPluginClient::ShowPortrait(int index) {
     auto* images = static_cast<HIMAGELIST>(PluginShare501->HostImages());
@@ -290,5 +305,3 @@ bool TFormPluginClient::HandleTrayMessage(UINT message, WPARAM wParam, LPARAM lP
     }
     return false;
 }
-
-void TFormPluginClient::SetUserColumnCaptions(const TAmountNames&) {}

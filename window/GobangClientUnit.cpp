@@ -9,6 +9,7 @@
 #include "common/GbkText.h"
 #include "controls/BoardControls.h"
 #include "controls/GraphicFunctions50.h"
+#include "controls/PluginScrollBar.h"
 #include "controls/ToolTips.h"
 #include "controls/VevevuButton.h"
 #include "controls/VevevuPanel.h"
@@ -254,6 +255,8 @@ void TFormPluginClient::FormCreate() {
     PluginShare501->OnScoreChange = [this](TCustomPluginShare&) { LordClientScoreChange(); };
     onClick = [this] { ActionConfigExecute(); };
 
+    CreateScrollBars();
+
     // The system-wide hot key Alt+Q; only one window can hold it, so a second table goes without.
     HotKeyRegistered = RegisterHotKey(handle(), HotKeyID, MOD_ALT, 0x51) != 0;
     // Children are made below their older siblings: the title band goes over the board area.
@@ -265,6 +268,8 @@ void TFormPluginClient::FormCreate() {
 }
 
 void TFormPluginClient::FormDestroy() {
+    // The overlays watch the two views: they let go before the views go.
+    ScrollBars.reset();
     // A table closed while away in the tray brings the hall back and takes its icon along.
     if (TrayIconShown) {
         if (HWND hall = HallOwner()) ShowWindow(hall, SW_SHOW);

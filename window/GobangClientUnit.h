@@ -21,6 +21,7 @@ class TGobangBoardPanel;
 class TPluginDialog50;
 class TPluginChat50;
 class TPictureButton;
+class TPluginScrollbarReplacer;
 struct TAmountNames;
 
 namespace penta {
@@ -100,6 +101,8 @@ private:
     penta::WinControl* UserColumn() const;
     void ShowPortrait(int index);
     void SetUserColumnCaptions(const TAmountNames& names);
+    // The skinned scroll bars over the user list and the chat view.
+    void CreateScrollBars();
     HWND HallOwner() const;
     void HideToTray();
     void ComeBackFromTray();
@@ -144,6 +147,7 @@ private:
     penta::BoardLabel* LblMoney = nullptr;
     penta::BoardLabel* LblGamePoint = nullptr;
     std::unique_ptr<penta::ToolTips> InfoHints = std::make_unique<penta::ToolTips>();
+    std::unique_ptr<TPluginScrollbarReplacer> ScrollBars;
 
     penta::Bitmap BigBack, SmallBack;
     penta::Bitmap BigRightImage, SmallRightImage;

@@ -5,12 +5,14 @@
 #include "framework/ImageCodec.h"
 
 #include <commctrl.h>
+#include <richedit.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -222,7 +224,8 @@ BOOL CALLBACK CollectTips(HWND w, LPARAM p) {
     wchar_t cls[64] = {};
     GetClassNameW(w, cls, 64);
     HWND owner = GetWindow(w, GW_OWNER);
-    if (std::wstring(cls) == TOOLTIPS_CLASSW && owner && IsChild(s->window, owner)) s->tips.push_back(w);
+    if (std::wstring(cls) == TOOLTIPS_CLASSW && owner && (owner == s->window || IsChild(s->window, owner)))
+        s->tips.push_back(w);
     return TRUE;
 }
 
@@ -249,3 +252,249 @@ std::map<int, std::string> InformationHints(HWND window) {
 }
 
 } // namespace
+
+// ---- With the user list and the chat -------------------------------------------------------
+
+namespace {
+
+HWND ListView(HWND window) { return FindDescendant(window, L"SysListView32"); }
+HWND ChatView(HWND window) { return FindDescendant(window, L"RichEdit20A"); }
+
+std::string Gbk(const std::wstring& text) {
+    const int n = WideCharToMultiByte(936, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(n > 0 ? std::size_t(n - 1) : 0, '\0');
+    if (n > 1) WideCharToMultiByte(936, 0, text.c_str(), -1, out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+// The chat view's whole text as GBK.
+std::string ChatText(HWND window) {
+    HWND view = ChatView(window);
+    GETTEXTLENGTHEX length{GTL_NUMCHARS | GTL_PRECISE, 1200};
+    const LRESULT n = SendMessageW(view, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0);
+    std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
+    GETTEXTEX get{};
+    get.cb = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    get.codepage = 1200;
+    const LRESULT got = SendMessageW(view, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(got));
+    return Gbk(text);
+}
+
+// The row of the list that shows the nick in its first column, or -1.
+int RowOf(HWND view, const std::string& nick) {
+    const int count = static_cast<int>(SendMessageW(view, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[64] = {};
+        LVITEMW item{};
+        item.iSubItem = 0;
+        item.pszText = text;
+        item.cchTextMax = 64;
+        SendMessageW(view, LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        if (Gbk(text) == nick) return i;
+    }
+    return -1;
+}
+
+void SelectRow(HWND view, int index) {
+    LVITEMW item{};
+    item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(view, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    PumpMessages(20);
+}
+
+// A room's parameters: the amounts' names, and whether it hides its users' data.
+Bytes RoomParams(bool hideInfo) {
+    TTableParams params{};
+    params.HideInfo = hideInfo ? 1 : 0;
+    auto name = [](std::uint8_t* field, const std::string& text) {
+        field[0] = static_cast<std::uint8_t>(text.size());
+        std::memcpy(field + 1, text.data(), text.size());
+    };
+    name(params.Money2Name, "Kelvar币");
+    name(params.MoneyName, "游戏豆");
+    name(params.ScoreName, "积分");
+    // The roster names the players whose results count.
+    return TableMessage(0, 17,
+                        packets::TableParamsRecord(params, {packets::Roster(kTableMe, "me"),
+                                                            packets::Roster(kTableOpponent, "opponent"),
+                                                            packets::Roster(3003, "abcdefghijk"),
+                                                            packets::Roster(3004, "abcdefghijkl")}));
+}
+
+STRU_PLUGIN_USERINFO Person(std::int64_t id, const std::string& nick, std::int64_t score, std::int64_t money,
+                            std::int64_t money2, int icon) {
+    STRU_PLUGIN_USERINFO u = packets::User(id, nick);
+    u.Score = score;
+    u.Money = money;
+    u.Money2 = money2;
+    u.IconIndex = icon;
+    return u;
+}
+
+// Two 16 x 16 portraits in plain colours, as a hall's image list of user icons.
+constexpr COLORREF kPortraits[2] = {RGB(200, 40, 40), RGB(40, 160, 60)};
+HIMAGELIST Portraits() {
+    HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR24, 2, 0);
+    HDC screen = GetDC(nullptr);
+    for (COLORREF colour : kPortraits) {
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, 16, 16);
+        HDC dc = CreateCompatibleDC(screen);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        HBRUSH brush = CreateSolidBrush(colour);
+        RECT r{0, 0, 16, 16};
+        FillRect(dc, &r, brush);
+        DeleteObject(brush);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        ImageList_Add(list, bitmap, nullptr);
+        DeleteObject(bitmap);
+    }
+    ReleaseDC(nullptr, screen);
+    return list;
+}
+
+// The portrait's middle pixel on screen: the column is the user list's grandparent.
+COLORREF PortraitPixel(HWND window) {
+    HWND column = GetParent(GetParent(ListView(window)));
+    HDC dc = GetDC(column);
+    const COLORREF c = GetPixel(dc, 21 + 8, 30 + 8);
+    ReleaseDC(column, dc);
+    return c;
+}
+
+struct InfoTable {
+    HIMAGELIST portraits = Portraits();
+    PluginTable table;
+    HWND view = nullptr;
+    explicit InfoTable(bool hideInfo) {
+        table.host.ImageList = portraits;
+        if (table.Open(0x7B00, "table", kTableMe, "me") != S_OK) return;
+        table.Receive(RoomParams(hideInfo));
+        table.Receive(packets::UserList({Person(kTableMe, "me", 1200, 350, 77, 1),
+                                         Person(kTableOpponent, "opponent", 150, 700, 5, 1),
+                                         Person(3003, "abcdefghijk", 1, 2, 3, 1), Person(3004, "abcdefghijkl", 4, 5, 6, 0)}));
+        view = ListView(table.window);
+        SetWindowPos(table.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        PumpMessages(50);
+    }
+    ~InfoTable() {
+        table.plugin.reset();
+        ImageList_Destroy(portraits);
+    }
+    std::map<int, std::string> Select(int row) {
+        SelectRow(view, row);
+        return InformationHints(table.window);
+    }
+};
+
+using Lines = std::map<int, std::string>;
+
+} // namespace
+
+TEST(TableScreenshot, NoticesInTheChat) {
+    {
+        RecordingHost host;
+        host.HostDirectory = FreshFolder("penta_shot_notice");
+        GameTable t(0, &host);
+        ClickAt(TitleBand(t.table.window), kScreenButton.x, kScreenButton.y);
+        const std::vector<std::string> jpegs = FilesIn(host.HostDirectory, "*.Jpg");
+        ASSERT_EQ(1u, jpegs.size());
+        const std::string text = ChatText(t.table.window);
+        EXPECT_NE(std::string::npos, text.find("截图路径为：")) << text;
+        EXPECT_NE(std::string::npos, text.find(host.HostDirectory + jpegs[0])) << text;
+    }
+    {
+        RecordingHost host;
+        host.HostDirectory = "C:\\penta_no_such_folder\\deeper\\";
+        GameTable t(0, &host);
+        ClickAt(TitleBand(t.table.window), kScreenButton.x, kScreenButton.y);
+        const std::string text = ChatText(t.table.window);
+        EXPECT_NE(std::string::npos, text.find("截图未能保存到：")) << text;
+        EXPECT_NE(std::string::npos, text.find("C:\\penta_no_such_folder\\deeper\\")) << text;
+    }
+}
+
+TEST(TableBackground, FileThatIsNotAPictureGivesTheNotice) {
+    const std::string folder = FreshFolder("penta_back");
+    {
+        std::ofstream(folder + "notes.jpg") << "not a picture";
+        // A 1 x 1 BMP: file header, info header, one padded row.
+        const unsigned char bmp[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0,
+                                     0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                     0, 0, 0, 0, 0x20, 0x40, 0x80, 0};
+        std::ofstream(folder + "dot.bmp", std::ios::binary).write(reinterpret_cast<const char*>(bmp), sizeof bmp);
+    }
+    struct Case {
+        const char* file;
+        bool notice;
+    };
+    for (Case c : {Case{"notes.jpg", true}, Case{"dot.bmp", false}, Case{"missing.bmp", true}}) {
+        const OptionValue back("Option", "BackGroundFileName", folder + c.file);
+        GameTable t;
+        const std::string text = ChatText(t.table.window);
+        EXPECT_EQ(c.notice, text.find("文件格式无效,请更换较图片!") != std::string::npos) << c.file << ": " << text;
+        EXPECT_TRUE(IsWindowVisible(t.table.window));
+    }
+}
+
+namespace {
+
+// Rows of an overlay's middle column that differ from the track colour: the thumb and the arrows.
+std::vector<int> OverlayThumbRows(HWND overlay) {
+    RECT r;
+    GetClientRect(overlay, &r);
+    HDC dc = GetDC(overlay);
+    std::vector<int> rows;
+    for (int y = r.right + 2; y < r.bottom - r.right - 2; ++y)
+        if (GetPixel(dc, r.right / 2 + 3, y) != RGB(0x08, 0x77, 0x9C)) rows.push_back(y);
+    ReleaseDC(overlay, dc);
+    return rows;
+}
+
+HWND VerticalOverlayOf(HWND control) {
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetScrollBarInfo(control, OBJID_VSCROLL, &info)) return nullptr;
+    for (HWND w = GetWindow(GetParent(control), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        wchar_t cls[64] = {};
+        GetClassNameW(w, cls, 64);
+        RECT r;
+        GetWindowRect(w, &r);
+        if (std::wstring(cls) == L"TISEmbedScrollBar" && IsWindowVisible(w) && EqualRect(&r, &info.rcScrollBar)) return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(TableScrollBars, OverlaysOnTheUserListAndTheChatFollowScrolling) {
+    GameTable t;
+    std::vector<STRU_PLUGIN_USERINFO> many{packets::User(kTableMe, "me", 0, true),
+                                           packets::User(kTableOpponent, "opponent", 1, true)};
+    for (int i = 0; i < 16; ++i) many.push_back(Person(5000 + i, "guest" + std::to_string(i), i * 10, i, 0, 0));
+    t.Receive(packets::UserList(many));
+    for (int i = 0; i < 40; ++i) t.Receive(packets::TableTextPacket(kTableOpponent, "line " + std::to_string(i)));
+    t.BringToFront();
+    HWND views[2] = {ChatView(t.table.window), ChatView(t.table.window)};
+    std::vector<int> before[2];
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(views[i]) << i;
+        SendMessageW(views[i], WM_VSCROLL, SB_TOP, 0);
+        PumpMessages(20);
+        HWND overlay = VerticalOverlayOf(views[i]);
+        ASSERT_TRUE(overlay) << i;
+        before[i] = OverlayThumbRows(overlay);
+        ASSERT_FALSE(before[i].empty()) << i;
+    }
+    EXPECT_TRUE(SaveWindowPng(t.table.window, "table-scrollbars-top.png"));
+    for (int i = 0; i < 2; ++i) {
+        for (int page = 0; page < 10; ++page) SendMessageW(views[i], WM_VSCROLL, SB_PAGEDOWN, 0);
+        PumpMessages(20);
+        const std::vector<int> after = OverlayThumbRows(VerticalOverlayOf(views[i]));
+        ASSERT_FALSE(after.empty()) << i;
+        EXPECT_GT(after.front(), before[i].front() + 10) << i;  // the thumb went down
+
+    }
+    EXPECT_TRUE(SaveWindowPng(t.table.window, "table-scrollbars-bottom.png"));
+}
