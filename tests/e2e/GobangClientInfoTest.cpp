@@ -178,10 +178,10 @@ TEST(TableTitleBand, Captures) {
     GameTable t;
     t.ServerState(RunningGame(0, {{7, 7}, {8, 6}}));
     t.BringToFront();
-    EXPECT_TRUE(SaveWindowPng(t.table.window, "table-info-big.png"));
+    EXPECT_TRUE(SaveWindowPng(t.table.window, "table-title-buttons-big.png"));
     ClickAt(TitleBand(t.table.window), 900 + 12, 8 + 10);  // restore: the small window
     t.BringToFront();
-    EXPECT_TRUE(SaveWindowPng(t.table.window, "table-info-small.png"));
+    EXPECT_TRUE(SaveWindowPng(t.table.window, "table-title-buttons-small.png"));
 }
 
 namespace {
