@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/GobangClient.h"
+#include "game/RenjuJudge.h"
 #include "game/RenjuRules.h"
 #include "tests/game/RenjuReference.h"
 
@@ -66,6 +67,27 @@ void BM_ForbiddenKindAt_PlainText(benchmark::State& state) {
 }
 BENCHMARK(BM_ForbiddenKindAt_PlainText);
 
+// Every forbidden point of a board under the exact rule, as the board marks them
+// after each move: mid-game positions, and crowded ones of 120 to 160 stones.
+void BM_ExactForbiddenPoints(benchmark::State& state) {
+    std::mt19937 rng(static_cast<unsigned>(state.range(0)));
+    std::normal_distribution<double> spread(7.0, 3.5);
+    std::vector<TBoard> boards;
+    while (boards.size() < 64) {
+        TBoard board = EmptyBoard();
+        const int stones = static_cast<int>(state.range(0) + rng() % 41);
+        for (int placed = 0; placed < stones;) {
+            TCell c{static_cast<int>(spread(rng)), static_cast<int>(spread(rng))};
+            if (!c.OnBoard() || board[c.Index()] != kEmptyCell) continue;
+            board[c.Index()] = placed++ % 2;
+        }
+        boards.push_back(board);
+    }
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(ExactForbiddenPoints(boards[i++ % boards.size()]));
+}
+BENCHMARK(BM_ExactForbiddenPoints)->Arg(30)->Arg(120)->Unit(benchmark::kMicrosecond);
+
 // A view, prompts, companion and music that do nothing: the cost measured is the
 // client's own.
 class NullView : public IGobangView, public IGobangPrompts, public IGobangCompanion, public IGobangMusic {
@@ -76,6 +98,10 @@ public:
     void DrawStone(TCell, TStoneColor, TStonePicture, std::int32_t) override {}
     void EraseCell(TCell) override {}
     void DrawLastMoveMark(TCell) override {}
+    void DrawForbiddenMark(TCell) override {}
+    void EraseForbiddenMark(TCell) override {}
+    bool CopyText(const std::string&) override { return true; }
+    bool SaveTextFile(const std::string&, const std::string&) override { return true; }
     void WipeHover() override {}
     void DrawHoverMark(TCell) override {}
     void DrawCellLabels(TCell, bool) override {}

@@ -31,7 +31,9 @@ void TGobangClient::DrawStone(TCell Cell, TStoneColor Colour, std::int32_t Numbe
 }
 
 void TGobangClient::EraseCell(TCell Cell) {
-    if (Cell.OnBoard()) View.EraseCell(Cell);
+    if (!Cell.OnBoard()) return;
+    View.EraseCell(Cell);
+    MarksDrawn_[Cell.Index()] = 0;
 }
 
 void TGobangClient::MarkLastMove(TCell Cell, bool Remove) {
@@ -195,6 +197,12 @@ bool TGobangClient::StepSwitchHot(std::int32_t X, std::int32_t Y) const {
 }
 
 void TGobangClient::StepSwitchMouseDown(std::int32_t X, std::int32_t Y) {
+    if (Review.Active()) {
+        // The review always numbers its stones; the switch still keeps its state.
+        if (StepSwitchHot(X, Y)) ShowNumbers = static_cast<std::uint8_t>(1 - ShowNumbers);
+        Resize();
+        return;
+    }
     if (StepSwitchHot(X, Y)) {
         ShowNumbers = static_cast<std::uint8_t>(1 - ShowNumbers);
         UpdateStepImage();
@@ -209,9 +217,11 @@ void TGobangClient::StepSwitchMouseDown(std::int32_t X, std::int32_t Y) {
 void TGobangClient::Resize() {
     BigBoard = View.IsBigLayout() ? 1 : 0;
     View.BeginRelayout(MySeatIndex(), NoStepClock);
+    MarksDrawn_.fill(0);
     DrawResultPictures();
     UpdateStepImage();
-    RedrawStones(ShowNumbers);
+    if (Review.Active()) DrawReviewStones();
+    else RedrawStones(ShowNumbers);
     if (TableStateCode != 9) {
         DrawSeatColor(0);
         DrawSeatColor(1);
@@ -221,8 +231,9 @@ void TGobangClient::Resize() {
     if (!running) {
         for (std::uint8_t seat = 0; seat < 2; ++seat)
             if (Players[seat].Ready) DrawReadyMark(seat);
-        MarkResult(WinKind, ForbiddenKind, ResultColor);
+        if (!Review.Active()) MarkResult(WinKind, ForbiddenKind, ResultColor);
     }
+    UpdateForbiddenMarks();
     RedrawRequestMarks();
     UpdateButtons();
     View.PaintChanges();

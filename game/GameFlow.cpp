@@ -64,6 +64,7 @@ void TGobangClient::UserReady(std::uint8_t Seat) {
 }
 
 void TGobangClient::GameStart() {
+    LeaveReview();
     ResetGame();
     SendToCompanion("Begin");
     SetMusic(MusicOn);
@@ -155,6 +156,7 @@ void TGobangClient::PlaceOwnStone(TCell Cell) {
     SendMove(own, Cell, MoveCount, color);
     PlaySound("Chess_Fall.wav");
     NextTurn();
+    UpdateForbiddenMarks();
     View.SetBoardCursor(TBoardCursor::Default);
     View.ReleaseMouseCapture();
     View.PaintChanges();
@@ -168,6 +170,7 @@ void TGobangClient::PlaceRemoteStone(std::uint8_t Seat, TCell Cell, std::int32_t
     Moves[++MoveCount] = Cell;
     ClearRequests();
     NextTurn();
+    UpdateForbiddenMarks();
     PlaySound("Chess_Fall.wav");
     View.PaintChanges();
     HoverCell = kNoCell;
@@ -265,6 +268,7 @@ void TGobangClient::UndoReceived(std::uint8_t Seat, std::uint8_t Value) {
         if (Seat == SeatToMove) break;
     }
     for (TPlayerExpand& p : Players) p.UndoAsked = p.DrawAsked = false;
+    UpdateForbiddenMarks();
     View.PaintChanges();
 }
 

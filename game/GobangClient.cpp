@@ -163,6 +163,7 @@ void TGobangClient::ServerData(std::span<const std::uint8_t> Data) {
 }
 
 void TGobangClient::ApplyTableState(const TTableState& s) {
+    LeaveReview();
     SetGameRunning(s.GameRunning);
     TableStateCode = s.TableStateCode;
     Players[0].Ready = s.Ready[0];

@@ -15,9 +15,11 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "game/CustomPluginClient.h"
 #include "game/GameRecords.h"
+#include "game/GameReview.h"
 #include "game/GobangBoard.h"
 #include "game/GobangPublic.h"
 #include "game/GobangView.h"
@@ -152,6 +154,36 @@ public:
     void AvatarMouseDown(std::uint8_t Seat, penta::TMouseButton Button);
     penta::TSeatSide SideOf(std::uint8_t Seat) const;
 
+    // ---- Forbidden marks, review, the game as text ----
+    // The switch of the forbidden marks (option "Option"/"ShowForbidden", off by default).
+    std::uint8_t ShowForbidden = 0;
+    // The points marked now, by kind; all fkNone while the switch is off.
+    penta::TForbiddenMap ForbiddenMarks{};
+    penta::TReview Review;
+
+    void LoadOptions() override;
+    void SaveOptions() override;
+    void SetShowForbidden(std::uint8_t On);
+    // Brings the marks on the board picture in line with the position shown.
+    void UpdateForbiddenMarks();
+    // The stones of the current or last game as they stand.
+    std::vector<penta::TCell> GameStones() const;
+    penta::TGameOutcome Outcome() const;
+    // The game on one line with its result, in the board's own coordinates.
+    std::string GameText() const;
+    // The game as a saved file; date as "YYYY.MM.DD".
+    penta::TGameFile GameFile(const std::string& date);
+    // True while no game runs and there is a game to look at.
+    bool CanReview() const;
+    bool StartReview();
+    void LeaveReview();
+    // A review key or wheel turn; outside a game it starts the review. True when handled.
+    bool ReviewInput(penta::TReviewKey Key);
+    bool ReviewWheel(std::int32_t Delta);
+    // The board's context menu.
+    void CopyGameText();
+    void SaveGameFile(const std::string& date);
+
     // ---- Music and companion ----
     void SetMusic(bool On);
     void SendToCompanion(const std::string& Text);
@@ -160,6 +192,13 @@ public:
 
 private:
     void ApplyTableState(const penta::TTableState& State);
+    // Draws the reviewed position into a fresh board picture.
+    void DrawReviewStones();
+    // The position the board shows: the reviewed one in review, else Board.
+    penta::TBoard ShownBoard() const;
+    std::vector<penta::TCell> ReviewStones_;
+    // Which empty cells carry a cross on the board picture now.
+    std::array<std::uint8_t, penta::kCellCount> MarksDrawn_{};
     void SetClocksFromSeats();
     void ClearRequests();
     void RefreshFifthCandidate();

@@ -75,6 +75,10 @@ public:
     virtual void EraseCell(TCell cell) = 0;
     // The red bracket mark around the cell's square.
     virtual void DrawLastMoveMark(TCell cell) = 0;
+    // The small red cross of a point forbidden for black, on an empty cell; erasing
+    // restores only the cross's own rectangle, which no neighbouring stone reaches.
+    virtual void DrawForbiddenMark(TCell cell) = 0;
+    virtual void EraseForbiddenMark(TCell cell) = 0;
 
     // ---- Screen only (wiped by the next paint) ----
     // Copies the board rectangle from the board picture to the screen.
@@ -107,6 +111,13 @@ public:
     virtual void ShowClocks(bool gameClocks, bool stepClocks) = 0;
     virtual void SetButtonStates(const TButtonStates& states) = 0;
     virtual void ShowStepSwitch(bool numbersOn) = 0;
+
+    // ---- The game as text ----
+    // Puts the text (GBK) on the clipboard; false when the clipboard could not be had.
+    virtual bool CopyText(const std::string& text) = 0;
+    // Asks for a file with the standard save dialog, proposing suggestedName, and
+    // writes contents to it; false when cancelled or not written.
+    virtual bool SaveTextFile(const std::string& suggestedName, const std::string& contents) = 0;
 };
 
 // The questions the client asks the user.

@@ -4,6 +4,8 @@ target_sources(penta_core PRIVATE
   GobangPublic.h GobangPublic.cpp
   GobangView.h
   RenjuRules.h RenjuRules.cpp
+  RenjuJudge.h RenjuJudge.cpp
+  GameReview.h GameReview.cpp
   GameRecords.h GameRecords.cpp
   TableState.h TableState.cpp
-  GobangClient.h GobangClient.cpp GameFlow.cpp BoardDisplay.cpp)
+  GobangClient.h GobangClient.cpp GameFlow.cpp BoardDisplay.cpp BoardReview.cpp)

@@ -1,9 +1,13 @@
 #include "window/GobangBoardPanel.h"
 
+#include <commdlg.h>
 #include <mmsystem.h>
 
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "bridge/CustomPluginShare.h"
@@ -209,6 +213,7 @@ void TGobangBoardPanel::LoadSizeImages() {
         LoadKeyed(LossStones_[color], loss[color]);
     }
     LoadKeyed(ReadyPicture_, L"VIVUvAded_Ready");
+    LoadKeyed(ForbiddenMark_, big ? L"GoBang_Big_Forbidden" : L"GoBang_Middle_Forbidden");
     LoadKeyed(StepOn_, layout.stepOn);
     LoadKeyed(StepOff_, layout.stepOff);
     for (int i = 0; i < 6; ++i) Buttons_[i]->LoadFaces(std::wstring(L"VIVUvAded_Big_Button_") + kButtonNames[i]);
@@ -385,6 +390,27 @@ void TGobangBoardPanel::DrawLastMoveMark(TCell cell) {
     Touch(RECT{p.X, y, p.X + s + 1, y + s + 1});
 }
 
+RECT TGobangBoardPanel::ForbiddenMarkRect(TCell cell) const {
+    const bool big = IsBigLayout();
+    const int s = BoardGeometry(big).CellSize;
+    const TPoint p = CellToPixel(big, cell);
+    const int w = ForbiddenMark_.width(), h = ForbiddenMark_.height();
+    const int x = p.X + s / 2 - w / 2, y = p.Y + kCellSquareOffsetY + s / 2 - h / 2;
+    return RECT{x, y, x + w, y + h};
+}
+
+void TGobangBoardPanel::DrawForbiddenMark(TCell cell) {
+    if (!cell.OnBoard() || ForbiddenMark_.empty()) return;
+    const RECT r = ForbiddenMarkRect(cell);
+    DrawOnBoard(r.left, r.top, ForbiddenMark_);
+}
+
+void TGobangBoardPanel::EraseForbiddenMark(TCell cell) {
+    if (!cell.OnBoard() || ForbiddenMark_.empty()) return;
+    const RECT r = ForbiddenMarkRect(cell);
+    RestoreRect(r.left, r.top, r.right, r.bottom);
+}
+
 void TGobangBoardPanel::PrepareLabelFont(Canvas& canvas, TColor color) {
     Font font;
     font.setName("Arial");
@@ -510,6 +536,8 @@ void TGobangBoardPanel::mouseMove(unsigned shift, int x, int y) {
 
 void TGobangBoardPanel::mouseDown(MouseButton button, unsigned shift, int x, int y) {
     CustomControl::mouseDown(button, shift, x, y);
+    // The review keys come to the board once it was clicked.
+    if (handleAllocated() && GetFocus() != hwnd_) SetFocus(hwnd_);
     Client_->BoardMouseDown(GameButton(button), x, y);
 }
 
@@ -517,6 +545,24 @@ LRESULT TGobangBoardPanel::windowProc(UINT message, WPARAM wParam, LPARAM lParam
     if (message == WM_COPYDATA) {
         const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
         return data && CompanionMessage(*data) ? TRUE : FALSE;
+    }
+    if (message == WM_GETDLGCODE) return DLGC_WANTARROWS;
+    if (message == WM_COMMAND && lParam == 0 && HIWORD(wParam) == 0 && Client_ && !Destroying_ &&
+        MenuCommand(LOWORD(wParam)))
+        return 0;
+    if (message == WM_KEYDOWN && Client_ && !Destroying_) {
+        std::optional<TReviewKey> key;
+        switch (wParam) {
+        case VK_LEFT: key = TReviewKey::Back; break;
+        case VK_RIGHT: key = TReviewKey::Forward; break;
+        case VK_HOME: key = TReviewKey::Home; break;
+        case VK_END: key = TReviewKey::End; break;
+        default: break;
+        }
+        if (key && Client_->ReviewInput(*key)) return 0;
+    }
+    if (message == WM_MOUSEWHEEL && Client_ && !Destroying_) {
+        if (Client_->ReviewWheel(GET_WHEEL_DELTA_WPARAM(wParam))) return 0;
     }
     // A request the host refused ends the user's action; it must not unwind through
     // the system's frames.
@@ -658,6 +704,82 @@ void TGobangBoardPanel::Send(const std::string& text) {
     // A companion that hangs must not hang the table.
     SendMessageTimeoutW(CompanionWnd_, WM_COPYDATA, reinterpret_cast<WPARAM>(hwnd_), reinterpret_cast<LPARAM>(&data),
                         SMTO_NORMAL | SMTO_ABORTIFHUNG, 2000, &result);
+}
+
+// ---- The game as text -------------------------------------------------------------------------
+
+bool TGobangBoardPanel::CopyText(const std::string& text) {
+    const std::wstring wide = WideFromGbk(text);
+    const SIZE_T bytes = (wide.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (!memory) return false;
+    if (void* p = GlobalLock(memory)) {
+        std::memcpy(p, wide.c_str(), bytes);
+        GlobalUnlock(memory);
+    } else {
+        GlobalFree(memory);
+        return false;
+    }
+    if (!OpenClipboard(handleAllocated() ? hwnd_ : nullptr)) {
+        GlobalFree(memory);
+        return false;
+    }
+    EmptyClipboard();
+    const bool placed = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    CloseClipboard();
+    if (!placed) GlobalFree(memory); // the clipboard owns it only once placed
+    return placed;
+}
+
+bool TGobangBoardPanel::SaveTextFile(const std::string& suggestedName, const std::string& contents) {
+    wchar_t path[MAX_PATH] = {};
+    const std::wstring suggested = WideFromGbk(suggestedName);
+    suggested.copy(path, MAX_PATH - 1);
+    const std::wstring filter = WideFromGbk("棋谱 (*.txt)") + L'\0' + L"*.txt" + L'\0' + WideFromGbk("所有文件 (*.*)") +
+                                L'\0' + L"*.*" + L'\0';
+    const std::wstring title = WideFromGbk("保存棋谱");
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = handleAllocated() ? GetAncestor(hwnd_, GA_ROOT) : nullptr;
+    ofn.lpstrFilter = filter.c_str();
+    ofn.lpstrFile = path;
+    ofn.nMaxFile = MAX_PATH;
+    ofn.lpstrTitle = title.c_str();
+    ofn.lpstrDefExt = L"txt";
+    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
+    if (!GetSaveFileNameW(&ofn)) return false;
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(file, contents.data(), static_cast<DWORD>(contents.size()), &written, nullptr) &&
+                    written == contents.size();
+    CloseHandle(file);
+    return ok;
+}
+
+std::string TGobangBoardPanel::TodayText() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04u.%02u.%02u", now.wYear % 10000u, now.wMonth % 100u, now.wDay % 100u);
+    return text;
+}
+
+bool TGobangBoardPanel::MenuCommand(WORD command) {
+    switch (command) {
+    case cmdForbiddenMarks: ToggleForbiddenMarks(); return true;
+    case cmdCopyGame: CopyGame(); return true;
+    case cmdSaveGame: SaveGame(); return true;
+    case cmdReviewGame: ReviewGame(); return true;
+    default: return false;
+    }
+}
+
+void TGobangBoardPanel::ToggleForbiddenMarks() { Client_->SetShowForbidden(Client_->ShowForbidden ? 0 : 1); }
+void TGobangBoardPanel::CopyGame() { Client_->CopyGameText(); }
+void TGobangBoardPanel::SaveGame() { Client_->SaveGameFile(TodayText()); }
+void TGobangBoardPanel::ReviewGame() {
+    if (Client_->StartReview() && handleAllocated()) SetFocus(hwnd_);
 }
 
 // ---- Music ------------------------------------------------------------------------------------

@@ -35,6 +35,19 @@ class TGobangBoardPanel : public penta::CustomControl,
                           private penta::IGobangMusic {
 public:
     explicit TGobangBoardPanel(penta::Component* owner = nullptr);
+
+    // The commands of the board's context menu, also taken as WM_COMMAND (with no
+    // control) by the panel's window.
+    enum BoardCommand : WORD { cmdForbiddenMarks = 0x5101, cmdCopyGame, cmdSaveGame, cmdReviewGame };
+    bool MenuCommand(WORD command);
+
+    // Today's date as a saved game records it, "YYYY.MM.DD".
+    static std::string TodayText();
+    // The context menu's commands.
+    void ToggleForbiddenMarks();
+    void CopyGame();
+    void SaveGame();
+    void ReviewGame();
     ~TGobangBoardPanel() override;
 
     TGobangClient& Client() { return *Client_; }
@@ -66,6 +79,8 @@ private:
                    std::int32_t shownNumber) override;
     void EraseCell(penta::TCell cell) override;
     void DrawLastMoveMark(penta::TCell cell) override;
+    void DrawForbiddenMark(penta::TCell cell) override;
+    void EraseForbiddenMark(penta::TCell cell) override;
     void WipeHover() override;
     void DrawHoverMark(penta::TCell cell) override;
     void DrawCellLabels(penta::TCell cell, bool highlighted) override;
@@ -83,6 +98,8 @@ private:
     void ShowClocks(bool gameClocks, bool stepClocks) override;
     void SetButtonStates(const penta::TButtonStates& states) override;
     void ShowStepSwitch(bool numbersOn) override;
+    bool CopyText(const std::string& text) override;
+    bool SaveTextFile(const std::string& suggestedName, const std::string& contents) override;
 
     // ---- IGobangPrompts ----
     bool ConfirmWarning(const std::string& text) override;
@@ -106,6 +123,8 @@ private:
     RECT DrawRowLabel(penta::Canvas& canvas, int row, penta::TColor color);
     RECT DrawColumnLabel(penta::Canvas& canvas, int column, penta::TColor color);
     void PrepareLabelFont(penta::Canvas& canvas, penta::TColor color);
+    // Where the forbidden cross of a cell goes on the board picture.
+    RECT ForbiddenMarkRect(penta::TCell cell) const;
     void DrawBracket(penta::Canvas& canvas, int x, int y, penta::TColor color);
     void DrawOnBoard(int x, int y, const penta::Bitmap& picture);
     void RestoreRect(int left, int top, int right, int bottom);
@@ -129,6 +148,7 @@ private:
     penta::Bitmap Stones_[2], WinStones_[2], LossStones_[2];
     penta::Bitmap WinPicture_, LosePicture_, PeacePicture_, HuiPicture_, ReadyPicture_;
     penta::Bitmap StepOn_, StepOff_;
+    penta::Bitmap ForbiddenMark_;
     HCURSOR BlackCursor_ = nullptr, WhiteCursor_ = nullptr;
 
     std::array<penta::BoardPicture*, 2> Avatars_{};      // by seat

@@ -6,8 +6,11 @@
 #include "bench/figures/Figures.h"
 #include "tests/e2e/TableDriver.h"
 
+#include "window/GobangBoardPanel.h"
+
 #include <mmsystem.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -216,3 +219,34 @@ PENTA_FIGURE(table_open_to_visible_window, "ms") {
 PENTA_FIGURE(table_memory_per_open_table_of_ten, "MB") {
     return TenTables() ? std::vector<double>{TenTables()->megabytesPerTable} : std::vector<double>{};
 }
+
+namespace {
+
+// The repaint after a remote stone in a middle game with the forbidden crosses off
+// and on (the exact judge scans the whole board after the stone). Off and on
+// alternate run by run, so that the load of the machine falls on both alike.
+const std::array<std::vector<double>, 2>& CrossTimes() {
+    static const std::array<std::vector<double>, 2> samples = [] {
+        std::array<std::vector<double>, 2> out;
+        GameTable t;
+        const std::vector<BoardCell> game{{11, 9}, {12, 3}, {6, 6}, {7, 13}, {5, 5}, {8, 5}, {8, 9}, {6, 10},
+                                          {5, 9},  {2, 8},  {7, 3}, {8, 6},  {5, 7}, {4, 9}, {7, 7}, {7, 8},
+                                          {1, 5},  {8, 4},  {14, 6}, {3, 8}, {7, 9}, {7, 6}, {6, 5}};
+        const Bytes remote = TableMessage(kTableOpponent, 17, StoneRecord(3, 1, 24, {8, 8}, 1));
+        for (int i = 0; i < 200; ++i) {
+            const int on = (i + 1) % 2; // the switch starts off; each run turns it over
+            SendMessageW(t.board, WM_COMMAND, MAKEWPARAM(TGobangBoardPanel::cmdForbiddenMarks, 0), 0);
+            const std::vector<double> one =
+                TimesMs(1, [&] { t.ServerState(RunningGame(1, game)); }, [&] { t.Receive(remote); });
+            out[on].push_back(one.front());
+        }
+        return out;
+    }();
+    return samples;
+}
+
+} // namespace
+
+// Target: the crosses add less than 1 ms.
+PENTA_FIGURE(table_remote_stone_repainted_23_stones, "ms") { return CrossTimes()[0]; }
+PENTA_FIGURE(table_remote_stone_repainted_23_stones_with_forbidden_crosses, "ms") { return CrossTimes()[1]; }

@@ -59,6 +59,8 @@ constexpr Expected kResources[] = {
     {L"GoBang_Middle_Winwhite", Kind::Bitmap, 25, 25},
     {L"GoBang_Middle_Lossblack", Kind::Bitmap, 25, 25},
     {L"GoBang_Middle_Losswhite", Kind::Bitmap, 25, 25},
+    {L"GoBang_Big_Forbidden", Kind::Bitmap, 13, 13},
+    {L"GoBang_Middle_Forbidden", Kind::Bitmap, 11, 11},
     {L"VIVUvAded_Big_ShowStep2", Kind::Bitmap, 137, 42},
     {L"VIVUvAded_Big_NotShowStep1", Kind::Bitmap, 137, 42},
     {L"VIVUvAded_Middle_ShowStep2", Kind::Bitmap, 110, 34},

@@ -4,6 +4,7 @@
 // played through host packets without a window.
 
 #include <deque>
+#include <set>
 #include <functional>
 #include <map>
 #include <memory>
@@ -48,6 +49,11 @@ public:
     std::optional<TPoint> Mouse;
     std::vector<std::pair<int, std::string>> Avatars;
     bool NumbersSwitch = false;
+    std::set<int> Crosses; // cells with a forbidden cross on the board picture
+    int CrossesDrawn = 0;
+    int CrossesOnStones = 0; // crosses drawn or erased where a stone stands: must stay 0
+    std::string Clipboard, SavedName, SavedFile;
+    bool SaveAccepted = true; // what the user does in the save dialog
     int Relayouts = 0, Repaints = 0;
 
     bool IsBigLayout() const override { return Big; }
@@ -58,6 +64,7 @@ public:
         Requests.clear();
         ReadyMarks.clear();
         SeatColors.clear();
+        Crosses.clear();
         if (hideStepClocks) StepClocksShown = false;
     }
     // The window paints the board picture, then tells the client.
@@ -68,9 +75,32 @@ public:
     }
     void DrawStone(TCell cell, TStoneColor color, TStonePicture picture, std::int32_t shown) override {
         Stones[cell.Index()] = {color, picture, shown};
+        Crosses.erase(cell.Index()); // the stone covers it
     }
-    void EraseCell(TCell cell) override { Stones.erase(cell.Index()); }
+    void EraseCell(TCell cell) override {
+        Stones.erase(cell.Index());
+        Crosses.erase(cell.Index());
+    }
     void DrawLastMoveMark(TCell cell) override { LastMoveMarks.push_back(cell); }
+    void DrawForbiddenMark(TCell cell) override {
+        CrossesOnStones += Stones.contains(cell.Index());
+        Crosses.insert(cell.Index());
+        ++CrossesDrawn;
+    }
+    void EraseForbiddenMark(TCell cell) override {
+        CrossesOnStones += Stones.contains(cell.Index());
+        Crosses.erase(cell.Index());
+    }
+    bool CopyText(const std::string& text) override {
+        Clipboard = text;
+        return true;
+    }
+    bool SaveTextFile(const std::string& name, const std::string& contents) override {
+        if (!SaveAccepted) return false;
+        SavedName = name;
+        SavedFile = contents;
+        return true;
+    }
     void WipeHover() override { HoverMark.reset(); }
     void DrawHoverMark(TCell cell) override { HoverMark = cell; }
     void DrawCellLabels(TCell cell, bool highlighted) override { CellLabels.push_back({cell, highlighted}); }

@@ -13,3 +13,12 @@ penta_add_test(game_flow_test
 penta_add_test(game_client_base_test
   SOURCES CustomPluginClientTest.cpp
   LIBS penta_core)
+penta_add_test(game_judge_test
+  SOURCES RenjuJudgeTest.cpp
+  LIBS penta_core)
+penta_add_test(game_review_test
+  SOURCES GameReviewTest.cpp
+  LIBS penta_core)
+penta_add_test(game_board_review_test
+  SOURCES BoardReviewTest.cpp GobangFakes.h
+  LIBS penta_core)

@@ -377,8 +377,8 @@ TEST_F(FifthChoice, BlackOffersTwoStonesAndWhiteKeepsOne) {
     EXPECT_EQ(server.game().seatToMove(), 0);  // black offers the second stone as well
     play(kAlice, 0, kOfferB.first, kOfferB.second);
     EXPECT_EQ(server.game().seatToMove(), 1);
-    EXPECT_EQ(at(kOfferA), kBlack);
-    EXPECT_EQ(at(kOfferB), kBlack);
+    EXPECT_EQ(at(kOfferA), hall::kBlack);
+    EXPECT_EQ(at(kOfferB), hall::kBlack);
     play(kBob, 1, kOfferB.first, kOfferB.second);  // white keeps the second offer
 
     auto stones = records(kAlice, kStone);
@@ -393,7 +393,7 @@ TEST_F(FifthChoice, BlackOffersTwoStonesAndWhiteKeepsOne) {
     EXPECT_EQ(r.u8(), 1);   // the chooser's colour, as the plug-in sends it
     EXPECT_EQ(stones[1].bytes[17], 0);  // the second offer is black
     EXPECT_EQ(at(kOfferA), kEmpty);
-    EXPECT_EQ(at(kOfferB), kBlack);
+    EXPECT_EQ(at(kOfferB), hall::kBlack);
     EXPECT_EQ(server.game().seatToMove(), 1);  // white's own stone is move 8
     play(kBob, 1, 10, 10);
     EXPECT_EQ(server.game().seatToMove(), 0);
@@ -445,10 +445,10 @@ TEST_F(FifthChoice, UndoAroundTheChoiceRestoresTheOffers) {
         std::int8_t offerA, offerB;
     };
     const Case cases[] = {
-        {"white takes back its choice", false, kBob, 6, kBlack, kBlack},
-        {"black takes back its second offer", false, kAlice, 5, kBlack, kEmpty},
-        {"white takes back its eighth move", true, kBob, 7, kEmpty, kBlack},
-        {"black takes back over the choice", true, kAlice, 5, kBlack, kEmpty},
+        {"white takes back its choice", false, kBob, 6, hall::kBlack, hall::kBlack},
+        {"black takes back its second offer", false, kAlice, 5, hall::kBlack, kEmpty},
+        {"white takes back its eighth move", true, kBob, 7, kEmpty, hall::kBlack},
+        {"black takes back over the choice", true, kAlice, 5, hall::kBlack, kEmpty},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -474,7 +474,7 @@ TEST_F(FifthChoice, UndoAroundTheChoiceRestoresTheOffers) {
     send(kAlice, client::request(kAlice, kUndoRequest, 0));
     play(kBob, 1, kOfferA.first, kOfferA.second);
     EXPECT_EQ(server.game().moveCount(), 7);
-    EXPECT_EQ(at(kOfferA), kBlack);
+    EXPECT_EQ(at(kOfferA), hall::kBlack);
     EXPECT_EQ(at(kOfferB), kEmpty);
 }
 

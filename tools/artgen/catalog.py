@@ -125,6 +125,12 @@ def module_resources():
     ]
     res += _stones("big layout", 31, "VIVUvAded_Big", "GoBang_Big")
     res += _stones("middle layout, optional", 25, "VIVUvAded_Middle", "GoBang_Middle")
+    res += [
+        Resource("GoBang_Big_Forbidden", BITMAP, (13, 13), "cross on a point forbidden for black (big layout)",
+                 lambda: pieces.forbidden_mark(13)),
+        Resource("GoBang_Middle_Forbidden", BITMAP, (11, 11), "cross on a point forbidden for black (middle layout)",
+                 lambda: pieces.forbidden_mark(11)),
+    ]
     res += _game_buttons()
     res += [
         Resource("GoBang_Big_BlackCursor", CURSOR, (32, 32), "stone cursor 10, hot spot (16, 14)",

@@ -158,3 +158,17 @@ def cursor_stone(colour):
     st.putalpha(alpha)
     img.alpha_composite(st, (16 - 12, 14 - 12))
     return img
+
+
+def forbidden_mark(size):
+    """A small red cross over a point forbidden for black: two crossed strokes,
+    with a light rim so that it reads on the grid lines of the wood."""
+    n = paint.SS
+    big = Image.new("RGBA", (size * n, size * n), (0, 0, 0, 0))
+    d = ImageDraw.Draw(big)
+    lo, hi = 1.5 * n, (size - 1.5) * n - 1
+    for width, colour in ((3.6, (255, 236, 220, 210)), (2.0, (214, 24, 20, 255))):
+        d.line((lo, lo, hi, hi), fill=colour, width=int(width * n))
+        d.line((lo, hi, hi, lo), fill=colour, width=int(width * n))
+    img = big.resize((size, size), Image.LANCZOS)
+    return paint.key_onto(img, theme.WOOD_MEAN, threshold=100)

@@ -4,7 +4,7 @@
 
 #include "tools/server/HallProtocol.h"
 #include "tools/server/MoveOrder.h"
-#include "tools/server/RenjuJudge.h"
+#include "tools/server/HallBoard.h"
 
 #include <cstdint>
 #include <optional>

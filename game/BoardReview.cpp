@@ -1,0 +1,132 @@
+// TGobangClient: the forbidden marks on the board, the review of a finished game,
+// and the game written out for the clipboard and for a file.
+#include "bridge/CustomPluginShare.h"
+#include "game/GobangClient.h"
+
+using namespace penta;
+
+namespace {
+constexpr const char* kOptionSection = "Option";
+constexpr const char* kShowForbiddenKey = "ShowForbidden";
+} // namespace
+
+// ---- Options -------------------------------------------------------------------------------
+
+void TGobangClient::LoadOptions() {
+    if (IIniFile* ini = Share ? Share->OptionIni() : nullptr)
+        ShowForbidden = ini->ReadBool(kOptionSection, kShowForbiddenKey, false) ? 1 : 0;
+}
+
+void TGobangClient::SaveOptions() {
+    if (IIniFile* ini = Share ? Share->OptionIni() : nullptr)
+        ini->WriteBool(kOptionSection, kShowForbiddenKey, ShowForbidden != 0);
+}
+
+// ---- Forbidden marks -------------------------------------------------------------------------
+
+void TGobangClient::SetShowForbidden(std::uint8_t On) {
+    ShowForbidden = On ? 1 : 0;
+    SaveOptions();
+    UpdateForbiddenMarks();
+    View.PaintChanges();
+}
+
+TBoard TGobangClient::ShownBoard() const {
+    if (Review.Active()) return BoardAfter(ReviewStones_, static_cast<std::size_t>(Review.Step()));
+    return Board;
+}
+
+void TGobangClient::UpdateForbiddenMarks() {
+    const TBoard shown = ShownBoard();
+    ForbiddenMarks = ShowForbidden && ForbiddenRule ? ExactForbiddenPoints(shown) : TForbiddenMap{};
+    for (int i = 0; i < kCellCount; ++i) {
+        // A stone covers whatever cross its cell had.
+        if (shown[i] != kEmptyCell) {
+            MarksDrawn_[i] = 0;
+            continue;
+        }
+        const bool wanted = ForbiddenMarks[i] != fkNone;
+        if (wanted && !MarksDrawn_[i]) View.DrawForbiddenMark(TCell::FromIndex(i));
+        if (!wanted && MarksDrawn_[i]) View.EraseForbiddenMark(TCell::FromIndex(i));
+        MarksDrawn_[i] = wanted ? 1 : 0;
+    }
+}
+
+// ---- Review ----------------------------------------------------------------------------------
+
+std::vector<TCell> TGobangClient::GameStones() const {
+    const std::int32_t count = MoveCount < 0 ? 0 : (MoveCount > kMaxMoves ? kMaxMoves : MoveCount);
+    return penta::GameStones(std::span<const TCell>(Moves).subspan(1, static_cast<std::size_t>(count)),
+                             FifthChoiceRule != 0);
+}
+
+bool TGobangClient::CanReview() const { return !IsGameRunning() && !GameStones().empty(); }
+
+bool TGobangClient::StartReview() {
+    if (!CanReview()) return false;
+    ReviewStones_ = GameStones();
+    Review.Enter(static_cast<int>(ReviewStones_.size()));
+    Resize();
+    return true;
+}
+
+void TGobangClient::LeaveReview() {
+    Review.Leave();
+    ReviewStones_.clear();
+}
+
+bool TGobangClient::ReviewInput(TReviewKey Key) {
+    if (!Review.Active() && !StartReview()) return false;
+    if (Review.Press(Key)) Resize();
+    return true;
+}
+
+bool TGobangClient::ReviewWheel(std::int32_t Delta) {
+    if (Delta == 0) return false;
+    return ReviewInput(Delta > 0 ? TReviewKey::Back : TReviewKey::Forward);
+}
+
+void TGobangClient::DrawReviewStones() {
+    const int step = Review.Step();
+    for (int k = 1; k <= step && k <= static_cast<int>(ReviewStones_.size()); ++k)
+        View.DrawStone(ReviewStones_[k - 1], k % 2 == 1 ? kBlack : kWhite, TStonePicture::Plain, k);
+    if (step > 0 && step <= static_cast<int>(ReviewStones_.size())) View.DrawLastMoveMark(ReviewStones_[step - 1]);
+}
+
+// ---- The game as text ------------------------------------------------------------------------
+
+TGameOutcome TGobangClient::Outcome() const {
+    const std::uint8_t colors[2] = {Players[0].Color, Players[1].Color};
+    return OutcomeOf(ResultSeat, ResultType, WinKind, ForbiddenKind, colors);
+}
+
+std::string TGobangClient::GameText() const { return GameLine(GameStones(), Outcome()); }
+
+TGameFile TGobangClient::GameFile(const std::string& date) {
+    TGameFile file;
+    const std::uint8_t blackSeat = Players[1].Color == kBlack && Players[0].Color != kBlack ? 1 : 0;
+    auto nameOf = [this](std::uint8_t seat) {
+        return Players[seat].UserID != 0 ? DisplayName(Players[seat].UserID) : std::string();
+    };
+    file.Black = nameOf(blackSeat);
+    file.White = nameOf(OtherSeat(blackSeat));
+    file.Date = date;
+    file.Rules = RulesText(ForbiddenRule != 0, SwapRule != 0, FifthChoiceRule != 0);
+    file.Stones = GameStones();
+    const TGameOutcome outcome = Outcome();
+    file.Result = ResultToken(outcome);
+    file.Termination = OutcomeText(outcome);
+    return file;
+}
+
+void TGobangClient::CopyGameText() {
+    if (!GameStones().empty()) View.CopyText(GameText());
+}
+
+void TGobangClient::SaveGameFile(const std::string& date) {
+    if (GameStones().empty()) return;
+    std::string name = date;
+    for (char& c : name)
+        if (c == '.') c = '-';
+    View.SaveTextFile("renju-" + name + ".txt", WriteGameFile(GameFile(date)));
+}

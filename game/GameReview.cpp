@@ -1,0 +1,279 @@
+#include "game/GameReview.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace penta {
+
+// ---- Stones and positions ----------------------------------------------------------
+
+std::vector<TCell> GameStones(std::span<const TCell> moves, bool fifthChoice) {
+    std::vector<TCell> stones;
+    stones.reserve(moves.size());
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const std::size_t number = i + 1;
+        // Once white has kept one offer (move 7), the offers (moves 5 and 6) are
+        // replaced by the kept one, which stands as the fifth stone.
+        // Before the choice only the first offer stands as the fifth stone.
+        if (fifthChoice && (moves.size() >= 7 ? number == 5 || number == 6 : number == 6)) continue;
+        if (!moves[i].OnBoard()) continue;
+        stones.push_back(moves[i]);
+    }
+    return stones;
+}
+
+TBoard BoardAfter(std::span<const TCell> stones, std::size_t count) {
+    TBoard board = EmptyBoard();
+    count = std::min(count, stones.size());
+    for (std::size_t i = 0; i < count; ++i)
+        if (stones[i].OnBoard()) board[stones[i].Index()] = static_cast<std::int32_t>(i % 2);
+    return board;
+}
+
+TForbiddenMap ForbiddenPointsAfter(std::span<const TCell> stones, std::size_t count, bool forbiddenRule) {
+    if (!forbiddenRule) return TForbiddenMap{};
+    return ExactForbiddenPoints(BoardAfter(stones, count));
+}
+
+// ---- Review ------------------------------------------------------------------------
+
+bool TReview::Enter(int total) {
+    if (total <= 0) return false;
+    active_ = true;
+    total_ = total;
+    step_ = total;
+    return true;
+}
+
+bool TReview::Press(TReviewKey key) {
+    if (!active_) return false;
+    const int before = step_;
+    switch (key) {
+    case TReviewKey::Back: step_ = std::max(0, step_ - 1); break;
+    case TReviewKey::Forward: step_ = std::min(total_, step_ + 1); break;
+    case TReviewKey::Home: step_ = 0; break;
+    case TReviewKey::End: step_ = total_; break;
+    }
+    return step_ != before;
+}
+
+// ---- Results -------------------------------------------------------------------------
+
+TGameOutcome OutcomeOf(std::int32_t resultSeat, std::uint8_t resultType, std::uint8_t winKind,
+                       std::uint8_t forbiddenKind, const std::uint8_t (&seatColors)[2]) {
+    TGameOutcome o;
+    if (resultSeat < 0 || resultSeat > 1 || resultType == rtNone || resultType == rtPause || resultType == rtTermination)
+        return o;
+    o.Type = resultType > rtFled ? static_cast<std::uint8_t>(rtFled) : resultType;
+    const std::int8_t seatColor = seatColors[resultSeat] == kWhite ? 1 : 0;
+    switch (o.Type) {
+    case rtLine:
+        o.Winner = seatColor;
+        o.WinKind = winKind;
+        break;
+    case rtForbidden:
+        o.Winner = static_cast<std::int8_t>(1 - seatColor);
+        o.ForbiddenKind = forbiddenKind;
+        break;
+    case rtBlackResigned:
+    case rtBlackTimeout: o.Winner = 1; break;
+    case rtWhiteResigned:
+    case rtWhiteTimeout: o.Winner = 0; break;
+    default: break; // a draw, a flight
+    }
+    return o;
+}
+
+std::string OutcomeText(const TGameOutcome& o) {
+    const std::string winner = o.Winner == 0 ? "黑胜" : "白胜";
+    switch (o.Type) {
+    case rtLine: {
+        std::string_view kind = PatternKindName(static_cast<TPatternKind>(o.WinKind));
+        return kind.empty() || o.WinKind == pkNone ? winner : winner + "（" + std::string(kind) + "）";
+    }
+    case rtForbidden: {
+        std::string_view kind = ForbiddenKindName(static_cast<TForbiddenKind>(o.ForbiddenKind));
+        return winner + "（黑禁手" + (kind.empty() || o.ForbiddenKind == fkNone ? "" : "：" + std::string(kind)) + "）";
+    }
+    case rtDraw: return "和棋";
+    case rtBlackResigned: return winner + "（黑认输）";
+    case rtWhiteResigned: return winner + "（白认输）";
+    case rtBlackTimeout: return winner + "（黑超时）";
+    case rtWhiteTimeout: return winner + "（白超时）";
+    case rtFled: return std::string(ResultTypeName(rtFled));
+    default: return "未完";
+    }
+}
+
+// ---- Text --------------------------------------------------------------------------
+
+std::string BoardCoordinate(TCell cell) {
+    if (!cell.OnBoard()) return {};
+    return std::string(1, static_cast<char>('a' + cell.X)) + std::to_string(cell.Y + 1);
+}
+
+std::string RenjuCoordinate(TCell cell) {
+    if (!cell.OnBoard()) return {};
+    return std::string(1, static_cast<char>('a' + cell.X)) + std::to_string(kBoardSize - cell.Y);
+}
+
+std::optional<TCell> ParseRenjuCoordinate(std::string_view text) {
+    if (text.size() < 2 || text.size() > 3) return std::nullopt;
+    const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    if (letter < 'a' || letter >= 'a' + kBoardSize) return std::nullopt;
+    int row = 0;
+    for (char c : text.substr(1)) {
+        if (c < '0' || c > '9') return std::nullopt;
+        row = row * 10 + (c - '0');
+    }
+    if (text[1] == '0' || row < 1 || row > kBoardSize) return std::nullopt;
+    return TCell{letter - 'a', kBoardSize - row};
+}
+
+std::string GameLine(std::span<const TCell> stones, const TGameOutcome& outcome) {
+    std::string line;
+    for (std::size_t i = 0; i < stones.size(); ++i) {
+        line += std::to_string(i + 1) + "." + BoardCoordinate(stones[i]);
+        line += ' ';
+    }
+    return line + OutcomeText(outcome);
+}
+
+std::string RulesText(bool forbiddenRule, bool swapRule, bool fifthChoiceRule) {
+    std::string rules = forbiddenRule ? "Renju" : "Free";
+    if (swapRule) rules += ", swap after move 3";
+    if (fifthChoiceRule) rules += ", choice of two fifth moves";
+    return rules;
+}
+
+std::string ResultToken(const TGameOutcome& outcome) {
+    if (outcome.Type == rtDraw) return "1/2-1/2";
+    if (outcome.Winner == 0) return "1-0";
+    if (outcome.Winner == 1) return "0-1";
+    return "*";
+}
+
+namespace {
+
+// A tag value in double quotes; quotes and backslashes are escaped, line breaks
+// become spaces so that a tag stays on its line.
+std::string Quoted(std::string_view value) {
+    std::string out = "\"";
+    for (char c : value) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c == '\r' || c == '\n' ? ' ' : c;
+    }
+    return out + "\"";
+}
+
+bool IsResultToken(std::string_view t) { return t == "1-0" || t == "0-1" || t == "1/2-1/2" || t == "*"; }
+
+// "[Name "value"]" on one line; false for anything else.
+bool ParseTag(std::string_view line, std::string& name, std::string& value) {
+    if (line.size() < 2 || line.front() != '[' || line.back() != ']') return false;
+    line = line.substr(1, line.size() - 2);
+    const std::size_t space = line.find(' ');
+    if (space == std::string_view::npos || space == 0) return false;
+    name.assign(line.substr(0, space));
+    std::string_view rest = line.substr(space + 1);
+    if (rest.size() < 2 || rest.front() != '"' || rest.back() != '"') return false;
+    rest = rest.substr(1, rest.size() - 2);
+    value.clear();
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == '\\' && i + 1 < rest.size()) ++i;
+        value += rest[i];
+    }
+    return true;
+}
+
+} // namespace
+
+std::string WriteGameFile(const TGameFile& game) {
+    std::string out;
+    auto tag = [&out](std::string_view name, std::string_view value) {
+        out += "[" + std::string(name) + " " + Quoted(value) + "]\r\n";
+    };
+    tag("Game", "Renju");
+    tag("Date", game.Date);
+    tag("Black", game.Black);
+    tag("White", game.White);
+    tag("Rules", game.Rules);
+    tag("Result", game.Result.empty() ? "*" : game.Result);
+    tag("Termination", game.Termination);
+    out += "\r\n";
+    std::string line;
+    for (std::size_t i = 0; i < game.Stones.size(); ++i) {
+        std::string move = std::to_string(i + 1) + ". " + RenjuCoordinate(game.Stones[i]);
+        if (!line.empty() && line.size() + move.size() + 1 > 72) {
+            out += line + "\r\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + move;
+    }
+    const std::string result = game.Result.empty() ? "*" : game.Result;
+    if (!line.empty() && line.size() + result.size() + 1 > 72) {
+        out += line + "\r\n";
+        line.clear();
+    }
+    out += line + (line.empty() ? "" : " ") + result + "\r\n";
+    return out;
+}
+
+std::optional<TGameFile> ReadGameFile(std::string_view text) {
+    TGameFile game;
+    bool sawMoves = false;
+    TBoard board = EmptyBoard();
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        if (line.empty()) continue;
+        if (line.front() == '[') {
+            std::string name, value;
+            if (!ParseTag(line, name, value)) return std::nullopt;
+            if (name == "Black") game.Black = value;
+            else if (name == "White") game.White = value;
+            else if (name == "Date") game.Date = value;
+            else if (name == "Rules") game.Rules = value;
+            else if (name == "Result") game.Result = value;
+            else if (name == "Termination") game.Termination = value;
+            continue;
+        }
+        // Move text: move numbers ("12."), cells, and the result token.
+        std::size_t i = 0;
+        while (i < line.size()) {
+            while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+            std::size_t j = i;
+            while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+            std::string_view token = line.substr(i, j - i);
+            i = j;
+            if (token.empty()) continue;
+            sawMoves = true;
+            if (IsResultToken(token)) {
+                game.Result.assign(token);
+                continue;
+            }
+            const std::size_t dot = token.find('.');
+            if (dot != std::string_view::npos) {
+                std::string_view number = token.substr(0, dot);
+                if (number.empty() || !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                    return std::nullopt;
+                token = token.substr(dot + 1);
+                if (token.empty()) continue;
+            }
+            const std::optional<TCell> cell = ParseRenjuCoordinate(token);
+            if (!cell || board[cell->Index()] != kEmptyCell || game.Stones.size() >= static_cast<std::size_t>(kCellCount))
+                return std::nullopt;
+            board[cell->Index()] = static_cast<std::int32_t>(game.Stones.size() % 2);
+            game.Stones.push_back(*cell);
+        }
+    }
+    if (!sawMoves) return std::nullopt;
+    return game;
+}
+
+} // namespace penta

@@ -1,0 +1,237 @@
+// The board after a game, driven as a player does through the board's menu
+// commands and keys: the forbidden crosses read from the screen, the clipboard
+// text, a game saved through the save dialog and read back, and the review.
+
+#include "tests/e2e/TableDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/GameReview.h"
+#include "window/GobangBoardPanel.h"
+
+using namespace penta::e2e;
+
+namespace {
+
+bool IsRed(COLORREF c) { return GetRValue(c) >= 170 && GetGValue(c) <= 90 && GetBValue(c) <= 90; }
+bool IsDark(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c) < 180; }
+// A white stone is a light grey; the wood around it is far more red than blue.
+bool IsLight(COLORREF c) {
+    return GetRValue(c) > 150 && GetBValue(c) > 150 && GetRValue(c) < GetBValue(c) + 40;
+}
+
+void Command(const GameTable& t, WORD command) { SendMessageW(t.board, WM_COMMAND, MAKEWPARAM(command, 0), 0); }
+void Key(const GameTable& t, WPARAM key) {
+    SendMessageW(t.board, WM_KEYDOWN, key, 0);
+    PumpMessages(20);
+}
+
+// The centre of a cell's square, where a cross or a stone shows.
+POINT Centre(const BoardLayout& l, BoardCell c) {
+    const POINT s = CellSquare(l, c);
+    return {s.x + l.cell / 2, s.y + l.cell / 2};
+}
+// A pixel on a stroke of the cross, off the grid lines through the centre.
+COLORREF CrossStroke(const GameTable& t, const BoardLayout& l, BoardCell c) {
+    const POINT p = Centre(l, c);
+    return t.Pixel(p.x + 2, p.y + 2);
+}
+// A pixel inside a stone, off the grid lines and off its number.
+COLORREF StoneBody(const GameTable& t, const BoardLayout& l, BoardCell c) {
+    const POINT p = Centre(l, c);
+    return t.Pixel(p.x - 9, p.y + 6);
+}
+
+// Black (seat 0, me) has h7/h6 above h8 and f8/g8 left of it: h8 is a double three.
+// White's stones stand along the left edge.
+const std::vector<BoardCell> kGame{{7, 6}, {0, 0}, {7, 5}, {0, 2}, {5, 7}, {0, 4}, {6, 7}, {14, 14}};
+constexpr BoardCell kDoubleThree{7, 7};
+
+TableStateText FinishedGame() {
+    TableStateText s = RunningGame(0, kGame);
+    s.Set(0, 0);                    // no game runs
+    s.Set(20, 1).Set(21, 1).Set(22, 1).Set(23, 2); // white (seat 1) won with a five
+    return s;
+}
+
+std::wstring ClipboardText(HWND owner) {
+    std::wstring text;
+    for (int i = 0; i < 50 && !OpenClipboard(owner); ++i) Sleep(10);
+    if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* p = static_cast<const wchar_t*>(GlobalLock(h))) {
+            text = p;
+            GlobalUnlock(h);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+std::wstring Wide(const std::string& gbk) {
+    const int n = MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
+    std::wstring w(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), w.data(), n);
+    return w;
+}
+
+BOOL CALLBACK FindDialog(HWND w, LPARAM out) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    wchar_t cls[16] = {};
+    GetClassNameW(w, cls, 16);
+    if (pid == GetCurrentProcessId() && IsWindowVisible(w) && std::wstring(cls) == L"#32770") {
+        *reinterpret_cast<HWND*>(out) = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Fills the file name of the next save dialog of this process and accepts it, from
+// a second thread while the dialog runs its own loop.
+class SaveDialogAnswer {
+public:
+    explicit SaveDialogAnswer(std::wstring path)
+        : thread_([this, path] {
+              for (int i = 0; i < 500 && !answered_; ++i) {
+                  HWND dialog = nullptr;
+                  EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&dialog));
+                  if (!dialog) {
+                      Sleep(20);
+                      continue;
+                  }
+                  // The name box: the explorer dialog's combo box, or the older edit.
+                  for (int id : {0x47c, 0x480}) SetDlgItemTextW(dialog, id, path.c_str());
+                  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                  answered_ = true;
+              }
+          }) {}
+    bool Join() {
+        thread_.join();
+        return answered_;
+    }
+
+private:
+    bool answered_ = false;
+    std::thread thread_;
+};
+
+} // namespace
+
+TEST(TableReview, ForbiddenCrossesFollowTheTableState) {
+    GameTable t;
+    t.BringToFront();
+    t.ServerState(RunningGame(0, {kGame.begin(), kGame.end() - 1}));
+    EXPECT_FALSE(IsRed(CrossStroke(t, kBig, kDoubleThree))) << "off by default";
+
+    Command(t, TGobangBoardPanel::cmdForbiddenMarks);
+    EXPECT_TRUE(IsRed(CrossStroke(t, kBig, kDoubleThree))) << std::hex << CrossStroke(t, kBig, kDoubleThree);
+    // Allowed points and stones carry none.
+    for (BoardCell c : {BoardCell{7, 4}, BoardCell{4, 7}, BoardCell{8, 8}, BoardCell{10, 10}})
+        EXPECT_FALSE(IsRed(CrossStroke(t, kBig, c))) << c.X << "," << c.Y;
+    EXPECT_TRUE(IsDark(StoneBody(t, kBig, {7, 6})));
+
+    // The next table state has white block the row: the three is gone, and so is the cross.
+    std::vector<BoardCell> blocked{kGame.begin(), kGame.end() - 1};
+    blocked.push_back({4, 7});
+    t.ServerState(RunningGame(0, blocked));
+    EXPECT_FALSE(IsRed(CrossStroke(t, kBig, kDoubleThree)));
+    t.ServerState(RunningGame(0, {kGame.begin(), kGame.end() - 1}));
+    EXPECT_TRUE(IsRed(CrossStroke(t, kBig, kDoubleThree)));
+
+    Command(t, TGobangBoardPanel::cmdForbiddenMarks); // off again, as the option file had it
+    EXPECT_FALSE(IsRed(CrossStroke(t, kBig, kDoubleThree)));
+}
+
+TEST(TableReview, CopiesTheFinishedGame) {
+    GameTable t;
+    t.ServerState(FinishedGame());
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    Command(t, TGobangBoardPanel::cmdCopyGame);
+    EXPECT_EQ(ClipboardText(t.table.window), Wide("1.h7 2.a1 3.h6 4.a3 5.f8 6.a5 7.g8 8.o15 白胜（五子）"));
+}
+
+TEST(TableReview, SavesTheGameThroughTheSaveDialog) {
+    GameTable t;
+    t.ServerState(FinishedGame());
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring path = std::wstring(folder) + L"penta_saved_game.txt";
+    DeleteFileW(path.c_str());
+    SaveDialogAnswer answer(path);
+    Command(t, TGobangBoardPanel::cmdSaveGame);
+    ASSERT_TRUE(answer.Join());
+
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    std::string contents(4096, '\0');
+    DWORD read = 0;
+    ReadFile(file, contents.data(), static_cast<DWORD>(contents.size()), &read, nullptr);
+    CloseHandle(file);
+    contents.resize(read);
+    std::stringstream text;
+    text << contents;
+    const auto game = penta::ReadGameFile(text.str());
+    ASSERT_TRUE(game.has_value()) << text.str();
+    ASSERT_EQ(game->Stones.size(), kGame.size());
+    for (std::size_t i = 0; i < kGame.size(); ++i) {
+        EXPECT_EQ(game->Stones[i].X, kGame[i].X);
+        EXPECT_EQ(game->Stones[i].Y, kGame[i].Y);
+    }
+    EXPECT_EQ(game->Result, "0-1");
+    EXPECT_EQ(game->Rules, "Renju");
+    DeleteFileW(path.c_str());
+}
+
+TEST(TableReview, StepsThroughTheGameAndLeavesOnAGameStart) {
+    GameTable t;
+    t.BringToFront();
+    t.ServerState(FinishedGame());
+    const BoardCell last = kGame.back(), first = kGame.front();
+    EXPECT_TRUE(IsLight(StoneBody(t, kBig, last))) << std::hex << StoneBody(t, kBig, last);
+
+    Key(t, VK_LEFT); // back one stone: white's last stone goes
+    EXPECT_FALSE(IsLight(StoneBody(t, kBig, last)));
+    EXPECT_TRUE(IsDark(StoneBody(t, kBig, kGame[6])));
+    Key(t, VK_HOME); // the empty board
+    EXPECT_FALSE(IsDark(StoneBody(t, kBig, first)));
+    SendMessageW(t.board, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0); // toward the user: forward
+    PumpMessages(20);
+    EXPECT_TRUE(IsDark(StoneBody(t, kBig, first)));
+    EXPECT_FALSE(IsLight(StoneBody(t, kBig, kGame[1])));
+    Key(t, VK_END);
+    EXPECT_TRUE(IsLight(StoneBody(t, kBig, last)));
+
+    // A game start leaves the review: the new table state's board shows.
+    Key(t, VK_HOME);
+    t.Receive(TableMessage(0, 49));
+    t.ServerState(RunningGame(0, {{3, 3}}));
+    EXPECT_TRUE(IsDark(StoneBody(t, kBig, {3, 3})));
+    Key(t, VK_LEFT); // no review while a game runs
+    EXPECT_TRUE(IsDark(StoneBody(t, kBig, {3, 3})));
+}
+
+TEST(TableReview, Captures) {
+    for (bool big : {true, false}) {
+        GameTable t;
+        if (!big) SetWindowPos(t.table.window, nullptr, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOACTIVATE);
+        t.BringToFront();
+        // A middle game where black has double-three and double-four points.
+        t.ServerState(RunningGame(0, {{11, 9}, {12, 3}, {6, 6}, {7, 13}, {5, 5}, {8, 5}, {8, 9}, {6, 10},
+                                      {5, 9}, {2, 8}, {7, 3}, {8, 6}, {5, 7}, {4, 9}, {7, 7}, {7, 8},
+                                      {1, 5}, {8, 4}, {14, 6}, {3, 8}, {7, 9}, {7, 6}, {6, 5}, {8, 8}}));
+        Command(t, TGobangBoardPanel::cmdForbiddenMarks);
+        PumpMessages(50);
+        EXPECT_TRUE(SaveWindowPng(t.table.window, big ? "table-forbidden-big.png" : "table-forbidden-middle.png"));
+        Command(t, TGobangBoardPanel::cmdForbiddenMarks);
+    }
+}

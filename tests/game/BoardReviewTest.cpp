@@ -1,0 +1,175 @@
+// The board's forbidden marks, the review of a finished game and the game as
+// text, on a table with the real hub and recording fakes.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "game/RenjuJudge.h"
+#include "tests/game/GobangFakes.h"
+
+using namespace penta;
+using namespace penta::testing;
+
+namespace {
+
+// Black (own seat 0) builds a double three at h8: two stones above it in the
+// column and two to its left in the row; white plays along the left edge.
+const TCell kDoubleThree{7, 7};
+const std::vector<TCell> kGame{{7, 6}, {0, 0}, {7, 5}, {0, 2}, {5, 7}, {0, 4}, {6, 7}, {14, 14}};
+
+class BoardReview : public ::testing::Test {
+protected:
+    TTable t;
+    TGobangClient& c = t.Client;
+
+    // Plays kGame up to (not including) stone `upTo`, black by clicks, white by records.
+    void Play(std::size_t from, std::size_t upTo) {
+        for (std::size_t i = from; i < upTo; ++i) {
+            if (i % 2 == 0) t.Click(kGame[i]);
+            else t.Record(TTable::Stone(1, static_cast<std::int32_t>(i + 1), kGame[i], kWhite));
+        }
+    }
+
+    // The cells the exact judge forbids on the board the client holds.
+    std::set<int> ExactPoints() const {
+        std::set<int> cells;
+        const TForbiddenMap map = ExactForbiddenPoints(c.Board);
+        for (int i = 0; i < kCellCount; ++i)
+            if (map[i] != fkNone) cells.insert(i);
+        return cells;
+    }
+
+    void FinishGame() {
+        Play(0, kGame.size());
+        t.Record(packets::ResultRecord(1, rtLine, pkFive, 0));
+        t.Over();
+    }
+};
+
+} // namespace
+
+TEST_F(BoardReview, MarksFollowEveryMoveWhileSwitchedOn) {
+    StartGame(t);
+    EXPECT_EQ(c.ShowForbidden, 0); // off by default
+    c.SetShowForbidden(1);
+    for (std::size_t i = 0; i < kGame.size(); ++i) {
+        Play(i, i + 1);
+        EXPECT_EQ(t.View.Crosses, ExactPoints()) << "after stone " << i + 1;
+        EXPECT_EQ(t.View.Crosses.contains(kDoubleThree.Index()), i + 1 >= 7) << "after stone " << i + 1;
+    }
+    // An undo brings the position, and its marks, back.
+    t.Record(packets::SeatRecord(17, 0, {1}));
+    EXPECT_EQ(c.MoveCount, 6);
+    EXPECT_EQ(t.View.Crosses, ExactPoints());
+    EXPECT_FALSE(t.View.Crosses.contains(kDoubleThree.Index()));
+
+    c.SetShowForbidden(0);
+    EXPECT_TRUE(t.View.Crosses.empty());
+    c.SetShowForbidden(1);
+    EXPECT_EQ(t.View.Crosses, ExactPoints());
+    EXPECT_EQ(t.View.CrossesOnStones, 0);
+}
+
+TEST_F(BoardReview, MarksAfterATableStateAndNoneWithoutTheRule) {
+    c.SetShowForbidden(1);
+    StartGame(t);
+    // The whole game at once, as a watcher joining would get it: moves as column/row digits.
+    std::string moves;
+    for (TCell cell : kGame) moves += {"0123456789abcde"[cell.X], "0123456789abcde"[cell.Y]};
+    t.State("1,0,0,1,1,0,3C,1,0,0,0,0,0,0,0,384,3C,384,3C,8,FFFFFFFF,0,0,0,0,0,0,0,0,0,0,," + moves);
+    ASSERT_EQ(c.MoveCount, 8);
+    EXPECT_TRUE(t.View.Crosses.contains(kDoubleThree.Index()));
+    EXPECT_EQ(t.View.Crosses, ExactPoints());
+    t.State("1,0,0,1,1,0,3C,0,0,0,0,0,0,0,0,384,3C,384,3C,8,FFFFFFFF,0,0,0,0,0,0,0,0,0,0,," + moves);
+    EXPECT_TRUE(t.View.Crosses.empty());
+}
+
+TEST_F(BoardReview, SwitchIsRememberedInTheOptionFile) {
+    IIniFile* ini = t.Hub.OptionIni();
+    ASSERT_NE(ini, nullptr);
+    c.SetShowForbidden(1);
+    EXPECT_TRUE(ini->ReadBool("Option", "ShowForbidden", false));
+    c.ShowForbidden = 0;
+    c.LoadOptions();
+    EXPECT_EQ(c.ShowForbidden, 1);
+    c.SetShowForbidden(0);
+    c.LoadOptions();
+    EXPECT_EQ(c.ShowForbidden, 0);
+}
+
+TEST_F(BoardReview, StepsThroughAFinishedGameAndLeavesOnANewState) {
+    StartGame(t);
+    Play(0, 3);
+    EXPECT_FALSE(c.CanReview());
+    EXPECT_FALSE(c.ReviewInput(TReviewKey::Back)); // not while a game runs
+    Play(3, kGame.size());
+    t.Record(packets::ResultRecord(1, rtLine, pkFive, 0));
+    t.Over();
+    c.SetShowForbidden(1);
+
+    struct Step {
+        TReviewKey key;
+        std::size_t shown;
+    };
+    for (Step s : {Step{TReviewKey::Back, 7}, {TReviewKey::Back, 6}, {TReviewKey::Home, 0}, {TReviewKey::Forward, 1},
+                   {TReviewKey::End, 8}}) {
+        EXPECT_TRUE(c.ReviewInput(s.key));
+        ASSERT_TRUE(c.Review.Active());
+        EXPECT_EQ(t.View.Stones.size(), s.shown);
+        for (std::size_t k = 0; k < s.shown; ++k) {
+            const auto stone = t.View.StoneAt(kGame[k]);
+            ASSERT_TRUE(stone.has_value()) << k;
+            EXPECT_EQ(stone->Number, static_cast<std::int32_t>(k + 1)); // numbers show in review
+            EXPECT_EQ(stone->Color, k % 2);
+        }
+        if (s.shown > 0) {
+            EXPECT_EQ(t.View.LastMoveMarks.back(), kGame[s.shown - 1]);
+        }
+        // Marks are those of the position shown.
+        EXPECT_EQ(t.View.Crosses.contains(kDoubleThree.Index()), s.shown >= 7) << s.shown;
+    }
+    EXPECT_EQ(t.View.CrossesOnStones, 0);
+    EXPECT_TRUE(c.ReviewWheel(120));
+    EXPECT_EQ(c.Review.Step(), 7);
+    EXPECT_TRUE(c.ReviewWheel(-120));
+    EXPECT_EQ(c.Review.Step(), 8);
+    EXPECT_EQ(c.MoveCount, 8); // the game itself is untouched
+    EXPECT_EQ(c.Board[kGame[7].Index()], kWhite);
+
+    // A table state ends the review and shows the table's board again.
+    c.ReviewInput(TReviewKey::Home);
+    t.State("0,0,0,0,0,0,3C,1,0,0,0,0,0,0,0,384,3C,384,3C,1,FFFFFFFF,0,0,0,0,0,0,0,0,0,0,,77");
+    EXPECT_FALSE(c.Review.Active());
+    EXPECT_EQ(t.View.Stones.size(), 1u);
+
+    // So does a game start.
+    EXPECT_TRUE(c.ReviewInput(TReviewKey::Back));
+    EXPECT_TRUE(c.Review.Active());
+    t.Start();
+    EXPECT_FALSE(c.Review.Active());
+}
+
+TEST_F(BoardReview, CopiesAndSavesTheGame) {
+    StartGame(t);
+    FinishGame();
+    c.CopyGameText();
+    EXPECT_EQ(t.View.Clipboard, "1.h7 2.a1 3.h6 4.a3 5.f8 6.a5 7.g8 8.o15 白胜（五子）");
+
+    c.SaveGameFile("2026.12.13");
+    EXPECT_EQ(t.View.SavedName, "renju-2026-12-13.txt");
+    const auto file = ReadGameFile(t.View.SavedFile);
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(file->Black, "me");
+    EXPECT_EQ(file->White, t.Hub.GetDisplayName(TTable::kOpponent)); // names as the table shows them
+    EXPECT_EQ(file->Date, "2026.12.13");
+    EXPECT_EQ(file->Rules, "Renju");
+    EXPECT_EQ(file->Stones, kGame);
+    EXPECT_EQ(file->Result, "0-1");
+
+    // Nothing to copy or save before any stone.
+    TTable empty;
+    empty.Client.CopyGameText();
+    empty.Client.SaveGameFile("2026.12.13");
+    EXPECT_TRUE(empty.View.Clipboard.empty());
+    EXPECT_TRUE(empty.View.SavedFile.empty());
+}

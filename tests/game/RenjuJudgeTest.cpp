@@ -1,0 +1,383 @@
+#include "game/RenjuJudge.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "game/RenjuRules.h"
+
+using namespace penta;
+
+namespace {
+
+// A position drawn row by row from the top: 'X' black, 'O' white, '*' the cell judged.
+struct TPosition {
+    TBoard Board = EmptyBoard();
+    TCell Cell;
+};
+
+TPosition Draw(const std::vector<std::string>& rows) {
+    TPosition p;
+    for (int y = 0; y < static_cast<int>(rows.size()); ++y)
+        for (int x = 0; x < static_cast<int>(rows[y].size()); ++x) {
+            char c = rows[y][x];
+            if (c == 'X') p.Board[TCell{x, y}.Index()] = kBlack;
+            if (c == 'O') p.Board[TCell{x, y}.Index()] = kWhite;
+            if (c == '*') p.Cell = {x, y};
+        }
+    return p;
+}
+
+struct ForbiddenCase {
+    const char* name;
+    std::vector<std::string> rows;
+    std::uint8_t expected;
+};
+
+class ForbiddenVerdict : public ::testing::TestWithParam<ForbiddenCase> {};
+
+TEST_P(ForbiddenVerdict, MatchesKnownVerdict) {
+    TPosition p = Draw(GetParam().rows);
+    ASSERT_TRUE(p.Cell.OnBoard());
+    EXPECT_EQ(ExactForbiddenKind(p.Board, p.Cell), GetParam().expected);
+    // The whole-board scan gives the same verdict for the cell.
+    EXPECT_EQ(ExactForbiddenPoints(p.Board)[p.Cell.Index()], GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renju, ForbiddenVerdict, ::testing::Values(
+    ForbiddenCase{"SimpleDoubleThree", {
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        ".......X.......",
+        ".......X.......",
+        ".....XX*.......",
+    }, fkDoubleThree},
+    ForbiddenCase{"SplitThreeAndThree", {
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        ".......X.......",
+        ".......X.......",
+        "......X*.X.....",
+    }, fkDoubleThree},
+    ForbiddenCase{"DiagonalAndAntiDiagonalThrees", {
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        ".....X...X.....",
+        "......X.X......",
+        ".......*.......",
+    }, fkDoubleThree},
+    ForbiddenCase{"ThreeBlockedByWhiteIsNoThree", {
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        ".......X.......",
+        ".......X.......",
+        "....OXX*.O.....",
+    }, fkNone},
+    ForbiddenCase{"ThreeAgainstTheEdgeIsNoThree", {
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "..X............",
+        "..X............",
+        "...............",
+        "XX*............",
+    }, fkNone},
+    // Both straight-four points of the row three make a double four with a column four.
+    ForbiddenCase{"FalseThreeWhoseFourPointsAreDoubleFours", {
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "........X......",
+        ".......XX......",
+        ".......XX......",
+        ".....XX*.......",
+        "....X..........",
+        "....X..........",
+        "....X..........",
+    }, fkNone},
+    // The same threes with the column fours gone: a real double three.
+    ForbiddenCase{"ControlForTheFalseThree", {
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        ".......X.......",
+        ".......X.......",
+        ".....XX*.......",
+    }, fkDoubleThree},
+    // Both straight-four points of the row three would be overlines in their columns.
+    ForbiddenCase{"FalseThreeWhoseFourPointsAreOverlines", {
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "....X...X......",
+        "....X..XX......",
+        "....X..XX......",
+        ".....XX*.......",
+        "....X...X......",
+        "....X...X......",
+        "....X...X......",
+    }, fkNone},
+    ForbiddenCase{"DoubleFourInOneLine", {
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...X.X*X.X.....",
+    }, fkDoubleFour},
+    ForbiddenCase{"DoubleFourInOneLineTwoGaps", {
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "..XX.X*.XX.....",
+    }, fkDoubleFour},
+    ForbiddenCase{"DoubleFourAcrossTwoLines", {
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        ".......X.......",
+        ".......X.......",
+        ".......X.......",
+        "...OXXX*.......",
+    }, fkDoubleFour},
+    ForbiddenCase{"FourThreeThree", {
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        ".....X.X.......",
+        "......XX.......",
+        "...OXXX*.......",
+    }, fkFourThreeThree},
+    ForbiddenCase{"FourThreeIsAllowed", {
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        ".......X.......",
+        ".......X.......",
+        "...OXXX*.......",
+    }, fkNone},
+    ForbiddenCase{"Overline", {
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...XXX*XX......",
+    }, fkOverline},
+    // A five wins even when the same stone makes an overline in another line.
+    ForbiddenCase{"FiveBesideAnOverline", {
+        "...............",
+        ".......X.......",
+        ".......X.......",
+        ".......X.......",
+        "...............",
+        ".......X.......",
+        ".......X.......",
+        "...XXXX*.......",
+    }, fkNone},
+    ForbiddenCase{"FiveWithAStoneBeyondAGap", {
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        ".......X.......",
+        ".......X.......",
+        "...XXXX*.X.....",
+    }, fkNone},
+    // The row three's only straight-four point also completes the diagonal five:
+    // no three, so one three is left and the move is allowed.
+    ForbiddenCase{"ThreeWhoseOnlyFourPointMakesAFive", {
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "...O.XX*.......",
+        ".......X.X.....",
+        ".......X..X....",
+        "...........X...",
+        "............X..",
+    }, fkNone},
+    // The row three's only straight-four point is a four with two threes in the
+    // other lines; but one of those threes can only become a straight four by a
+    // stone that completes a five in its row, so it is no three. The four point
+    // is a plain four-three, the row three is real, and the move a double three.
+    ForbiddenCase{"FourPointFreedByTheFiveClause", {
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "........X......",
+        ".....X..X......",
+        "......X..XXXX..",
+        "...O.XX*.......",
+        ".........X.....",
+        "..........X....",
+    }, fkDoubleThree},
+    // A straight four in the column, a real three on the anti-diagonal and a row
+    // three whose straight-four points are double fours: four-three, allowed.
+    ForbiddenCase{"FourThreeWithAFalseThree", {
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        ".......XX......",
+        ".......XXX.....",
+        ".......XX......",
+        ".....XX*.......",
+        "....X..........",
+        "....X..........",
+        "....X..........",
+    }, fkNone},
+    // The same without the column under the row three: four-three-three.
+    ForbiddenCase{"ControlForTheFalseThreeOfTheFourThree", {
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        ".......XX......",
+        ".......XXX.....",
+        ".......XX......",
+        ".....XX*.......",
+    }, fkFourThreeThree}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct MoveCase {
+    const char* name;
+    std::vector<std::string> rows;
+    std::uint8_t color;
+    bool forbiddenRule;
+    TMoveOutcome outcome;
+    std::uint8_t win;
+    std::uint8_t forbidden;
+};
+
+class MoveJudgement : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(MoveJudgement, DecidesTheGame) {
+    const MoveCase& c = GetParam();
+    TPosition p = Draw(c.rows);
+    TJudgement j = JudgeMove(p.Board, p.Cell, c.color, c.forbiddenRule);
+    EXPECT_EQ(j.Outcome, c.outcome);
+    EXPECT_EQ(j.Win, c.win);
+    EXPECT_EQ(j.Forbidden, c.forbidden);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renju, MoveJudgement, ::testing::Values(
+    MoveCase{"BlackFive", {"XXXX*.X"}, kBlack, true, TMoveOutcome::Win, pkFive, fkNone},
+    MoveCase{"BlackOverlineLoses", {"XXX*XX"}, kBlack, true, TMoveOutcome::Forbidden, pkNone, fkOverline},
+    MoveCase{"BlackOverlineWinsWithoutTheRule", {"XXX*XX"}, kBlack, false, TMoveOutcome::Win, pkOverline, fkNone},
+    MoveCase{"WhiteOverlineWins", {"OOO*OO"}, kWhite, true, TMoveOutcome::Win, pkOverline, fkNone},
+    MoveCase{"WhiteDoubleThreeIsFine", {"...O", "...O", ".OO*"}, kWhite, true, TMoveOutcome::Continue, pkNone, fkNone},
+    MoveCase{"BlackDoubleThreeLoses", {"", "", "", "", "", ".......X", ".......X", ".....XX*"}, kBlack, true,
+             TMoveOutcome::Forbidden, pkNone, fkDoubleThree},
+    MoveCase{"BlackDoubleThreeWithoutTheRule", {"", "", "", "", "", ".......X", ".......X", ".....XX*"}, kBlack, false,
+             TMoveOutcome::Continue, pkNone, fkNone},
+    MoveCase{"FiveAndDoubleFourIsAWin", {"", "", ".......X", ".......X", ".......X", "", "", "...XXXX*"}, kBlack, true,
+             TMoveOutcome::Win, pkFive, fkNone}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RenjuJudge, OccupiedOrOffBoardCellIsNeverForbidden) {
+    TPosition p = Draw({"", "", "", "", "", ".......X", ".......X", ".....XXX"});
+    EXPECT_EQ(ExactForbiddenKind(p.Board, {7, 7}), fkNone);
+    EXPECT_EQ(ExactForbiddenKind(p.Board, {-1, 7}), fkNone);
+    EXPECT_EQ(ExactForbiddenKind(p.Board, {15, 0}), fkNone);
+    EXPECT_EQ(JudgeMove(p.Board, {7, 7}, kBlack, true).Outcome, TMoveOutcome::Continue);
+}
+
+// Random positions as play could reach them: alternating colours around the
+// centre, no five on the board. Every empty cell is judged both ways.
+TBoard RandomPosition(std::mt19937& rng) {
+    std::normal_distribution<double> spread(7.0, 3.0);
+    TBoard board = EmptyBoard();
+    const int stones = 20 + static_cast<int>(rng() % 81);
+    for (int placed = 0, tries = 0; placed < stones && tries < 2000; ++tries) {
+        TCell c{static_cast<int>(spread(rng)), static_cast<int>(spread(rng))};
+        if (!c.OnBoard() || board[c.Index()] != kEmptyCell) continue;
+        const auto color = static_cast<std::uint8_t>(placed % 2);
+        if (JudgeMove(board, c, color, false).Outcome == TMoveOutcome::Win) continue;
+        board[c.Index()] = color;
+        ++placed;
+    }
+    return board;
+}
+
+TEST(RenjuJudge, WholeBoardScanAgreesWithTheCellByCellVerdict) {
+    std::mt19937 rng(2);
+    for (int n = 0; n < 300; ++n) {
+        const TBoard board = RandomPosition(rng);
+        const TForbiddenMap map = ExactForbiddenPoints(board);
+        for (int i = 0; i < kCellCount; ++i)
+            ASSERT_EQ(map[i], ExactForbiddenKind(board, TCell::FromIndex(i))) << "position " << n << " cell " << i;
+    }
+}
+
+// The client's quick warning reads patterns and knows nothing of false threes,
+// of the five clause or of fours the tables do not list; the exact judge does.
+// The figure says how often the two part ways. What must hold: an overline
+// through the cell is seen by both alike.
+TEST(RenjuJudge, QuickWarningAgainstTheExactJudge) {
+    std::mt19937 rng(15);
+    long cells = 0, quickOnly = 0, exactOnly = 0, otherKind = 0, forbidden = 0;
+    for (int n = 0; n < 1000; ++n) {
+        const TBoard board = RandomPosition(rng);
+        const TForbiddenMap exact = ExactForbiddenPoints(board);
+        for (int i = 0; i < kCellCount; ++i) {
+            if (board[i] != kEmptyCell) continue;
+            ++cells;
+            const std::uint8_t quick = ForbiddenKindAt(board, TCell::FromIndex(i), kBlack, true);
+            forbidden += exact[i] != fkNone;
+            if (exact[i] == fkOverline) {
+                ASSERT_EQ(quick, fkOverline) << "position " << n << " cell " << i;
+            }
+            if (quick == exact[i]) continue;
+            if (exact[i] == fkNone) ++quickOnly;
+            else if (quick == fkNone) ++exactOnly;
+            else ++otherKind;
+        }
+    }
+    const long differ = quickOnly + exactOnly + otherKind;
+    std::printf("quick warning vs exact judge: %ld of %ld empty cells differ (%.3f%%); %ld forbidden by the exact rule; "
+                "warned but allowed %ld, forbidden but not warned %ld, other kind %ld\n",
+                differ, cells, 100.0 * static_cast<double>(differ) / static_cast<double>(cells), forbidden, quickOnly,
+                exactOnly, otherKind);
+    EXPECT_GT(forbidden, 0);
+}
+
+} // namespace
