@@ -195,6 +195,11 @@ void PluginPlatformWin32::FlashOwnerIfInactive() {
 
 void PluginPlatformWin32::PopupUserMenu(const std::array<TUserMenuItem, 13>& items) {
     if (!owner_) return;
+    if (menuRunner_) {
+        const int chosen = menuRunner_(items);
+        if (chosen >= 0 && onUserMenu_) onUserMenu_(chosen);
+        return;
+    }
     HMENU menu = CreatePopupMenu();
     if (!menu) return;
     for (int i = 0; i < 13; ++i) {

@@ -29,6 +29,10 @@ public:
     void SetOwnerWindow(HWND owner) { owner_ = owner; }
     // Called with the index of the user menu item the user clicked.
     void SetUserMenuHandler(std::function<void(int)> handler) { onUserMenu_ = std::move(handler); }
+    // Shows the user menu in the owner's own way and answers the chosen item's index
+    // (-1 for none); without one the menu is a plain system menu.
+    using UserMenuRunner = std::function<int(const std::array<TUserMenuItem, 13>& items)>;
+    void SetUserMenuRunner(UserMenuRunner runner) { menuRunner_ = std::move(runner); }
 
     std::uint32_t TickCount() override;
     std::string ModuleVersionString(std::string_view name) override;
@@ -47,6 +51,7 @@ private:
     HWND owner_ = nullptr;
     HICON ownerIcon_ = nullptr;
     std::function<void(int)> onUserMenu_;
+    UserMenuRunner menuRunner_;
 };
 
 } // namespace penta

@@ -66,6 +66,11 @@ public:
     // out (0), the application terminates (0) or the panel is destroyed (0).
     virtual int ShowModal();
 
+    // Renders a skin picture around a centre point into a bitmap of the given size
+    // (white where the picture is missing).
+    static void RenderSkin(const penta::Picture& picture, int centerX, int centerY, penta::Bitmap& target,
+                           int width, int height);
+
 protected:
     void paint(penta::Canvas& canvas) override;
     void resize() override;
@@ -74,9 +79,6 @@ protected:
     LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void handleCreated() override;
 
-    // Renders a skin picture around a centre point into a panel-sized bitmap.
-    static void RenderSkin(const penta::Picture& picture, int centerX, int centerY, penta::Bitmap& target,
-                           int width, int height);
     // Cuts the window to the non-transparent pixels of `skin` (needs a window and a parent).
     void ApplyRegion(const penta::Bitmap& skin, penta::TColor transparent, int tolerance);
     // Draws the caption in a title rectangle, with a one-pixel shadow unless clNone.

@@ -1,5 +1,6 @@
 # Skinned controls: the pixel arithmetic is portable, the controls are Windows code.
 target_sources(penta_core PRIVATE
+  MenuLayout.cpp MenuLayout.h
   PixelEffects.cpp PixelEffects.h
   PixelRuns.cpp PixelRuns.h
   SkinStretch.cpp SkinStretch.h)
@@ -11,6 +12,7 @@ if(WIN32)
     PluginBitmap.cpp PluginBitmap.h
     ToolTips.cpp ToolTips.h
     TranForm.cpp TranForm.h
+    VevevuMenu.cpp VevevuMenu.h
     VevevuButton.cpp VevevuButton.h
     VevevuPanel.cpp VevevuPanel.h)
 endif()

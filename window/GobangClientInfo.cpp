@@ -22,6 +22,7 @@
 #include "window/GobangBoardPanel.h"
 #include "window/PanelBases.h"
 #include "window/PluginChat50.h"
+#include "window/PluginUser50.h"
 
 using namespace penta;
 
@@ -150,7 +151,14 @@ void TFormPluginClient::PluginUser501SelectChange() {
 
 void TFormPluginClient::LordClientScoreChange() { PluginUser501SelectChange(); }
 
-void TFormPluginClient::SetUserColumnCaptions(const TAmountNames&) {}
+void TFormPluginClient::SetUserColumnCaptions(const TAmountNames& names) {
+    if (!PluginUser501) return;
+    PluginUser501->SetColumnCaption(ucNick, "昵称");
+    PluginUser501->SetColumnCaption(ucLevel, "等级");
+    PluginUser501->SetColumnCaption(ucMoney, names.Money);
+    PluginUser501->SetColumnCaption(ucScore, names.Score);
+    PluginUser501->SetColumnCaption(ucMoney2, names.Money2);
+}
 
 // ---- Scroll bars --------------------------------------------------------------------------
 
@@ -159,6 +167,7 @@ void TFormPluginClient::CreateScrollBars() {
     constexpr TScrollBarColors colors{0x00745417, 0x00A78207, 0x00745417, 0x00FFFFFF, 0x009C7708, 0};
     ScrollBars = std::make_unique<TPluginScrollbarReplacer>();
     std::vector<WinControl*> views;
+    if (PluginUser501) views.push_back(PluginUser501->UserListView());
     if (PluginChat501) views.push_back(PluginChat501->View);
     ScrollBars->AddControls(views, colors, 1);
 }

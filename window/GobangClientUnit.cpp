@@ -12,11 +12,13 @@
 #include "controls/PluginScrollBar.h"
 #include "controls/ToolTips.h"
 #include "controls/VevevuButton.h"
+#include "controls/VevevuMenu.h"
 #include "controls/VevevuPanel.h"
 #include "framework/ImageList.h"
 #include "window/GobangBoardPanel.h"
 #include "window/PluginChat50.h"
 #include "window/PluginDialog50.h"
+#include "window/PluginUser50.h"
 
 namespace penta {
 
@@ -174,6 +176,7 @@ TFormPluginClient::TFormPluginClient()
             PluginDialog501->SetCloseImages(closeImages);
     }
     PluginShare501->SetPluginDialog(PluginDialog501);
+    CreateUserList();
     CreateChatPanel();
     LoadPng(BigRightImage, L"VIVUVADED_BIGRIGHTIMAGE");
     LoadPng(SmallRightImage, L"VIVUVADED_SMALLRIGHTIMAGE");
@@ -256,10 +259,41 @@ void TFormPluginClient::FormCreate() {
     onClick = [this] { ActionConfigExecute(); };
 
     CreateScrollBars();
+    // The skinned user menu hooks the window, which exists by now.
+    VevevuMenu1 = new TVevevuMenu(this);
+    {
+        Picture skin;
+        if (skin.loadFromResource(L"VIVUVADED_MENUSKIN")) VevevuMenu1->SetPicture(&skin);
+    }
+    VevevuMenu1->CenterX = 48;
+    VevevuMenu1->CenterY = 32;
+    VevevuMenu1->SpaceLeft = VevevuMenu1->SpaceRight = 4;
+    VevevuMenu1->SpaceTop = VevevuMenu1->SpaceBottom = 4;
+    VevevuMenu1->BackColor = clNone;
+    VevevuMenu1->SelectColor = 0x258CCD;
+    VevevuMenu1->LineColor = 0xA9B8C4;
+    VevevuMenu1->CommonFont().setColor(0x3A2206);
+    VevevuMenu1->SelectFont().setColor(0xFFFFFF);
+    VevevuMenu1->TransparentColor = clFuchsia;
+    VevevuMenu1->TransparentSpace = 15;
+    Platform.SetUserMenuRunner([this](const std::array<TUserMenuItem, 13>& items) { return PopupUserMenu(items); });
+
+    // User-list columns: no user-ID and no second-money column.
+    PluginUser501->HideColumn(ucUserID);
+    PluginUser501->HideColumn(ucMoney2);
+    PluginUser501->SetColumnWidth(ucNick, 48);
+    PluginUser501->SetColumnWidth(ucLevel, 50);
+    PluginUser501->SetColumnWidth(ucMoney, 48);
+    PluginUser501->SetColumnWidth(ucScore, 48);
+    PluginUser501->SetColumnCaption(ucNick, "昵称");
+    PluginUser501->SetColumnCaption(ucLevel, "等级");
+    PluginUser501->SetColumnCaption(ucMoney, "游戏豆");
+    PluginUser501->SetColumnCaption(ucScore, "积分");
 
     // The system-wide hot key Alt+Q; only one window can hold it, so a second table goes without.
     HotKeyRegistered = RegisterHotKey(handle(), HotKeyID, MOD_ALT, 0x51) != 0;
     // Children are made below their older siblings: the title band goes over the board area.
+    PanelPluginUserBox->bringToFront();  // the column overlaps the board area's right edge
     Background->bringToFront();
     GameBoard_->Client().OnCloseQuery = [this] { PicButtonCloseClick(); };
     // Places the title buttons for the starting mode now that they sit on the background.
@@ -282,6 +316,10 @@ void TFormPluginClient::FormDestroy() {
     GameBoard_ = nullptr;
     delete PluginDialog501;
     PluginDialog501 = nullptr;
+    delete PluginUser501;
+    PluginUser501 = nullptr;
+    delete VevevuMenu1;
+    VevevuMenu1 = nullptr;
     delete PluginChat501;
     PluginChat501 = nullptr;
 }
@@ -341,6 +379,9 @@ void TFormPluginClient::Layout(bool Big) {
     PanelPluginUserBox->Image = Big ? &BigRightImage : &SmallRightImage;
     PanelPluginUserBox->ImageHeight = PanelPluginUserBox->height() - (Big ? 36 : 30);
     PanelPluginUserBox->invalidate();
+    PluginUser501->setBounds(2, 98, 194, 105);
+    UserListSkin.loadFromResource(Big ? L"VIVUVADED_BTIMAPBUSERLIST" : L"VIVUVADED_BTIMAPSUSERLIST");
+    PluginUser501->SetPicture(&UserListSkin);
     LayoutChatPanel(Big);
     if (handleAllocated()) SetWindowPos(hwnd_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (Background && LayoutCount_ > 0) ApplyShape();
@@ -366,6 +407,51 @@ void TFormPluginClient::paint(Canvas& canvas) {
     canvas.setBrushColor(0x635503);
     canvas.fillRect(clientRect());
     if (!back.empty()) canvas.draw(0, 0, back);
+}
+
+// ---- User list and user menu ------------------------------------------------------------
+
+void TFormPluginClient::CreateUserList() {
+    PluginUser501 = new TPluginUser50;
+    PluginUser501->setParent(PanelPluginUserBox);
+    PluginUser501->SetSelfInfoBackColor(0xAA9006);
+    PluginUser501->SetListItemBackColor(0xAA9006);
+    PluginUser501->SetSelfInfoFontColor(0xBDBBBB);
+    PluginUser501->SetListItemFontColor(0xBDBBBB);
+    PluginUser501->SetSelfSelectBackColor(0x258CCD);
+    PluginUser501->SetSelectBackColor(0x258CCD);
+    PluginUser501->SetSelfSelectFontColor(clBlack);
+    PluginUser501->SetSelectFontColor(clBlack);
+    PluginUser501->SetHeaderBgColor(0xFF0000);
+    PluginUser501->SetHeaderFontColor(0xBDBBBB);
+    PluginUser501->SetHeaderSplitColor(0x0000FF);
+    PluginUser501->SetUserListColor(0xAA9006);
+    PluginUser501->SetTitleColor(0xBEBDBC);
+    PluginUser501->SetTransparentSpace(15);
+    {
+        Picture back, splitter;
+        if (back.loadFromResource(L"VIVUVADED_HEADERBACK")) PluginUser501->SetHeaderBgPic(&back);
+        if (splitter.loadFromResource(L"VIVUVADED_HEADERSPLITTER")) PluginUser501->SetHeaderSplitterPic(&splitter);
+    }
+    PluginUser501->OnSelectChange = [this] { PluginUser501SelectChange(); };
+    PluginUser501->Loaded();
+    PluginShare501->SetPluginUser(PluginUser501);
+}
+
+int TFormPluginClient::PopupUserMenu(const std::array<TUserMenuItem, 13>& items) {
+    if (!VevevuMenu1) return -1;
+    std::vector<TMenuEntry> entries;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        TMenuEntry entry;
+        entry.Caption = items[i].Caption;
+        entry.Command = static_cast<int>(i) + 1;
+        entry.Visible = items[i].Visible;
+        entry.Enabled = items[i].Enabled;
+        entries.push_back(std::move(entry));
+    }
+    POINT at{};
+    GetCursorPos(&at);
+    return VevevuMenu1->Popup(entries, at) - 1;
 }
 
 // ---- Title band, minimise, maximise, restore, close -------------------------------------
@@ -486,6 +572,10 @@ LRESULT TFormPluginClient::windowProc(UINT message, WPARAM wParam, LPARAM lParam
     if (message == WM_HELP) {  // F1 anywhere in the window
         ActionHelpExecute();
         return TRUE;
+    }
+    if (VevevuMenu1) {
+        LRESULT result = 0;
+        if (VevevuMenu1->FormMessage(message, wParam, lParam, result)) return result;
     }
     if (message == WM_DESTROY) Platform.SetOwnerWindow(nullptr);
     return Form::windowProc(message, wParam, lParam);

@@ -14,11 +14,14 @@
 
 #include <windows.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
 class TGobangBoardPanel;
 class TPluginDialog50;
+class TPluginUser50;
+class TVevevuMenu;
 class TPluginChat50;
 class TPictureButton;
 class TPluginScrollbarReplacer;
@@ -46,6 +49,8 @@ public:
     HWND Handle() override { return handle(); }
     TCustomPluginShare* FindPluginShare() override { return PluginShare501.get(); }
     TGobangBoardPanel* GameBoard() const { return GameBoard_; }
+    TPluginUser50* PluginUser() const { return PluginUser501; }
+    TVevevuMenu* Menu() const { return VevevuMenu1; }
     TPluginChat50* PluginChat() const { return PluginChat501; }
     bool BigMode() const { return BigMode_; }
     int LayoutCount() const { return LayoutCount_; }
@@ -110,6 +115,10 @@ private:
     bool HandleTrayMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // Maximise in the small layout, restore in the big one, at one place.
     void ShowSizeButton();
+    // The user list with the resource's colours, header pictures and columns.
+    void CreateUserList();
+    // The hub's user menu on the skinned menu; the chosen item's index, or -1.
+    int PopupUserMenu(const std::array<penta::TUserMenuItem, 13>& items);
     // The chat panel of the column: made, skinned and linked once; placed per mode.
     void CreateChatPanel();
     void LayoutChatPanel(bool Big);
@@ -121,6 +130,8 @@ private:
     penta::CustomPanel* PanelClient = nullptr;
     TGobangBoardPanel* GameBoard_ = nullptr;
     TPluginDialog50* PluginDialog501 = nullptr;
+    TPluginUser50* PluginUser501 = nullptr;
+    TVevevuMenu* VevevuMenu1 = nullptr;
     TPluginChat50* PluginChat501 = nullptr;
     penta::Picture ChatSkin;
     penta::TitleBackground* Background = nullptr;
@@ -151,6 +162,7 @@ private:
 
     penta::Bitmap BigBack, SmallBack;
     penta::Bitmap BigRightImage, SmallRightImage;
+    penta::Picture UserListSkin;
     bool BigMode_ = false;
     int LayoutCount_ = 0;
     int SavedLeft = 0, SavedTop = 0, SavedWidth = 0, SavedHeight = 0;

@@ -272,11 +272,12 @@ TEST(PluginObject, InboundPacketsDriveTheOutboundAnswers) {
     EXPECT_EQ((std::vector<Bytes>{TableMessage(3003, 145), TableMessage(3003, 147), TableMessage(0, 146)}),
               table.host.PacketsFrom(mark));
 
-    // The own user sits down and a game starts: nothing to answer.
+    // The own user sits down and a game starts: the user list lets watchers of the own
+    // seat look on (the option is on by default, and the own record counts too).
     mark = table.host.Calls.size();
     ASSERT_EQ(S_OK, table.Receive(packets::UserSeat(kMe, 1, 1)));
     ASSERT_EQ(S_OK, table.Receive(TableMessage(0, 49)));
-    EXPECT_TRUE(table.host.PacketsFrom(mark).empty());
+    EXPECT_EQ((std::vector<Bytes>{packets::LookPermission(kMe, kMe, 1)}), table.host.PacketsFrom(mark));
 
     // A challenge is answered with the MD5 of the class ID text and the challenge bytes;
     // a check (51) computes the same and answers nothing.

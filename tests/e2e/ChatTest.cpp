@@ -228,14 +228,15 @@ TEST_F(Chat, LinesTakeTheirKindsPrefixAndColour) {
         COLORREF color;
     };
     const Case cases[] = {
-        {kStranger, 67, "hello", "", "<3003>", "：hello", kAutoColor},
+        // A sender who is not at the table is named by the game's roster: nobody here.
+        {kStranger, 67, "hello", "", "", "：hello", kAutoColor},
         {kTableOpponent, 67, "behave", "[管理员]", "opponent", "：behave", RGB(0, 0x80, 0)},
         {kStranger, 67, "\aThe stranger waves", "The stranger waves", "", "", RGB(0x80, 0, 0)},
         {0, 65, "server restarts soon", "[提示]：server restarts soon", "", "", RGB(0x80, 0, 0)},
         {0, 66, "[hall]:shout", "[hall]:shout", "", "", RGB(0, 0x80, 0x80)},
         {0, 73, "6@Result: black wins", "Result: black wins", "", "", RGB(0, 0, 0xFF)},
         {0, 73, "9@faint", "faint", "", "", RGB(0xC0, 0xC0, 0xC0)},
-        {0, 73, "4@four is a sender", "", "<4>", "：four is a sender", kAutoColor},
+        {0, 73, "4@four is a sender", "", "", "：four is a sender", kAutoColor},
     };
     for (const Case& c : cases) Line(c.from, c.subCode, c.text);
     const std::vector<std::wstring> all = Paragraphs(chat.view);
@@ -374,7 +375,7 @@ TEST_F(Chat, BadLinesNeitherBreakTheViewNorStopLaterOnes) {
     Line(4004, 67, "still here");
     table->Receive(Bytes{3, 1, 2});
     Line(kStranger, 67, "last line");
-    EXPECT_TRUE(ShownAs(Paragraphs(chat.view).back(), "", "<3003>", "：last line"));
+    EXPECT_TRUE(ShownAs(Paragraphs(chat.view).back(), "", "", "：last line"));
     EXPECT_LE(ViewLines(chat.view), 119);
 }
 

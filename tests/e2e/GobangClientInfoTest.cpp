@@ -392,6 +392,57 @@ using Lines = std::map<int, std::string>;
 
 } // namespace
 
+TEST(TableInformation, LinesOfTheSelectedUser) {
+    InfoTable t(false);
+    ASSERT_TRUE(t.view);
+    struct Case {
+        const char* nick;
+        Lines lines;
+        COLORREF portrait;
+    };
+    const Case cases[] = {
+        {"opponent",
+         {{13, "昵称：opponent"}, {27, "积分：150"}, {41, "等级："}, {55, "Kelvar币：****"}, {69, "游戏豆：700"}},
+         kPortraits[1]},
+        {"me", {{13, "昵称：me"}, {27, "积分：1200"}, {41, "等级："}, {55, "Kelvar币：77"}, {69, "游戏豆：350"}}, kPortraits[1]},
+        {"abcdefghijk", {{13, "昵称：abcdefghijk"}, {27, "积分：1"}, {41, "等级："}, {55, "Kelvar币：****"}, {69, "游戏豆：2"}},
+         kPortraits[1]},
+        {"abcdefghijkl", {{13, "昵称：abcdefghij.."}, {27, "积分：4"}, {41, "等级："}, {55, "Kelvar币：****"}, {69, "游戏豆：5"}},
+         kPortraits[0]},
+    };
+    for (const Case& c : cases) {
+        const int row = RowOf(t.view, c.nick);
+        ASSERT_GE(row, 0) << c.nick;
+        EXPECT_EQ(c.lines, t.Select(row)) << c.nick;
+        EXPECT_EQ(c.portrait, PortraitPixel(t.table.window)) << c.nick;
+    }
+    // A new score of the selected user shows at once.
+    t.table.Receive(packets::GameResult(2, {TScoreResult{3004, 10, 14, 1, 6}}));
+    PumpMessages(20);
+    EXPECT_EQ("积分：14", InformationHints(t.table.window)[27]);
+    EXPECT_EQ("游戏豆：6", InformationHints(t.table.window)[69]);
+}
+
+TEST(TableInformation, AnonymousRoomMasksOthersButNotMe) {
+    InfoTable t(true);
+    ASSERT_TRUE(t.view);
+    const int me = RowOf(t.view, "me");
+    ASSERT_GE(me, 0);
+    EXPECT_EQ((Lines{{13, "昵称：me"}, {27, "积分：1200"}, {41, "等级："}, {55, "Kelvar币：77"}, {69, "游戏豆：350"}}),
+              t.Select(me));
+    EXPECT_EQ(kPortraits[1], PortraitPixel(t.table.window));
+    const int other = me == 0 ? 1 : 0;
+    EXPECT_EQ((Lines{{13, "昵称：****"}, {27, "积分：****"}, {41, "等级：****"}, {55, "Kelvar币：****"}, {69, "游戏豆：****"}}),
+              t.Select(other));
+    EXPECT_EQ(kPortraits[0], PortraitPixel(t.table.window));  // the first picture for everybody else
+}
+
+TEST(TableInformation, Capture) {
+    InfoTable t(false);
+    SelectRow(t.view, RowOf(t.view, "opponent"));
+    EXPECT_TRUE(SaveWindowPng(t.table.window, "table-information.png"));
+}
+
 TEST(TableScreenshot, NoticesInTheChat) {
     {
         RecordingHost host;
@@ -476,7 +527,7 @@ TEST(TableScrollBars, OverlaysOnTheUserListAndTheChatFollowScrolling) {
     t.Receive(packets::UserList(many));
     for (int i = 0; i < 40; ++i) t.Receive(packets::TableTextPacket(kTableOpponent, "line " + std::to_string(i)));
     t.BringToFront();
-    HWND views[2] = {ChatView(t.table.window), ChatView(t.table.window)};
+    HWND views[2] = {ListView(t.table.window), ChatView(t.table.window)};
     std::vector<int> before[2];
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(views[i]) << i;

@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <commctrl.h>
 #include <cstring>
+#include <cwchar>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -106,6 +108,76 @@ TEST_F(Hall, TwoPlugInsWatchAComputerGameToItsResult) {
     second.close();
     EXPECT_TRUE(first.closed());
     EXPECT_TRUE(second.closed());
+}
+
+BOOL CALLBACK FindListView(HWND child, LPARAM out) {
+    wchar_t name[64] = {};
+    GetClassNameW(child, name, 64);
+    if (std::wcscmp(name, L"SysListView32") != 0) return TRUE;
+    *reinterpret_cast<HWND*>(out) = child;
+    return FALSE;
+}
+
+BOOL CALLBACK CollectUserList(HWND w, LPARAM lists) {
+    wchar_t cls[64] = {};
+    GetClassNameW(w, cls, 64);
+    if (std::wcscmp(cls, L"TFormPluginClient") != 0) return TRUE;
+    HWND view = nullptr;
+    EnumChildWindows(w, FindListView, reinterpret_cast<LPARAM>(&view));
+    if (!view) return TRUE;
+    std::vector<std::string> nicks;
+    const int rows = static_cast<int>(SendMessageW(view, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < rows; ++i) {
+        wchar_t text[64] = {};
+        LVITEMW item{};
+        item.pszText = text;
+        item.cchTextMax = 63;
+        SendMessageW(view, LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        char gbk[128] = {};
+        WideCharToMultiByte(936, 0, text, -1, gbk, sizeof gbk, nullptr, nullptr);
+        nicks.push_back(gbk);
+    }
+    reinterpret_cast<std::vector<std::vector<std::string>>*>(lists)->push_back(nicks);
+    return TRUE;
+}
+
+// The nicknames in the user list of every table window of this thread, per window.
+std::vector<std::vector<std::string>> UserListsOnScreen() {
+    std::vector<std::vector<std::string>> lists;
+    EnumThreadWindows(GetCurrentThreadId(), CollectUserList, reinterpret_cast<LPARAM>(&lists));
+    return lists;
+}
+
+TEST_F(Hall, PlayersAndWatchersAreListedAtEveryTable) {
+    LocalHall hall;
+    hall.addComputer(900001, "电脑", false);
+    HallUser player, watcher;
+    player.id = 21, player.nickName = "Alice";
+    watcher.id = 22, watcher.nickName = "Carol";
+    LocalHallLink playerLink(hall, player), watcherLink(hall, watcher, false);
+    // The sessions go before the links they use, whichever way the test ends.
+    struct Closer {
+        std::vector<std::unique_ptr<HostSession>>& sessions;
+        ~Closer() { sessions.clear(); }
+    } closer{sessions};
+    openSession(playerLink, 0x1011, player.id, player.nickName);
+    openSession(watcherLink, 0x1012, watcher.id, watcher.nickName);
+    std::vector<std::vector<std::string>> lists;
+    auto listed = [&] {
+        lists = UserListsOnScreen();
+        if (lists.size() != 2) return false;
+        for (auto& l : lists)
+            if (l.size() != 3) return false;
+        return true;
+    };
+    ASSERT_TRUE(runUntil(listed, 30));
+    // Each table lists its own user first, then the others as they arrived.
+    std::sort(lists.begin(), lists.end());
+    EXPECT_EQ(lists[0], (std::vector<std::string>{"Alice", "电脑", "Carol"}));
+    EXPECT_EQ(lists[1], (std::vector<std::string>{"Carol", "电脑", "Alice"}));
+    const HallUser* seen = hall.server().findUser(watcher.id);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_FALSE(seen->seated);
 }
 
 TEST_F(Hall, AHostOutlivesItsTableServer) {

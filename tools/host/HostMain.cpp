@@ -30,6 +30,7 @@ struct Options {
     int face = 0;
     std::string server;
     bool selfPlay = false;
+    bool watch = false;  // join the table as a watcher, never taking a seat
     std::string plugin;
     int timeLimit = 600;
     // The plug-in refuses a second copy of one table on one computer: two hosts on one
@@ -96,11 +97,11 @@ int run(const Options& o) {
     std::unique_ptr<TableLink> link;
     if (o.server.empty()) {
         hall = std::make_unique<LocalHall>(o.rules);
-        link = std::make_unique<LocalHallLink>(*hall, me, !o.selfPlay);
+        link = std::make_unique<LocalHallLink>(*hall, me, !o.selfPlay && !o.watch);
         if (!o.selfPlay) hall->addComputer(kComputerId, "电脑");
     } else {
         auto client = std::make_unique<TableClient>();
-        if (!client->connect(o.server, me, error, !o.selfPlay)) {
+        if (!client->connect(o.server, me, error, !o.selfPlay && !o.watch)) {
             std::fprintf(stderr, "pentahost: %s\n", error.c_str());
             ImageList_Destroy(icons);
             return 3;
@@ -197,6 +198,7 @@ int main() {
     app.add_option("--face", o.face, "face picture number")->check(CLI::Range(0, kFaceCount - 1));
     app.add_option("--server", o.server, "table server host:port (default: a table in this process)");
     app.add_flag("--self-play", o.selfPlay, "watch two computer players and exit after one game");
+    app.add_flag("--watch", o.watch, "join the table as a watcher");
     app.add_option("--plugin", o.plugin, "path of Pentaclient.dll");
     app.add_option("--time-limit", o.timeLimit, "seconds a self-play game may take");
     app.add_flag("--fifth-move", o.rules.fifthChoiceRule,

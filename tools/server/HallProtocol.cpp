@@ -77,7 +77,7 @@ Bytes tableParamsRecord(std::string_view scoreName) {
     // Table parameters: no required games, scores counted, money not counted, no penalties.
     w.i32(0).i32(1).i32(0).i32(0).i32(0).chars("", 12).i32(2).chars("", 4);
     w.u8(0).u8(0).u8(0).u8(0).u8(0);
-    w.shortString("", 41).shortString("", 20).shortString(scoreName, 19).u8(0);
+    w.shortString("Kelvar币", 41).shortString("游戏豆", 20).shortString(scoreName, 19).u8(0);
     w.i32(0);  // an empty match roster
     return w.take();
 }

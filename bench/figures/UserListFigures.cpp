@@ -1,0 +1,63 @@
+// Figures of the user list in the real table window: a list packet of 200 users
+// through ReceiveCommand into the panel and its list view, 200 users entering one by
+// one (per entry), and a header click that sorts 200 rows.
+// Target: the 200-user list packet under 20 ms.
+
+#include "bench/figures/Figures.h"
+#include "tests/e2e/TableDriver.h"
+#include "tests/support/HubPackets.h"
+
+#include <commctrl.h>
+
+#include <memory>
+#include <vector>
+
+using namespace penta::e2e;
+using penta::figures::TimesMs;
+
+namespace {
+
+std::vector<STRU_PLUGIN_USERINFO> Watchers(int count, std::int64_t firstID) {
+    std::vector<STRU_PLUGIN_USERINFO> users;
+    for (int i = 0; i < count; ++i) {
+        STRU_PLUGIN_USERINFO u = packets::User(firstID + i, "watcher" + std::to_string(i));
+        u.Score = (i * 7919) % 1000;
+        u.Money = i;
+        users.push_back(u);
+    }
+    return users;
+}
+
+HWND ListView(const GameTable& t) { return FindDescendant(t.table.window, L"SysListView32"); }
+
+void ClickHeader(HWND view, int column) {
+    NMLISTVIEW nm{};
+    nm.hdr.hwndFrom = view;
+    nm.hdr.code = LVN_COLUMNCLICK;
+    nm.iItem = -1;
+    nm.iSubItem = column;
+    SendMessageW(GetParent(view), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&nm));
+}
+
+}  // namespace
+
+PENTA_FIGURE(user_list_packet_200, "ms") {
+    const Bytes list = packets::UserList(Watchers(200, 50000));
+    std::unique_ptr<GameTable> t;
+    return TimesMs(10, [&] { t.reset(); t = std::make_unique<GameTable>(); }, [&] { t->Receive(list); });
+}
+
+PENTA_FIGURE(user_list_enter_each_of_200, "ms") {
+    GameTable t;
+    std::vector<Bytes> entries;
+    for (const auto& u : Watchers(200, 60000)) entries.push_back(packets::UserEnter(u));
+    std::size_t next = 0;
+    return TimesMs(200, [] {}, [&] { t.Receive(entries[next++]); });
+}
+
+PENTA_FIGURE(user_list_sort_200, "ms") {
+    GameTable t;
+    t.Receive(packets::UserList(Watchers(200, 70000)));
+    HWND view = ListView(t);
+    return TimesMs(20, [] {}, [&] { ClickHeader(view, 3); });
+}
