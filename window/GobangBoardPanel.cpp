@@ -2,6 +2,7 @@
 
 #include <commdlg.h>
 #include <mmsystem.h>
+#include <windowsx.h>
 
 #include <charconv>
 #include <cstdint>
@@ -550,6 +551,18 @@ LRESULT TGobangBoardPanel::windowProc(UINT message, WPARAM wParam, LPARAM lParam
     if (message == WM_COMMAND && lParam == 0 && HIWORD(wParam) == 0 && Client_ && !Destroying_ &&
         MenuCommand(LOWORD(wParam)))
         return 0;
+    if (message == WM_RBUTTONUP && Client_ && !Destroying_) {
+        // The board's context menu; the right button has no other meaning on the board.
+        // The control's own handling (capture, mouse-up) runs first.
+        try {
+            CustomControl::windowProc(message, wParam, lParam);
+        } catch (...) {
+        }
+        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ClientToScreen(hwnd_, &at);
+        ContextMenu(at);
+        return 0;
+    }
     if (message == WM_KEYDOWN && Client_ && !Destroying_) {
         std::optional<TReviewKey> key;
         switch (wParam) {
@@ -773,6 +786,32 @@ bool TGobangBoardPanel::MenuCommand(WORD command) {
     case cmdReviewGame: ReviewGame(); return true;
     default: return false;
     }
+}
+
+std::vector<TMenuEntry> TGobangBoardPanel::MenuEntries() const {
+    const bool finished = Client_->CanReview();
+    auto entry = [](const char* caption, WORD command, bool enabled) {
+        TMenuEntry e;
+        e.Caption = caption;
+        e.Command = command;
+        e.Enabled = enabled;
+        return e;
+    };
+    std::vector<TMenuEntry> entries;
+    entries.push_back(entry("显示禁手点", cmdForbiddenMarks, true));
+    entries.back().Checked = Client_->ShowForbidden != 0;
+    entries.push_back(entry("-", 0, true));
+    entries.push_back(entry("复制棋谱", cmdCopyGame, finished));
+    entries.push_back(entry("保存棋谱...", cmdSaveGame, finished));
+    entries.push_back(entry("-", 0, true));
+    entries.push_back(entry("复盘", cmdReviewGame, finished));
+    return entries;
+}
+
+void TGobangBoardPanel::ContextMenu(POINT screen) {
+    if (!MenuRunner || Destroying_) return;
+    const int chosen = MenuRunner(MenuEntries(), screen);
+    if (chosen > 0 && !Destroying_) MenuCommand(static_cast<WORD>(chosen));
 }
 
 void TGobangBoardPanel::ToggleForbiddenMarks() { Client_->SetShowForbidden(Client_->ShowForbidden ? 0 : 1); }

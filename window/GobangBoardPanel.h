@@ -9,11 +9,13 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "controls/ToolTips.h"
+#include "controls/VevevuMenu.h"
 #include "framework/Graphics.h"
 #include "framework/Timer.h"
 #include "framework/WinControl.h"
@@ -40,6 +42,14 @@ public:
     // control) by the panel's window.
     enum BoardCommand : WORD { cmdForbiddenMarks = 0x5101, cmdCopyGame, cmdSaveGame, cmdReviewGame };
     bool MenuCommand(WORD command);
+    // The context menu's entries as the board stands: the switch's state, and the game
+    // commands enabled only when a finished game is there to copy, save or review.
+    std::vector<TMenuEntry> MenuEntries() const;
+    // Shows the entries at a screen point and returns the chosen command (0: none);
+    // set by the form that owns the skinned menu. Without it a right click does nothing.
+    std::function<int(const std::vector<TMenuEntry>&, POINT)> MenuRunner;
+    // Opens the context menu at a screen point and runs the chosen command.
+    void ContextMenu(POINT screen);
 
     // Today's date as a saved game records it, "YYYY.MM.DD".
     static std::string TodayText();

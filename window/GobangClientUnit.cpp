@@ -276,6 +276,9 @@ void TFormPluginClient::FormCreate() {
     VevevuMenu1->SelectFont().setColor(0xFFFFFF);
     VevevuMenu1->TransparentColor = clFuchsia;
     VevevuMenu1->TransparentSpace = 15;
+    GameBoard_->MenuRunner = [this](const std::vector<TMenuEntry>& entries, POINT at) {
+        return VevevuMenu1 ? VevevuMenu1->Popup(entries, at) : 0;
+    };
     Platform.SetUserMenuRunner([this](const std::array<TUserMenuItem, 13>& items) { return PopupUserMenu(items); });
 
     // User-list columns: no user-ID and no second-money column.

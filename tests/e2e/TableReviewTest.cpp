@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -122,7 +124,134 @@ private:
     std::thread thread_;
 };
 
+// An item of the open menu as the system holds it.
+struct MenuItem {
+    std::wstring caption;
+    bool enabled, checked;
+};
+
+// Watches for the board's popup menu from a second thread while the table's thread
+// runs it: reads its items, lets the caller look at it, then presses the keys given.
+class MenuWatch {
+public:
+    MenuWatch(std::vector<WPARAM> keys, std::function<void(HWND)> look = {})
+        : thread_([this, keys, look] {
+              HWND menu = nullptr;
+              for (int i = 0; i < 500 && !menu; ++i) {
+                  menu = FindWindowW(L"#32768", nullptr);
+                  if (menu && !IsWindowVisible(menu)) menu = nullptr;
+                  if (!menu) Sleep(20);
+              }
+              if (!menu) return;
+              Sleep(300); // drawn and shaped
+              HMENU handle = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+              for (int i = 0, n = GetMenuItemCount(handle); i < n; ++i) {
+                  wchar_t text[64] = {};
+                  MENUITEMINFOW info{};
+                  info.cbSize = sizeof info;
+                  info.fMask = MIIM_STRING | MIIM_FTYPE | MIIM_STATE;
+                  info.dwTypeData = text;
+                  info.cch = 63;
+                  GetMenuItemInfoW(handle, static_cast<UINT>(i), TRUE, &info);
+                  if (info.fType & MFT_SEPARATOR) continue;
+                  items.push_back({text, (info.fState & MFS_DISABLED) == 0, (info.fState & MFS_CHECKED) != 0});
+              }
+              if (look) look(menu);
+              for (WPARAM key : keys) {
+                  PostMessageW(menu, WM_KEYDOWN, key, 0);
+                  Sleep(30);
+              }
+              seen = true;
+          }) {}
+    ~MenuWatch() { Join(); }
+    void Join() {
+        if (thread_.joinable()) thread_.join();
+    }
+    std::atomic<bool> seen{false};
+    std::vector<MenuItem> items;
+
+private:
+    std::thread thread_;
+};
+
+// A right click on a cell of the board, as the mouse gives it.
+void RightClick(const GameTable& t, BoardCell c) {
+    const POINT p = Centre(kBig, c);
+    POINT screen = p;
+    ClientToScreen(t.board, &screen);
+    SetCursorPos(screen.x, screen.y);
+    SendMessageW(t.board, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(p.x, p.y));
+    SendMessageW(t.board, WM_RBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    PumpMessages(50);
+}
+
+// The menu's items, switch first, as they should stand.
+std::vector<MenuItem> Expected(bool marksOn, bool finished) {
+    return {{Wide("显示禁手点"), true, marksOn},
+            {Wide("复制棋谱"), finished, false},
+            {Wide("保存棋谱..."), finished, false},
+            {Wide("复盘"), finished, false}};
+}
+
+void ExpectItems(const std::vector<MenuItem>& seen, const std::vector<MenuItem>& expected) {
+    ASSERT_EQ(seen.size(), expected.size());
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].caption, expected[i].caption) << i;
+        EXPECT_EQ(seen[i].enabled, expected[i].enabled) << i;
+        EXPECT_EQ(seen[i].checked, expected[i].checked) << i;
+    }
+}
+
 } // namespace
+
+TEST(TableReview, RightClickOpensTheBoardMenu) {
+    GameTable t;
+    t.BringToFront();
+    const std::vector<BoardCell> running{kGame.begin(), kGame.end() - 1};
+    t.ServerState(RunningGame(0, running));
+    const std::size_t mark = t.Mark();
+    struct Step {
+        std::vector<WPARAM> keys; // what the user presses in the menu
+        bool marksBefore;         // the switch as the menu shows it
+        bool marksAfter;          // the cross on the double three afterwards
+        const char* capture;      // a picture of the open menu, or null
+    };
+    // The first item is the switch: down then return chooses it; escape chooses nothing.
+    const Step steps[] = {
+        {{VK_ESCAPE}, false, false, nullptr},
+        {{VK_DOWN, VK_RETURN}, false, true, nullptr},
+        {{VK_ESCAPE}, true, true, "board-menu.png"},
+        {{VK_DOWN, VK_RETURN}, true, false, nullptr},
+    };
+    const HWND window = t.table.window;
+    for (const Step& step : steps) {
+        std::atomic<bool> captured{false};
+        MenuWatch watch(step.keys, [&](HWND) {
+            if (step.capture) captured = SaveWindowPng(window, step.capture);
+        });
+        RightClick(t, kDoubleThree); // my turn, on an empty point: no stone goes there
+        watch.Join();
+        ASSERT_TRUE(watch.seen);
+        ExpectItems(watch.items, Expected(step.marksBefore, false));
+        PumpMessages(50);
+        EXPECT_EQ(IsRed(CrossStroke(t, kBig, kDoubleThree)), step.marksAfter);
+        EXPECT_EQ(captured.load(), step.capture != nullptr);
+    }
+    EXPECT_EQ(t.Mark(), mark) << "a right click sends nothing";
+
+    // After the game the game's commands are there: copy it through the menu.
+    t.ServerState(FinishedGame());
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    MenuWatch watch({VK_DOWN, VK_DOWN, VK_RETURN});
+    RightClick(t, {10, 10});
+    watch.Join();
+    ASSERT_TRUE(watch.seen);
+    ExpectItems(watch.items, Expected(false, true));
+    EXPECT_EQ(ClipboardText(t.table.window), Wide("1.h7 2.a1 3.h6 4.a3 5.f8 6.a5 7.g8 8.o15 白胜（五子）"));
+}
 
 TEST(TableReview, ForbiddenCrossesFollowTheTableState) {
     GameTable t;
