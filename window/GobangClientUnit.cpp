@@ -9,6 +9,7 @@
 #include "common/GbkText.h"
 #include "controls/BoardControls.h"
 #include "controls/GraphicFunctions50.h"
+#include "controls/PluginScrollBar.h"
 #include "controls/ToolTips.h"
 #include "controls/VevevuButton.h"
 #include "controls/VevevuMenu.h"
@@ -162,6 +163,9 @@ TFormPluginClient::TFormPluginClient()
     PicButtonScreen = button(L"VIVUVADED_PICBUTTONSCREEN");
     PicButtonMin = button(L"VIVUVADED_PICBUTTONMIN");
     PicButtonClose = button(L"VIVUVADED_PICBUTTONCLOSE");
+    PicButtonMax = button(L"VIVUVADED_PICBUTTONMAX");
+    PicButtonRestore = button(L"VIVUVADED_PICBUTTONRESTORE");
+    PicButtonTip = button(L"VIVUVADED_PICBUTTONTIP");
     PluginDialog501 = new TPluginDialog50;
     PluginDialog501->hide();
     PluginDialog501->setParent(this);
@@ -210,8 +214,9 @@ void TFormPluginClient::FormCreate() {
     LabelTitleName1->setParent(Background);
     LabelTitleName->setParent(Background);
     LabelTitle->bringToFront();
-    LabelTitle->onMouseDown = [this](MouseButton button, unsigned shift, int, int) {
-        if (button == MouseButton::Left && !(shift & kDouble)) LabelTitleMouseDown();
+    // Any button drags the window; the second press of a double click does not.
+    LabelTitle->onMouseDown = [this](MouseButton, unsigned shift, int, int) {
+        if (!(shift & kDouble)) LabelTitleMouseDown();
     };
     LabelTitle->onDblClick = [this] { LabelTitleDblClick(); };
 
@@ -228,8 +233,9 @@ void TFormPluginClient::FormCreate() {
     }
     ApplyShape();
 
-    TPictureButton* onBackground[] = {PicButtonLogo,   PicButtonMain,   PicButtonHelp, PicButtonSetup, PicButtonTopic,
-                                  PicButtonAdvice, PicButtonScreen, PicButtonMin,  PicButtonClose};
+    TPictureButton* onBackground[] = {PicButtonLogo,   PicButtonMain,   PicButtonHelp, PicButtonSetup,
+                                      PicButtonTopic,  PicButtonAdvice, PicButtonScreen, PicButtonMin,
+                                      PicButtonClose,  PicButtonMax,    PicButtonRestore, PicButtonTip};
     for (TPictureButton* b : onBackground) {
         // The title band's faces stay in place while pressed.
         b->SetOffsetX(0);
@@ -243,14 +249,23 @@ void TFormPluginClient::FormCreate() {
     Background->SetHint(PicButtonTopic, "点击即可更换游戏背景");
     Background->SetHint(PicButtonAdvice, "游戏问题反馈");
     Background->SetHint(PicButtonScreen, "截取游戏屏幕");
+    Background->SetHint(PicButtonMax, "最大化");
+    Background->SetHint(PicButtonRestore, "还原");
+    Background->SetHint(PicButtonTip, "游戏技巧");
     PicButtonHelp->onClick = [this] { ActionHelpExecute(); };
     PicButtonSetup->onClick = [this] { ActionConfigExecute(); };
     PicButtonTopic->onClick = [this] { ActionTopicExecute(); };
     PicButtonAdvice->onClick = [this] { ActionAdviceExecute(); };
     PicButtonMin->onClick = [this] { PicButtonMinClick(); };
     PicButtonClose->onClick = [this] { PicButtonCloseClick(); };
+    PicButtonMax->onClick = [this] { PicButtonMaxClick(); };
+    PicButtonRestore->onClick = [this] { PicButtonRestoreClick(); };
+    PicButtonScreen->onClick = [this] { PicButtonScreenClick(); };
+    CreateInformationArea();
+    PluginShare501->OnScoreChange = [this](TCustomPluginShare&) { LordClientScoreChange(); };
     onClick = [this] { ActionConfigExecute(); };
 
+    CreateScrollBars();
     // The skinned user menu hooks the window, which exists by now.
     VevevuMenu1 = new TVevevuMenu(this);
     {
@@ -297,6 +312,13 @@ void TFormPluginClient::FormCreate() {
 }
 
 void TFormPluginClient::FormDestroy() {
+    // The overlays watch the two views: they let go before the views go.
+    ScrollBars.reset();
+    // A table closed while away in the tray brings the hall back and takes its icon along.
+    if (TrayIconShown) {
+        if (HWND hall = HallOwner()) ShowWindow(hall, SW_SHOW);
+        RemoveTrayIcon();
+    }
     if (HotKeyRegistered && handleAllocated()) UnregisterHotKey(hwnd_, HotKeyID);
     HotKeyRegistered = false;
     // The board and the dialog unlink themselves from the hub on their way out, so they go first.
@@ -365,6 +387,12 @@ void TFormPluginClient::Layout(bool Big) {
         PicButtonMin->setLeft(kClose.left[0] - 30);
         PicButtonHelp->setLeft(kClose.left[0] - 60);
     }
+    // Left of help, in both layouts: the size button (maximise or restore), then the tips.
+    const int sizeLeft = PicButtonHelp->left() - 30;
+    for (TPictureButton* b : {PicButtonMax, PicButtonRestore})
+        b->setBounds(sizeLeft, kHelp.top[m], b->width(), b->height());
+    PicButtonTip->setBounds(sizeLeft - 30, kHelp.top[m], PicButtonTip->width(), PicButtonTip->height());
+    ShowSizeButton();
     PanelPluginUserBox->setBounds(Big ? 817 : 620, Big ? 39 : 32, 200, Big ? 687 : 528);
     PanelPluginUserBox->Image = Big ? &BigRightImage : &SmallRightImage;
     PanelPluginUserBox->ImageHeight = PanelPluginUserBox->height() - (Big ? 36 : 30);
@@ -485,6 +513,13 @@ void TFormPluginClient::PicButtonRestoreClick() {
     RememberBounds(b);
 }
 
+WinControl* TFormPluginClient::UserColumn() const { return PanelPluginUserBox; }
+
+void TFormPluginClient::ShowSizeButton() {
+    PicButtonMax->setVisible(!BigMode_);
+    PicButtonRestore->setVisible(BigMode_);
+}
+
 void TFormPluginClient::PicButtonMinClick() {
     ReleaseCapture();
     SendMessageW(handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
@@ -508,7 +543,9 @@ void TFormPluginClient::PluginShare501Initialize() {
         const bool music = ini->ReadBool("Option", "OpenMusic", CheckBoxOpenMusic->checked());
         if (penta::edition::kMusic && GameBoard_) GameBoard_->Client().SetMusic(music);
     }
-    BackFileName.clear();  // loading a background file belongs to the option panel's handler
+    // A background file named in the options is checked as the background handler does.
+    if (!BackFileName.empty()) BackgroundNoChange();
+    BackFileName.clear();
     // The title band shows the game's name only: the home picture sits at x 96 just
     // below the title's line, so a longer title (the table's caption is the window's
     // system title anyway) would run under it.
@@ -591,8 +628,16 @@ void TFormPluginClient::CreateSmallPanels() {
     };
     CheckBoxHaveSound = check("音效", 68, true);
     CheckBoxOpenMusic = check("背景音乐", 104, false);
-    PluginOption501->OnConfigOption = [this] { PluginOption501ConfigOption(); };
-    PluginOption501->OnAcceptOption = [this] { PluginOption501AcceptOption(); };
+    PluginOption501->OnConfigOption = [this] {
+        bool sound = CheckBoxHaveSound->checked(), music = CheckBoxOpenMusic->checked();
+        PluginOption501ConfigOption(sound, music);
+        CheckBoxHaveSound->setChecked(sound);
+        CheckBoxOpenMusic->setChecked(music);
+    };
+    PluginOption501->OnAcceptOption = [this] {
+        PluginOption501AcceptOption(CheckBoxHaveSound->checked(), CheckBoxOpenMusic->checked());
+    };
+    PluginOption501->OnNoChange = [this] { BackgroundNoChange(); };
 
     PluginAction501->SetDefaults(panels::DefaultActionLines());
     PluginAction501->SetEditorColor(kBody);
@@ -615,23 +660,6 @@ void TFormPluginClient::CreateSmallPanels() {
     PluginShare501->SetPluginAdvice(PluginAdvice501);
 }
 
-void TFormPluginClient::PluginOption501ConfigOption() {
-    IIniFile* ini = PluginShare501->OptionIni();
-    if (!ini) return;
-    CheckBoxHaveSound->setChecked(ini->ReadBool("Option", "HaveSound", true));
-    CheckBoxOpenMusic->setChecked(ini->ReadBool("Option", "OpenMusic", CheckBoxOpenMusic->checked()));
-}
-
-void TFormPluginClient::PluginOption501AcceptOption() {
-    const bool sound = CheckBoxHaveSound->checked(), music = CheckBoxOpenMusic->checked();
-    PluginShare501->SetHaveSound(sound);
-    if (GameBoard_) GameBoard_->Client().SetMusic(music ? 1 : 0);
-    if (IIniFile* ini = PluginShare501->OptionIni()) {
-        ini->WriteBool("Option", "HaveSound", sound);
-        ini->WriteBool("Option", "OpenMusic", music);
-    }
-}
-
 // ---- Messages ---------------------------------------------------------------------------
 
 LRESULT TFormPluginClient::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -644,6 +672,11 @@ LRESULT TFormPluginClient::windowProc(UINT message, WPARAM wParam, LPARAM lParam
             PendingWindowError() = std::current_exception();
         }
         return 0;
+    }
+    if (HandleTrayMessage(message, wParam, lParam)) return 0;
+    if (message == WM_HELP) {  // F1 anywhere in the window
+        ActionHelpExecute();
+        return TRUE;
     }
     if (VevevuMenu1) {
         LRESULT result = 0;

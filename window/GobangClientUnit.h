@@ -8,6 +8,7 @@
 #include "bridge/PluginFormWin32.h"
 #include "bridge/PluginPlatformWin32.h"
 #include "bridge/PluginShare50.h"
+#include "controls/ToolTips.h"
 #include "framework/Form.h"
 #include "framework/Graphics.h"
 
@@ -27,10 +28,13 @@ class TPluginUser50;
 class TVevevuMenu;
 class TPluginChat50;
 class TPictureButton;
+class TPluginScrollbarReplacer;
+struct TAmountNames;
 
 namespace penta {
 class CheckBox;
 class BoardLabel;
+class BoardPicture;
 class TitleBackground;
 class ColumnPanel;
 } // namespace penta
@@ -39,6 +43,8 @@ class TFormPluginClient : public penta::Form, public penta::TPluginForm {
 public:
     static constexpr const wchar_t* ClassName = L"TFormPluginClient";
     static constexpr int HotKeyID = 123;
+    // The tray icon's callback message.
+    static constexpr UINT WM_TRAYICON = 0x414;
 
     TFormPluginClient();
     ~TFormPluginClient() override;
@@ -72,9 +78,17 @@ public:
     void PicButtonMinClick();
     void PicButtonMaxClick();
     void PicButtonRestoreClick();
-    void PluginOption501ConfigOption();
-    void PluginOption501AcceptOption();
-    void PluginUser501SelectChange() {}
+    void PicButtonScreenClick();
+    // User information of the user selected in the list (also on score changes).
+    void PluginUser501SelectChange();
+    void LordClientScoreChange();
+    // The option panel's handlers: the sound and music check boxes read from and
+    // written to the option file; the background check (OnNoChange).
+    void PluginOption501ConfigOption(bool& HaveSound, bool& OpenMusic);
+    void PluginOption501AcceptOption(bool HaveSound, bool OpenMusic);
+    void BackgroundNoChange();
+    const std::string& GetBackFileName() const { return BackFileName; }
+    void SetBackFileName(std::string name) { BackFileName = std::move(name); }
 
 protected:
     LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -93,6 +107,21 @@ private:
     void RememberBounds(const RECT& bounds);
     // The option, action-editor, events and advice panels, linked to the hub.
     void CreateSmallPanels();
+    // Information area, tray and boss key.
+    void CreateInformationArea();
+    // The right-hand column, which holds the information area.
+    penta::WinControl* UserColumn() const;
+    void ShowPortrait(int index);
+    void SetUserColumnCaptions(const TAmountNames& names);
+    // The skinned scroll bars over the user list and the chat view.
+    void CreateScrollBars();
+    HWND HallOwner() const;
+    void HideToTray();
+    void ComeBackFromTray();
+    void RemoveTrayIcon();
+    bool HandleTrayMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // Maximise in the small layout, restore in the big one, at one place.
+    void ShowSizeButton();
     // The user list with the resource's colours, header pictures and columns.
     void CreateUserList();
     // The hub's user menu on the skinned menu; the chosen item's index, or -1.
@@ -132,6 +161,17 @@ private:
     TPictureButton* PicButtonScreen = nullptr;
     TPictureButton* PicButtonMin = nullptr;
     TPictureButton* PicButtonClose = nullptr;
+    TPictureButton* PicButtonMax = nullptr;
+    TPictureButton* PicButtonRestore = nullptr;
+    TPictureButton* PicButtonTip = nullptr;
+    penta::BoardPicture* ImagePhoto = nullptr;
+    penta::BoardLabel* LblNickName = nullptr;
+    penta::BoardLabel* LblSuccess = nullptr;
+    penta::BoardLabel* LblLevel = nullptr;
+    penta::BoardLabel* LblMoney = nullptr;
+    penta::BoardLabel* LblGamePoint = nullptr;
+    std::unique_ptr<penta::ToolTips> InfoHints = std::make_unique<penta::ToolTips>();
+    std::unique_ptr<TPluginScrollbarReplacer> ScrollBars;
 
     penta::Bitmap BigBack, SmallBack;
     penta::Bitmap BigRightImage, SmallRightImage;
@@ -142,4 +182,6 @@ private:
     std::string ShotFolder;
     std::string BackFileName;
     bool HotKeyRegistered = false;
+    HWND HallWindow = nullptr;
+    bool TrayIconShown = false;
 };

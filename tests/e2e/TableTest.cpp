@@ -453,13 +453,13 @@ TEST(TableWindow, TitleBandDoubleClickSwitchesTheWidth) {
         GetWindowRect(t.table.window, &r);
         return r;
     };
-    // An empty spot of the title band, between the title buttons.
-    SendMessageW(band, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(700, 12));
-    SendMessageW(band, WM_LBUTTONUP, 0, MAKELPARAM(700, 12));
+    // An empty spot of the title band in both layouts, between the home and the setup buttons.
+    SendMessageW(band, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(200, 12));
+    SendMessageW(band, WM_LBUTTONUP, 0, MAKELPARAM(200, 12));
     RECT r = bounds();
     EXPECT_EQ(800, r.right - r.left); // the small mode takes the small background's size
-    SendMessageW(band, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(700, 12));
-    SendMessageW(band, WM_LBUTTONUP, 0, MAKELPARAM(700, 12));
+    SendMessageW(band, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(200, 12));
+    SendMessageW(band, WM_LBUTTONUP, 0, MAKELPARAM(200, 12));
     r = bounds();
     EXPECT_EQ(0, r.left);
     EXPECT_EQ(0, r.top);

@@ -1,0 +1,7 @@
+if(NOT WIN32)
+  # The skinned scroll bars' arithmetic.
+  penta_add_test(controls_scrollbar_test SOURCES ScrollBarGeometryTest.cpp LIBS penta_core)
+endif()
+if(WIN32)
+  penta_add_test(controls_scrollbar_wine_test SOURCES PluginScrollBarTest.cpp LIBS penta_win32 penta_core)
+endif()
