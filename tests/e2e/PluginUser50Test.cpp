@@ -9,7 +9,6 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <atomic>
@@ -96,55 +95,6 @@ Bytes RoomParams(bool hideInfo) {
     record.insert(record.end(), fields.begin(), fields.end());
     record.insert(record.end(), {0, 0, 0, 0}); // no roster
     return packets::TableMessage(9, 17, record);
-}
-
-// The screen inside a rectangle, written as a 24-bit PNG file.
-bool SaveScreenPng(const RECT& r, const std::string& path) {
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    if (w <= 0 || h <= 0) return false;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(memory, dib);
-    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    bool ok = false;
-    if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop pinfo = png ? png_create_info_struct(png) : nullptr;
-        if (png && pinfo && !setjmp(png_jmpbuf(png))) {
-            png_init_io(png, file);
-            png_set_IHDR(png, pinfo, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                         PNG_FILTER_TYPE_DEFAULT);
-            png_write_info(png, pinfo);
-            std::vector<png_byte> row(static_cast<std::size_t>(w) * 3);
-            const auto* pixels = static_cast<const std::uint8_t*>(bits);
-            for (int y = 0; y < h; ++y) {
-                for (int x = 0; x < w; ++x) {
-                    const std::uint8_t* p = pixels + (static_cast<std::size_t>(y) * w + x) * 4;
-                    row[std::size_t(x) * 3] = p[2];
-                    row[std::size_t(x) * 3 + 1] = p[1];
-                    row[std::size_t(x) * 3 + 2] = p[0];
-                }
-                png_write_row(png, row.data());
-            }
-            png_write_end(png, nullptr);
-            ok = true;
-        }
-        png_destroy_write_struct(png ? &png : nullptr, pinfo ? &pinfo : nullptr);
-        std::fclose(file);
-    }
-    DeleteObject(dib);
-    return ok;
 }
 
 HWND ListView(HWND window) { return FindDescendant(window, L"SysListView32"); }

@@ -127,9 +127,7 @@ bool BoxAnswer::Join() {
     return answered_;
 }
 
-bool SaveWindowPng(HWND window, const std::string& path) {
-    RECT r;
-    GetWindowRect(window, &r);
+bool SaveScreenPng(const RECT& r, const std::string& path, HRGN shape) {
     const int w = r.right - r.left, h = r.bottom - r.top;
     if (w <= 0 || h <= 0) return false;
     BITMAPINFO info{};
@@ -144,9 +142,6 @@ bool SaveWindowPng(HWND window, const std::string& path) {
     HDC memory = CreateCompatibleDC(screen);
     HGDIOBJ old = SelectObject(memory, dib);
     BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-    // Outside the window's shape the screen shows what lies behind: keep it white.
-    HRGN shape = CreateRectRgn(0, 0, 0, 0);
-    const bool shaped = GetWindowRgn(window, shape) != ERROR;
     SelectObject(memory, old);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
@@ -165,7 +160,7 @@ bool SaveWindowPng(HWND window, const std::string& path) {
             for (int y = 0; y < h; ++y) {
                 for (int x = 0; x < w; ++x) {
                     const std::uint8_t* p = pixels + (static_cast<std::size_t>(y) * w + x) * 4;
-                    const bool inside = !shaped || PtInRegion(shape, x, y);
+                    const bool inside = !shape || PtInRegion(shape, x, y);
                     row[x * 3] = inside ? p[2] : 255;
                     row[x * 3 + 1] = inside ? p[1] : 255;
                     row[x * 3 + 2] = inside ? p[0] : 255;
@@ -175,11 +170,21 @@ bool SaveWindowPng(HWND window, const std::string& path) {
             png_write_end(png, nullptr);
             ok = true;
         }
-        png_destroy_write_struct(&png, &pinfo);
+        png_destroy_write_struct(png ? &png : nullptr, pinfo ? &pinfo : nullptr);
         std::fclose(file);
     }
-    DeleteObject(shape);
     DeleteObject(dib);
+    return ok;
+}
+
+bool SaveWindowPng(HWND window, const std::string& path) {
+    RECT r;
+    GetWindowRect(window, &r);
+    // Outside the window's shape the screen shows what lies behind: keep it white.
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    const bool shaped = GetWindowRgn(window, shape) != ERROR;
+    const bool ok = SaveScreenPng(r, path, shaped ? shape : nullptr);
+    DeleteObject(shape);
     return ok;
 }
 

@@ -83,7 +83,10 @@ private:
     std::atomic<bool> answered_{false};
 };
 
-// The window's picture as on screen, written as a 24-bit PNG file.
+// The screen inside a rectangle, written as a 24-bit PNG file; with a shape (in the
+// rectangle's coordinates) the pixels outside it are white.
+bool SaveScreenPng(const RECT& r, const std::string& path, HRGN shape = nullptr);
+// The window's picture as on screen, outside its shape white.
 bool SaveWindowPng(HWND window, const std::string& path);
 
 // The descendant window of the class, or null.
