@@ -5,12 +5,14 @@
 #include <algorithm>
 
 #include "common/GbkText.h"
+#include "framework/Font.h"
 #include "framework/Module.h"
 
 namespace penta {
 
 ToolTips::~ToolTips() {
     if (tips_ && IsWindow(tips_)) DestroyWindow(tips_);
+    if (font_) DeleteObject(font_);
 }
 
 void ToolTips::Set(const Control* control, std::string text) {
@@ -36,6 +38,8 @@ void ToolTips::Refresh(HWND owner) {
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, moduleInstance(), nullptr);
         owner_ = owner;
         if (!tips_) return;
+        if (!font_) font_ = Font{}.createHandle();
+        SendMessageW(tips_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     }
     for (UINT_PTR id = 1; id <= tools_; ++id) {
         TOOLINFOW info{};

@@ -30,21 +30,8 @@ fi
 export WINEPREFIX="${WINEPREFIX:-$repo/build/wine-play}" WINEARCH=win32 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
-# Windows has SimSun and LiSu; a Wine prefix has neither, and on a desktop with Droid Sans
-# Fallback (which has no Latin letters) Wine would draw the system controls' ASCII text
-# as boxes. Point both faces at WenQuanYi Zen Hei, which set-up installs.
-fonts_reg="$WINEPREFIX/pentaclient-fonts.reg"
-if [ ! -f "$fonts_reg" ]; then
-  python3 - "$fonts_reg" <<'REG'
-import sys
-text = ("Windows Registry Editor Version 5.00\r\n\r\n"
-        "[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"
-        '"\u5b8b\u4f53"="WenQuanYi Zen Hei"\r\n'
-        '"\u96b6\u4e66"="WenQuanYi Zen Hei"\r\n')
-open(sys.argv[1], "wb").write(b"\xff\xfe" + text.encode("utf-16-le"))
-REG
-  wine regedit /s "$(winepath -w "$fonts_reg")" >/dev/null 2>&1 && wineserver -w || rm -f "$fonts_reg"
-fi
+. "$repo/tools/wine-fonts.sh"
+point_chinese_faces_at_zenhei || true
 case " $* " in
   *" --nick "*) exec wine "$host" "$@" ;;
   *) exec wine "$host" --nick "Player" "$@" ;;

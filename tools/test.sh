@@ -24,8 +24,10 @@ stop_wine
 trap stop_wine EXIT
 
 # The Wine prefix is made while the trees build: it mostly waits on its own services.
-# Its windows are unmanaged: with no window manager on the Xvfb display, Wine otherwise
-# waits about two seconds each time a shown top-level window is destroyed.
+# Its Chinese faces are fixed (tools/wine-fonts.sh), so that pixels do not depend on the
+# machine's fonts, and its windows are unmanaged: with no window manager on the Xvfb
+# display, Wine otherwise waits about two seconds each time a shown top-level window is
+# destroyed.
 prefix_made() { [ -f "$WINEPREFIX/system.reg" ] && [ -f "$WINEPREFIX/.update-timestamp" ]; }
 windows_unmanaged() {
   grep -A 8 -F '[Software\\Wine\\X11 Driver]' "$WINEPREFIX/user.reg" 2>/dev/null | grep -qxF '"Managed"="N"'
@@ -35,10 +37,12 @@ prepare_prefix() {
     rm -rf "$WINEPREFIX"
     wineboot -i || return 1
   fi
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f && wineserver -w
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f && wineserver -w &&
+    point_chinese_faces_at_zenhei
 }
+. tools/wine-fonts.sh
 prefix_job=""
-if ! prefix_made || ! windows_unmanaged; then
+if ! prefix_made || ! windows_unmanaged || [ ! -f "$WINEPREFIX/pentaclient-fonts.reg" ]; then
   echo "== preparing Wine prefix"
   prepare_prefix >"$repo/build/wine-prefix.log" 2>&1 &
   prefix_job=$!
