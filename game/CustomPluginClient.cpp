@@ -10,9 +10,6 @@
 namespace {
 
 constexpr std::size_t kTipTextSize = 500;
-constexpr std::size_t kTableParamsOffset = 19;
-constexpr std::size_t kRosterCountOffset = kTableParamsOffset + sizeof(TTableParams);
-constexpr std::size_t kRosterOffset = kRosterCountOffset + 4;
 
 } // namespace
 

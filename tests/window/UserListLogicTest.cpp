@@ -297,7 +297,9 @@ TEST_F(UserListTest, ColumnsAndTagsMapBothWays) {
     const int tags[] = {ucNick, ucLevel, ucScore, ucMoney2, -1};
     for (int column = 0; column < 5; ++column) {
         EXPECT_EQ(list.TagOfColumn(column), tags[column]);
-        if (tags[column] >= 0) EXPECT_EQ(list.ColumnOfTag(tags[column]), column);
+        if (tags[column] >= 0) {
+            EXPECT_EQ(list.ColumnOfTag(tags[column]), column);
+        }
     }
     EXPECT_EQ(list.ColumnOfTag(ucMoney), -1);
 }
