@@ -11,9 +11,6 @@ using namespace penta;
 
 namespace {
 
-// Interface IDs, written out so that no import library is needed for them.
-const IID kIID_IRichEditOleCallback = {0x00020D03, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
-
 // The rich-edit library of the process, loaded on first use and freed with the module.
 struct RichEditLibrary {
     HMODULE module = nullptr;
@@ -286,23 +283,6 @@ void TRichEditStrings::Clear() { owner_.Clear(); }
 
 TBitmapDataObject::~TBitmapDataObject() { ReleaseStgMedium(&medium_); }
 
-ULONG TBitmapDataObject::Release() {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-}
-
-HRESULT TBitmapDataObject::QueryInterface(REFIID riid, void** object) {
-    if (!object) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDataObject)) {
-        *object = static_cast<IDataObject*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
 bool TBitmapDataObject::LoadBitmap(const Bitmap& picture) {
     const int w = picture.width(), h = picture.height();
     if (picture.empty() || w <= 0 || h <= 0) return false;
@@ -352,23 +332,6 @@ HRESULT TBitmapDataObject::SetData(FORMATETC* format, STGMEDIUM* medium, BOOL re
 }
 
 // ---- TRichEditOleCallback -----------------------------------------------------------------
-
-ULONG TRichEditOleCallback::Release() {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-}
-
-HRESULT TRichEditOleCallback::QueryInterface(REFIID riid, void** object) {
-    if (!object) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, kIID_IRichEditOleCallback)) {
-        *object = static_cast<IRichEditOleCallback*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
 
 HRESULT TRichEditOleCallback::GetNewStorage(LPSTORAGE* storage) {
     if (!storage) return E_INVALIDARG;

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/ComObject.h"
 #include "framework/Graphics.h"
 #include "framework/WinControl.h"
 
@@ -97,7 +98,7 @@ private:
 };
 
 // A data object that hands one bitmap (GDI medium, content aspect) to the OLE functions.
-class TBitmapDataObject final : public IDataObject {
+class TBitmapDataObject final : public penta::ComObject<IDataObject, IID_IDataObject> {
 public:
     explicit TBitmapDataObject(COLORREF background) : background_(background) {}
 
@@ -105,9 +106,6 @@ public:
     // over the background.
     bool LoadBitmap(const penta::Bitmap& picture);
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override;
     HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC*) override { return E_NOTIMPL; }
@@ -119,23 +117,19 @@ public:
     HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
 
 private:
-    ~TBitmapDataObject();
+    ~TBitmapDataObject() override;
 
-    ULONG refs_ = 1;
     COLORREF background_;
     FORMATETC format_{};
     STGMEDIUM medium_{};
 };
 
 // The rich-edit OLE callback of one control.
-class TRichEditOleCallback final : public IRichEditOleCallback {
+class TRichEditOleCallback final : public penta::ComObject<IRichEditOleCallback, IID_IRichEditOleCallback> {
 public:
     explicit TRichEditOleCallback(TCustomRichExplore& owner) : owner_(&owner) {}
     void Detach() { owner_ = nullptr; }
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE GetNewStorage(LPSTORAGE* storage) override;
     HRESULT STDMETHODCALLTYPE GetInPlaceContext(LPOLEINPLACEFRAME*, LPOLEINPLACEUIWINDOW*, LPOLEINPLACEFRAMEINFO) override {
         return E_NOTIMPL;
@@ -150,9 +144,8 @@ public:
     HRESULT STDMETHODCALLTYPE GetContextMenu(WORD, LPOLEOBJECT, CHARRANGE*, HMENU*) override { return E_NOTIMPL; }
 
 private:
-    ~TRichEditOleCallback() = default;
+    ~TRichEditOleCallback() override = default;
 
-    ULONG refs_ = 1;
     TCustomRichExplore* owner_;
 };
 

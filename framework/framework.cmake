@@ -8,6 +8,7 @@ if(WIN32)
   target_sources(penta_win32 PRIVATE
     Application.cpp Application.h
     Canvas.cpp Canvas.h
+    ComObject.h
     Component.cpp Component.h
     Control.cpp Control.h
     Font.cpp Font.h
