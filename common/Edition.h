@@ -57,4 +57,13 @@ inline constexpr bool kPressHasOwnShift = kEarlier;
 inline constexpr int kPressShiftX = 0;
 inline constexpr int kPressShiftY = -15;
 
+// The board has a second background picture per layout (background type 1), chosen
+// with "Option"/"BackGroundType".
+inline constexpr int kBoardBackgroundTypes = kEarlier ? 2 : 1;
+// Each seat shows the player's level name in a second label under the name.
+inline constexpr bool kSeatLevelLabels = kEarlier;
+// A seat's name label cuts a long name with an ellipsis and shows it whole as a hover
+// hint; otherwise the label is as wide as its text, up to the layout's name width.
+inline constexpr bool kSeatNameHints = !kEarlier;
+
 } // namespace penta::edition

@@ -109,9 +109,11 @@ void TGobangClient::UpdatePlayerLabels() {
             labels.Name = hiding && user != me ? "****" : FilterChars(DisplayName(user), kNameBytes);
             labels.NameVisible = true;
             labels.HintVisible = false;
+            if (edition::kSeatLevelLabels) labels.Level = LevelName(user);
         } else if (seated && running) {
             labels.HintVisible = false;
             labels.Name = "等待中..";
+            if (edition::kSeatLevelLabels) labels.Level = std::string();
         } else if (seated) {
             labels.NameVisible = false;
             labels.HintVisible = false;
@@ -120,8 +122,15 @@ void TGobangClient::UpdatePlayerLabels() {
             labels.NameVisible = false;
             labels.HintVisible = true;
         }
+        if (edition::kSeatLevelLabels && !labels.Level) labels.Level = std::string();
         View.ShowSeatLabels(seat, SideOf(seat), labels);
     }
+}
+
+std::string TGobangClient::LevelName(std::int64_t UserID) {
+    if (!Share) return std::string();
+    const STRU_PLUGIN_USERINFO* record = Share->FindUser(UserID);
+    return record ? FilterChars(Share->GetLevelName(record->Money, record->Score), kNameBytes) : std::string();
 }
 
 void TGobangClient::DrawSeatColor(std::uint8_t Seat) {

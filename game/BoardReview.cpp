@@ -8,13 +8,30 @@ using namespace penta;
 namespace {
 constexpr const char* kOptionSection = "Option";
 constexpr const char* kShowForbiddenKey = "ShowForbidden";
+constexpr const char* kBackGroundTypeKey = "BackGroundType";
+
+std::uint8_t KnownBackgroundType(std::int64_t type) {
+    return type >= 0 && type < edition::kBoardBackgroundTypes ? static_cast<std::uint8_t>(type) : 0;
+}
 } // namespace
 
 // ---- Options -------------------------------------------------------------------------------
 
 void TGobangClient::LoadOptions() {
-    if (IIniFile* ini = Share ? Share->OptionIni() : nullptr)
-        ShowForbidden = ini->ReadBool(kOptionSection, kShowForbiddenKey, false) ? 1 : 0;
+    IIniFile* ini = Share ? Share->OptionIni() : nullptr;
+    if (!ini) return;
+    ShowForbidden = ini->ReadBool(kOptionSection, kShowForbiddenKey, false) ? 1 : 0;
+    if (edition::kBoardBackgroundTypes > 1) {
+        // The re-layout that follows the options at a table's start draws the board on it.
+        BackGroundType = KnownBackgroundType(ini->ReadInteger(kOptionSection, kBackGroundTypeKey, 0));
+        View.SetBackgroundType(BackGroundType);
+    }
+}
+
+void TGobangClient::SetBackGroundType(std::uint8_t Type) {
+    BackGroundType = KnownBackgroundType(Type);
+    View.SetBackgroundType(BackGroundType);
+    Resize();
 }
 
 void TGobangClient::SaveOptions() {

@@ -39,6 +39,14 @@ void TGobangClient::UserStandUp(std::uint8_t Seat, std::int64_t UserID) {
 
 void TGobangClient::LookPermission(std::uint8_t) { Resize(); }
 
+// New scores can change a seated player's level.
+void TGobangClient::GameScoreResult(std::uint8_t Kind, int Count, const TScoreResultArray& Results) {
+    TCustomPluginClient::GameScoreResult(Kind, Count, Results);
+    if (!penta::edition::kSeatLevelLabels) return;
+    UpdatePlayerLabels();
+    View.PaintChanges();
+}
+
 void TGobangClient::Initialize() {
     TCustomPluginClient::Initialize();
     Resize();

@@ -68,6 +68,9 @@ public:
     penta::TCell HoverCell, PrevHoverCell;
     bool BigBoard = false;
     bool MusicOn = false;
+    // The board's background picture: 0 the first of the layout, 1 the second (where
+    // the edition has one; "Option"/"BackGroundType").
+    std::uint8_t BackGroundType = 0;
 
     // The seat the user sits on or watches (0 or 1) and the other one.
     std::uint8_t MySeatIndex() const { return GetMySeat() == 1 ? 1 : 0; }
@@ -106,6 +109,7 @@ public:
     void GameStart() override;
     void GameOver() override;
     void LookPermission(std::uint8_t Value) override;
+    void GameScoreResult(std::uint8_t Kind, int Count, const TScoreResultArray& Results) override;
     void Initialize() override;
     void Finalize() override;
 
@@ -166,6 +170,9 @@ public:
     void LoadOptions() override;
     void SaveOptions() override;
     void SetShowForbidden(std::uint8_t On);
+    // Shows the board on the background of the type; a type the edition does not have
+    // gives type 0.
+    void SetBackGroundType(std::uint8_t Type);
     // Brings the marks on the board picture in line with the position shown.
     void UpdateForbiddenMarks();
     // The stones of the current or last game as they stand.
@@ -218,6 +225,8 @@ private:
     void ShowExchangedColors();
     void ProcessMouseAtCursor();
     std::string DisplayName(std::int64_t UserID);
+    // The level name of a user the hub knows, from the user's money and score; empty otherwise.
+    std::string LevelName(std::int64_t UserID);
     std::string MusicOpenCommand();
 
     penta::IGobangView& View;

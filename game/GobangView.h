@@ -49,6 +49,9 @@ struct TSeatLabels {
     bool HintVisible = false;
     std::optional<bool> NameVisible;
     std::optional<std::string> Name; // GBK; also the label's hover hint when the seat is occupied
+    // The level name under the player's name (GBK), where the edition shows one; an
+    // empty text hides the level label.
+    std::optional<std::string> Level;
     friend bool operator==(const TSeatLabels&, const TSeatLabels&) = default;
 };
 
@@ -67,6 +70,9 @@ public:
     virtual void BeginRelayout(std::uint8_t ownSeat, bool hideStepClocks) = 0;
     // Brings what changed in the board picture and the controls to the screen.
     virtual void PaintChanges() = 0;
+    // Takes the background picture of the type (0 or 1) for both layouts from the
+    // next re-layout on.
+    virtual void SetBackgroundType(std::uint8_t type) = 0;
 
     // ---- Board picture (lasts until the next re-layout) ----
     // A stone at a cell; shownNumber < 0 draws it without a number.

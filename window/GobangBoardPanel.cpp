@@ -38,7 +38,7 @@ struct PanelLayout {
     POINT start;
     SIZE gaps;
     POINT stepSwitch;
-    const wchar_t* background;
+    const wchar_t* backgrounds[2]; // by background type
     const wchar_t* digits;
     const wchar_t* stepOn;
     const wchar_t* stepOff;
@@ -51,7 +51,7 @@ constexpr PanelLayout kBigLayout{
     {{95, 397}, {80, 514}, {118, 434}, {68, 355}, {130, 350}, {481, 475}, {110, 542}, {110, 562}},
     {{95, 97}, {80, 215}, {118, 172}, {68, 57}, {130, 52}, {481, 215}, {110, 242}, {110, 262}},
     {377, 639}, {28, 9}, {50, 620},
-    L"VIVUvAded_Big_BackGround01", L"VIVUvAded_Big_Mumber1",
+    {L"VIVUvAded_Big_BackGround01", L"VIVUVADED_BIG_BACKGROUND11"}, L"VIVUvAded_Big_Mumber1",
     L"VIVUvAded_Big_ShowStep2", L"VIVUvAded_Big_NotShowStep1",
     {L"VIVUvAded_Big_Sblack", L"VIVUvAded_Big_Swhite"}, -11};
 
@@ -62,7 +62,7 @@ constexpr PanelLayout kMiddleLayout{
     {{69, 320}, {65, 435}, {72, 364}, {41, 290}, {87, 282}, {450, 382}, {72, 460}, {72, 485}},
     {{69, 76}, {65, 190}, {72, 174}, {41, 45}, {87, 37}, {450, 193}, {72, 219}, {72, 239}},
     {245, 463}, {6, 4}, {18, 510},
-    L"VIVUvAded_Middle_BackGround01", L"VIVUvAded_Middle_Mumber1",
+    {L"VIVUvAded_Middle_BackGround01", L"VIVUVADED_MIDDLE_BACKGROUND11"}, L"VIVUvAded_Middle_Mumber1",
     L"VIVUvAded_Middle_ShowStep2", L"VIVUvAded_Middle_NotShowStep1",
     {L"VIVUvAded_Middle_Sblack", L"VIVUvAded_Middle_Swhite"}, -9};
 
@@ -73,7 +73,7 @@ constexpr PanelLayout kEarlierBigLayout{
     {{95, 397}, {80, 506}, {118, 434}, {68, 355}, {130, 350}, {481, 475}, {106, 531}, {106, 553}},
     {{95, 97}, {80, 214}, {118, 172}, {68, 57}, {130, 52}, {481, 215}, {106, 236}, {106, 257}},
     {335, 615}, {21, 7}, {50, 620},
-    L"VIVUvAded_Big_BackGround01", L"VIVUvAded_Big_Mumber1",
+    {L"VIVUvAded_Big_BackGround01", L"VIVUVADED_BIG_BACKGROUND11"}, L"VIVUvAded_Big_Mumber1",
     L"VIVUvAded_Big_ShowStep2", L"VIVUvAded_Big_NotShowStep1",
     {L"VIVUvAded_Big_Sblack", L"VIVUvAded_Big_Swhite"}, -11};
 
@@ -81,6 +81,30 @@ const PanelLayout& LayoutOf(bool big) {
     if (!big) return kMiddleLayout;
     return penta::edition::kEarlier ? kEarlierBigLayout : kBigLayout;
 }
+
+// A seat's label in the edition whose labels are uncut: as wide as its text, up to
+// maxWidth, and clipped there rather than ended with an ellipsis.
+class SeatLabel : public BoardLabel {
+public:
+    int maxWidth = 0;
+    // Sized to its text in its font, no wider than maxWidth.
+    void fit() {
+        fitText();
+        if (maxWidth > 0 && width() > maxWidth) setBounds(left(), top(), maxWidth, height());
+    }
+
+protected:
+    void paint(Canvas& canvas) override {
+        if (!NeedsPaint(canvas, *this)) return;
+        canvas.setFont(font());
+        canvas.setBrushStyle(BrushStyle::Clear);
+        canvas.drawText(caption(), clientRect(), DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    void captionChanged() override {
+        BoardLabel::captionChanged();
+        fit();
+    }
+};
 
 // The game's name of a mouse button of the framework.
 TMouseButton GameButton(MouseButton button) {
@@ -95,6 +119,10 @@ const wchar_t* const kButtonNames[6] = {L"KaiShi", L"HeQi", L"JiaoHuan", L"RenSh
 enum ButtonIndex { bStart, bDraw, bSwap, bResign, bLeave, bUndo };
 
 constexpr TColor kRed = 0x0000FF;
+// The level names under the players' names: a light gold on the seat's dark plate,
+// one line of the name's 9-point text below its top.
+constexpr TColor kLevelColor = 0x78D6FF;
+constexpr int kLevelBelowName = 12;
 constexpr TColor kGreen = 0x008000;
 
 // A bitmap resource keyed on its bottom-left pixel; empty when missing.
@@ -145,11 +173,21 @@ TGobangBoardPanel::TGobangBoardPanel(Component* owner) : CustomControl(owner) {
     ClockTimer_.start();
 
     for (int side = 0; side < 2; ++side) {
-        auto* name = new BoardLabel;
+        BoardLabel* name = edition::kSeatNameHints ? new BoardLabel : new SeatLabel;
         name->setParent(this);
+        name->autoSize = !edition::kSeatNameHints;
         name->font().setName("宋体");
         name->font().setColor(clWhite);
         NameLabels_[side] = name;
+        if (edition::kSeatLevelLabels) {
+            auto* level = new SeatLabel;
+            level->setParent(this);
+            level->autoSize = true;
+            level->font().setName("宋体");
+            level->font().setColor(kLevelColor);
+            level->hide();
+            LevelLabels_[side] = level;
+        }
         auto* hint = new BoardLabel;
         hint->setParent(this);
         hint->autoSize = true;
@@ -211,11 +249,7 @@ void TGobangBoardPanel::LoadSizeImages() {
     BlackCursor_ = moduleCursor(L"GoBang_Big_BlackCursor");
     WhiteCursor_ = moduleCursor(L"GOBANG_BIG_WHITECURSOR");
     for (TTimeNumber* clock : Clocks_) clock->LoadDigits(moduleInstance(), layout.digits);
-    if (!LayoutLoaded_ || BigLoaded_ != big) {
-        if (!loadJpegResource(CleanBackground_, layout.background)) CleanBackground_.setSize(big ? 1024 : 800, big ? 734 : 566);
-        LayoutLoaded_ = true;
-        BigLoaded_ = big;
-    }
+    if (!LayoutLoaded_ || BigLoaded_ != big) LoadBackground();
     BoardImage_.assign(CleanBackground_);
 
     const wchar_t* const win[2] = {big ? L"GoBang_Big_Winblack" : L"GoBang_Middle_Winblack",
@@ -232,6 +266,22 @@ void TGobangBoardPanel::LoadSizeImages() {
     LoadKeyed(StepOn_, layout.stepOn);
     LoadKeyed(StepOff_, layout.stepOff);
     for (int i = 0; i < 6; ++i) Buttons_[i]->LoadFaces(std::wstring(L"VIVUvAded_Big_Button_") + kButtonNames[i]);
+}
+
+void TGobangBoardPanel::LoadBackground() {
+    const bool big = IsBigLayout();
+    if (!loadJpegResource(CleanBackground_, LayoutOf(big).backgrounds[BackgroundType_]))
+        CleanBackground_.setSize(big ? 1024 : 800, big ? 734 : 566);
+    LayoutLoaded_ = true;
+    BigLoaded_ = big;
+}
+
+void TGobangBoardPanel::SetBackgroundType(std::uint8_t type) {
+    if (type >= edition::kBoardBackgroundTypes) type = 0;
+    if (type == BackgroundType_) return;
+    BackgroundType_ = type;
+    // The next re-layout starts the board picture from it.
+    if (LayoutLoaded_) LoadBackground();
 }
 
 void TGobangBoardPanel::PlaceButtons() {
@@ -255,7 +305,20 @@ void TGobangBoardPanel::PlaceLabels() {
         BoardLabel* name = NameLabels_[side];
         name->font().setSize(9);
         name->font().setBold(layout.nameBold);
-        name->setBounds(places[side]->name.x, places[side]->name.y, layout.nameWidth, 16);
+        if (auto* uncut = dynamic_cast<SeatLabel*>(name)) {
+            uncut->maxWidth = layout.nameWidth;
+            uncut->setBounds(places[side]->name.x, places[side]->name.y, name->width(), name->height());
+            uncut->fit();
+        } else {
+            name->setBounds(places[side]->name.x, places[side]->name.y, layout.nameWidth, 16);
+        }
+        if (auto* level = static_cast<SeatLabel*>(LevelLabels_[side])) {
+            level->font().setSize(9);
+            level->maxWidth = layout.nameWidth;
+            level->setBounds(places[side]->name.x, places[side]->name.y + kLevelBelowName, level->width(),
+                             level->height());
+            level->fit();
+        }
         BoardLabel* hint = SeatHintLabels_[side];
         hint->font().setSize(layout.hintPoints);
         hint->setBounds(places[side]->hint.x, places[side]->hint.y, hint->width(), hint->height());
@@ -645,9 +708,14 @@ void TGobangBoardPanel::ShowSeatLabels(std::uint8_t seat, TSeatSide side, const 
     if (labels.Name) {
         NameLabels_[index]->setCaption(*labels.Name);
         // An occupied seat's label shows its whole name on hover; a waiting text has no hint.
-        NameHints_.Set(NameLabels_[index], labels.NameVisible.value_or(false) ? *labels.Name : std::string());
+        if (edition::kSeatNameHints)
+            NameHints_.Set(NameLabels_[index], labels.NameVisible.value_or(false) ? *labels.Name : std::string());
     }
-    NameHints_.Refresh(hwnd_);
+    if (BoardLabel* level = LevelLabels_[index]; level && labels.Level) {
+        level->setCaption(*labels.Level);
+        level->setVisible(!labels.Level->empty());
+    }
+    if (edition::kSeatNameHints) NameHints_.Refresh(hwnd_);
 }
 
 void TGobangBoardPanel::LoadAvatar(std::uint8_t seat, const std::string& path) {

@@ -85,6 +85,7 @@ private:
     bool IsBigLayout() const override;
     void BeginRelayout(std::uint8_t ownSeat, bool hideStepClocks) override;
     void PaintChanges() override;
+    void SetBackgroundType(std::uint8_t type) override;
     void DrawStone(penta::TCell cell, penta::TStoneColor color, penta::TStonePicture picture,
                    std::int32_t shownNumber) override;
     void EraseCell(penta::TCell cell) override;
@@ -125,6 +126,8 @@ private:
 
     // ---- Layout and pictures ----
     void LoadSizeImages();
+    // CleanBackground from the layout's picture of the background type.
+    void LoadBackground();
     void PlaceButtons();
     void PlaceLabels();
     void PlaceClocks();
@@ -153,6 +156,7 @@ private:
     bool LayoutLoaded_ = false;
     bool BigLoaded_ = false;
     std::uint8_t OwnSeat_ = 0;
+    std::uint8_t BackgroundType_ = 0;
 
     // Pictures, keyed on their bottom-left pixel.
     penta::Bitmap Stones_[2], WinStones_[2], LossStones_[2];
@@ -164,6 +168,7 @@ private:
     std::array<penta::BoardPicture*, 2> Avatars_{};      // by seat
     std::array<penta::BoardLabel*, 2> NameLabels_{};     // by side: own, other
     std::array<penta::BoardLabel*, 2> SeatHintLabels_{}; // by side
+    std::array<penta::BoardLabel*, 2> LevelLabels_{};    // by side, where the edition shows levels
     std::array<TPictureButton*, 6> Buttons_{};        // Start, Draw, Swap, Resign, Leave, Undo
     penta::BoardPicture* StepSwitch_ = nullptr;
     std::array<TTimeNumber*, 4> Clocks_{};               // by TClockId

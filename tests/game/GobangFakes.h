@@ -55,10 +55,14 @@ public:
     std::string Clipboard, SavedName, SavedFile;
     bool SaveAccepted = true; // what the user does in the save dialog
     int Relayouts = 0, Repaints = 0;
+    // The background type the board picture starts from at each re-layout.
+    std::uint8_t BackgroundType = 0;
+    std::vector<std::uint8_t> RelayoutBackgrounds;
 
     bool IsBigLayout() const override { return Big; }
     void BeginRelayout(std::uint8_t, bool hideStepClocks) override {
         ++Relayouts;
+        RelayoutBackgrounds.push_back(BackgroundType);
         Stones.clear();
         Results.clear();
         Requests.clear();
@@ -73,6 +77,7 @@ public:
         ++Repaints;
         if (OnPaint) OnPaint();
     }
+    void SetBackgroundType(std::uint8_t type) override { BackgroundType = type; }
     void DrawStone(TCell cell, TStoneColor color, TStonePicture picture, std::int32_t shown) override {
         Stones[cell.Index()] = {color, picture, shown};
         Crosses.erase(cell.Index()); // the stone covers it
@@ -191,12 +196,18 @@ public:
 class FakePlatform : public IPluginPlatform {
 public:
     std::vector<std::string> Played; // media paths
+    // What the option and level file hold ("Section/Key" to value).
+    std::map<std::string, std::string> IniValues;
 
     std::uint32_t TickCount() override { return 100000; }
     std::string ModuleVersionString(std::string_view) override { return "5.0.0.1"; }
     std::string PluginDirectory() override { return "C:\\Plug\\"; }
     bool FileExists(const std::string&) override { return true; }
-    std::unique_ptr<IIniFile> OpenIniFile(const std::string&) override { return std::make_unique<MemoryIni>(); }
+    std::unique_ptr<IIniFile> OpenIniFile(const std::string&) override {
+        auto ini = std::make_unique<MemoryIni>();
+        ini->Values = IniValues;
+        return ini;
+    }
     void PlayMedia(const std::string& path) override { Played.push_back(path); }
     bool MarkerWindowExists(const std::string&) override { return false; }
     std::unique_ptr<IMarkerWindow> CreateMarkerWindow(const std::string&) override {
@@ -205,7 +216,7 @@ public:
     void SendDispatchMessage(std::int64_t) override {}
     void SetOwnerIconFromBitmap(const std::string&) override {}
     void FlashOwnerIfInactive() override {}
-    void PopupUserMenu(const std::array<TUserMenuItem, 13>&) override {}
+    void PopupUserMenu(const TUserMenu&) override {}
 
     // Sound file names played, in order, without their folder.
     std::vector<std::string> Sounds() const {
@@ -271,7 +282,9 @@ public:
     TCustomPluginShare Hub{Platform};
     TGobangClient Client{View, Prompts, Companion, Music};
 
-    TTable() {
+    // The table opens with the option and level file holding iniValues.
+    explicit TTable(std::map<std::string, std::string> iniValues = {}) {
+        Platform.IniValues = std::move(iniValues);
         View.OnPaint = [this] { Client.Painted(); };
         Hub.SetPluginClient(&Client);
         Hub.SetInterface(Host);

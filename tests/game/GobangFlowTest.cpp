@@ -460,7 +460,7 @@ TEST_F(GobangFlow, SeatLabelsForPlayersAndWatchers) {
                                  TTable::User(TTable::kOpponent, 0, true, "rival")}));
     ASSERT_FALSE(c.IsSeated());
     c.UpdatePlayerLabels();
-    EXPECT_EQ(t.View.Labels[TSeatSide::Other], (TSeatLabels{true, true, false, std::nullopt}));
+    EXPECT_EQ(t.View.Labels[TSeatSide::Other], (TSeatLabels{true, true, false, std::nullopt, std::nullopt}));
     // A watcher keeps the default cursor and gets no hover mark.
     t.Start();
     t.View.Cursor = TBoardCursor::Hand;
@@ -477,11 +477,11 @@ TEST_F(GobangFlow, SeatLabelsForPlayersAndWatchers) {
     seated.SeatBoth(1);
     seated.Client.UserStandUp(0, TTable::kOpponent);
     EXPECT_EQ(seated.View.Labels[TSeatSide::Other],
-              (TSeatLabels{false, false, false, std::nullopt}));
+              (TSeatLabels{false, false, false, std::nullopt, std::nullopt}));
     seated.Start();
     seated.Client.UpdatePlayerLabels();
     EXPECT_EQ(seated.View.Labels[TSeatSide::Other],
-              (TSeatLabels{true, false, std::nullopt, "等待中.."}));
+              (TSeatLabels{true, false, std::nullopt, "等待中..", std::nullopt}));
     EXPECT_EQ(seated.View.Labels[TSeatSide::Own].Name, "me");
 }
 
@@ -489,7 +489,7 @@ TEST_F(GobangFlow, SeatsFollowSittingDownAndStandingUpAtOnce) {
     // Seated alone at seat 0; the other user watches.
     t.Deliver(packets::UserList({TTable::User(TTable::kMe, 0, true, "me"),
                                  TTable::User(TTable::kOpponent, 0, false, "rival")}));
-    const TSeatLabels emptyToPlayer{false, false, false, std::nullopt};
+    const TSeatLabels emptyToPlayer{false, false, false, std::nullopt, std::nullopt};
     EXPECT_EQ(t.View.Labels[TSeatSide::Other], emptyToPlayer);
     const auto seat = [&](std::int64_t id, std::uint8_t s, bool seated) {
         t.Deliver(packets::UserSeat(id, s, seated ? 1 : 0));
@@ -519,7 +519,7 @@ TEST_F(GobangFlow, WatcherSittingOnTheOtherSeatKeepsTheOwnAvatar) {
     // Own seat 1 shows its avatar; the empty seat 0 of a seated user shows none.
     EXPECT_EQ(t.View.AvatarShown, (std::map<int, bool>{{0, false}, {1, true}}));
     EXPECT_EQ(t.View.Labels[TSeatSide::Own].Name, "me");
-    EXPECT_EQ(t.View.Labels[TSeatSide::Other], (TSeatLabels{false, false, false, std::nullopt}));
+    EXPECT_EQ(t.View.Labels[TSeatSide::Other], (TSeatLabels{false, false, false, std::nullopt, std::nullopt}));
 }
 
 TEST_F(GobangFlow, StepSwitchTogglesOnlyInItsArea) {
@@ -585,4 +585,14 @@ TEST_F(GobangFlow, TableParametersStillReachTheBase) {
     t.Record(record);
     EXPECT_EQ(c.MinPlayerCount(), 4);
     EXPECT_EQ(c.MoveCount, 0);
+}
+
+TEST(GobangSeats, OneBackgroundAndNoLevelLabels) {
+    TTable t({{"Option/BackGroundType", "1"}, {"Level/LevelCount", "1"}, {"Level/Level1Name", "L1"}});
+    t.SeatBoth();
+    EXPECT_EQ(t.View.Labels[TSeatSide::Own].Level, std::nullopt);
+    EXPECT_EQ(t.Client.BackGroundType, 0);
+    t.Client.SetBackGroundType(1);
+    EXPECT_EQ(t.Client.BackGroundType, 0);
+    EXPECT_EQ(t.View.RelayoutBackgrounds.back(), 0);
 }

@@ -69,12 +69,15 @@ def window_background(size, title_height, seed=11):
     return _frame(img, keyed=True)
 
 
-# Second board look: a pale, cool maple.
-MAPLE = ((206, 170, 118), (232, 204, 150), (246, 226, 184))
+# Second board look: a darker walnut with a wider, calmer grain, still light enough
+# for the black grid, the black stones and the black coordinate labels.
+WALNUT = ((128, 80, 44), (170, 112, 64), (204, 150, 96))
+WALNUT_RINGS = 0.065
 
 
-def wood(size, seed, palette=None):
-    """A warm, quiet wood texture with horizontal grain."""
+def wood(size, seed, palette=None, rings=0.11):
+    """A warm, quiet wood texture with horizontal grain; `rings` sets how close the
+    grain lines run."""
     dark, mid, light = palette or (theme.WOOD_DARK, theme.WOOD_MID, theme.WOOD_LIGHT)
     w, h = size
     coarse = paint.noise((w // 90 + 3, h // 3 + 2), seed).resize(size, Image.BICUBIC)
@@ -85,7 +88,7 @@ def wood(size, seed, palette=None):
     gp = grain.load()
     for y in range(h):
         for x in range(w):
-            ring = math.sin(y * 0.11 + wp[x, y] * 0.045 + x * 0.004)
+            ring = math.sin(y * rings + wp[x, y] * 0.045 + x * 0.004)
             v = 0.5 * cp[x, y] + 0.22 * fp[x, y] + 34 * ring + 36
             gp[x, y] = int(paint.clamp(v))
     grain = ImageOps.autocontrast(grain, cutoff=1).point(lambda v: 40 + v * 0.7)
@@ -108,18 +111,19 @@ def wood_rect(layout):
     return (left_line - margin + 4, top_line - margin + 4, right, bottom)
 
 
-def _board(img, layout, seed, palette):
+def _board(img, layout, seed, palette, rings):
     x0, y0, x1, y1 = wood_rect(layout)
     sh = paint.soft_shadow(img.size, (x0 + 2, y0 + 4, x1 + 4, y1 + 6), 6, 5, 0.7)
     base = Image.alpha_composite(img.convert("RGBA"), sh).convert("RGB")
     img.paste(base)
-    board = wood((x1 - x0, y1 - y0), seed, palette)
+    board = wood((x1 - x0, y1 - y0), seed, palette, rings)
     mask = paint.rounded_mask(board.size, 5)
     img.paste(board, (x0, y0), mask)
     d = ImageDraw.Draw(img)
-    d.rounded_rectangle((x0, y0, x1 - 1, y1 - 1), radius=5, outline=paint.shade(theme.WOOD_DARK, 0.7))
-    d.line((x0 + 5, y0 + 1, x1 - 6, y0 + 1), fill=paint.mix(theme.WOOD_LIGHT, (255, 255, 255), 0.4))
-    d.line((x0 + 1, y0 + 5, x0 + 1, y1 - 6), fill=paint.mix(theme.WOOD_LIGHT, (255, 255, 255), 0.25))
+    dark, _, light = palette or (theme.WOOD_DARK, theme.WOOD_MID, theme.WOOD_LIGHT)
+    d.rounded_rectangle((x0, y0, x1 - 1, y1 - 1), radius=5, outline=paint.shade(dark, 0.7))
+    d.line((x0 + 5, y0 + 1, x1 - 6, y0 + 1), fill=paint.mix(light, (255, 255, 255), 0.4))
+    d.line((x0 + 1, y0 + 5, x0 + 1, y1 - 6), fill=paint.mix(light, (255, 255, 255), 0.25))
     # The grid: lines through the cell centres; the outer square two pixels wide.
     first, last = layout.grid_point(0, 0), layout.grid_point(14, 14)
     for i in range(15):
@@ -148,17 +152,25 @@ def _seat_card(img, layout, seat, box):
     d.rectangle((ax - 1, ay - 1, ax + a, ay + a), outline=(168, 180, 178))
     nx, ny = seat.name
     name_h = 16 if layout.cell > 30 else 14
-    d.rounded_rectangle((nx - 3, ny - 2, nx + layout.name_width + 2, ny + name_h), radius=4,
-                        fill=theme.PLATE)
     cw, ch = layout.clock_size
     gx, gy = seat.game_clock
     my = seat.move_clock[1]
+    if layout.level_labels:
+        # The level line under the name runs down to the clocks: one plate holds the
+        # name, the level and the clocks, and the captions stand left of it.
+        d.rounded_rectangle((nx - 3, ny - 2, max(nx + layout.name_width + 2, gx + cw + 3), my + ch + 2),
+                            radius=4, fill=theme.PLATE)
+        captions = (x0 + 4, nx - 5)
+    else:
+        d.rounded_rectangle((nx - 3, ny - 2, nx + layout.name_width + 2, ny + name_h), radius=4,
+                            fill=theme.PLATE)
+        captions = (x0 + 4, gx - 6)
     d.rounded_rectangle((gx - 4, gy - 3, gx + cw + 3, my + ch + 2), radius=4,
                         fill=theme.CLOCK_BG, outline=(90, 112, 112))
     size = 12 if layout.cell > 30 else 10
     fnt = paint.font(size)
     for text, top in (("局时", gy), ("步时", my)):
-        paint.draw_text_centered(img, (x0 + 4, top, gx - 6, top + ch), text, fnt, (54, 74, 76))
+        paint.draw_text_centered(img, (captions[0], top, captions[1], top + ch), text, fnt, (54, 74, 76))
 
 
 def seat_cards(layout):
@@ -183,12 +195,12 @@ def button_tray(layout):
     return (min(xs) - pad, min(ys) - pad, max(xs) + 65 + pad, max(ys) + 31 + pad)
 
 
-def board_background(layout, seed=23, wood_seed=5, palette=None):
+def board_background(layout, seed=23, wood_seed=5, palette=None, rings=0.11):
     """The board panel's background: the window's body with the wooden board, the
     two seat cards and the tray of the game buttons drawn in place."""
     x0, y0, x1, y1 = layout.board_rect
     img = _body(layout.size, layout.title_height, seed, ((x0 + x1) // 2, (y0 + y1) // 2))
-    _board(img, layout, wood_seed, palette)
+    _board(img, layout, wood_seed, palette, rings)
     for seat, box in zip((layout.other, layout.own), seat_cards(layout)):
         _seat_card(img, layout, seat, box)
     x0, y0, x1, y1 = button_tray(layout)

@@ -39,6 +39,7 @@ class Layout:
     step_switch: tuple
     step_size: tuple
     step_area: tuple   # active area of the switch in its own pixels
+    level_labels: bool = False  # a level line under each name (the earlier edition)
 
     def grid_point(self, x, y):
         """Pixel of the intersection of column x and row y: the centre of the
@@ -100,7 +101,8 @@ if EARLIER:
         BIG,
         other=replace(BIG.other, name=(80, 214), game_clock=(106, 236), move_clock=(106, 257)),
         own=replace(BIG.own, name=(80, 506), game_clock=(106, 531), move_clock=(106, 553)),
-        start=(335, 615), gaps=(21, 7))
+        start=(335, 615), gaps=(21, 7), level_labels=True)
+    MIDDLE = replace(MIDDLE, level_labels=True)
 
 LAYOUTS = (BIG, MIDDLE)
 
