@@ -214,6 +214,11 @@ void TGobangClient::StepSwitchMouseDown(std::int32_t X, std::int32_t Y) {
 
 // ---- Re-layout ---------------------------------------------------------------------------------
 
+void TGobangClient::SetBackGroundType(std::int32_t Type) {
+    BackGroundType = Type == 1 ? 1 : 0;
+    Resize();
+}
+
 void TGobangClient::Resize() {
     BigBoard = View.IsBigLayout() ? 1 : 0;
     View.BeginRelayout(MySeatIndex(), NoStepClock);

@@ -68,6 +68,8 @@ public:
     penta::TCell HoverCell, PrevHoverCell;
     bool BigBoard = false;
     bool MusicOn = false;
+    // Which of the layout's two board backgrounds the view shows: 0 the first, 1 the second.
+    std::int32_t BackGroundType = 0;
 
     // The seat the user sits on or watches (0 or 1) and the other one.
     std::uint8_t MySeatIndex() const { return GetMySeat() == 1 ? 1 : 0; }
@@ -143,6 +145,8 @@ public:
 
     // ---- Seats, layout and pictures ----
     void Resize();
+    // Chooses the board background (any type other than 1 is the first) and lays the board out on it.
+    void SetBackGroundType(std::int32_t Type);
     void UpdatePlayerLabels();
     void DrawSeatColor(std::uint8_t Seat);
     void DrawResultPictures();
