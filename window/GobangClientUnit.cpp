@@ -578,7 +578,9 @@ void TFormPluginClient::ActionConfigExecute() {
 void TFormPluginClient::OpenLink(const char* key, const char* fallback) {
     std::string link = fallback;
     if (IIniFile* ini = PluginShare501->OptionIni()) link = ini->ReadString("URL", key, fallback);
-    if (link.empty()) return;
+    // The option file is anybody's to edit: only a web address goes to the shell, never a
+    // program or a document.
+    if (!penta::panels::IsWebAddress(link)) return;
     ShellExecuteW(nullptr, L"open", WideFromGbk(link).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 

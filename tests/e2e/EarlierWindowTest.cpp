@@ -127,6 +127,14 @@ TEST(EarlierWindow, HomeAndLogoPicturesOpenTheirLinks) {
     ClickButton(band, kMain, 18, 7);   // 36 x 14
     ClickButton(band, kLogo, 16, 15);  // 32 x 30
     EXPECT_EQ((std::vector<std::string>{"https://home.example.org/", "http://logo.example.org/"}), g_opened);
+
+    // Anything but a web address stays unopened.
+    WritePrivateProfileStringA("URL", "主页面链接地址", "C:\\Windows\\notepad.exe", OptionFile().c_str());
+    WritePrivateProfileStringA("URL", "最左上角链接地址", "file:///C:/boot.ini", OptionFile().c_str());
+    g_opened.clear();
+    ClickButton(band, kMain, 18, 7);
+    ClickButton(band, kLogo, 16, 15);
+    EXPECT_TRUE(g_opened.empty()) << g_opened.front();
 }
 
 TEST(EarlierWindow, SizeButtonsFollowTheWidth) {
