@@ -65,5 +65,18 @@ inline constexpr bool kSeatLevelLabels = kEarlier;
 // A seat's name label cuts a long name with an ellipsis and shows it whole as a hover
 // hint; otherwise the label is as wide as its text, up to the layout's name width.
 inline constexpr bool kSeatNameHints = !kEarlier;
+// Main window: the maximise button shows while the window is at most 800 wide and the
+// restore button while it is at least 1024 wide, instead of one of them by layout.
+inline constexpr bool kSizeButtonsByWidth = kEarlier;
+// The home and logo pictures of the title band open their links.
+inline constexpr bool kTitlePictureLinks = kEarlier;
+// The topic button switches the board between its two backgrounds.
+inline constexpr bool kTopicSwitchesBackground = kEarlier;
+// The information area's portrait: the face folder's picture "<face number>.png",
+// or the host image list's picture of the user's icon index.
+inline constexpr bool kInfoPortraitFromFaceFolder = kEarlier;
+// The information area's lines are shown whole (no cut of the name line, labels as
+// wide as their text, no hints), or cut to the 110-pixel labels with hints.
+inline constexpr bool kInfoLinesWhole = kEarlier;
 
 } // namespace penta::edition

@@ -1,5 +1,6 @@
 #include "window/ClientInformation.h"
 
+#include "common/Edition.h"
 #include "common/StringFunctions50.h"
 
 #include <cstdio>
@@ -32,13 +33,19 @@ TUserInfoLines UserInfoLines(const STRU_PLUGIN_USERINFO& User, bool Masked, bool
     TUserInfoLines lines;
     const std::string_view nick(User.NickName, strnlen(User.NickName, sizeof User.NickName));
     const std::string shownNick = Masked ? std::string("****") : FilterChars(nick, penta::ByteRange(32, 255));
-    lines.NickName = CutInfoLine("昵称：" + shownNick);
+    const std::string nameLine = "昵称：" + shownNick;
+    lines.NickName = penta::edition::kInfoLinesWhole ? nameLine : CutInfoLine(nameLine);
     lines.Success = Amount(Names.Score, User.Score, !Masked);
     lines.Level = "等级：" + (Masked ? std::string("****") : LevelName);
     lines.Money = Amount(Names.Money2, User.Money2, Own);
     lines.GamePoint = Amount(Names.Money, User.Money, !Masked);
-    lines.PortraitIndex = Masked ? 0 : User.IconIndex;
+    const int portrait = penta::edition::kInfoPortraitFromFaceFolder ? User.FaceNo : User.IconIndex;
+    lines.PortraitIndex = Masked ? 0 : portrait;
     return lines;
+}
+
+std::string PortraitFileName(const std::string& FaceFolder, int FaceNo) {
+    return FaceFolder + std::to_string(FaceNo) + ".png";
 }
 
 std::string ShotFileName(const std::string& Folder, const TShotTime& Time, const std::string& Extension) {

@@ -23,13 +23,19 @@ struct TAmountNames {
 // The five information lines of one user, each shown as caption and as hint.
 struct TUserInfoLines {
     std::string NickName, Success, Level, Money, GamePoint;
-    int PortraitIndex = 0; // the host image list's picture: 0 when masked
+    // The portrait: the host image list's picture of the user's icon index, or the
+    // user's face number where the face folder gives the portrait; 0 when masked.
+    int PortraitIndex = 0;
 };
 
 // Masked: the room hides information and the user is not the own user. LevelName is
 // the level of the user's money and score; the second money shows for the own user only.
+// The name line is cut to 17 bytes unless the edition shows the lines whole.
 TUserInfoLines UserInfoLines(const STRU_PLUGIN_USERINFO& User, bool Masked, bool Own, const TAmountNames& Names,
                              const std::string& LevelName);
+
+// The face folder's portrait picture of a face number: folder + "<number>.png".
+std::string PortraitFileName(const std::string& FaceFolder, int FaceNo);
 
 // A local time of day.
 struct TShotTime {

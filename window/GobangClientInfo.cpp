@@ -15,6 +15,7 @@
 #include "controls/PluginScrollBar.h"
 #include "controls/ToolTips.h"
 #include "framework/JpegEncoder.h"
+#include "common/Edition.h"
 #include "common/GbkText.h"
 #include "framework/Module.h"
 #include "game/CustomPluginClient.h"
@@ -114,6 +115,8 @@ void TFormPluginClient::CreateInformationArea() {
         label->font().setColor(0xBEBDBC);
         label->setParent(UserColumn());
         label->setBounds(76, tops[i], 110, 14);
+        // Whole lines: each label as wide as its text.
+        label->autoSize = edition::kInfoLinesWhole;
         *labels[i] = label;
     }
 }
@@ -141,11 +144,15 @@ void TFormPluginClient::PluginUser501SelectChange() {
                                                                 {LblMoney, &lines.Money},
                                                                 {LblGamePoint, &lines.GamePoint}};
     for (const auto& [label, text] : shown) {
-        label->setBounds(label->left(), label->top(), 110, label->height());
-        label->setCaption(*text);
-        InfoHints->Set(label, *text);
+        if constexpr (edition::kInfoLinesWhole) {
+            label->setCaption(*text);
+        } else {
+            label->setBounds(label->left(), label->top(), 110, label->height());
+            label->setCaption(*text);
+            InfoHints->Set(label, *text);
+        }
     }
-    InfoHints->Refresh(UserColumn()->handle());
+    if constexpr (!edition::kInfoLinesWhole) InfoHints->Refresh(UserColumn()->handle());
     if (!names.Money2.empty()) SetUserColumnCaptions(names);
 }
 
@@ -173,6 +180,16 @@ void TFormPluginClient::CreateScrollBars() {
 }
 
 void TFormPluginClient::ShowPortrait(int index) {
+    if constexpr (edition::kInfoPortraitFromFaceFolder) {
+        // A face without its picture file shows no portrait rather than the last user's.
+        Picture picture;
+        const std::wstring path = WideFromGbk(PortraitFileName(PluginShare501->FaceDir(), index));
+        if (FileExists(path) && picture.loadFromFile(path) && picture.hasGraphic())
+            ImagePhoto->setPicture(*picture.graphic());
+        else
+            ImagePhoto->setPicture(Bitmap());
+        return;
+    }
     auto* images = static_cast<HIMAGELIST>(PluginShare501->HostImages());
     int w = 0, h = 0;
     if (!images || !ImageList_GetIconSize(images, &w, &h) || w <= 0 || h <= 0) return;
@@ -216,15 +233,16 @@ void TFormPluginClient::PluginOption501ConfigOption(bool& HaveSound, bool& OpenM
     IIniFile* ini = PluginShare501->OptionIni();
     if (!ini) return;
     HaveSound = ini->ReadBool("Option", "HaveSound", true);
-    OpenMusic = ini->ReadBool("Option", "OpenMusic", OpenMusic);
+    if constexpr (edition::kMusic) OpenMusic = ini->ReadBool("Option", "OpenMusic", OpenMusic);
 }
 
 void TFormPluginClient::PluginOption501AcceptOption(bool HaveSound, bool OpenMusic) {
     PluginShare501->SetHaveSound(HaveSound);
-    if (GameBoard_) GameBoard_->Client().SetMusic(OpenMusic ? 1 : 0);
+    if constexpr (edition::kMusic)
+        if (GameBoard_) GameBoard_->Client().SetMusic(OpenMusic ? 1 : 0);
     if (IIniFile* ini = PluginShare501->OptionIni()) {
         ini->WriteBool("Option", "HaveSound", HaveSound);
-        ini->WriteBool("Option", "OpenMusic", OpenMusic);
+        if constexpr (edition::kMusic) ini->WriteBool("Option", "OpenMusic", OpenMusic);
     }
 }
 

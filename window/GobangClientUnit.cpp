@@ -6,6 +6,7 @@
 
 #include "bridge/ComServerWin32.h"
 #include "common/CommonFunctions50.h"
+#include "common/Edition.h"
 #include "common/GbkText.h"
 #include "controls/BoardControls.h"
 #include "controls/GraphicFunctions50.h"
@@ -261,6 +262,10 @@ void TFormPluginClient::FormCreate() {
     PicButtonMax->onClick = [this] { PicButtonMaxClick(); };
     PicButtonRestore->onClick = [this] { PicButtonRestoreClick(); };
     PicButtonScreen->onClick = [this] { PicButtonScreenClick(); };
+    if constexpr (edition::kTitlePictureLinks) {
+        PicButtonMain->onClick = [this] { ActionMainExecute(); };
+        PicButtonLogo->onClick = [this] { ActionLogoExecute(); };
+    }
     CreateInformationArea();
     PluginShare501->OnScoreChange = [this](TCustomPluginShare&) { LordClientScoreChange(); };
     onClick = [this] { ActionConfigExecute(); };
@@ -418,6 +423,11 @@ void TFormPluginClient::FormResize() {
         if (dynamic_cast<TVevevuPanel*>(c))
             c->setBounds((width() - c->width()) / 2, (height() - c->height()) / 2, c->width(), c->height());
     Layout(ScreenWidth() > 1000 && width() > 800);
+    if constexpr (edition::kSizeButtonsByWidth) {
+        // The size buttons follow every change of width, not only a change of layout.
+        ShowSizeButton();
+        if (Background) Background->RefreshHints();
+    }
 }
 
 void TFormPluginClient::paint(Canvas& canvas) {
@@ -516,8 +526,14 @@ void TFormPluginClient::PicButtonRestoreClick() {
 WinControl* TFormPluginClient::UserColumn() const { return PanelPluginUserBox; }
 
 void TFormPluginClient::ShowSizeButton() {
-    PicButtonMax->setVisible(!BigMode_);
-    PicButtonRestore->setVisible(BigMode_);
+    if constexpr (edition::kSizeButtonsByWidth) {
+        // Between the two widths neither button shows.
+        PicButtonMax->setVisible(width() <= 800);
+        PicButtonRestore->setVisible(width() >= 1024);
+    } else {
+        PicButtonMax->setVisible(!BigMode_);
+        PicButtonRestore->setVisible(BigMode_);
+    }
 }
 
 void TFormPluginClient::PicButtonMinClick() {
@@ -540,8 +556,8 @@ void TFormPluginClient::PluginShare501Initialize() {
         PicButtonLogo->SetCommPicture(&picture);
     if (IIniFile* ini = PluginShare501->OptionIni()) {
         BackFileName = ini->ReadString("Option", "BackGroundFileName", "");
-        const bool music = ini->ReadBool("Option", "OpenMusic", CheckBoxOpenMusic->checked());
-        if (penta::edition::kMusic && GameBoard_) GameBoard_->Client().SetMusic(music);
+        if (penta::edition::kMusic && CheckBoxOpenMusic && GameBoard_)
+            GameBoard_->Client().SetMusic(ini->ReadBool("Option", "OpenMusic", CheckBoxOpenMusic->checked()));
     }
     // A background file named in the options is checked as the background handler does.
     if (!BackFileName.empty()) BackgroundNoChange();
@@ -562,7 +578,9 @@ void TFormPluginClient::ActionConfigExecute() {
 void TFormPluginClient::OpenLink(const char* key, const char* fallback) {
     std::string link = fallback;
     if (IIniFile* ini = PluginShare501->OptionIni()) link = ini->ReadString("URL", key, fallback);
-    if (link.empty()) return;
+    // The option file is anybody's to edit: only a web address goes to the shell, never a
+    // program or a document.
+    if (!penta::panels::IsWebAddress(link)) return;
     ShellExecuteW(nullptr, L"open", WideFromGbk(link).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
@@ -570,6 +588,20 @@ void TFormPluginClient::ActionHelpExecute() { OpenLink("帮助链接地址", "ht
 void TFormPluginClient::ActionAdviceExecute() { OpenLink("游戏反馈链接地址", "https://gobang.example.com/feedback"); }
 void TFormPluginClient::ActionLogoExecute() { OpenLink("最左上角链接地址", "https://gobang.example.com/"); }
 void TFormPluginClient::ActionMainExecute() { OpenLink("主页面链接地址", "https://gobang.example.com/home"); }
+
+void TFormPluginClient::ActionTopicExecute() {
+    if constexpr (!edition::kTopicSwitchesBackground) return;
+    if (!GameBoard_) return;
+    TGobangClient& client = GameBoard_->Client();
+    client.SetBackGroundType(static_cast<std::uint8_t>((client.BackGroundType + 1) % 2));
+    // The chosen board background replaces a picture file named before.
+    BackFileName.clear();
+    if (IIniFile* ini = PluginShare501->OptionIni()) {
+        ini->WriteInteger("Option", "BackGroundType", client.BackGroundType);
+        ini->WriteString("Option", "BackGroundFileName", "");
+    }
+}
+
 void TFormPluginClient::ActionInviteExecute() { PluginShare501->Invite(); }
 void TFormPluginClient::ActionExitExecute() { PicButtonCloseClick(); }
 
@@ -626,16 +658,21 @@ void TFormPluginClient::CreateSmallPanels() {
         box->setParent(PluginOption501);
         return box;
     };
-    CheckBoxHaveSound = check("音效", 68, true);
-    CheckBoxOpenMusic = check("背景音乐", 104, false);
+    // Without background music the sound switch is the panel's only one, in its middle.
+    if constexpr (penta::edition::kMusic) {
+        CheckBoxHaveSound = check("音效", 68, true);
+        CheckBoxOpenMusic = check("背景音乐", 104, false);
+    } else {
+        CheckBoxHaveSound = check("音效", 86, true);
+    }
     PluginOption501->OnConfigOption = [this] {
-        bool sound = CheckBoxHaveSound->checked(), music = CheckBoxOpenMusic->checked();
+        bool sound = CheckBoxHaveSound->checked(), music = CheckBoxOpenMusic && CheckBoxOpenMusic->checked();
         PluginOption501ConfigOption(sound, music);
         CheckBoxHaveSound->setChecked(sound);
-        CheckBoxOpenMusic->setChecked(music);
+        if (CheckBoxOpenMusic) CheckBoxOpenMusic->setChecked(music);
     };
     PluginOption501->OnAcceptOption = [this] {
-        PluginOption501AcceptOption(CheckBoxHaveSound->checked(), CheckBoxOpenMusic->checked());
+        PluginOption501AcceptOption(CheckBoxHaveSound->checked(), CheckBoxOpenMusic && CheckBoxOpenMusic->checked());
     };
     PluginOption501->OnNoChange = [this] { BackgroundNoChange(); };
 

@@ -73,7 +73,8 @@ public:
     void ActionMainExecute();
     void ActionInviteExecute();
     void ActionExitExecute();
-    void ActionTopicExecute() {}
+    // Switches the board between its two backgrounds where the edition has them.
+    void ActionTopicExecute();
     void PicButtonCloseClick();
     void PicButtonMinClick();
     void PicButtonMaxClick();

@@ -89,6 +89,10 @@ bool SaveScreenPng(const RECT& r, const std::string& path, HRGN shape = nullptr)
 // The window's picture as on screen, outside its shape white.
 bool SaveWindowPng(HWND window, const std::string& path);
 
+// Points the module's import of dll!name at replacement; returns the old target, or
+// null when the module does not import it by name.
+void* PatchImport(HMODULE module, const char* dll, const char* name, void* replacement);
+
 // The descendant window of the class, or null.
 HWND FindDescendant(HWND parent, const wchar_t* className);
 

@@ -8,6 +8,8 @@ if(WIN32)
   penta_add_test(earlier_edition_tests SOURCES EarlierEditionTest.cpp LIBS penta_table_driver penta_core version)
   target_compile_definitions(earlier_edition_tests PRIVATE PENTA_DLL="$<TARGET_FILE:Pentaclient>")
   penta_add_test(earlier_board_tests SOURCES EarlierBoardTest.cpp LIBS penta_table_driver penta_core)
+  # The table window: size buttons, topic button, option panel, information area, captures.
+  penta_add_test(earlier_window_tests SOURCES EarlierWindowTest.cpp LIBS penta_table_driver penta_core comctl32)
 
   # The earlier library, too, imports system libraries only.
   find_program(PENTA_OBJDUMP NAMES i686-w64-mingw32-objdump REQUIRED)
