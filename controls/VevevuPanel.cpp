@@ -160,6 +160,8 @@ LRESULT TVevevuPanel::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 int TVevevuPanel::ShowModal() {
     if (inModal_) return 0;
+    // Without a window the panel can be neither shown nor counted down: no answer.
+    if (!handle()) return 0;
     auto alive = aliveToken();
     inModal_ = true;
     struct ModalGuard {
