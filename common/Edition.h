@@ -78,5 +78,20 @@ inline constexpr bool kInfoPortraitFromFaceFolder = kEarlier;
 // The information area's lines are shown whole (no cut of the name line, labels as
 // wide as their text, no hints), or cut to the 110-pixel labels with hints.
 inline constexpr bool kInfoLinesWhole = kEarlier;
+// A dialog run looks for the form that holds the dialog (none: answer 1 at once) and
+// shows that form when it is hidden; the earlier edition does neither.
+inline constexpr bool kDialogShowsItsForm = !kEarlier;
+// After a dialog run the focus goes back to the window that had it only while that
+// window is visible; the earlier edition gives it back unconditionally.
+inline constexpr bool kDialogFocusBackWhenVisible = !kEarlier;
+// A double click on an empty row of the action editor does nothing; the earlier
+// edition inserts the row's key all the same.
+inline constexpr bool kActionNeedsText = !kEarlier;
+// The skinned panel keeps the standard panel's raised outer bevel, which narrows the
+// client area its aligned children fill (the skin still covers the whole panel).
+inline constexpr bool kSkinnedPanelBevel = kEarlier;
+// The skinned scroll bar places its thumb from the track position, so that it follows a
+// drag; the earlier edition shows the thumb where the system's bar information has it.
+inline constexpr bool kThumbFromTrackPos = !kEarlier;
 
 } // namespace penta::edition

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "common/Edition.h"
 #include "controls/PluginBitmap.h"
 
 using namespace penta;
@@ -375,17 +376,13 @@ void TISScrollBarReplacer::UpdateBar(TISEmbedScrollBar* Bar, TISScrollBarSkinner
     state.ThumbBottom = info.xyThumbBottom;
     state.Disabled = (info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) || !IsWindowEnabled(window);
     // While the thumb is dragged the native bar shows it where it was; the position follows the drag.
-    SCROLLINFO scroll{};
-    scroll.cbSize = sizeof scroll;
-    scroll.fMask = SIF_RANGE | SIF_TRACKPOS;
-    if (GetScrollInfo(window, horizontal ? SB_HORZ : SB_VERT, &scroll)) {
-        const int length = horizontal ? state.Width : state.Height;
-        const int button = horizontal ? state.Height : state.Width;
-        const int thumbLength = state.ThumbBottom - state.ThumbTop;
-        int start = 0;
-        if (ThumbFromTrackPos(length, button, scroll.nTrackPos, scroll.nMin, scroll.nMax, start)) {
-            state.ThumbTop = start;
-            state.ThumbBottom = start + thumbLength;
+    if constexpr (edition::kThumbFromTrackPos) {
+        SCROLLINFO scroll{};
+        scroll.cbSize = sizeof scroll;
+        scroll.fMask = SIF_RANGE | SIF_TRACKPOS;
+        if (GetScrollInfo(window, horizontal ? SB_HORZ : SB_VERT, &scroll)) {
+            const BarTrack track{scroll.nMin, scroll.nMax, scroll.nTrackPos};
+            PlaceThumb(Bar->Kind, state, &track);
         }
     }
 

@@ -1,5 +1,7 @@
 #include "controls/ScrollBarGeometry.h"
 
+#include "common/Edition.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +18,17 @@ bool ThumbFromTrackPos(int Length, int Button, int TrackPos, int Min, int Max, i
     const double track = static_cast<double>(Length) - 2.0 * Button;
     ThumbStart = Button + static_cast<int>(std::lround(track * TrackPos / (static_cast<double>(Max) - Min)));
     return true;
+}
+
+void PlaceThumb(BarKind Kind, BarState& State, const BarTrack* Track) {
+    if (!edition::kThumbFromTrackPos || !Track) return;
+    const bool horizontal = Kind == BarKind::Horizontal;
+    const int length = horizontal ? State.Width : State.Height;
+    const int button = horizontal ? State.Height : State.Width;
+    int start = 0;
+    if (!ThumbFromTrackPos(length, button, Track->TrackPos, Track->Min, Track->Max, start)) return;
+    State.ThumbBottom = start + (State.ThumbBottom - State.ThumbTop);
+    State.ThumbTop = start;
 }
 
 BarParts LayoutBar(BarKind Kind, const BarState& State) {

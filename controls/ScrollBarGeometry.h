@@ -49,6 +49,16 @@ bool PlausibleBar(BarKind Kind, const BarRect& Screen);
 // x TrackPos / (Max - Min), rounded; false (keep the system's) without a usable range.
 bool ThumbFromTrackPos(int Length, int Button, int TrackPos, int Min, int Max, int& ThumbStart);
 
+// What the system reports of a bar's scroll range and of the position the thumb is
+// dragged to.
+struct BarTrack {
+    int Min = 0, Max = 0, TrackPos = 0;
+};
+
+// The thumb the image shows: the system's, moved (with its length) to the track position
+// when the edition places it from there and `Track` (when given) has a usable range.
+void PlaceThumb(BarKind Kind, BarState& State, const BarTrack* Track);
+
 // The track, the two buttons (each cut to half the length when the bar is short) and
 // the thumb (only when enabled and the bar holds 2.5 buttons).
 BarParts LayoutBar(BarKind Kind, const BarState& State);

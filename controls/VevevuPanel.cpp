@@ -1,5 +1,6 @@
 #include "controls/VevevuPanel.h"
 
+#include "common/Edition.h"
 #include "controls/GraphicFunctions50.h"
 #include "controls/SkinStretch.h"
 #include "framework/Application.h"
@@ -14,6 +15,9 @@ constexpr WPARAM kMoveByCaption = 0xF013;  // SC_MOVE | HTCAPTION
 TVevevuPanel::TVevevuPanel(Component* owner)
     : CustomPanel(owner), picture_(std::make_unique<penta::Picture>()), skinBitmap_(std::make_unique<Bitmap>()) {
     setDoubleBuffered(true);
+    // The earlier edition keeps the standard panel's raised frame: aligned children
+    // stay inside it, while the skin is drawn over the whole panel.
+    if constexpr (edition::kSkinnedPanelBevel) setBevelOuter(Bevel::Raised);
     picture_->onChange = [this](penta::Picture&) { PictureChanged(); };
 }
 
@@ -156,6 +160,8 @@ LRESULT TVevevuPanel::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 int TVevevuPanel::ShowModal() {
     if (inModal_) return 0;
+    // Without a window the panel can be neither shown nor counted down: no answer.
+    if (!handle()) return 0;
     auto alive = aliveToken();
     inModal_ = true;
     struct ModalGuard {

@@ -18,6 +18,8 @@ inline constexpr TColor clWindowText = 0xFF000008;
 inline constexpr TColor clHighlight = 0xFF00000D;
 inline constexpr TColor clHighlightText = 0xFF00000E;
 inline constexpr TColor clBtnFace = 0xFF00000F;
+inline constexpr TColor clBtnShadow = 0xFF000010;
+inline constexpr TColor clBtnHighlight = 0xFF000014;
 
 constexpr bool isSystemColor(TColor c) { return (c & 0xFF000000u) == 0xFF000000u; }
 constexpr std::uint8_t redOf(TColor c) { return c & 0xFF; }

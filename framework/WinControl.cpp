@@ -349,7 +349,7 @@ void WinControl::boundsChanged(bool moved, bool resized) {
 }
 
 void WinControl::alignControls() {
-    RECT r = clientRect();
+    RECT r = alignRect();
     for (Align kind : {Align::Top, Align::Bottom, Align::Left, Align::Right, Align::Client}) {
         for (Control* c : std::vector<Control*>(controls_)) {
             if (c->align() != kind || !c->visible()) continue;
@@ -464,9 +464,33 @@ void CustomControl::paintTo(HDC dc) {
 
 CustomPanel::CustomPanel(Component* owner) : CustomControl(owner) {}
 
+void CustomPanel::setBevelOuter(Bevel value) {
+    if (value == bevelOuter_) return;
+    bevelOuter_ = value;
+    alignControls();
+    invalidate();
+}
+
+RECT CustomPanel::alignRect() const {
+    RECT r = clientRect();
+    if (bevelOuter_ != Bevel::None) InflateRect(&r, -1, -1);
+    return r;
+}
+
 void CustomPanel::paint(Canvas& canvas) {
+    const RECT r = clientRect();
     canvas.setBrushColor(color());
-    canvas.fillRect(clientRect());
+    canvas.fillRect(r);
+    if (bevelOuter_ == Bevel::None || r.right <= 0 || r.bottom <= 0) return;
+    // Light on the top and left edges and dark on the bottom and right when raised.
+    const TColor light = bevelOuter_ == Bevel::Raised ? clBtnHighlight : clBtnShadow;
+    const TColor dark = bevelOuter_ == Bevel::Raised ? clBtnShadow : clBtnHighlight;
+    canvas.setBrushColor(light);
+    canvas.fillRect({0, 0, r.right, 1});
+    canvas.fillRect({0, 0, 1, r.bottom});
+    canvas.setBrushColor(dark);
+    canvas.fillRect({0, r.bottom - 1, r.right, r.bottom});
+    canvas.fillRect({r.right - 1, 0, r.right, r.bottom});
 }
 
 }  // namespace penta

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ public:
     void update() override;
     void invalidateRect(const RECT& rect);
     void alignControls();
+    // The part of the client area that aligned children share.
+    virtual RECT alignRect() const { return clientRect(); }
 
     // Sends a message to the window (when it exists).
     LRESULT perform(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -107,13 +110,25 @@ protected:
     void paintTo(HDC dc);
 };
 
+// A panel's bevel: a one-pixel frame that looks raised or lowered.
+enum class Bevel : std::uint8_t { None, Lowered, Raised };
+
 class CustomPanel : public CustomControl {
 public:
     explicit CustomPanel(Component* owner = nullptr);
 
+    // The outer bevel, none by default; a bevel keeps its pixel out of the area the
+    // aligned children fill.
+    Bevel bevelOuter() const { return bevelOuter_; }
+    void setBevelOuter(Bevel value);
+    RECT alignRect() const override;
+
 protected:
-    // Fills the client area with the panel colour.
+    // Fills the client area with the panel colour and draws the bevel.
     void paint(Canvas& canvas) override;
+
+private:
+    Bevel bevelOuter_ = Bevel::None;
 };
 
 }  // namespace penta

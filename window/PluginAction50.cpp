@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "bridge/CustomPluginShare.h"
+#include "common/Edition.h"
 #include "common/GbkText.h"
 #include "framework/Module.h"
 #include "window/PanelTexts.h"
@@ -115,7 +116,8 @@ void TPluginAction50::OpenMoreActions() {
 }
 
 void TPluginAction50::UseAction(int row) {
-    if (row < 0 || row >= Editor->rowCount() || Editor->value(row).empty()) return;
+    if (row < 0 || row >= Editor->rowCount()) return;
+    if (edition::kActionNeedsText && Editor->value(row).empty()) return;
     // The chat sends the action as the file holds it: an edit is kept before it is used.
     if (Modified) Save();
     auto alive = aliveToken();

@@ -34,7 +34,8 @@ public:
     void Save();
     void RestoreDefaults();
     void OpenMoreActions();
-    // Puts the row's action code into the chat input (nothing for an empty action).
+    // Puts the row's action code into the chat input (nothing for an empty action, except
+    // in the earlier edition).
     void UseAction(int row);
 
 protected:

@@ -127,7 +127,9 @@ void TPluginComboBox::SetItems(const std::vector<std::string>& items) {
 void TPluginComboBox::DropDown() { perform(CB_SHOWDROPDOWN, TRUE); }
 
 HBRUSH TPluginComboBox::Brush() {
-    const COLORREF want = colorToRGB(enabled() ? color() : clBtnFace);
+    // The own painting greys a disabled box; a plain combo box keeps its colour.
+    const bool boxColor = enabled() || !penta::edition::kOwnDrawnChatInput;
+    const COLORREF want = colorToRGB(boxColor ? color() : clBtnFace);
     if (!brush_ || brushColor_ != want) {
         if (brush_) DeleteObject(brush_);
         brush_ = CreateSolidBrush(want);
@@ -151,11 +153,15 @@ void TPluginComboBox::PlaceEdit() {
 LRESULT TPluginComboBox::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORSTATIC: {
-        if (!penta::edition::kOwnDrawnChatInput) break;
+        // The box's colour behind the text; the own painting picks a text colour that
+        // reads on it, a plain combo box writes in its font's colour like any control.
         HDC dc = reinterpret_cast<HDC>(wParam);
         HBRUSH brush = Brush();
         SetBkColor(dc, brushColor_);
-        SetTextColor(dc, IsDark(brushColor_) ? RGB(0xF4, 0xF4, 0xF0) : RGB(0, 0, 0));
+        if constexpr (penta::edition::kOwnDrawnChatInput)
+            SetTextColor(dc, IsDark(brushColor_) ? RGB(0xF4, 0xF4, 0xF0) : RGB(0, 0, 0));
+        else
+            SetTextColor(dc, colorToRGB(font().color()));
         return reinterpret_cast<LRESULT>(brush);
     }
     case WM_WINDOWPOSCHANGED: {

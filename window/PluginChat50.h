@@ -3,7 +3,8 @@
 // of the lines the hub hands it, coloured and prefixed by kind, emotion codes shown as
 // pictures, and an input box with its history, the emotion picker and the say, shout
 // and action buttons. TPluginComboBox is its input box: a combo box in the panel's
-// colours whose edit field sits flat inside it.
+// colours whose edit field sits flat inside it (in the earlier edition a plain combo
+// box in its own colour).
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,7 @@
 #include "window/SkinnedPanels.h"
 
 #include "common/CommonFunctions50Win32.h"
+#include "common/Edition.h"
 #include "framework/Form.h"
 
 using namespace penta;
@@ -17,15 +18,18 @@ std::string TSkinnedPluginAdvice::GetSystemInfoText() { return ::GetSystemInfoTe
 TSkinnedPluginDialog::TSkinnedPluginDialog(Component* owner) : TVevevuPanel(owner) { setVisible(false); }
 
 int TSkinnedPluginDialog::ShowModal() {
-    Form* form = parentForm(this);
-    if (!form) return drOK;
+    Form* form = nullptr;
+    if constexpr (edition::kDialogShowsItsForm) {
+        form = parentForm(this);
+        if (!form) return drOK;
+    }
     HWND focus = GetFocus();
-    if (!form->showing()) form->show();
+    if (form && !form->showing()) form->show();
     auto alive = aliveToken();
     const int result = TVevevuPanel::ShowModal();
     if (!*alive) return result;
     SetText("");
-    if (focus && IsWindow(focus) && IsWindowVisible(focus)) SetFocus(focus);
+    if (focus && IsWindow(focus) && (!edition::kDialogFocusBackWhenVisible || IsWindowVisible(focus))) SetFocus(focus);
     return result;
 }
 

@@ -58,8 +58,8 @@ public:
 };
 
 // The dialog contract on a skinned panel: Enter answers 1, Escape 2; a run shows
-// the form that holds the dialog, clears the text afterwards and gives the focus
-// back to the window that had it.
+// the form that holds the dialog (the earlier edition leaves it as it is), clears
+// the text afterwards and gives the focus back to the window that had it.
 class TSkinnedPluginDialog : public TVevevuPanel, public TCustomPluginDialog {
 public:
     explicit TSkinnedPluginDialog(penta::Component* owner = nullptr);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "common/Edition.h"
 #include "controls/GraphicFunctions50.h"
 #include "controls/PixelEffects.h"
 #include "controls/PluginBitmap.h"
@@ -135,6 +136,37 @@ TEST_F(SkinnedPanel, WithoutPicturePaintsWhiteAndKeepsItsShape) {
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     EXPECT_EQ(GetWindowRgn(panel->handle(), region), ERROR);  // never shaped
     DeleteObject(region);
+}
+
+// Aligned children fill the whole panel, or in the earlier edition the area inside
+// the standard panel's one-pixel frame; the skin covers the frame either way.
+TEST_F(SkinnedPanel, AlignedChildrenAndTheFrame) {
+    auto* panel = new TVevevuPanel(host);
+    panel->setParent(host);
+    panel->setBounds(0, 0, 100, 80);
+    auto* top = new CustomPanel(panel);
+    top->setColor(0x00102030);
+    top->setBounds(0, 0, 10, 12);
+    top->setAlign(Align::Top);
+    top->setParent(panel);
+    auto* rest = new CustomPanel(panel);
+    rest->setColor(0x00102030);
+    rest->setAlign(Align::Client);
+    rest->setParent(panel);
+    const int inset = penta::edition::kSkinnedPanelBevel ? 1 : 0;
+    EXPECT_EQ((std::vector<int>{inset, inset, 100 - 2 * inset, 12}),
+              (std::vector<int>{top->left(), top->top(), top->width(), top->height()}));
+    EXPECT_EQ((std::vector<int>{inset, inset + 12, 100 - 2 * inset, 80 - 12 - 2 * inset}),
+              (std::vector<int>{rest->left(), rest->top(), rest->width(), rest->height()}));
+    // A resize aligns them again inside the same frame.
+    panel->setBounds(0, 0, 60, 50);
+    EXPECT_EQ((std::vector<int>{inset, inset + 12, 60 - 2 * inset, 50 - 12 - 2 * inset}),
+              (std::vector<int>{rest->left(), rest->top(), rest->width(), rest->height()}));
+
+    // Without a picture the skin is white over the frame's pixels too.
+    auto shot = captureClient(panel->handle());
+    for (POINT p : {POINT{0, 0}, POINT{59, 49}, POINT{59, 20}, POINT{30, 49}})
+        EXPECT_EQ(pixelAt(*shot, p.x, p.y), inset ? 0xFFFFFFu : 0x302010u) << p.x << "," << p.y;
 }
 
 TEST_F(SkinnedPanel, TitleIsDrawnOnlyWithHeightAndCaption) {

@@ -1,6 +1,7 @@
 // The skinned scroll bars' arithmetic: buttons, track and thumb of a bar, the thumb
 // taken from the scroll position during a drag, colours and glyph points.
 
+#include "common/Edition.h"
 #include "controls/ScrollBarGeometry.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,39 @@ TEST(ScrollBarGeometry, ThumbFollowsTheTrackPosition) {
         if (c.used) {
             EXPECT_EQ(c.start, start) << c.pos << "/" << c.max;
         }
+    }
+}
+
+// The thumb of the image during a drag: placed from the track position with the length
+// the system gives it, or, in the earlier edition, where the system's report has it.
+TEST(ScrollBarGeometry, ThumbOfTheImage) {
+    struct Case {
+        const char* what;
+        BarKind kind;
+        BarState reported;
+        bool withTrack;
+        BarTrack track;
+        int top, bottom;  // from the track position
+    };
+    const Case cases[] = {
+        {"horizontal 200 x 17 at 50 of 0..100", BarKind::Horizontal, {200, 17, 40, 70}, true, {0, 100, 50}, 100, 130},
+        {"vertical 17 x 300 at 3 of 0..10", BarKind::Vertical, {17, 300, 17, 57}, true, {0, 10, 3}, 97, 137},
+        {"no range", BarKind::Vertical, {17, 300, 17, 57}, true, {5, 5, 3}, 17, 57},
+        {"no track position", BarKind::Horizontal, {200, 17, 40, 70}, true, {0, 100, -1}, 40, 70},
+        {"no scroll information", BarKind::Horizontal, {200, 17, 40, 70}, false, {}, 40, 70},
+    };
+    for (const Case& c : cases) {
+        BarState state = c.reported;
+        PlaceThumb(c.kind, state, c.withTrack ? &c.track : nullptr);
+        if (penta::edition::kThumbFromTrackPos) {
+            EXPECT_EQ(c.top, state.ThumbTop) << c.what;
+            EXPECT_EQ(c.bottom, state.ThumbBottom) << c.what;
+        } else {
+            EXPECT_EQ(c.reported.ThumbTop, state.ThumbTop) << c.what;
+            EXPECT_EQ(c.reported.ThumbBottom, state.ThumbBottom) << c.what;
+        }
+        EXPECT_EQ(c.reported.Width, state.Width) << c.what;
+        EXPECT_EQ(c.reported.Height, state.Height) << c.what;
     }
 }
 

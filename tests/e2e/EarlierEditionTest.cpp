@@ -1,6 +1,7 @@
 // The earlier edition of the plug-in as a hall sees it through COM: its version block
 // and registration, the host positions it calls, its 100-byte user records, the mouse
-// press offset of its board and the absence of background music.
+// press offset of its board, the absence of background music and the frame of its
+// skinned panels.
 
 #include "tests/e2e/TableDriver.h"
 
@@ -242,4 +243,21 @@ TEST(EarlierEdition, OwnLineIsSubmittedToTheHostBeforeItIsSent) {
         else
             EXPECT_TRUE(chat.empty()) << c.what;
     }
+}
+
+// The skinned panels keep the standard panel's one-pixel frame: the user list's view,
+// aligned to the whole panel, sits one pixel inside it on every side.
+TEST(EarlierEdition, UserListViewSitsInsideThePanelsFrame) {
+    GameTable t;
+    HWND view = FindDescendant(t.table.window, L"SysListView32");
+    ASSERT_TRUE(view);
+    HWND panel = GetParent(view);
+    ASSERT_NE(t.table.window, panel);
+    RECT outer, inner;
+    GetWindowRect(panel, &outer);
+    GetWindowRect(view, &inner);
+    EXPECT_EQ(outer.left + 1, inner.left);
+    EXPECT_EQ(outer.top + 1, inner.top);
+    EXPECT_EQ(outer.right - 1, inner.right);
+    EXPECT_EQ(outer.bottom - 1, inner.bottom);
 }

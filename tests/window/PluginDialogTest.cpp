@@ -8,7 +8,9 @@
 #include <functional>
 #include <thread>
 
+#include "common/Edition.h"
 #include "common/GbkText.h"
+#include "framework/EditControls.h"
 #include "framework/Form.h"
 #include "framework/Timer.h"
 #include "tests/controls/SkinPictures.h"
@@ -262,11 +264,62 @@ TEST_F(DialogFixture, ARunningDialogRefusesASecondRun) {
     EXPECT_EQ(second, drTimeout);
 }
 
-TEST(Dialog, WithoutAFormAnswersOneAtOnce) {
+// Without a form the dialog answers 1 at once; the earlier edition does not look for
+// the form and, with no window to show, has no answer (0), also at once.
+TEST(Dialog, WithoutAFormAnswersAtOnce) {
     TPluginDialog50 dialog;
     dialog.SetLifeCount(30);
-    EXPECT_EQ(dialog.ShowModal(), drOK);
+    dialog.SetText("x");
+    EXPECT_EQ(dialog.ShowModal(), penta::edition::kDialogShowsItsForm ? drOK : drTimeout);
     EXPECT_FALSE(dialog.visible());
+    EXPECT_FALSE(dialog.InModal());
+}
+
+// A hidden form is shown for the run; the earlier edition leaves it hidden.
+TEST_F(DialogFixture, HiddenFormIsShownForTheRun) {
+    Form& form = penta::test::sharedForm();
+    form.hide();
+    pump();
+    ASSERT_FALSE(IsWindowVisible(form.handle()));
+    bool shownDuringRun = false;
+    const int result = run(0, 30, [&] {
+        shownDuringRun = IsWindowVisible(form.handle()) != FALSE;
+        key(VK_RETURN);
+    });
+    const bool shownAfter = IsWindowVisible(form.handle()) != FALSE;
+    form.show();
+    pump();
+    EXPECT_EQ(result, drOK);
+    EXPECT_EQ(shownDuringRun, penta::edition::kDialogShowsItsForm);
+    EXPECT_EQ(shownAfter, penta::edition::kDialogShowsItsForm);
+}
+
+// The focus goes back to the window that had it while that window is visible; the
+// earlier edition gives it back also to a window hidden during the run.
+TEST_F(DialogFixture, FocusGoesBackToTheWindowThatHadIt) {
+    auto* memo = new Memo(host);
+    memo->setParent(host);
+    memo->setBounds(0, 0, 50, 20);
+    struct Case {
+        const char* what;
+        bool hide;
+        bool back;
+    };
+    const Case cases[] = {
+        {"visible", false, true},
+        {"hidden during the run", true, !penta::edition::kDialogFocusBackWhenVisible},
+    };
+    for (const Case& c : cases) {
+        memo->show();
+        memo->setFocus();
+        ASSERT_EQ(GetFocus(), memo->handle()) << c.what;
+        EXPECT_EQ(run(1, 30, [&] {
+            EXPECT_NE(GetFocus(), memo->handle()) << c.what;  // the dialog took it
+            if (c.hide) memo->hide();
+            key(VK_RETURN);
+        }), drOK) << c.what;
+        EXPECT_EQ(GetFocus() == memo->handle(), c.back) << c.what;
+    }
 }
 
 TEST_F(DialogFixture, RunsLeaveNoHandlesBehind) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bridge/Packets.h"
+#include "common/Edition.h"
 #include "common/GbkText.h"
 #include "framework/Module.h"
 #include "tests/bridge/HubFakes.h"
@@ -236,11 +237,18 @@ TEST_F(PanelsFixture, DoubleClickPutsTheActionCodeIntoTheChatInput) {
     t->hub.ShowActionEditor();
     const HWND grid = action->Editor->handle();
     t->log.lines.clear();
-    // An empty action does nothing.
+    // An empty action does nothing; the earlier edition uses its code all the same.
     SendMessageW(grid, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(100, 1 * 19 + 9));
     pump();
-    EXPECT_EQ(0u, t->log.count("chat.InsertInputText"));
-    EXPECT_TRUE(action->visible());
+    if (penta::edition::kActionNeedsText) {
+        EXPECT_EQ(0u, t->log.count("chat.InsertInputText"));
+        EXPECT_TRUE(action->visible());
+    } else {
+        EXPECT_EQ(1u, t->log.count("chat.InsertInputText"));
+        EXPECT_TRUE(t->log.has("chat.InsertInputText &2 "));
+        EXPECT_FALSE(action->visible());
+        t->hub.ShowActionEditor();
+    }
     // Row 5, on the grid and in its editor once it is the current row.
     SendMessageW(grid, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(100, 4 * 19 + 9));
     pump();
