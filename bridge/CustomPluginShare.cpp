@@ -4,6 +4,7 @@
 #include "bridge/CustomPluginShare.h"
 
 #include "bridge/HubText.h"
+#include "bridge/UserMenu.h"
 #include "common/MD5.h"
 #include "common/StringFunctions50.h"
 #include "game/CustomPluginClient.h"
@@ -47,10 +48,7 @@ template <typename T> void Link(T*& slot, T* value, TCustomPluginShare* hub) {
 } // namespace
 
 TCustomPluginShare::TCustomPluginShare(IPluginPlatform& platform) : Platform_(platform) {
-    static const char* const kMenuCaptions[13] = {
-        "用户名", "昵称", "游戏豆", "-", "局数", "逃跑", "积分", "-",
-        "请他(她)离开", "成为VIP会员", "进入他(她)的空间", "-", "屏蔽该玩家信息"};
-    for (int i = 0; i < 13; ++i) UserMenu_[i].Caption = kMenuCaptions[i];
+    UserMenu_ = usermenu::InitialUserMenu();
     ClassIDText_ = BracedUpper(platform.ModuleVersionString("Comments"));
     GameName_ = platform.ModuleVersionString("ProductName");
     GameCode_ = platform.ModuleVersionString("InternalName");
@@ -271,7 +269,7 @@ bool TCustomPluginShare::NamesHidden() { return !PluginUser_ || PluginUser_->Hid
 
 void TCustomPluginShare::SetChatMode(bool Flag) {
     if (PluginChat_) PluginChat_->SetChatForbidden(Flag);
-    UserMenu_[1].Visible = !Flag;
+    UserMenu_[usermenu::kNickNameItem].Visible = !Flag;
 }
 
 void TCustomPluginShare::SetUserPanelMode(bool Flag) {

@@ -296,6 +296,10 @@ private:
     std::string ExpandAction(const std::string& Text, bool& expanded);
     std::string AnnounceName(const STRU_PLUGIN_USERINFO& Rec);
     std::string FilteredNickName(const STRU_PLUGIN_USERINFO& Rec);
+    // Captions and switches of the user menu for the user of this record.
+    void FillUserMenu(const STRU_PLUGIN_USERINFO& Rec);
+    // The user a spectator watches (the one seated on its seat); empty for a player.
+    std::string WatchedName(const STRU_PLUGIN_USERINFO& Rec);
     // Whether an own chat line or broadcast may be sent: always in the current edition;
     // in the earlier one not while muted, and only when the host's check allows it
     // (a refusal is shown as a notice).

@@ -49,6 +49,19 @@ public:
         (void)allowed;
         return 0;
     }
+    // Position 13 of the earlier edition: the user menu's name line asks the host to show
+    // that user. A host without it does nothing.
+    virtual std::int32_t ShowUserInfo(std::int64_t tableKey, std::int64_t userID) {
+        (void)tableKey;
+        (void)userID;
+        return 0;
+    }
+    // Position 16 of the earlier edition: the user menu's "加为好友" (add the user as a friend).
+    virtual std::int32_t AddFriend(std::int64_t tableKey, std::int64_t userID) {
+        (void)tableKey;
+        (void)userID;
+        return 0;
+    }
     // Position 9: the host's invite function.
     virtual std::int32_t Invite(std::int64_t tableKey, std::int64_t arg) = 0;
     // Position 12: the last call for an open table.

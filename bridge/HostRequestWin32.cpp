@@ -48,6 +48,14 @@ std::int32_t HostRequestWin32::PluginClosed(std::int64_t tableKey) {
     return host_->PluginClosed(tableKey);
 }
 
+std::int32_t HostRequestWin32::ShowUserInfo(std::int64_t tableKey, std::int64_t userID) {
+    return host_->ShowUserInfo(tableKey, userID);
+}
+
+std::int32_t HostRequestWin32::AddFriend(std::int64_t tableKey, std::int64_t userID) {
+    return host_->AddFriend(tableKey, userID);
+}
+
 std::int32_t HostRequestWin32::GetHostDirectory(std::int64_t tableKey, char* path) {
     char* answer = path;
     HRESULT hr = host_->GetHostDirectory(tableKey, &answer);

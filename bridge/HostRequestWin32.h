@@ -23,6 +23,8 @@ public:
     std::int32_t SubmitText(std::int64_t tableKey, const char* text, std::uint8_t& allowed) override;
     std::int32_t Invite(std::int64_t tableKey, std::int64_t arg) override;
     std::int32_t PluginClosed(std::int64_t tableKey) override;
+    std::int32_t ShowUserInfo(std::int64_t tableKey, std::int64_t userID) override;
+    std::int32_t AddFriend(std::int64_t tableKey, std::int64_t userID) override;
     std::int32_t GetHostDirectory(std::int64_t tableKey, char* path) override;
     std::int32_t GetImageList(std::int64_t tableKey, void*& images) override;
     std::int32_t SendPacket(std::int64_t tableKey, std::int64_t targetID, std::int32_t len,

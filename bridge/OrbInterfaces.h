@@ -27,6 +27,7 @@ inline constexpr GUID IID_IOrbOpenInterfaceReq = {
 // The host's request interface, implemented by the host and handed to the plug-in
 // with SetHostInterface. TableKey is the key the host passed to OpenTable. The two
 // editions differ in position 6 only; the chain below keeps every position in place.
+// Positions 13 and 16 serve the earlier edition's user menu.
 struct IOrbHostHead : public IUnknown {
     // 1: called once when the interface is handed over.
     virtual HRESULT STDMETHODCALLTYPE GetHostParam(std::int32_t* Value) = 0;
@@ -65,16 +66,19 @@ template <typename Six> struct IOrbHostTail : public Six {
     virtual HRESULT STDMETHODCALLTYPE Reserved11(std::int64_t TableKey, std::int32_t Arg) = 0;
     // 12: the last call for an open table.
     virtual HRESULT STDMETHODCALLTYPE PluginClosed(std::int64_t TableKey) = 0;
-    // 13: not used by the plug-in.
-    virtual HRESULT STDMETHODCALLTYPE Reserved13(std::int64_t TableKey, std::int32_t Arg) = 0;
+    // 13: the earlier edition's user menu asks the host to show the user UserID (the
+    // current edition never calls it).
+    virtual HRESULT STDMETHODCALLTYPE ShowUserInfo(std::int64_t TableKey, std::int64_t UserID) = 0;
     // 14: *Path points to a zero-filled 260-byte buffer that receives the host's
     // directory as a zero-terminated text.
     virtual HRESULT STDMETHODCALLTYPE GetHostDirectory(std::int64_t TableKey, char** Path) = 0;
     // 15: the host's image list of user icons (an HIMAGELIST), valid until the table
     // closes; the plug-in never frees it.
     virtual HRESULT STDMETHODCALLTYPE GetImageList(std::int64_t TableKey, void** Images) = 0;
-    // 16-18: not used by the plug-in.
-    virtual HRESULT STDMETHODCALLTYPE Reserved16(std::int64_t TableKey, std::int32_t Arg) = 0;
+    // 16: the earlier edition's user menu adds the user UserID as a friend (the current
+    // edition never calls it).
+    virtual HRESULT STDMETHODCALLTYPE AddFriend(std::int64_t TableKey, std::int64_t UserID) = 0;
+    // 17-18: not used by the plug-in.
     virtual HRESULT STDMETHODCALLTYPE Reserved17(std::int64_t TableKey, std::int32_t Arg) = 0;
     virtual HRESULT STDMETHODCALLTYPE Reserved18(std::int64_t TableKey, std::int32_t Arg) = 0;
     // 19: deliver Len bytes to the game server; TargetID 0 is the whole table.

@@ -94,6 +94,7 @@ STRU_PLUGIN_USERINFO UserInfoFromRecord100(const STRU_PLUGIN_USERINFO100& rec) {
     std::memcpy(u.NickName, rec.NickName, sizeof u.NickName);
     std::memcpy(u.UserName, rec.NickName, sizeof u.UserName);
     u.FaceNo = rec.FaceNo;
+    u.NetInterval = rec.NetInterval;
     u.Score = rec.Score;
     u.Seat = rec.Seat;
     u.Seated = rec.Seated;
@@ -111,6 +112,7 @@ STRU_PLUGIN_USERINFO100 Record100FromUserInfo(const STRU_PLUGIN_USERINFO& u) {
     r.UserID = u.UserID;
     std::memcpy(r.NickName, u.NickName, sizeof r.NickName);
     r.FaceNo = static_cast<std::uint16_t>(u.FaceNo);
+    r.NetInterval = u.NetInterval;
     r.Score = u.Score;
     r.Seat = u.Seat;
     r.Seated = u.Seated;

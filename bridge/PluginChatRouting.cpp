@@ -4,6 +4,7 @@
 #include "bridge/CustomPluginShare.h"
 
 #include "bridge/HubText.h"
+#include "bridge/UserMenu.h"
 #include "common/StringFunctions50.h"
 #include "game/CustomPluginClient.h"
 #include "window/PanelBases.h"
@@ -18,8 +19,6 @@ namespace {
 constexpr std::size_t kChatLineLimit = 200;
 constexpr std::size_t kShoutCharacterLimit = 80;
 constexpr std::int64_t kShoutInterval = 5000;
-constexpr const char* kBlockMark = "◆";
-constexpr const char* kBlockCaption = "屏蔽该玩家信息";
 constexpr const char* kRefusedWordsNotice = "非法词汇,请重新输入!";
 constexpr const char* kMutedNotice = "您已被管理员禁言";
 constexpr const char* kAdminNotMutable = "不可禁言管理员";
@@ -252,9 +251,10 @@ void TCustomPluginShare::ToggleBlock() {
         ShowNotice(false, "不可屏蔽管理员的聊天信息");
         return;
     }
-    std::string& caption = UserMenu_[12].Caption;
-    caption = caption.starts_with(kBlockMark) ? std::string(kBlockCaption) : std::string(kBlockMark) + kBlockCaption;
-    bool blocked = caption.starts_with(kBlockMark);
+    std::string& caption = UserMenu_[usermenu::kBlockItem].Caption;
+    const std::string mark = usermenu::kSwitchMark;
+    caption = caption.starts_with(mark) ? std::string(usermenu::kBlockCaption) : mark + usermenu::kBlockCaption;
+    bool blocked = caption.starts_with(mark);
     BlockTable_[BlockSlot(target)] = blocked ? target : 0;
     std::string name = GetDisplayName(target);
     ShowNotice(false, blocked ? Format("您已屏蔽玩家\"%s\"的信息", {name}) : Format("您已恢复显示玩家\"%s\"的信息", {name}));

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace penta {
 
@@ -46,13 +47,23 @@ public:
     virtual std::string Caption() = 0;
 };
 
-// The user context menu as the hub fills it before it pops up.
+// The user context menu as the hub fills it before it pops up. An item is reported
+// by its position in the menu, also when it sits in a submenu.
 struct TUserMenuItem {
-    std::string Caption;
+    std::string Caption; // "-" makes a separator line
     bool Visible = true;
     bool Enabled = true;
+    int Parent = -1;     // position of the item whose submenu holds this one; -1 at the top
 };
 using TUserMenu = std::array<TUserMenuItem, edition::kUserMenuItems>;
+
+// Positions of the items directly under parent (-1: the top level), in menu order.
+inline std::vector<int> UserMenuChildren(const TUserMenu& items, int parent) {
+    std::vector<int> children;
+    for (int i = 0; i < int(items.size()); ++i)
+        if (items[std::size_t(i)].Parent == parent) children.push_back(i);
+    return children;
+}
 
 class IPluginPlatform {
 public:

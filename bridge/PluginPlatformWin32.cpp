@@ -193,31 +193,57 @@ void PluginPlatformWin32::FlashOwnerIfInactive() {
     if (owner_ && !IsFocusInside(owner_)) FlashWindow(owner_, TRUE);
 }
 
-void PluginPlatformWin32::PopupUserMenu(const TUserMenu& items) {
-    if (!owner_) return;
-    if (menuRunner_) {
-        const int chosen = menuRunner_(items);
-        if (chosen >= 0 && onUserMenu_) onUserMenu_(chosen);
-        return;
-    }
+namespace {
+
+// A plain system menu of the user menu's items under parent, with their submenus;
+// an item's command is its position + 1.
+HMENU PlainUserMenu(const TUserMenu& items, int parent) {
     HMENU menu = CreatePopupMenu();
-    if (!menu) return;
-    for (int i = 0; i < int(items.size()); ++i) {
-        const TUserMenuItem& item = items[i];
+    if (!menu) return nullptr;
+    for (int i : UserMenuChildren(items, parent)) {
+        const TUserMenuItem& item = items[std::size_t(i)];
         if (!item.Visible) continue;
         if (item.Caption == "-") {
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
             continue;
         }
         UINT flags = MF_STRING | (item.Enabled ? 0 : MF_GRAYED);
-        AppendMenuW(menu, flags, static_cast<UINT_PTR>(i + 1), WideFromGbk(item.Caption).c_str());
+        UINT_PTR id = static_cast<UINT_PTR>(i + 1);
+        if (!UserMenuChildren(items, i).empty()) {
+            HMENU sub = PlainUserMenu(items, i);
+            if (!sub) continue;
+            flags |= MF_POPUP;
+            id = reinterpret_cast<UINT_PTR>(sub);
+        }
+        AppendMenuW(menu, flags, id, WideFromGbk(item.Caption).c_str());
     }
-    POINT at = {};
-    GetCursorPos(&at);
-    SetForegroundWindow(owner_);
-    int command = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, owner_, nullptr);
-    DestroyMenu(menu);
-    if (command > 0 && onUserMenu_) onUserMenu_(command - 1);
+    return menu;
+}
+
+} // namespace
+
+void PluginPlatformWin32::PopupUserMenu(const TUserMenu& items) {
+    if (!owner_) return;
+    int chosen = -1;
+    if (menuRunner_) {
+        chosen = menuRunner_(items);
+    } else {
+        HMENU menu = PlainUserMenu(items, -1);
+        if (!menu) return;
+        POINT at = {};
+        GetCursorPos(&at);
+        SetForegroundWindow(owner_);
+        int command = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, owner_, nullptr);
+        DestroyMenu(menu); // and its submenus
+        chosen = command - 1;
+    }
+    if (chosen < 0 || !onUserMenu_) return;
+    // The command runs inside a mouse message of the window: an error (a host request
+    // that failed) ends the command and must not unwind through the system's frames.
+    try {
+        onUserMenu_(chosen);
+    } catch (const std::exception&) {
+    }
 }
 
 } // namespace penta

@@ -18,7 +18,10 @@ struct STRU_PLUGIN_USERINFO {
     std::int64_t UserID;
     char UserName[20];
     char NickName[20];
-    std::uint8_t Reserved1[29];
+    // The network response interval of the earlier edition's 100-byte record (its user
+    // menu shows it); the current edition's record has nothing the plug-in reads here.
+    std::int32_t NetInterval;
+    std::uint8_t Reserved1[25];
     std::int32_t IconIndex;
     std::int32_t FaceNo;
     std::uint8_t Reserved2[12];
@@ -101,6 +104,7 @@ struct TTableParams {
 static_assert(sizeof(STRU_PLUGIN_USERINFO) == 198);
 static_assert(offsetof(STRU_PLUGIN_USERINFO, UserID) == 2);
 static_assert(offsetof(STRU_PLUGIN_USERINFO, NickName) == 30);
+static_assert(offsetof(STRU_PLUGIN_USERINFO, NetInterval) == 50);
 static_assert(offsetof(STRU_PLUGIN_USERINFO, IconIndex) == 79);
 static_assert(offsetof(STRU_PLUGIN_USERINFO, FaceNo) == 83);
 static_assert(offsetof(STRU_PLUGIN_USERINFO, Money) == 99);

@@ -1,5 +1,5 @@
 // The hub's users and seats: user list, arrivals, departures, seat changes,
-// rights and status, display names and the user menu.
+// rights and status and display names.
 
 #include "bridge/CustomPluginShare.h"
 
@@ -9,7 +9,6 @@
 #include "window/PanelBases.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 using namespace penta;
@@ -20,12 +19,6 @@ namespace {
 std::string Printable(std::string_view text) { return FilterChars(text, ByteRange(32, 255)); }
 
 std::string Decimal(std::int64_t v) { return std::to_string(v); }
-
-std::string Fixed2(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
-}
 
 } // namespace
 
@@ -218,54 +211,4 @@ void TCustomPluginShare::UpdateUser(const std::string& Name, std::uint16_t Value
     std::size_t n = std::min<std::size_t>(Name.size(), sizeof rec->NickName);
     std::memcpy(rec->NickName, Name.data(), n);
     if (n < sizeof rec->NickName) rec->NickName[n] = 0;
-}
-
-void TCustomPluginShare::PopupUserMenu(std::int64_t UserID) {
-    if (!PluginClient_ || !AllowPopup_) return;
-    const STRU_PLUGIN_USERINFO* rec = FindUser(UserID);
-    if (!rec || (NamesHidden() && UserID != MyUserID_)) return;
-    bool own = UserID == MyUserID_;
-    MenuUserID_ = UserID;
-    auto& m = UserMenu_;
-    std::string id = Decimal(UserID);
-    m[0].Caption = rec->VipLevel
-        ? Format("%s[%s]，VIP(%s)", {FieldText(rec->UserName), id, Decimal(rec->VipLevel)})
-        : Format("%s[%s]，普通用户", {FieldText(rec->UserName), id});
-    m[1].Caption = "昵称：" + FieldText(rec->NickName);
-    m[2].Caption = own ? Format("%s：%s  %s：%s", {GetMoneyName(), Decimal(rec->Money), GetMoney2Name(), Decimal(rec->Money2)})
-                       : Format("%s：%s", {GetMoneyName(), Decimal(rec->Money)});
-    m[4].Caption = Format("胜：%s  负：%s  平：%s  局数：%s",
-                          {Decimal(rec->Wins), Decimal(rec->Losses), Decimal(rec->Draws), Decimal(TotalGames(*rec))});
-    m[5].Caption = Format("胜率：%s%  逃跑率：%s%  断线率：%s%",
-                          {Fixed2(WinRate(*rec)), Fixed2(EscapeRate(*rec)), Fixed2(DropRate(*rec))});
-    m[6].Caption = Format("游戏等级：%s  %s：%s", {GetLevelName(rec->Money, rec->Score), GetScoreName(), Decimal(rec->Score)});
-    m[8].Caption = "请他(她)离开";
-    m[9].Caption = "成为VIP会员";
-    m[10].Caption = own ? "进入我的空间" : "进入他(她)的空间";
-    m[12].Caption = IsBlocked(UserID) ? "◆屏蔽该玩家信息" : "屏蔽该玩家信息";
-    m[8].Enabled = !GameRunning_;
-#if PENTA_EARLIER
-    m[8].Visible = m[9].Visible = m[10].Visible = false;
-#else
-    m[8].Visible = !own && PluginClient_->AllowAskLeave();
-#endif
-    m[11].Visible = m[12].Visible = !own;
-    if constexpr (edition::kMuteCommand) {
-        m.back().Caption = IDInList(MutedIDs_, UserID) ? "◆禁言此玩家" : "禁言此玩家";
-        m.back().Visible = !own && MyRight_ > 0;
-    }
-    Platform_.PopupUserMenu(UserMenu_);
-}
-
-void TCustomPluginShare::UserMenuClick(int Item) {
-    switch (Item) {
-#if !PENTA_EARLIER
-    case 8: SendAskLeave(MenuUserID_); break;
-    case 9: SendBecomeVip(); break;
-    case 10: SendVisitSpace(MenuUserID_); break;
-#endif
-    case 12: ToggleBlock(); break;
-    case 13: MuteMenuUser(); break;
-    default: break;
-    }
 }

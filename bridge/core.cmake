@@ -10,4 +10,6 @@ target_sources(penta_core PRIVATE
   PluginRecords.h
   PluginResults.cpp
   PluginShare50.h
-  PluginUsers.cpp)
+  PluginUserMenu.cpp
+  PluginUsers.cpp
+  UserMenu.h)

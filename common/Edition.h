@@ -33,8 +33,9 @@ inline constexpr bool kSubmitOwnChat = kEarlier;
 // The user menu carries the administrator's mute command; the own chat is refused
 // while the own ID is in the mute list.
 inline constexpr bool kMuteCommand = kEarlier;
-// Items of the hub's user menu: the earlier edition adds the mute command.
-inline constexpr std::size_t kUserMenuItems = kEarlier ? 14 : 13;
+// Items of the hub's user menu: the earlier edition's own menu has 17 (with the two
+// kick kinds in a submenu and the mute command), the current one 13.
+inline constexpr std::size_t kUserMenuItems = kEarlier ? 17 : 13;
 // The chat input paints its own colours and places its edit field flat inside; the
 // earlier edition's input is a plain combo box.
 inline constexpr bool kOwnDrawnChatInput = !kEarlier;
@@ -56,6 +57,12 @@ inline constexpr bool kMusic = !kEarlier;
 inline constexpr bool kPressHasOwnShift = kEarlier;
 inline constexpr int kPressShiftX = 0;
 inline constexpr int kPressShiftY = -15;
+// The user menu is the earlier edition's: name line, action, money, level and game
+// lines, rates, watched user, network interval, add friend, kicks, expel vote, block
+// and mute; or the current edition's with the account line and the space and VIP items.
+inline constexpr bool kEarlierUserMenu = kEarlier;
+// Width of the user list's level column (tag 2) in the table window.
+inline constexpr int kLevelColumnWidth = kEarlier ? 40 : 50;
 
 // The board has a second background picture per layout (background type 1), chosen
 // with "Option"/"BackGroundType".

@@ -297,7 +297,7 @@ void TFormPluginClient::FormCreate() {
     PluginUser501->HideColumn(ucUserID);
     PluginUser501->HideColumn(ucMoney2);
     PluginUser501->SetColumnWidth(ucNick, 48);
-    PluginUser501->SetColumnWidth(ucLevel, 50);
+    PluginUser501->SetColumnWidth(ucLevel, edition::kLevelColumnWidth);
     PluginUser501->SetColumnWidth(ucMoney, 48);
     PluginUser501->SetColumnWidth(ucScore, 48);
     PluginUser501->SetColumnCaption(ucNick, "昵称");
@@ -466,20 +466,32 @@ void TFormPluginClient::CreateUserList() {
     PluginShare501->SetPluginUser(PluginUser501);
 }
 
-int TFormPluginClient::PopupUserMenu(const TUserMenu& items) {
-    if (!VevevuMenu1) return -1;
+namespace {
+
+// The entries of the user menu's items under parent (-1: the top level), with their
+// submenus; an entry's command is its item's position + 1.
+std::vector<TMenuEntry> UserMenuEntries(const TUserMenu& items, int parent) {
     std::vector<TMenuEntry> entries;
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    for (int i : UserMenuChildren(items, parent)) {
+        const TUserMenuItem& item = items[static_cast<std::size_t>(i)];
         TMenuEntry entry;
-        entry.Caption = items[i].Caption;
-        entry.Command = static_cast<int>(i) + 1;
-        entry.Visible = items[i].Visible;
-        entry.Enabled = items[i].Enabled;
+        entry.Caption = item.Caption;
+        entry.Command = i + 1;
+        entry.Visible = item.Visible;
+        entry.Enabled = item.Enabled;
+        entry.Items = UserMenuEntries(items, i);
         entries.push_back(std::move(entry));
     }
+    return entries;
+}
+
+}  // namespace
+
+int TFormPluginClient::PopupUserMenu(const TUserMenu& items) {
+    if (!VevevuMenu1) return -1;
     POINT at{};
     GetCursorPos(&at);
-    return VevevuMenu1->Popup(entries, at) - 1;
+    return VevevuMenu1->Popup(UserMenuEntries(items, -1), at) - 1;
 }
 
 // ---- Title band, minimise, maximise, restore, close -------------------------------------

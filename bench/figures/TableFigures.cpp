@@ -112,10 +112,10 @@ public:
     HRESULT STDMETHODCALLTYPE Reserved10(std::int64_t k, std::int32_t a) override { return inner_.Reserved10(k, a); }
     HRESULT STDMETHODCALLTYPE Reserved11(std::int64_t k, std::int32_t a) override { return inner_.Reserved11(k, a); }
     HRESULT STDMETHODCALLTYPE PluginClosed(std::int64_t k) override { return inner_.PluginClosed(k); }
-    HRESULT STDMETHODCALLTYPE Reserved13(std::int64_t k, std::int32_t a) override { return inner_.Reserved13(k, a); }
+    HRESULT STDMETHODCALLTYPE ShowUserInfo(std::int64_t k, std::int64_t u) override { return inner_.ShowUserInfo(k, u); }
     HRESULT STDMETHODCALLTYPE GetHostDirectory(std::int64_t k, char** p) override { return inner_.GetHostDirectory(k, p); }
     HRESULT STDMETHODCALLTYPE GetImageList(std::int64_t k, void** i) override { return inner_.GetImageList(k, i); }
-    HRESULT STDMETHODCALLTYPE Reserved16(std::int64_t k, std::int32_t a) override { return inner_.Reserved16(k, a); }
+    HRESULT STDMETHODCALLTYPE AddFriend(std::int64_t k, std::int64_t u) override { return inner_.AddFriend(k, u); }
     HRESULT STDMETHODCALLTYPE Reserved17(std::int64_t k, std::int32_t a) override { return inner_.Reserved17(k, a); }
     HRESULT STDMETHODCALLTYPE Reserved18(std::int64_t k, std::int32_t a) override { return inner_.Reserved18(k, a); }
     HRESULT STDMETHODCALLTYPE SendPacket(std::int64_t k, std::int64_t t, std::int32_t n, const void* d) override {

@@ -81,6 +81,14 @@ public:
         log_.add("host.PluginClosed " + std::to_string(key));
         return status("PluginClosed");
     }
+    std::int32_t ShowUserInfo(std::int64_t key, std::int64_t user) override {
+        log_.add("host.ShowUserInfo " + std::to_string(key) + " " + std::to_string(user));
+        return status("ShowUserInfo");
+    }
+    std::int32_t AddFriend(std::int64_t key, std::int64_t user) override {
+        log_.add("host.AddFriend " + std::to_string(key) + " " + std::to_string(user));
+        return status("AddFriend");
+    }
     std::int32_t GetHostDirectory(std::int64_t, char* path) override {
         log_.add("host.GetHostDirectory");
         std::memcpy(path, hostDirectory.data(), std::min<std::size_t>(hostDirectory.size(), penta::kHostDirectorySize));
@@ -289,7 +297,11 @@ public:
         if (log_.on) lines.emplace_back(Text, From);
         log_.add("chat.AddChatText " + std::to_string(From));
     }
-    void InsertInputText(const std::string& Text, bool Insert) override { log_.add("chat.InsertInputText " + Text); }
+    std::vector<std::pair<std::string, bool>> inserted; // text, and whether at the caret
+    void InsertInputText(const std::string& Text, bool Insert) override {
+        inserted.emplace_back(Text, Insert);
+        log_.add("chat.InsertInputText " + Text);
+    }
 
 private:
     Log& log_;

@@ -1,13 +1,17 @@
 // The earlier edition of the plug-in as a hall sees it through COM: its version block
 // and registration, the host positions it calls, its 100-byte user records, the mouse
-// press offset of its board, the absence of background music and the frame of its
-// skinned panels.
+// press offset of its board, the absence of background music, the frame of its skinned
+// panels, and its user menu.
 
+#include "tests/e2e/MenuDriver.h"
 #include "tests/e2e/TableDriver.h"
 
+#include <commctrl.h>
+#include <richedit.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -260,4 +264,139 @@ TEST(EarlierEdition, UserListViewSitsInsideThePanelsFrame) {
     EXPECT_EQ(outer.top + 1, inner.top);
     EXPECT_EQ(outer.right - 1, inner.right);
     EXPECT_EQ(outer.bottom - 1, inner.bottom);
+}
+
+namespace {
+
+template <std::size_t N> void Name(std::uint8_t (&field)[N], const std::string& text) {
+    field[0] = static_cast<std::uint8_t>(text.size());
+    std::memcpy(field + 1, text.data(), text.size());
+}
+
+// The table of GameTable with the opponent's record as the server lists it (100 bytes,
+// with its network interval), the own user an administrator of the given level, the
+// room's money and score names, and the user list's second row (the opponent) selected.
+struct MenuTable : GameTable {
+    HWND view = nullptr;
+    explicit MenuTable(std::uint8_t right) {
+        STRU_PLUGIN_USERINFO opponent = packets::User(kTableOpponent, "opponent", 1, true);
+        opponent.NetInterval = 42;
+        opponent.Wins = 3;
+        opponent.Losses = 1;
+        Receive(packets::UserLeave(kTableOpponent));
+        Receive(packets::UserEnter(opponent));
+        Receive(packets::UserRight(kTableMe, right));
+        TTableParams params{};
+        Name(params.MoneyName, "游戏豆");
+        Name(params.Money2Name, "Kelvar币");
+        Name(params.ScoreName, "积分");
+        Receive(TableMessage(9, 17, packets::TableParamsRecord(params, {})));
+        view = FindDescendant(table.window, L"SysListView32");
+        BringToFront();
+        PumpMessages(50);
+        LVITEMW item{};
+        item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(view, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&item));
+    }
+    // Opens the user menu on the opponent's row; the driver reads it and presses its keys.
+    void OpenMenu(MenuDriver& driver) {
+        RECT r{LVIR_BOUNDS, 0, 0, 0};
+        SendMessageW(view, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r));
+        POINT p{r.left + 20, (r.top + r.bottom) / 2};
+        POINT screen = p;
+        ClientToScreen(view, &screen);
+        SetCursorPos(screen.x, screen.y);
+        SendMessageW(view, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(p.x, p.y));
+        SendMessageW(view, WM_RBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+        PumpMessages(50);
+        driver.Join();
+    }
+    // The chat view's whole text.
+    std::wstring ChatText() const {
+        HWND chat = FindDescendant(table.window, L"RichEdit20A");
+        if (!chat) return {};
+        GETTEXTLENGTHEX len{GTL_NUMCHARS | GTL_PRECISE, 1200};
+        const LRESULT n = SendMessageW(chat, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&len), 0);
+        std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
+        GETTEXTEX get{};
+        get.cb = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+        get.codepage = 1200;
+        text.resize(static_cast<std::size_t>(
+            SendMessageW(chat, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(text.data()))));
+        return text;
+    }
+};
+
+} // namespace
+
+// An administrator's menu on another player: the edition's own lines and commands,
+// the network interval from the 100-byte record, the kicks in a submenu.
+TEST(EarlierEdition, UserMenuShowsTheEditionsItems) {
+    MenuTable t(1);
+    ASSERT_TRUE(t.view);
+    // The level column (the second one shown) is 40 pixels wide.
+    EXPECT_EQ(40, static_cast<int>(SendMessageW(t.view, LVM_GETCOLUMNWIDTH, 1, 0)));
+    MenuDriver driver({VK_ESCAPE});
+    t.OpenMenu(driver);
+    ASSERT_TRUE(driver.seen);
+    const std::vector<std::string> expected = {
+        "opponent[2002]", "做动作", "游戏豆:0 Kelvar币:****", "等级: 积分:0", "胜:3 负:1 平:0", "-", "胜率: 75.00",
+        "逃跑率: 0.00", "旁观对象: ", "网络响应时间间隔: 42", "加为好友", "踢出用户", "发起驱逐", "屏蔽该玩家信息",
+        "禁言此玩家"};
+    EXPECT_EQ(expected, Captions(driver.items));
+    // A level-1 administrator may kick for 24 hours, not for good.
+    ASSERT_EQ(expected.size(), driver.items.size());
+    EXPECT_EQ(std::vector<std::string>{"24小时踢出"}, driver.items[11].submenu);
+    EXPECT_TRUE(driver.items[10].submenu.empty());
+}
+
+// Choosing the last item (the mute command) sends the 10-byte mute request for the
+// user, or, for an administrator, shows the refusal and sends nothing.
+TEST(EarlierEdition, MuteCommandSendsTheRequestOrRefusesAnAdministrator) {
+    MenuTable t(1);
+    std::size_t mark = t.Mark();
+    {
+        MenuDriver driver({VK_UP, VK_RETURN});
+        t.OpenMenu(driver);
+        ASSERT_TRUE(driver.seen);
+    }
+    const std::vector<Bytes> sent = t.table.host.PacketsFrom(mark);
+    ASSERT_EQ(1u, sent.size());
+    const Bytes expected = {3, 0xD2, 0x07, 0, 0, 0, 0, 0, 0, 146}; // 2002 in bytes 1 to 8
+    EXPECT_EQ(expected, sent[0]);
+    EXPECT_EQ(0, t.table.host.CallsOf("SendPacket").back().TargetID);
+
+    t.Receive(packets::TableText(0, 145, "2002,"));
+    EXPECT_EQ(std::wstring::npos, t.ChatText().find(L"不可禁言管理员"));
+    mark = t.Mark();
+    {
+        MenuDriver driver({VK_UP, VK_RETURN});
+        t.OpenMenu(driver);
+        ASSERT_TRUE(driver.seen);
+    }
+    EXPECT_TRUE(t.table.host.PacketsFrom(mark).empty());
+    EXPECT_NE(std::wstring::npos, t.ChatText().find(L"不可禁言管理员"));
+}
+
+// The name line asks the host (position 13) to show the user and "加为好友" (position
+// 16) to befriend it; both pass the table key and the user's ID.
+TEST(EarlierEdition, UserCommandsReachTheHost) {
+    MenuTable t(0);
+    struct Case {
+        const char* method;
+        std::vector<WPARAM> keys;
+    };
+    // Without rights the menu ends with "加为好友", "发起驱逐", "屏蔽该玩家信息".
+    const Case cases[] = {{"ShowUserInfo", {VK_DOWN, VK_RETURN}}, {"AddFriend", {VK_UP, VK_UP, VK_UP, VK_RETURN}}};
+    for (const Case& c : cases) {
+        const std::size_t mark = t.Mark();
+        MenuDriver driver(c.keys);
+        t.OpenMenu(driver);
+        ASSERT_TRUE(driver.seen) << c.method;
+        std::vector<HostCall> calls(t.table.host.Calls.begin() + static_cast<std::ptrdiff_t>(mark), t.table.host.Calls.end());
+        ASSERT_EQ(1u, calls.size()) << c.method;
+        EXPECT_EQ(c.method, calls[0].Method);
+        EXPECT_EQ(0x7A00, calls[0].TableKey) << c.method;
+        EXPECT_EQ(kTableOpponent, calls[0].TargetID) << c.method;
+    }
 }

@@ -3,6 +3,7 @@
 // clicks, the skinned user menu read while it is open and its commands' packets byte
 // for byte, the seats' names, captures, and bad user packets.
 
+#include "tests/e2e/MenuDriver.h"
 #include "tests/e2e/TableDriver.h"
 #include "tests/support/Deadline.h"
 #include "tests/support/HubPackets.h"
@@ -181,75 +182,6 @@ bool Contains(const std::vector<std::string>& v, const std::string& s) {
     for (auto& x : v)
         if (x == s) return true;
     return false;
-}
-
-// An item of the open menu as the system holds it.
-struct MenuItem {
-    std::string caption;
-    bool separator, disabled;
-    UINT command;
-};
-
-// Watches for the popup menu from a second thread while the table's thread runs it:
-// reads its items, lets the caller look at it, then presses the given keys.
-class MenuDriver {
-public:
-    // Waits up to `seconds` for the menu (a short wait where no menu may open).
-    MenuDriver(std::vector<WPARAM> keys, std::function<void(HWND)> look = {}, int seconds = 10)
-        : thread_([this, keys, look, seconds] {
-              const penta::test::Deadline deadline{std::chrono::seconds(seconds)};
-              HWND menu = nullptr;
-              while (!menu && !deadline.passed()) {
-                  menu = FindWindowW(L"#32768", nullptr);
-                  if (menu && !IsWindowVisible(menu)) menu = nullptr;
-                  if (!menu) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-              }
-              if (!menu) return;
-              std::this_thread::sleep_for(std::chrono::milliseconds(300)); // drawn and shaped
-              window = menu;
-              HMENU handle = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
-              for (int i = 0, n = GetMenuItemCount(handle); i < n; ++i) {
-                  wchar_t text[256] = {};
-                  MENUITEMINFOW info{};
-                  info.cbSize = sizeof info;
-                  info.fMask = MIIM_STRING | MIIM_FTYPE | MIIM_STATE | MIIM_ID;
-                  info.dwTypeData = text;
-                  info.cch = 255;
-                  GetMenuItemInfoW(handle, static_cast<UINT>(i), TRUE, &info);
-                  items.push_back({Gbk(text), (info.fType & MFT_SEPARATOR) != 0, (info.fState & MFS_DISABLED) != 0, info.wID});
-              }
-              HRGN region = CreateRectRgn(0, 0, 0, 0);
-              shaped = GetWindowRgn(menu, region) != ERROR;
-              RECT r;
-              GetWindowRect(menu, &r);
-              cornerCut = shaped && !PtInRegion(region, 0, 0);
-              middleKept = shaped && PtInRegion(region, (r.right - r.left) / 2, (r.bottom - r.top) / 2);
-              DeleteObject(region);
-              if (look) look(menu);
-              for (WPARAM key : keys) {
-                  PostMessageW(menu, WM_KEYDOWN, key, 0);
-                  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-              }
-              seen = true;
-          }) {}
-    ~MenuDriver() { Join(); }
-    void Join() {
-        if (thread_.joinable()) thread_.join();
-    }
-
-    std::atomic<bool> seen{false};
-    HWND window = nullptr;
-    std::vector<MenuItem> items;
-    bool shaped = false, cornerCut = false, middleKept = false;
-
-private:
-    std::thread thread_;
-};
-
-std::vector<std::string> Captions(const std::vector<MenuItem>& items) {
-    std::vector<std::string> out;
-    for (auto& i : items) out.push_back(i.separator ? "-" : i.caption);
-    return out;
 }
 
 // The table of GameTable: me on seat 0, the opponent on seat 1, then the users given.

@@ -84,6 +84,14 @@ HRESULT STDMETHODCALLTYPE RecordingHost::PluginClosed(std::int64_t TableKey) {
     return Record({"PluginClosed", TableKey});
 }
 
+HRESULT STDMETHODCALLTYPE RecordingHost::ShowUserInfo(std::int64_t TableKey, std::int64_t UserID) {
+    return Record({"ShowUserInfo", TableKey, UserID});
+}
+
+HRESULT STDMETHODCALLTYPE RecordingHost::AddFriend(std::int64_t TableKey, std::int64_t UserID) {
+    return Record({"AddFriend", TableKey, UserID});
+}
+
 HRESULT STDMETHODCALLTYPE RecordingHost::GetHostDirectory(std::int64_t TableKey, char** Path) {
     HRESULT hr = Record({"GetHostDirectory", TableKey});
     if (SUCCEEDED(hr) && Path && DirectoryInOwnBuffer) {
@@ -124,8 +132,6 @@ PENTA_RESERVED(7)
 PENTA_RESERVED(8)
 PENTA_RESERVED(10)
 PENTA_RESERVED(11)
-PENTA_RESERVED(13)
-PENTA_RESERVED(16)
 PENTA_RESERVED(17)
 PENTA_RESERVED(18)
 #undef PENTA_RESERVED

@@ -58,9 +58,11 @@ private:
 // One request the plug-in made of the host.
 struct HostCall {
     std::string Method;      // "GetHostParam", "FilterText", "SubmitText", "Invite", "PluginClosed",
-                             // "GetHostDirectory", "GetImageList", "SendPacket", "Reserved<n>"
+                             // "ShowUserInfo", "GetHostDirectory", "GetImageList", "AddFriend",
+                             // "SendPacket", "Reserved<n>"
     std::int64_t TableKey = 0;
-    std::int64_t TargetID = 0; // SendPacket's target, Invite's argument
+    std::int64_t TargetID = 0; // SendPacket's target, Invite's argument, the user of
+                               // ShowUserInfo and AddFriend
     Bytes Data;                // SendPacket's bytes, FilterText's text
 };
 
@@ -115,10 +117,10 @@ public:
     HRESULT STDMETHODCALLTYPE Reserved10(std::int64_t TableKey, std::int32_t) override;
     HRESULT STDMETHODCALLTYPE Reserved11(std::int64_t TableKey, std::int32_t) override;
     HRESULT STDMETHODCALLTYPE PluginClosed(std::int64_t TableKey) override;
-    HRESULT STDMETHODCALLTYPE Reserved13(std::int64_t TableKey, std::int32_t) override;
+    HRESULT STDMETHODCALLTYPE ShowUserInfo(std::int64_t TableKey, std::int64_t UserID) override;
     HRESULT STDMETHODCALLTYPE GetHostDirectory(std::int64_t TableKey, char** Path) override;
     HRESULT STDMETHODCALLTYPE GetImageList(std::int64_t TableKey, void** Images) override;
-    HRESULT STDMETHODCALLTYPE Reserved16(std::int64_t TableKey, std::int32_t) override;
+    HRESULT STDMETHODCALLTYPE AddFriend(std::int64_t TableKey, std::int64_t UserID) override;
     HRESULT STDMETHODCALLTYPE Reserved17(std::int64_t TableKey, std::int32_t) override;
     HRESULT STDMETHODCALLTYPE Reserved18(std::int64_t TableKey, std::int32_t) override;
     HRESULT STDMETHODCALLTYPE SendPacket(std::int64_t TableKey, std::int64_t TargetID, std::int32_t Len,

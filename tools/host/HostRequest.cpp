@@ -58,6 +58,16 @@ HRESULT STDMETHODCALLTYPE HostRequest::PluginClosed(std::int64_t) {
     return S_OK;
 }
 
+HRESULT STDMETHODCALLTYPE HostRequest::ShowUserInfo(std::int64_t, std::int64_t UserID) {
+    shownUsers_.push_back(UserID);
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE HostRequest::AddFriend(std::int64_t, std::int64_t UserID) {
+    friendRequests_.push_back(UserID);
+    return S_OK;
+}
+
 HRESULT STDMETHODCALLTYPE HostRequest::GetHostDirectory(std::int64_t, char** Path) {
     if (!Path || !*Path) return E_POINTER;
     std::size_t n = std::min(hostDirectory_.size(), kPathBuffer - 1);

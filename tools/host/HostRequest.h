@@ -10,6 +10,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace penta::hall {
 
@@ -22,6 +23,9 @@ public:
 
     bool closed() const { return closed_; }
     int invitations() const { return invitations_; }
+    // The users the plug-in's user menu asked the hall to show or to befriend, in order.
+    const std::vector<std::int64_t>& shownUsers() const { return shownUsers_; }
+    const std::vector<std::int64_t>& friendRequests() const { return friendRequests_; }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
@@ -40,10 +44,10 @@ public:
     HRESULT STDMETHODCALLTYPE Reserved10(std::int64_t, std::int32_t) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE Reserved11(std::int64_t, std::int32_t) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE PluginClosed(std::int64_t TableKey) override;
-    HRESULT STDMETHODCALLTYPE Reserved13(std::int64_t, std::int32_t) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE ShowUserInfo(std::int64_t TableKey, std::int64_t UserID) override;
     HRESULT STDMETHODCALLTYPE GetHostDirectory(std::int64_t TableKey, char** Path) override;
     HRESULT STDMETHODCALLTYPE GetImageList(std::int64_t TableKey, void** Images) override;
-    HRESULT STDMETHODCALLTYPE Reserved16(std::int64_t, std::int32_t) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE AddFriend(std::int64_t TableKey, std::int64_t UserID) override;
     HRESULT STDMETHODCALLTYPE Reserved17(std::int64_t, std::int32_t) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE Reserved18(std::int64_t, std::int32_t) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE SendPacket(std::int64_t TableKey, std::int64_t TargetID, std::int32_t Len,
@@ -62,6 +66,7 @@ private:
     PacketSink sink_;
     bool closed_ = false;
     int invitations_ = 0;
+    std::vector<std::int64_t> shownUsers_, friendRequests_;
 };
 
 // The same host for a plug-in of the earlier edition, whose request interface differs
@@ -88,14 +93,18 @@ public:
     HRESULT STDMETHODCALLTYPE Reserved10(std::int64_t, std::int32_t) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE Reserved11(std::int64_t, std::int32_t) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE PluginClosed(std::int64_t TableKey) override { return inner_->PluginClosed(TableKey); }
-    HRESULT STDMETHODCALLTYPE Reserved13(std::int64_t, std::int32_t) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE ShowUserInfo(std::int64_t TableKey, std::int64_t UserID) override {
+        return inner_->ShowUserInfo(TableKey, UserID);
+    }
     HRESULT STDMETHODCALLTYPE GetHostDirectory(std::int64_t TableKey, char** Path) override {
         return inner_->GetHostDirectory(TableKey, Path);
     }
     HRESULT STDMETHODCALLTYPE GetImageList(std::int64_t TableKey, void** Images) override {
         return inner_->GetImageList(TableKey, Images);
     }
-    HRESULT STDMETHODCALLTYPE Reserved16(std::int64_t, std::int32_t) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE AddFriend(std::int64_t TableKey, std::int64_t UserID) override {
+        return inner_->AddFriend(TableKey, UserID);
+    }
     HRESULT STDMETHODCALLTYPE Reserved17(std::int64_t, std::int32_t) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE Reserved18(std::int64_t, std::int32_t) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE SendPacket(std::int64_t TableKey, std::int64_t TargetID, std::int32_t Len,
