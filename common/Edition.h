@@ -39,9 +39,6 @@ inline constexpr std::size_t kUserMenuItems = kEarlier ? 17 : 13;
 // The chat input paints its own colours and places its edit field flat inside; the
 // earlier edition's input is a plain combo box.
 inline constexpr bool kOwnDrawnChatInput = !kEarlier;
-// Virtual operations of the hub and of the game client base.
-inline constexpr int kHubVirtualOperations = kEarlier ? 83 : 86;
-inline constexpr int kClientVirtualOperations = kEarlier ? 104 : 106;
 // The host's image list (position 15) is asked for.
 inline constexpr bool kAsksHostImages = !kEarlier;
 // Faces: one folder "\Face\" of BMP pictures, or "\Face\Small\" and "\Face\Big\".

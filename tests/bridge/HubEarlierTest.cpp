@@ -15,6 +15,16 @@ using packets::User;
 
 namespace {
 
+// The operations the edition does not have are absent, not stubbed.
+template <class Hub> concept AsksAPlayerToLeave = requires(Hub& hub) { hub.SendAskLeave(std::int64_t{}); };
+template <class Hub> concept OffersVipMembership = requires(Hub& hub) { hub.SendBecomeVip(); };
+template <class Hub> concept VisitsSpaces = requires(Hub& hub) { hub.SendVisitSpace(std::int64_t{}); };
+template <class Client> concept AllowsAskingToLeave = requires(Client& client) { client.AllowAskLeave(); };
+static_assert(!AsksAPlayerToLeave<TCustomPluginShare>);
+static_assert(!OffersVipMembership<TCustomPluginShare>);
+static_assert(!VisitsSpaces<TCustomPluginShare>);
+static_assert(!AllowsAskingToLeave<TCustomPluginClient>);
+
 void Seat(Table& t) {
     t.open(0xABC, 1001, "me");
     t.receive(packets::UserList({User(1001, "me", 0, true), User(20002, "two", 1, true)}));
