@@ -105,6 +105,7 @@ public:
     void WipeHover() override {}
     void DrawHoverMark(TCell) override {}
     void DrawCellLabels(TCell, bool) override {}
+    void SetBackgroundType(std::uint8_t) override {}
     void SetBoardCursor(TBoardCursor) override {}
     void ReleaseMouseCapture() override {}
     std::optional<TPoint> MousePosition() const override { return std::nullopt; }
