@@ -4,6 +4,7 @@
 
 #include "common/GbkText.h"
 #include "tools/ai/LocalHall.h"
+#include "tools/host/HostLevels.h"
 #include "tools/host/HostPictures.h"
 #include "tools/host/HostSession.h"
 #include "tools/host/PluginLoader.h"
@@ -92,6 +93,7 @@ int run(const Options& o) {
         std::fprintf(stderr, "pentahost: %s\n", error.c_str());
         return 2;
     }
+    if (!ensureLevelTable(pluginPath, *classId)) std::fprintf(stderr, "pentahost: could not write the level table\n");
     const std::wstring hallFolder = programFolder() + L"hall\\";
     CreateDirectoryW(hallFolder.c_str(), nullptr);
     const std::string hostDirectory = penta::GbkFromWide(hallFolder);

@@ -59,6 +59,38 @@ bool writePng(const std::wstring& path, int width, int height, png_uint_32 forma
     return std::fclose(file) == 0 && written;
 }
 
+// RGBA pixels, top row first, laid over `ground` as a 24-bit BMP file.
+bool writeBmp(const std::wstring& path, int size, const std::vector<std::uint8_t>& rgba, Rgb ground) {
+    const int stride = (size * 3 + 3) & ~3;
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = size;
+    info.biHeight = size;  // bottom row first
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
+    info.biSizeImage = static_cast<DWORD>(stride) * size;
+    BITMAPFILEHEADER header{};
+    header.bfType = 0x4D42;  // "BM"
+    header.bfOffBits = sizeof header + sizeof info;
+    header.bfSize = header.bfOffBits + info.biSizeImage;
+    std::vector<std::uint8_t> rows(info.biSizeImage, 0);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+            std::uint8_t* q = &rows[static_cast<std::size_t>(size - 1 - y) * stride + x * 3];
+            auto over = [&](std::uint8_t top, std::uint8_t under) {
+                return static_cast<std::uint8_t>((top * p[3] + under * (255 - p[3])) / 255);
+            };
+            q[0] = over(p[2], ground.b), q[1] = over(p[1], ground.g), q[2] = over(p[0], ground.r);
+        }
+    std::FILE* file = _wfopen(path.c_str(), L"wb");
+    if (!file) return false;
+    const bool written = std::fwrite(&header, sizeof header, 1, file) == 1 && std::fwrite(&info, sizeof info, 1, file) == 1 &&
+                         std::fwrite(rows.data(), 1, rows.size(), file) == rows.size();
+    return std::fclose(file) == 0 && written;
+}
+
 BOOL CALLBACK findTable(HWND window, LPARAM found) {
     wchar_t name[32] = {};
     GetClassNameW(window, name, 32);
@@ -125,6 +157,18 @@ bool ensureFacePictures(const std::string& hostDirectory) {
             if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
             ok = writePng(path, f.size, f.size, PNG_FORMAT_RGBA, drawFace(f.size, kFaceColours[i]).data()) && ok;
         }
+    }
+    // The earlier edition's single folder: BMP faces for the seats (on the seat frame's
+    // grey, as BMP has no transparency) and PNG portraits for the information area.
+    constexpr int kSeatFaceSize = 42;
+    constexpr Rgb kSeatFrameGrey{0xD6, 0xDC, 0xDC};
+    for (int i = 0; i < kFaceCount; ++i) {
+        const std::vector<std::uint8_t> face = drawFace(kSeatFaceSize, kFaceColours[i]);
+        const std::wstring stem = faces + L"\\" + std::to_wstring(i);
+        if (GetFileAttributesW((stem + L".bmp").c_str()) == INVALID_FILE_ATTRIBUTES)
+            ok = writeBmp(stem + L".bmp", kSeatFaceSize, face, kSeatFrameGrey) && ok;
+        if (GetFileAttributesW((stem + L".png").c_str()) == INVALID_FILE_ATTRIBUTES)
+            ok = writePng(stem + L".png", kSeatFaceSize, kSeatFaceSize, PNG_FORMAT_RGBA, face.data()) && ok;
     }
     return ok;
 }

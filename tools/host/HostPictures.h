@@ -1,7 +1,8 @@
 #pragma once
 // The host's own pictures: face pictures in <host directory>\Face\Big and \Face\Small
-// (numbered PNG files the plug-in shows beside the seats) and the image list of user
-// icons. Both are drawn here, so the hall ships no picture files.
+// (numbered PNG files the plug-in shows beside the seats), the same faces as BMP and PNG
+// files in \Face\ itself (where the earlier edition looks), and the image list of user
+// icons. All are drawn here, so the hall ships no picture files.
 
 #include <windows.h>
 #include <commctrl.h>
