@@ -32,6 +32,14 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
 . "$repo/tools/wine-fonts.sh"
 point_chinese_faces_at_zenhei || true
+# The game is installed in a folder of its own, as a hall installs a game package (the
+# library, its pictures and its option file with a level table), so that what is played
+# and the options set while playing never reach the tests' build tree.
+game="$repo/build/play-$preset"
+mkdir -p "$game"
+cp -u "$repo/build/$preset/Pentaclient.dll" "$game/"
+[ -d "$repo/build/$preset/Image" ] && cp -ru "$repo/build/$preset/Image" "$game/"
+set -- --plugin "$(winepath -w "$game/Pentaclient.dll")" --level-table "$@"
 case " $* " in
   *" --nick "*) exec wine "$host" "$@" ;;
   *) exec wine "$host" --nick "Player" "$@" ;;

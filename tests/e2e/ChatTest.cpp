@@ -24,30 +24,6 @@ namespace {
 DWORD g_tick = 0;
 DWORD WINAPI FakeTickCount() { return g_tick; }
 
-// Points the library's import of kernel32!GetTickCount at `replacement`; returns the old target.
-void* PatchTickImport(HMODULE module, void* replacement) {
-    auto* base = reinterpret_cast<std::uint8_t*>(module);
-    auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
-    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const auto& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (auto* imp = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); imp->Name; ++imp) {
-        if (_stricmp(reinterpret_cast<const char*>(base + imp->Name), "kernel32.dll") != 0) continue;
-        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imp->OriginalFirstThunk);
-        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imp->FirstThunk);
-        for (; names->u1.AddressOfData; ++names, ++slots) {
-            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-            auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), "GetTickCount") != 0) continue;
-            DWORD old;
-            VirtualProtect(&slots->u1.Function, sizeof(void*), PAGE_READWRITE, &old);
-            void* previous = reinterpret_cast<void*>(slots->u1.Function);
-            slots->u1.Function = reinterpret_cast<decltype(slots->u1.Function)>(replacement);
-            VirtualProtect(&slots->u1.Function, sizeof(void*), old, &old);
-            return previous;
-        }
-    }
-    return nullptr;
-}
 
 // ---- The chat panel as the test sees it --------------------------------------------------
 
@@ -150,7 +126,7 @@ constexpr std::int64_t kStranger = 3003;
 class Chat : public ::testing::Test {
 protected:
     void SetUp() override {
-        original_ = PatchTickImport(Plugin().module(), reinterpret_cast<void*>(&FakeTickCount));
+        original_ = PatchImport(Plugin().module(), "kernel32.dll", "GetTickCount", reinterpret_cast<void*>(&FakeTickCount));
         ASSERT_NE(original_, nullptr);
         // Every test starts well after the last line any earlier test sent.
         static DWORD epoch = 10'000'000;
@@ -166,7 +142,7 @@ protected:
     }
     void TearDown() override {
         table.reset();
-        PatchTickImport(Plugin().module(), original_);
+        PatchImport(Plugin().module(), "kernel32.dll", "GetTickCount", original_);
     }
 
     void Line(std::int64_t from, std::uint8_t subCode, const std::string& text) {

@@ -268,11 +268,6 @@ TEST(EarlierEdition, UserListViewSitsInsideThePanelsFrame) {
 
 namespace {
 
-template <std::size_t N> void Name(std::uint8_t (&field)[N], const std::string& text) {
-    field[0] = static_cast<std::uint8_t>(text.size());
-    std::memcpy(field + 1, text.data(), text.size());
-}
-
 // The table of GameTable with the opponent's record as the server lists it (100 bytes,
 // with its network interval), the own user an administrator of the given level, the
 // room's money and score names, and the user list's second row (the opponent) selected.
@@ -286,11 +281,7 @@ struct MenuTable : GameTable {
         Receive(packets::UserLeave(kTableOpponent));
         Receive(packets::UserEnter(opponent));
         Receive(packets::UserRight(kTableMe, right));
-        TTableParams params{};
-        Name(params.MoneyName, "游戏豆");
-        Name(params.Money2Name, "Kelvar币");
-        Name(params.ScoreName, "积分");
-        Receive(TableMessage(9, 17, packets::TableParamsRecord(params, {})));
+        Receive(TableMessage(9, 17, packets::TableParamsRecord(packets::NamedRoomParams(false), {})));
         view = FindDescendant(table.window, L"SysListView32");
         BringToFront();
         PumpMessages(50);

@@ -253,15 +253,7 @@ STRU_PLUGIN_USERINFO Person(std::int64_t id, const std::string& nick, int face) 
 
 // A room that hides (or shows) its users' data, with the names of its amounts.
 Bytes RoomParams(bool hideInfo) {
-    TTableParams params{};
-    params.HideInfo = hideInfo ? 1 : 0;
-    auto name = [](std::uint8_t* field, const std::string& text) {
-        field[0] = static_cast<std::uint8_t>(text.size());
-        std::memcpy(field + 1, text.data(), text.size());
-    };
-    name(params.Money2Name, "Kelvar币");
-    name(params.MoneyName, "游戏豆");
-    name(params.ScoreName, "积分");
+    const TTableParams params = packets::NamedRoomParams(hideInfo);
     return TableMessage(0, 17, packets::TableParamsRecord(params, {packets::Roster(kTableMe, "me")}));
 }
 

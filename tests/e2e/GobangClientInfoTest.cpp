@@ -305,15 +305,7 @@ void SelectRow(HWND view, int index) {
 
 // A room's parameters: the amounts' names, and whether it hides its users' data.
 Bytes RoomParams(bool hideInfo) {
-    TTableParams params{};
-    params.HideInfo = hideInfo ? 1 : 0;
-    auto name = [](std::uint8_t* field, const std::string& text) {
-        field[0] = static_cast<std::uint8_t>(text.size());
-        std::memcpy(field + 1, text.data(), text.size());
-    };
-    name(params.Money2Name, "Kelvar币");
-    name(params.MoneyName, "游戏豆");
-    name(params.ScoreName, "积分");
+    const TTableParams params = packets::NamedRoomParams(hideInfo);
     // The roster names the players whose results count.
     return TableMessage(0, 17,
                         packets::TableParamsRecord(params, {packets::Roster(kTableMe, "me"),

@@ -166,6 +166,21 @@ inline Bytes Challenge(std::uint8_t type) {
     return b;
 }
 
+// Table parameters of a room that hides (or shows) its users' data and names its
+// amounts: "游戏豆" for the money, "Kelvar币" for the second money, "积分" for the score.
+inline TTableParams NamedRoomParams(bool hideInfo) {
+    TTableParams params{};
+    params.HideInfo = hideInfo ? 1 : 0;
+    auto name = [](std::uint8_t* field, const std::string& text) {  // a length byte, then the text
+        field[0] = static_cast<std::uint8_t>(text.size());
+        std::memcpy(field + 1, text.data(), text.size());
+    };
+    name(params.MoneyName, "游戏豆");
+    name(params.Money2Name, "Kelvar币");
+    name(params.ScoreName, "积分");
+    return params;
+}
+
 // A table-parameter game record (type 255) with the given counters and roster.
 inline Bytes TableParamsRecord(const TTableParams& params, const std::vector<TRosterEntry>& roster,
                                std::optional<std::int32_t> count = {}) {

@@ -41,6 +41,7 @@ struct Options {
     TableRules rules;  // of the table in this process
     std::string capture;  // a PNG file for the table window once the seats show
     std::string edition = "auto";  // of the plug-in: current, earlier, or by its class ID
+    bool levelTable = false;  // install a level table beside the plug-in when it has none
 };
 
 // Whether the plug-in is of the earlier edition: as the option says, or by the class ID
@@ -93,7 +94,8 @@ int run(const Options& o) {
         std::fprintf(stderr, "pentahost: %s\n", error.c_str());
         return 2;
     }
-    if (!ensureLevelTable(pluginPath, *classId)) std::fprintf(stderr, "pentahost: could not write the level table\n");
+    if (o.levelTable && !ensureLevelTable(pluginPath, *classId))
+        std::fprintf(stderr, "pentahost: could not write the level table\n");
     const std::wstring hallFolder = programFolder() + L"hall\\";
     CreateDirectoryW(hallFolder.c_str(), nullptr);
     const std::string hostDirectory = penta::GbkFromWide(hallFolder);
@@ -221,6 +223,8 @@ int main() {
     app.add_option("--edition", o.edition, "edition of the plug-in (default: by its class ID)")
         ->check(CLI::IsMember({"auto", "current", "earlier"}));
     app.add_option("--capture", o.capture, "write the table window as a PNG file once the seats show, then close");
+    app.add_flag("--level-table", o.levelTable,
+                 "write a level table into the plug-in's option file when it has none, as a game package brings");
     CLI11_PARSE(app, argc, argv.data());
 
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
