@@ -86,10 +86,11 @@ TEST(PluginRegistration, WritesAndRemovesTheInprocServerKeys) {
 
 TEST(PluginRegistration, FactoryServesOnlyItsClassAndCountsObjects) {
     using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
-    auto get = reinterpret_cast<GetClassObject>(GetProcAddress(Plugin().module(), "DllGetClassObject"));
+    FARPROC byName = GetProcAddress(Plugin().module(), "DllGetClassObject");
+    auto get = reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(byName));
     ASSERT_NE(nullptr, get);
     // The exports are reachable by their ordinals too.
-    EXPECT_EQ(reinterpret_cast<FARPROC>(get), GetProcAddress(Plugin().module(), MAKEINTRESOURCEA(4)));
+    EXPECT_EQ(byName, GetProcAddress(Plugin().module(), MAKEINTRESOURCEA(4)));
     EXPECT_EQ(GetProcAddress(Plugin().module(), "DllRegisterServer"),
               GetProcAddress(Plugin().module(), MAKEINTRESOURCEA(2)));
 
@@ -114,7 +115,9 @@ TEST(PluginRegistration, FactoryServesOnlyItsClassAndCountsObjects) {
 TEST(PluginObject, TwoObjectsHaveTheirOwnWindowsAndHubs) {
     PluginTable first, second;
     ASSERT_TRUE(first.plugin && second.plugin);
-    if (first.window) EXPECT_FALSE(IsWindowVisible(first.window)); // hidden until the table opens
+    if (first.window) {
+        EXPECT_FALSE(IsWindowVisible(first.window)); // hidden until the table opens
+    }
 
     ASSERT_EQ(S_OK, first.Open(1, "one", 11, "a"));
     ASSERT_EQ(S_OK, second.Open(2, "two", 22, "b"));
@@ -157,8 +160,11 @@ TEST(PluginObject, OpenTableSetsTheCaptionAndSendsReady) {
     EXPECT_TRUE(IsWindowVisible(table.window));
     EXPECT_EQ((std::vector<std::string>{"GetHostParam", "GetHostDirectory", "GetImageList", "SendPacket"}),
               table.host.Methods());
-    for (const HostCall& call : table.host.Calls)
-        if (call.Method != "GetHostParam") EXPECT_EQ(kKey, call.TableKey) << call.Method;
+    for (const HostCall& call : table.host.Calls) {
+        if (call.Method != "GetHostParam") {
+            EXPECT_EQ(kKey, call.TableKey) << call.Method;
+        }
+    }
     HostCall ready = table.host.CallsOf("SendPacket").at(0);
     EXPECT_EQ(0, ready.TargetID);
     EXPECT_EQ((Bytes{3, 0xE9, 0x03, 0, 0, 0, 0, 0, 0, 2}), ready.Data);
@@ -411,7 +417,8 @@ TEST(PluginObject, TableOpenInAnotherProcessIsFoundToo) {
     HANDLE quit = CreateEventW(nullptr, TRUE, FALSE, L"PentaMarkerPeerQuit");
     std::string command = std::string("\"") + PENTA_MARKER_PEER + "\" " + std::to_string(key);
     std::wstring wide(command.begin(), command.end());
-    STARTUPINFOW startup = {sizeof startup};
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     ASSERT_TRUE(CreateProcessW(nullptr, wide.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
     HANDLE waits[] = {ready, process.hProcess};

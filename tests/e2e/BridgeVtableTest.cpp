@@ -18,8 +18,8 @@ using U32 = std::uint32_t;
 // The host object: a vtable pointer and what the calls recorded.
 struct PositionalHost {
     void* const* vtable;
-    std::vector<int> positions; // method positions after IUnknown, in call order
-    Bytes ready;
+    std::vector<int> positions{}; // method positions after IUnknown, in call order
+    Bytes ready{};
     U32 readyTargetLow = 0xFFFFFFFF;
 };
 

@@ -347,7 +347,8 @@ TEST_F(Chat, BadLinesNeitherBreakTheViewNorStopLaterOnes) {
     // A name record without its terminator, then a packet cut short.
     Bytes record = UserRecord(4004, std::string(40, 'N'), 0, 0);
     std::fill(record.begin() + 10, record.end(), 'N');
-    table->Receive([&] { Bytes p{10}; p.insert(p.end(), record.begin(), record.end()); return p; }());
+    record.insert(record.begin(), 10);
+    table->Receive(record);
     Line(4004, 67, "still here");
     table->Receive(Bytes{3, 1, 2});
     Line(kStranger, 67, "last line");

@@ -63,7 +63,7 @@ struct HostCall {
     std::int64_t TableKey = 0;
     std::int64_t TargetID = 0; // SendPacket's target, Invite's argument, the user of
                                // ShowUserInfo and AddFriend
-    Bytes Data;                // SendPacket's bytes, FilterText's text
+    Bytes Data{};              // SendPacket's bytes, FilterText's text
 };
 
 // The host of this build's edition: position 6 is FilterText or SubmitText.
