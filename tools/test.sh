@@ -42,7 +42,7 @@ prepare_prefix() {
 }
 . tools/wine-fonts.sh
 prefix_job=""
-if ! prefix_made || ! windows_unmanaged || [ ! -f "$WINEPREFIX/pentaclient-fonts.reg" ]; then
+if ! prefix_made || ! windows_unmanaged || ! chinese_faces_current; then
   echo "== preparing Wine prefix"
   prepare_prefix >"$repo/build/wine-prefix.log" 2>&1 &
   prefix_job=$!

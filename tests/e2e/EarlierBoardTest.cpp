@@ -70,17 +70,33 @@ bool IsGold(COLORREF c) { return GetRValue(c) > 150 && GetRValue(c) > GetBValue(
 bool IsWhite(COLORREF c) { return GetRValue(c) > 200 && GetGValue(c) > 200 && GetBValue(c) > 200; }
 
 // Width of a text in the seat labels' font ("宋体", 9 points).
-int TextWidth(const wchar_t* text) {
-    HDC dc = GetDC(nullptr);
-    HFONT font = CreateFontW(-MulDiv(9, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, 0, 0, 0,
+// How far the ink of a text in 9-point SimSun reaches from where it is drawn: the board
+// draws the level from x = 80, so its last inked column is 80 + this - 1.
+int InkReach(const wchar_t* text) {
+    constexpr int kWidth = 240, kHeight = 24;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, kWidth, kHeight);
+    HFONT font = CreateFontW(-MulDiv(9, GetDeviceCaps(screen, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, 0, 0, 0,
                              GB2312_CHARSET, 0, 0, DEFAULT_QUALITY, 0, L"宋体");
-    HGDIOBJ old = SelectObject(dc, font);
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
-    SelectObject(dc, old);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    RECT all{0, 0, kWidth, kHeight};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    TextOutW(dc, 0, 0, text, static_cast<int>(wcslen(text)));
+    int reach = 0;
+    for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < kHeight; ++y)
+            if (GetPixel(dc, x, y) != RGB(255, 255, 255)) reach = x + 1;
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
     DeleteObject(font);
-    ReleaseDC(nullptr, dc);
-    return size.cx;
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return reach;
 }
 
 // Mean brightness (R + G + B) of a 10 x 10 block inside a cell's square, between the grid lines.
@@ -126,7 +142,7 @@ TEST(EarlierBoard, LevelNamesStandUnderThePlayersNames) {
         const auto level = InkColumns(board, RECT{78, c.nameTop + 12, 170, c.nameTop + 21}, IsGold);
         ASSERT_GE(level.first, 80) << c.seat;
         EXPECT_LE(level.first, 82) << c.seat;
-        EXPECT_NEAR(level.second + 1 - 80, TextWidth(c.level), 3) << c.seat;
+        EXPECT_NEAR(level.second + 1 - 80, InkReach(c.level), 2) << c.seat;
         EXPECT_EQ(-1, InkColumns(board, RECT{78, c.nameTop, 170, c.nameTop + 12}, IsGold).first) << c.seat;
     }
     ASSERT_EQ(S_OK, table.plugin->CloseTable(0));
