@@ -476,6 +476,35 @@ TISScrollBarReplacer* TISScrollBarReplacerMgr::FindByHandle(HWND Window) {
     return nullptr;
 }
 
+void TISScrollBarReplacerMgr::Pause() {
+    if (Pauses++ > 0 || !Hook) return;
+    UnhookWindowsHookEx(Hook);
+    Hook = nullptr;
+}
+
+void TISScrollBarReplacerMgr::Resume() {
+    if (Pauses == 0 || --Pauses > 0) return;
+    Hook = SetWindowsHookExW(WH_CALLWNDPROCRET, HookProc, nullptr, GetCurrentThreadId());
+    std::vector<TISScrollBarReplacer*> replacers;
+    {
+        TSyncGuard guard(*this);
+        for (std::int32_t i = 0; i < Map.Count(); ++i) {
+            std::int32_t key = 0, value = 0;
+            Map.GetItem(i, key, value);
+            replacers.push_back(FromKey<TISScrollBarReplacer>(value));
+        }
+    }
+    for (TISScrollBarReplacer* replacer : replacers) replacer->Update(WM_PAINT);
+}
+
+TScrollBarHookPause::TScrollBarHookPause() {
+    if (TISScrollBarReplacerMgr* manager = TISScrollBarReplacerMgr::Instance()) manager->Pause();
+}
+
+TScrollBarHookPause::~TScrollBarHookPause() {
+    if (TISScrollBarReplacerMgr* manager = TISScrollBarReplacerMgr::Instance()) manager->Resume();
+}
+
 void TISScrollBarReplacerMgr::Clear() {
     TSyncGuard guard(*this);
     Map.Clear();

@@ -192,10 +192,26 @@ public:
     void Clear();
     bool Hooked() const { return Hook != nullptr; }
 
+    // A control about to take many messages at once (a list filled from one packet) holds
+    // the hook off until it is done, and every bar is then brought up to date: under Wine
+    // each message sent while a thread hook is set costs a round trip to the server.
+    void Pause();
+    void Resume();
+
     static TISScrollBarReplacerMgr* Instance();
 
 private:
     static LRESULT CALLBACK HookProc(int Code, WPARAM wParam, LPARAM lParam);
     TIntMap Map;
     HHOOK Hook = nullptr;
+    int Pauses = 0;
+};
+
+// Pauses the scroll-bar hook for its lifetime (see TISScrollBarReplacerMgr::Pause).
+class TScrollBarHookPause {
+public:
+    TScrollBarHookPause();
+    ~TScrollBarHookPause();
+    TScrollBarHookPause(const TScrollBarHookPause&) = delete;
+    TScrollBarHookPause& operator=(const TScrollBarHookPause&) = delete;
 };

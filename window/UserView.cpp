@@ -1,5 +1,7 @@
 #include "window/UserView.h"
 
+#include "controls/PluginScrollBar.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -199,13 +201,18 @@ void TCardVEXCustomListView::Select(int index) {
 }
 
 void TCardVEXCustomListView::BeginUpdate() {
-    if (updating_++ == 0 && hwnd_) defaultHandler(WM_SETREDRAW, FALSE, 0);
+    if (updating_++ > 0) return;
+    hookPause_.emplace();
+    if (hwnd_) defaultHandler(WM_SETREDRAW, FALSE, 0);
 }
 
 void TCardVEXCustomListView::EndUpdate() {
-    if (updating_ == 0 || --updating_ > 0 || !hwnd_) return;
-    defaultHandler(WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(hwnd_, nullptr, TRUE);
+    if (updating_ == 0 || --updating_ > 0) return;
+    if (hwnd_) {
+        defaultHandler(WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(hwnd_, nullptr, TRUE);
+    }
+    hookPause_.reset();
 }
 
 // ---- Notifications -----------------------------------------------------------------------

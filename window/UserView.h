@@ -11,10 +11,12 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "controls/PluginScrollBar.h"
 #include "framework/Graphics.h"
 #include "framework/WinControl.h"
 
@@ -88,6 +90,8 @@ private:
     penta::Picture HeaderBgPicture_, HeaderSplitPicture_;
     bool skinRequested_ = false;
     int updating_ = 0;
+    // While many rows change, the scroll bars' hook is held off; they catch up at the end.
+    std::optional<TScrollBarHookPause> hookPause_;
     bool readOnly_ = true;
     bool rowSelect_ = true;
     HIMAGELIST smallImages_ = nullptr;

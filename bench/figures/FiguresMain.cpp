@@ -1,6 +1,7 @@
 // Runs every figure (or those whose names contain an argument) and prints one line
 // per figure: name, median, unit, separated by tabs.
 #include "bench/figures/Figures.h"
+#include "controls/PluginScrollBar.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +18,10 @@ std::vector<Figure>& Registry() {
 
 int main(int argc, char** argv) {
     using namespace penta::figures;
+    // This program links the plug-in's code for its in-process figures, and with it a
+    // second scroll-bar registry whose thread hook no hall has: held off, so that the
+    // figures of the loaded plug-in pay for its own hook alone.
+    TScrollBarHookPause notAHall;
     int failed = 0;
     for (const Figure& figure : Registry()) {
         bool wanted = argc < 2;

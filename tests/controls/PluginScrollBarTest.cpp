@@ -151,6 +151,24 @@ TEST_F(ScrollBars, ThumbFollowsTheScrollPosition) {
     EXPECT_EQ(before, ThumbRows());
 }
 
+TEST_F(ScrollBars, BarsCatchUpWhenAPausedHookResumes) {
+    Make(false);
+    const std::vector<int> before = ThumbRows();
+    ASSERT_FALSE(before.empty());
+    {
+        TScrollBarHookPause batch;
+        SendMessageW(list->handle(), WM_VSCROLL, SB_BOTTOM, 0);
+        pump();  // the list repaints unwatched: only the end of the pause can bring the bars along
+    }
+    pump();
+    const std::vector<int> after = ThumbRows();
+    ASSERT_FALSE(after.empty());
+    EXPECT_GT(after.front(), before.back());  // caught up at the end of the pause
+    SendMessageW(list->handle(), WM_VSCROLL, SB_TOP, 0);  // and watched again
+    pump();
+    EXPECT_EQ(before, ThumbRows());
+}
+
 TEST_F(ScrollBars, PressOnTheOverlayScrollsLikeTheNativeBar) {
     Make(false);
     HWND bar = VisibleOverlay(true);
