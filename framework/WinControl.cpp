@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "common/GbkText.h"
@@ -13,7 +14,37 @@ namespace penta {
 
 namespace {
 
-const wchar_t kControlProperty[] = L"PentaControl";
+// The control of each window this module made. Every message looks its control up, so the
+// table lives in the process: a window property costs a server round trip under Wine.
+class ControlsByWindow {
+public:
+    void add(HWND hwnd, WinControl* control) {
+        AcquireSRWLockExclusive(&lock_);
+        controls_[hwnd] = control;
+        ReleaseSRWLockExclusive(&lock_);
+    }
+    void remove(HWND hwnd) {
+        AcquireSRWLockExclusive(&lock_);
+        controls_.erase(hwnd);
+        ReleaseSRWLockExclusive(&lock_);
+    }
+    WinControl* find(HWND hwnd) {
+        AcquireSRWLockShared(&lock_);
+        const auto found = controls_.find(hwnd);
+        WinControl* control = found == controls_.end() ? nullptr : found->second;
+        ReleaseSRWLockShared(&lock_);
+        return control;
+    }
+
+private:
+    SRWLOCK lock_ = SRWLOCK_INIT;
+    std::unordered_map<HWND, WinControl*> controls_;
+};
+
+ControlsByWindow& controlsByWindow() {
+    static ControlsByWindow controls;
+    return controls;
+}
 
 unsigned mouseShift(WPARAM wParam) {
     unsigned shift = 0;
@@ -64,7 +95,7 @@ WinControl::~WinControl() {
 }
 
 WinControl* WinControl::fromHandle(HWND hwnd) {
-    return hwnd ? static_cast<WinControl*>(GetPropW(hwnd, kControlProperty)) : nullptr;
+    return hwnd ? controlsByWindow().find(hwnd) : nullptr;
 }
 
 void WinControl::setParent(WinControl* parent) {
@@ -107,7 +138,7 @@ void WinControl::createHandle() {
                                 height_, parentWindow, nullptr, moduleInstance(), nullptr);
     if (!hwnd) return;
     hwnd_ = hwnd;
-    SetPropW(hwnd, kControlProperty, this);
+    controlsByWindow().add(hwnd, this);
     defaultProc_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WinControl::staticWindowProc)));
     if (!params.systemClass) defaultProc_ = DefWindowProcW;
@@ -126,6 +157,7 @@ void WinControl::destroyHandle() {
     if (!hwnd_) return;
     HWND hwnd = hwnd_;
     DestroyWindow(hwnd);  // WM_NCDESTROY clears hwnd_ of this control and of its children
+    controlsByWindow().remove(hwnd);  // in case a later subclass kept WM_NCDESTROY from us
     hwnd_ = nullptr;
 }
 
@@ -135,7 +167,7 @@ LRESULT CALLBACK WinControl::staticWindowProc(HWND hwnd, UINT message, WPARAM wP
     if (message == WM_NCDESTROY) {
         WNDPROC original = control->defaultProc_;
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-        RemovePropW(hwnd, kControlProperty);
+        controlsByWindow().remove(hwnd);
         control->hwnd_ = nullptr;
         control->mouseControl_ = control->hoverControl_ = nullptr;
         return CallWindowProcW(original, hwnd, message, wParam, lParam);
