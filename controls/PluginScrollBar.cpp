@@ -6,6 +6,7 @@
 
 #include "common/Edition.h"
 #include "controls/PluginBitmap.h"
+#include "framework/SystemCallback.h"
 
 using namespace penta;
 
@@ -511,11 +512,13 @@ void TISScrollBarReplacerMgr::Clear() {
 }
 
 LRESULT CALLBACK TISScrollBarReplacerMgr::HookProc(int Code, WPARAM wParam, LPARAM lParam) {
-    TISScrollBarReplacerMgr* manager = Manager();
-    if (Code == HC_ACTION && manager) {
-        const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-        if (Watched(call->message))
-            if (TISScrollBarReplacer* replacer = manager->FindByHandle(call->hwnd)) replacer->Update(call->message);
-    }
-    return CallNextHookEx(manager ? manager->Hook : nullptr, Code, wParam, lParam);
+    return GuardSystemCallback<LRESULT>(0, [&]() -> LRESULT {
+        TISScrollBarReplacerMgr* manager = Manager();
+        if (Code == HC_ACTION && manager) {
+            const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+            if (Watched(call->message))
+                if (TISScrollBarReplacer* replacer = manager->FindByHandle(call->hwnd)) replacer->Update(call->message);
+        }
+        return CallNextHookEx(manager ? manager->Hook : nullptr, Code, wParam, lParam);
+    });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/Canvas.h"
+#include "framework/SystemCallback.h"
 
 using namespace penta;
 
@@ -94,19 +95,21 @@ void TPopupBox::ClosePopup() {
 }
 
 LRESULT CALLBACK TPopupBox::Hook(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* box = static_cast<TPopupBox*>(GetPropW(hwnd, kBoxProperty));
-    if (!box) return DefWindowProcW(hwnd, message, wParam, lParam);
-    const WNDPROC saved = box->SavedWindowProc;
-    if (message == WM_NCDESTROY) {
-        box->ClosePopup();
-        return CallWindowProcW(saved, hwnd, message, wParam, lParam);
-    }
-    const LRESULT result = CallWindowProcW(saved, hwnd, message, wParam, lParam);
-    if (message == WM_KILLFOCUS || message == CM_CANCELMODE) {
-        // The box may have been closed meanwhile; only a box still hooked here closes.
-        if (GetPropW(hwnd, kBoxProperty) == box) box->ClosePopup();
-    }
-    return result;
+    return GuardSystemCallback<LRESULT>(0, [&]() -> LRESULT {
+        auto* box = static_cast<TPopupBox*>(GetPropW(hwnd, kBoxProperty));
+        if (!box) return DefWindowProcW(hwnd, message, wParam, lParam);
+        const WNDPROC saved = box->SavedWindowProc;
+        if (message == WM_NCDESTROY) {
+            box->ClosePopup();
+            return CallWindowProcW(saved, hwnd, message, wParam, lParam);
+        }
+        const LRESULT result = CallWindowProcW(saved, hwnd, message, wParam, lParam);
+        if (message == WM_KILLFOCUS || message == CM_CANCELMODE) {
+            // The box may have been closed meanwhile; only a box still hooked here closes.
+            if (GetPropW(hwnd, kBoxProperty) == box) box->ClosePopup();
+        }
+        return result;
+    });
 }
 
 void TPopupBox::visibleChanged() {

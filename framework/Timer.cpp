@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "framework/SystemCallback.h"
+
 namespace penta {
 
 namespace {
@@ -38,10 +40,12 @@ void Timer::restart() {
 }
 
 void CALLBACK Timer::timerProc(HWND, UINT, UINT_PTR id, DWORD) {
-    auto it = liveTimers().find(id);
-    if (it == liveTimers().end()) return;
-    Timer* timer = it->second;
-    if (timer->onTimer) timer->onTimer();
+    GuardSystemCallback([&] {
+        auto it = liveTimers().find(id);
+        if (it == liveTimers().end()) return;
+        Timer* timer = it->second;
+        if (timer->onTimer) timer->onTimer();
+    });
 }
 
 }  // namespace penta

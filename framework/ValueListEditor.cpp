@@ -5,6 +5,7 @@
 #include "common/StringFunctions50.h"
 #include "common/GbkText.h"
 #include "framework/Module.h"
+#include "framework/SystemCallback.h"
 
 namespace penta {
 
@@ -250,31 +251,33 @@ LRESULT ValueListEditor::windowProc(UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 LRESULT CALLBACK ValueListEditor::EditorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* grid = static_cast<ValueListEditor*>(GetPropW(hwnd, kGridProperty));
-    if (!grid) return DefWindowProcW(hwnd, message, wParam, lParam);
-    const WNDPROC proc = grid->editorProc_;
-    switch (message) {
-    case WM_KEYDOWN:
-        if (wParam == VK_UP || wParam == VK_DOWN) {
-            const int row = grid->row_ + (wParam == VK_UP ? -1 : 1);
-            grid->setRow(row);
-            return 0;
+    return GuardSystemCallback<LRESULT>(0, [&]() -> LRESULT {
+        auto* grid = static_cast<ValueListEditor*>(GetPropW(hwnd, kGridProperty));
+        if (!grid) return DefWindowProcW(hwnd, message, wParam, lParam);
+        const WNDPROC proc = grid->editorProc_;
+        switch (message) {
+        case WM_KEYDOWN:
+            if (wParam == VK_UP || wParam == VK_DOWN) {
+                const int row = grid->row_ + (wParam == VK_UP ? -1 : 1);
+                grid->setRow(row);
+                return 0;
+            }
+            break;
+        case WM_LBUTTONDBLCLK:
+            if (grid->row_ >= 0 && grid->onRowDblClick) {
+                const int row = grid->row_;
+                grid->onRowDblClick(row);
+                return 0;
+            }
+            break;
+        case WM_NCDESTROY:
+            RemovePropW(hwnd, kGridProperty);
+            SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+            grid->editor_ = nullptr;
+            break;
         }
-        break;
-    case WM_LBUTTONDBLCLK:
-        if (grid->row_ >= 0 && grid->onRowDblClick) {
-            const int row = grid->row_;
-            grid->onRowDblClick(row);
-            return 0;
-        }
-        break;
-    case WM_NCDESTROY:
-        RemovePropW(hwnd, kGridProperty);
-        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
-        grid->editor_ = nullptr;
-        break;
-    }
-    return CallWindowProcW(proc, hwnd, message, wParam, lParam);
+        return CallWindowProcW(proc, hwnd, message, wParam, lParam);
+    });
 }
 
 }  // namespace penta

@@ -9,6 +9,7 @@
 
 #include "common/GbkText.h"
 #include "framework/Module.h"
+#include "framework/SystemCallback.h"
 
 namespace penta {
 
@@ -162,19 +163,21 @@ void WinControl::destroyHandle() {
 }
 
 LRESULT CALLBACK WinControl::staticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    WinControl* control = fromHandle(hwnd);
-    if (!control) return DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        WNDPROC original = control->defaultProc_;
-        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-        controlsByWindow().remove(hwnd);
-        control->hwnd_ = nullptr;
-        control->mouseControl_ = control->hoverControl_ = nullptr;
-        return CallWindowProcW(original, hwnd, message, wParam, lParam);
-    }
-    // A control on its way out handles nothing more of its own.
-    if (control->destroying()) return CallWindowProcW(control->defaultProc_, hwnd, message, wParam, lParam);
-    return control->windowProc(message, wParam, lParam);
+    return GuardSystemCallback<LRESULT>(0, [&]() -> LRESULT {
+        WinControl* control = fromHandle(hwnd);
+        if (!control) return DefWindowProcW(hwnd, message, wParam, lParam);
+        if (message == WM_NCDESTROY) {
+            WNDPROC original = control->defaultProc_;
+            SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+            controlsByWindow().remove(hwnd);
+            control->hwnd_ = nullptr;
+            control->mouseControl_ = control->hoverControl_ = nullptr;
+            return CallWindowProcW(original, hwnd, message, wParam, lParam);
+        }
+        // A control on its way out handles nothing more of its own.
+        if (control->destroying()) return CallWindowProcW(control->defaultProc_, hwnd, message, wParam, lParam);
+        return control->windowProc(message, wParam, lParam);
+    });
 }
 
 LRESULT WinControl::defaultHandler(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -18,6 +18,7 @@ if(WIN32)
     ListBox.cpp ListBox.h
     Module.cpp Module.h
     StdControls.cpp StdControls.h
+    SystemCallback.h
     Timer.cpp Timer.h
     WinControl.cpp WinControl.h)
 endif()

@@ -13,6 +13,7 @@
 #include "common/Edition.h"
 #include "common/GbkText.h"
 #include "framework/Module.h"
+#include "framework/SystemCallback.h"
 
 using namespace penta;
 namespace chat = penta::chat;
@@ -177,57 +178,61 @@ LRESULT TPluginComboBox::windowProc(UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 LRESULT CALLBACK TPluginComboBox::ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* box = static_cast<TPluginComboBox*>(GetPropW(hwnd, kComboProperty));
-    if (!box) return DefWindowProcW(hwnd, message, wParam, lParam);
-    const WNDPROC proc = box->listProc_;
-    if (message == WM_WINDOWPOSCHANGING) {
-        // The open list shows DropRows rows (fewer when it holds fewer).
-        auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
-        if (!(pos->flags & SWP_NOSIZE)) {
-            const int item = std::max(8, static_cast<int>(SendMessageW(hwnd, LB_GETITEMHEIGHT, 0, 0)));
-            const int rows = std::clamp(static_cast<int>(SendMessageW(hwnd, LB_GETCOUNT, 0, 0)), 1, box->DropRows);
-            pos->cy = rows * item + 2;
+    return GuardSystemCallback<LRESULT>(0, [&]() -> LRESULT {
+        auto* box = static_cast<TPluginComboBox*>(GetPropW(hwnd, kComboProperty));
+        if (!box) return DefWindowProcW(hwnd, message, wParam, lParam);
+        const WNDPROC proc = box->listProc_;
+        if (message == WM_WINDOWPOSCHANGING) {
+            // The open list shows DropRows rows (fewer when it holds fewer).
+            auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+            if (!(pos->flags & SWP_NOSIZE)) {
+                const int item = std::max(8, static_cast<int>(SendMessageW(hwnd, LB_GETITEMHEIGHT, 0, 0)));
+                const int rows = std::clamp(static_cast<int>(SendMessageW(hwnd, LB_GETCOUNT, 0, 0)), 1, box->DropRows);
+                pos->cy = rows * item + 2;
+            }
+        } else if (message == WM_NCDESTROY) {
+            SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+            RemovePropW(hwnd, kComboProperty);
+            box->list_ = nullptr;
         }
-    } else if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
-        RemovePropW(hwnd, kComboProperty);
-        box->list_ = nullptr;
-    }
-    return CallWindowProcW(proc, hwnd, message, wParam, lParam);
+        return CallWindowProcW(proc, hwnd, message, wParam, lParam);
+    });
 }
 
 LRESULT CALLBACK TPluginComboBox::EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* box = static_cast<TPluginComboBox*>(GetPropW(hwnd, kComboProperty));
-    if (!box) return DefWindowProcW(hwnd, message, wParam, lParam);
-    const WNDPROC proc = box->editProc_;
-    switch (message) {
-    case WM_KEYDOWN:
-        if (box->onKeyDown) {
-            WORD key = static_cast<WORD>(wParam);
-            unsigned shift = 0;
-            if (GetKeyState(VK_SHIFT) < 0) shift |= kShift;
-            if (GetKeyState(VK_CONTROL) < 0) shift |= kCtrl;
-            if (GetKeyState(VK_MENU) < 0) shift |= kAlt;
-            auto alive = box->aliveToken();
-            box->onKeyDown(key, shift);
-            if (!*alive || key == 0) return 0;
+    return GuardSystemCallback<LRESULT>(0, [&]() -> LRESULT {
+        auto* box = static_cast<TPluginComboBox*>(GetPropW(hwnd, kComboProperty));
+        if (!box) return DefWindowProcW(hwnd, message, wParam, lParam);
+        const WNDPROC proc = box->editProc_;
+        switch (message) {
+        case WM_KEYDOWN:
+            if (box->onKeyDown) {
+                WORD key = static_cast<WORD>(wParam);
+                unsigned shift = 0;
+                if (GetKeyState(VK_SHIFT) < 0) shift |= kShift;
+                if (GetKeyState(VK_CONTROL) < 0) shift |= kCtrl;
+                if (GetKeyState(VK_MENU) < 0) shift |= kAlt;
+                auto alive = box->aliveToken();
+                box->onKeyDown(key, shift);
+                if (!*alive || key == 0) return 0;
+            }
+            break;
+        case WM_CHAR:
+            if (box->onKeyPress) {
+                wchar_t c = static_cast<wchar_t>(wParam);
+                auto alive = box->aliveToken();
+                box->onKeyPress(c);
+                if (!*alive || c == 0) return 0;
+            }
+            break;
+        case WM_NCDESTROY:
+            SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+            RemovePropW(hwnd, kComboProperty);
+            box->edit_ = nullptr;
+            break;
         }
-        break;
-    case WM_CHAR:
-        if (box->onKeyPress) {
-            wchar_t c = static_cast<wchar_t>(wParam);
-            auto alive = box->aliveToken();
-            box->onKeyPress(c);
-            if (!*alive || c == 0) return 0;
-        }
-        break;
-    case WM_NCDESTROY:
-        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
-        RemovePropW(hwnd, kComboProperty);
-        box->edit_ = nullptr;
-        break;
-    }
-    return CallWindowProcW(proc, hwnd, message, wParam, lParam);
+        return CallWindowProcW(proc, hwnd, message, wParam, lParam);
+    });
 }
 
 // ---- TPluginChat50 ------------------------------------------------------------------------

@@ -1,7 +1,5 @@
 #include "window/UserView.h"
 
-#include "controls/PluginScrollBar.h"
-
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -9,6 +7,7 @@
 #include "framework/Canvas.h"
 #include "common/GbkText.h"
 #include "framework/Module.h"
+#include "framework/SystemCallback.h"
 #include "window/UserListLogic.h"
 
 using namespace penta;
@@ -266,32 +265,34 @@ void TCardVEXCustomListView::UnskinHeader() {
 
 LRESULT CALLBACK TCardVEXCustomListView::HeaderHook(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                                     DWORD_PTR self) {
-    auto* view = reinterpret_cast<TCardVEXCustomListView*>(self);
-    switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        view->PaintHeader(dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;  // the painting covers the whole header
-    case HDM_SETITEMA: case HDM_SETITEMW: case HDM_INSERTITEMW: case HDM_DELETEITEM: case HDM_LAYOUT: {
-        LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-        if (message != HDM_LAYOUT) {
-            HDC dc = GetDC(hwnd);
+    return GuardSystemCallback<LRESULT>(0, [&]() -> LRESULT {
+        auto* view = reinterpret_cast<TCardVEXCustomListView*>(self);
+        switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
             view->PaintHeader(dc);
-            ReleaseDC(hwnd, dc);
+            EndPaint(hwnd, &ps);
+            return 0;
         }
-        return result;
-    }
-    case WM_NCDESTROY:
-        RemoveWindowSubclass(hwnd, &TCardVEXCustomListView::HeaderHook, kHeaderHookID);
-        view->HeaderWindow_ = nullptr;
-        break;
-    }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
+        case WM_ERASEBKGND:
+            return 1;  // the painting covers the whole header
+        case HDM_SETITEMA: case HDM_SETITEMW: case HDM_INSERTITEMW: case HDM_DELETEITEM: case HDM_LAYOUT: {
+            LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+            if (message != HDM_LAYOUT) {
+                HDC dc = GetDC(hwnd);
+                view->PaintHeader(dc);
+                ReleaseDC(hwnd, dc);
+            }
+            return result;
+        }
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(hwnd, &TCardVEXCustomListView::HeaderHook, kHeaderHookID);
+            view->HeaderWindow_ = nullptr;
+            break;
+        }
+        return DefSubclassProc(hwnd, message, wParam, lParam);
+    });
 }
 
 void TCardVEXCustomListView::PaintBackground(HDC dc, RECT r) {

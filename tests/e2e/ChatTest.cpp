@@ -312,6 +312,23 @@ TEST_F(Chat, MutedUsersAreToldAndSendNothing) {
     EXPECT_EQ(Typed(), "let me talk");
 }
 
+TEST_F(Chat, HostRefusingALineEndsThatActionAndTheChatGoesOn) {
+    // A hall that refuses the packet (its connection gone, say): the failure ends the
+    // user's action inside the window and never unwinds through the system's frames.
+    table->table.host.Failures["SendPacket"] = E_FAIL;
+    Type("lost");
+    Enter();
+    g_tick += 5000;
+    Type("lost too");
+    Say();
+    table->table.host.Failures.clear();
+    g_tick += 5000;
+    const std::size_t mark = table->Mark();
+    Type("back again");
+    Enter();
+    EXPECT_EQ(SentLines(mark), std::vector<std::string>{"back again"});
+}
+
 TEST_F(Chat, HistoryKeepsTheNewestFiftyLines) {
     for (int i = 0; i < 51; ++i) {
         g_tick += 2100;
