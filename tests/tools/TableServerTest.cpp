@@ -166,7 +166,7 @@ TEST_F(Table, JoinSeatsUsersAndAnswersThePlugInReadyPacket) {
     send(kCarol, client::pluginReady(kCarol));
     auto params = records(kCarol, kTableParams);
     ASSERT_EQ(params.size(), 1u);
-    EXPECT_EQ(params[0].bytes.size(), 152u);
+    EXPECT_EQ(params[0].bytes.size(), 152u + 2 * 63);  // the two seated players as the roster
     EXPECT_EQ(ByteReader(params[0].bytes.data() + 19 + 4, 4).i32(), 1);  // scores are counted
     auto state = lastTableState(kCarol);
     ASSERT_EQ(state.size(), 32u);  // fields 0..31; the empty move list adds no field
@@ -216,6 +216,19 @@ TEST_F(Table, BothReadyStartsTheGameAndStonesAreRelayed) {
     ASSERT_EQ(readies.size(), 2u);
     EXPECT_EQ(readies[1], (ByteWriter().i64(kBob).u8(1).take()));
     EXPECT_EQ(messages(kBob, kGameStart).size(), 1u);
+    // Everybody learns the game's players as the match roster of the table parameters,
+    // after which the result lines of the game are named.
+    auto params = records(kBob, kTableParams);
+    ASSERT_EQ(params.size(), 1u);
+    ByteReader roster(params[0].bytes.data() + 148, params[0].bytes.size() - 148);
+    ASSERT_EQ(roster.i32(), 2);
+    for (auto [id, name] : {std::pair{kAlice, "alice"}, std::pair{kBob, "bob"}}) {
+        EXPECT_EQ(roster.i64(), id);
+        EXPECT_EQ(roster.chars(20), name);
+        roster.skip(63 - 28);
+    }
+    EXPECT_TRUE(roster.ok());
+    EXPECT_EQ(roster.remaining(), 0u);
     auto state = lastTableState(kBob);
     ASSERT_GE(state.size(), 32u);
     EXPECT_EQ(state[0], "1");

@@ -71,14 +71,18 @@ Bytes resultRecord(int seat, ResultType type, std::uint8_t winKind, std::uint8_t
         .u8(static_cast<std::uint8_t>(type)).u8(winKind).u8(forbiddenKind).take();
 }
 
-Bytes tableParamsRecord(std::string_view scoreName) {
+Bytes tableParamsRecord(std::string_view scoreName, std::span<const RosterPlayer> roster) {
     ByteWriter w;
     w.u8(kTableParams).u8(0).i32(1).i32(0).i32(1).i32(0).u8(0);
     // Table parameters: no required games, scores counted, money not counted, no penalties.
     w.i32(0).i32(1).i32(0).i32(0).i32(0).chars("", 12).i32(2).chars("", 4);
     w.u8(0).u8(0).u8(0).u8(0).u8(0);
     w.shortString("Kelvar币", 41).shortString("游戏豆", 20).shortString(scoreName, 19).u8(0);
-    w.i32(0);  // an empty match roster
+    w.i32(static_cast<std::int32_t>(roster.size()));
+    for (const RosterPlayer& p : roster) {
+        // 63 bytes: ID, name, a value, out of the match, games played, then values not read.
+        w.i64(p.id).chars(p.name, 20).i32(0).u8(0).i32(p.gamesPlayed).u8(0).u8(0).i32(0).i32(0).i64(0).i64(0);
+    }
     return w.take();
 }
 

@@ -130,7 +130,14 @@ Bytes stoneRecord(int seat, int number, int x, int y, std::uint8_t color);
 Bytes seatRecord(RecordType type, int seat);  // records 9 and 19
 Bytes undoRecord(int seat, bool takeBack);
 Bytes resultRecord(int seat, ResultType type, std::uint8_t winKind, std::uint8_t forbiddenKind);
-Bytes tableParamsRecord(std::string_view scoreName);
+// A player of the match roster that the table parameters carry: the hub names the
+// result lines after it.
+struct RosterPlayer {
+    UserId id = 0;
+    std::string name;
+    std::int32_t gamesPlayed = 0;
+};
+Bytes tableParamsRecord(std::string_view scoreName, std::span<const RosterPlayer> roster = {});
 std::string tableStateText(const TableSnapshot& state);
 
 } // namespace penta::hall

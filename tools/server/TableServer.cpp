@@ -132,7 +132,7 @@ void TableServer::handleTableMessage(HallUser& u, std::uint8_t sub, std::span<co
         if (payload.empty()) return drop(u.id, "empty game record");
         return handleRecord(u, payload, nowMs);
     case kPluginReady:
-        sendRecord(u.id, tableParamsRecord("积分"));
+        sendRecord(u.id, tableParameters());
         return sendTableState(u.id, nowMs);
     case kReady:
         return markReady(u, nowMs);
@@ -246,10 +246,18 @@ void TableServer::markReady(HallUser& u, std::int64_t nowMs) {
     if (ready_[0] && ready_[1] && seatedAt(0) && seatedAt(1)) startGame(nowMs);
 }
 
+Bytes TableServer::tableParameters() {
+    std::vector<RosterPlayer> roster;
+    for (int seat = 0; seat < 2; ++seat)
+        if (const HallUser* p = seatedAt(seat)) roster.push_back({p->id, p->nickName, p->wins + p->losses + p->draws});
+    return tableParamsRecord("积分", roster);
+}
+
 void TableServer::startGame(std::int64_t nowMs) {
     playedBefore_ = true;
     game_.start(nextBlackSeat_, nowMs);
     nextBlackSeat_ = 1 - nextBlackSeat_;
+    broadcastRecord(tableParameters());  // this game's players, whom the result lines name
     broadcast(tableMessage(0, kGameStart));
     for (int seat = 0; seat < 2; ++seat) {
         HallUser* p = seatedAt(seat);

@@ -46,6 +46,8 @@ public:
 private:
     HallUser* user(UserId id);
     HallUser* seatedAt(int seat);
+    // The table parameters with the seated players as the match roster.
+    Bytes tableParameters();
     void send(UserId to, Bytes bytes);
     void broadcast(const Bytes& bytes);
     void sendRecord(UserId to, const Bytes& record);
