@@ -237,13 +237,7 @@ void PluginPlatformWin32::PopupUserMenu(const TUserMenu& items) {
         DestroyMenu(menu); // and its submenus
         chosen = command - 1;
     }
-    if (chosen < 0 || !onUserMenu_) return;
-    // The command runs inside a mouse message of the window: an error (a host request
-    // that failed) ends the command and must not unwind through the system's frames.
-    try {
-        onUserMenu_(chosen);
-    } catch (const std::exception&) {
-    }
+    if (chosen >= 0 && onUserMenu_) onUserMenu_(chosen);
 }
 
 } // namespace penta

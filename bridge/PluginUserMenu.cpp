@@ -15,8 +15,6 @@ using penta::hub::Format;
 
 namespace {
 
-std::string Decimal(std::int64_t v) { return std::to_string(v); }
-
 std::string Fixed2(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.2f", v);
@@ -76,15 +74,15 @@ void TCustomPluginShare::FillUserMenu(const STRU_PLUGIN_USERINFO& Rec) {
     // The second money is the own user's secret, and nobody's while the room hides data.
     const bool masked = !own || NamesHidden();
     const bool played = TotalGames(Rec) > 0;
-    m[E::NickName].Caption = Format("%s[%s]", {FilteredNickName(Rec), Decimal(id)});
-    m[E::Money].Caption = Format("%s:%s %s:%s", {GetMoneyName(), Decimal(Rec.Money), GetMoney2Name(),
-                                                 masked ? std::string("****") : Decimal(Rec.Money2)});
-    m[E::Level].Caption = Format("等级:%s %s:%s", {GetLevelName(Rec.Money, Rec.Score), GetScoreName(), Decimal(Rec.Score)});
-    m[E::Games].Caption = Format("胜:%s 负:%s 平:%s", {Decimal(Rec.Wins), Decimal(Rec.Losses), Decimal(Rec.Draws)});
+    m[E::NickName].Caption = Format("%s[%s]", {FilteredNickName(Rec), std::to_string(id)});
+    m[E::Money].Caption = Format("%s:%s %s:%s", {GetMoneyName(), std::to_string(Rec.Money), GetMoney2Name(),
+                                                 masked ? std::string("****") : std::to_string(Rec.Money2)});
+    m[E::Level].Caption = Format("等级:%s %s:%s", {GetLevelName(Rec.Money, Rec.Score), GetScoreName(), std::to_string(Rec.Score)});
+    m[E::Games].Caption = Format("胜:%s 负:%s 平:%s", {std::to_string(Rec.Wins), std::to_string(Rec.Losses), std::to_string(Rec.Draws)});
     m[E::WinRate].Caption = played ? "胜率: " + Fixed2(WinRate(Rec)) : std::string("胜率: 0");
     m[E::EscapeRate].Caption = played ? "逃跑率: " + Fixed2(EscapeRate(Rec)) : std::string("逃跑率: 0");
     m[E::Watching].Caption = "旁观对象: " + WatchedName(Rec);
-    m[E::NetInterval].Caption = "网络响应时间间隔: " + Decimal(Rec.NetInterval);
+    m[E::NetInterval].Caption = "网络响应时间间隔: " + std::to_string(Rec.NetInterval);
     m[E::Block].Caption = Switched(IsBlocked(id), usermenu::kBlockCaption);
     m[E::Mute].Caption = Switched(IDInList(MutedIDs_, id), "禁言此玩家");
 
@@ -105,7 +103,7 @@ void TCustomPluginShare::UserMenuClick(int Item) {
     case E::NickName:
         if (hostOpen) CheckHost(HostIntf_->ShowUserInfo(TableKey_, MenuUserID_), "ShowUserInfo");
         break;
-    case E::Action: InsertChatText(Format("&1 <%s>", {Decimal(MenuUserID_)}), 0); break;
+    case E::Action: InsertChatText(Format("&1 <%s>", {std::to_string(MenuUserID_)}), 0); break;
     case E::AddFriend:
         if (hostOpen) CheckHost(HostIntf_->AddFriend(TableKey_, MenuUserID_), "AddFriend");
         break;
@@ -131,18 +129,18 @@ void TCustomPluginShare::FillUserMenu(const STRU_PLUGIN_USERINFO& Rec) {
     const std::int64_t id = Rec.UserID;
     const bool own = id == MyUserID_;
     auto& m = UserMenu_;
-    const std::string idText = Decimal(id);
+    const std::string idText = std::to_string(id);
     m[C::UserName].Caption = Rec.VipLevel
-        ? Format("%s[%s]，VIP(%s)", {FieldText(Rec.UserName), idText, Decimal(Rec.VipLevel)})
+        ? Format("%s[%s]，VIP(%s)", {FieldText(Rec.UserName), idText, std::to_string(Rec.VipLevel)})
         : Format("%s[%s]，普通用户", {FieldText(Rec.UserName), idText});
     m[C::NickName].Caption = "昵称：" + FieldText(Rec.NickName);
-    m[C::Money].Caption = own ? Format("%s：%s  %s：%s", {GetMoneyName(), Decimal(Rec.Money), GetMoney2Name(), Decimal(Rec.Money2)})
-                              : Format("%s：%s", {GetMoneyName(), Decimal(Rec.Money)});
+    m[C::Money].Caption = own ? Format("%s：%s  %s：%s", {GetMoneyName(), std::to_string(Rec.Money), GetMoney2Name(), std::to_string(Rec.Money2)})
+                              : Format("%s：%s", {GetMoneyName(), std::to_string(Rec.Money)});
     m[C::Games].Caption = Format("胜：%s  负：%s  平：%s  局数：%s",
-                                 {Decimal(Rec.Wins), Decimal(Rec.Losses), Decimal(Rec.Draws), Decimal(TotalGames(Rec))});
+                                 {std::to_string(Rec.Wins), std::to_string(Rec.Losses), std::to_string(Rec.Draws), std::to_string(TotalGames(Rec))});
     m[C::Rates].Caption = Format("胜率：%s%  逃跑率：%s%  断线率：%s%",
                                  {Fixed2(WinRate(Rec)), Fixed2(EscapeRate(Rec)), Fixed2(DropRate(Rec))});
-    m[C::Level].Caption = Format("游戏等级：%s  %s：%s", {GetLevelName(Rec.Money, Rec.Score), GetScoreName(), Decimal(Rec.Score)});
+    m[C::Level].Caption = Format("游戏等级：%s  %s：%s", {GetLevelName(Rec.Money, Rec.Score), GetScoreName(), std::to_string(Rec.Score)});
     m[C::AskLeave].Caption = "请他(她)离开";
     m[C::BecomeVip].Caption = "成为VIP会员";
     m[C::VisitSpace].Caption = own ? "进入我的空间" : "进入他(她)的空间";

@@ -18,8 +18,6 @@ namespace {
 
 std::string Printable(std::string_view text) { return FilterChars(text, ByteRange(32, 255)); }
 
-std::string Decimal(std::int64_t v) { return std::to_string(v); }
-
 } // namespace
 
 STRU_PLUGIN_USERINFO* TCustomPluginShare::FindUser(std::int64_t UserID) {
@@ -65,7 +63,7 @@ std::string TCustomPluginShare::GetDisplayName(std::int64_t UserID) {
         PluginClient_->GetRosterName(name, UserID);
         return Printable(hub::CutText(name, 20));
     }
-    return "<" + Decimal(UserID) + ">";
+    return "<" + std::to_string(UserID) + ">";
 }
 
 std::string TCustomPluginShare::AnnounceName(const STRU_PLUGIN_USERINFO& Rec) {

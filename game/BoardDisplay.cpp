@@ -113,7 +113,6 @@ void TGobangClient::UpdatePlayerLabels() {
         } else if (seated && running) {
             labels.HintVisible = false;
             labels.Name = "等待中..";
-            if (edition::kSeatLevelLabels) labels.Level = std::string();
         } else if (seated) {
             labels.NameVisible = false;
             labels.HintVisible = false;

@@ -654,15 +654,10 @@ LRESULT TGobangBoardPanel::windowProc(UINT message, WPARAM wParam, LPARAM lParam
     if (message == WM_MOUSEWHEEL && Client_ && !Destroying_) {
         if (Client_->ReviewWheel(GET_WHEEL_DELTA_WPARAM(wParam))) return 0;
     }
-    // A request the host refused ends the user's action; it must not unwind through
-    // the system's frames.
-    try {
-        const LRESULT result = CustomControl::windowProc(message, wParam, lParam);
-        if (message == WM_PAINT && Client_ && !Destroying_) Client_->Painted();
-        return result;
-    } catch (...) {
-        return 0;
-    }
+    // A request the host refused ends the user's action at the window procedure.
+    const LRESULT result = CustomControl::windowProc(message, wParam, lParam);
+    if (message == WM_PAINT && Client_ && !Destroying_) Client_->Painted();
+    return result;
 }
 
 // ---- Seats ----------------------------------------------------------------------------------

@@ -291,15 +291,7 @@ struct MenuTable : GameTable {
     }
     // Opens the user menu on the opponent's row; the driver reads it and presses its keys.
     void OpenMenu(MenuDriver& driver) {
-        RECT r{LVIR_BOUNDS, 0, 0, 0};
-        SendMessageW(view, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r));
-        POINT p{r.left + 20, (r.top + r.bottom) / 2};
-        POINT screen = p;
-        ClientToScreen(view, &screen);
-        SetCursorPos(screen.x, screen.y);
-        SendMessageW(view, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(p.x, p.y));
-        SendMessageW(view, WM_RBUTTONUP, 0, MAKELPARAM(p.x, p.y));
-        PumpMessages(50);
+        RightClickListRow(view, 1);
         driver.Join();
     }
     // The chat view's whole text.

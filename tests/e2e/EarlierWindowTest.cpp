@@ -3,6 +3,7 @@
 // has the sound switch alone, the information area shows the face folder's portrait and
 // whole lines; and captures of both layouts.
 
+#include "common/GbkText.h"
 #include "tests/e2e/TableDriver.h"
 
 #include <commctrl.h>
@@ -35,13 +36,6 @@ int WindowWidth(HWND window) {
     return r.right - r.left;
 }
 
-std::string Gbk(const std::wstring& text) {
-    const int n = WideCharToMultiByte(936, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string out(n > 0 ? std::size_t(n - 1) : 0, '\0');
-    if (n > 1) WideCharToMultiByte(936, 0, text.c_str(), -1, out.data(), n, nullptr, nullptr);
-    return out;
-}
-
 // ---- Tool tips ---------------------------------------------------------------------------
 
 BOOL CALLBACK CollectTips(HWND w, LPARAM p) {
@@ -64,7 +58,7 @@ std::multiset<std::string> HintsOf(HWND control) {
             info.cbSize = sizeof info;
             info.lpszText = text;
             if (SendMessageW(tip, TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(&info)) && info.hwnd == control)
-                hints.insert(Gbk(text));
+                hints.insert(penta::GbkFromWide(text));
         }
     }
     return hints;
@@ -109,7 +103,7 @@ void ClickButton(HWND band, POINT at, int dx = 12, int dy = 10) { ClickAt(band, 
 std::vector<std::string> g_opened;
 
 HINSTANCE WINAPI RecordShell(HWND, LPCWSTR, LPCWSTR file, LPCWSTR, LPCWSTR, INT) {
-    g_opened.push_back(Gbk(file ? file : L""));
+    g_opened.push_back(penta::GbkFromWide(file ? file : L""));
     return reinterpret_cast<HINSTANCE>(33);
 }
 
@@ -190,7 +184,7 @@ TEST(EarlierWindow, OptionPanelHasTheSoundSwitchAlone) {
     ASSERT_EQ(1u, boxes.size());
     wchar_t caption[32] = {};
     GetWindowTextW(boxes[0], caption, 32);
-    EXPECT_EQ("音效", Gbk(caption));
+    EXPECT_EQ("音效", penta::GbkFromWide(caption));
 
     // OK writes the sound switch; the music key is neither read nor written.
     for (bool sound : {false, true}) {
@@ -271,7 +265,7 @@ void SelectNick(HWND window, const std::string& nick) {
         item.pszText = text;
         item.cchTextMax = 64;
         SendMessageW(view, LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-        if (Gbk(text) != nick) continue;
+        if (penta::GbkFromWide(text) != nick) continue;
         item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
         SendMessageW(view, LVM_SETITEMSTATE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
         PumpMessages(20);

@@ -1,6 +1,7 @@
 // The table window's information area, screenshots, background check, boss key and
 // tray icon, and its size buttons, driven through COM as a hall does.
 
+#include "common/GbkText.h"
 #include "tests/e2e/TableDriver.h"
 #include "framework/ImageCodec.h"
 
@@ -260,13 +261,6 @@ namespace {
 HWND ListView(HWND window) { return FindDescendant(window, L"SysListView32"); }
 HWND ChatView(HWND window) { return FindDescendant(window, L"RichEdit20A"); }
 
-std::string Gbk(const std::wstring& text) {
-    const int n = WideCharToMultiByte(936, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string out(n > 0 ? std::size_t(n - 1) : 0, '\0');
-    if (n > 1) WideCharToMultiByte(936, 0, text.c_str(), -1, out.data(), n, nullptr, nullptr);
-    return out;
-}
-
 // The chat view's whole text as GBK.
 std::string ChatText(HWND window) {
     HWND view = ChatView(window);
@@ -278,7 +272,7 @@ std::string ChatText(HWND window) {
     get.codepage = 1200;
     const LRESULT got = SendMessageW(view, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(got));
-    return Gbk(text);
+    return penta::GbkFromWide(text);
 }
 
 // The row of the list that shows the nick in its first column, or -1.
@@ -291,7 +285,7 @@ int RowOf(HWND view, const std::string& nick) {
         item.pszText = text;
         item.cchTextMax = 64;
         SendMessageW(view, LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-        if (Gbk(text) == nick) return i;
+        if (penta::GbkFromWide(text) == nick) return i;
     }
     return -1;
 }

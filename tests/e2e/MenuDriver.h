@@ -2,6 +2,7 @@
 // The skinned popup menu of the table window, driven from a second thread while the
 // table's thread runs it: its items read as the system holds them, then keys pressed.
 
+#include "common/GbkText.h"
 #include "tests/support/Deadline.h"
 
 #include <windows.h>
@@ -14,14 +15,6 @@
 #include <vector>
 
 namespace penta::e2e {
-
-// The text of a window-system string as GBK bytes.
-inline std::string MenuGbk(const wchar_t* text) {
-    const int n = WideCharToMultiByte(936, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string out(n > 0 ? std::size_t(n - 1) : 0, '\0');
-    if (n > 1) WideCharToMultiByte(936, 0, text, -1, out.data(), n, nullptr, nullptr);
-    return out;
-}
 
 // An item of the open menu as the system holds it.
 struct MenuItem {
@@ -42,7 +35,7 @@ inline std::vector<std::string> MenuCaptions(HMENU menu) {
         info.dwTypeData = text;
         info.cch = 255;
         GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
-        captions.push_back((info.fType & MFT_SEPARATOR) ? std::string("-") : MenuGbk(text));
+        captions.push_back((info.fType & MFT_SEPARATOR) ? std::string("-") : penta::GbkFromWide(text));
     }
     return captions;
 }
@@ -73,7 +66,7 @@ public:
                   info.dwTypeData = text;
                   info.cch = 255;
                   GetMenuItemInfoW(handle, static_cast<UINT>(i), TRUE, &info);
-                  items.push_back({MenuGbk(text), (info.fType & MFT_SEPARATOR) != 0, (info.fState & MFS_DISABLED) != 0,
+                  items.push_back({penta::GbkFromWide(text), (info.fType & MFT_SEPARATOR) != 0, (info.fState & MFS_DISABLED) != 0,
                                    info.wID, info.hSubMenu ? MenuCaptions(info.hSubMenu) : std::vector<std::string>{}});
               }
               HRGN region = CreateRectRgn(0, 0, 0, 0);

@@ -3,6 +3,7 @@
 // clicks, the skinned user menu read while it is open and its commands' packets byte
 // for byte, the seats' names, captures, and bad user packets.
 
+#include "common/GbkText.h"
 #include "tests/e2e/MenuDriver.h"
 #include "tests/e2e/TableDriver.h"
 #include "tests/support/Deadline.h"
@@ -27,13 +28,6 @@ using namespace penta::e2e;
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
-
-std::string Gbk(const wchar_t* text) {
-    const int n = WideCharToMultiByte(936, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string out(n > 0 ? std::size_t(n - 1) : 0, '\0');
-    if (n > 1) WideCharToMultiByte(936, 0, text, -1, out.data(), n, nullptr, nullptr);
-    return out;
-}
 
 // A user with the fields the list and the menu show.
 struct UserSpec {
@@ -114,7 +108,7 @@ Rows ReadRows(HWND view) {
             item.pszText = text;
             item.cchTextMax = 127;
             SendMessageW(view, LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-            cells.push_back(Gbk(text));
+            cells.push_back(penta::GbkFromWide(text));
         }
         rows.push_back(cells);
     }
@@ -167,7 +161,7 @@ BOOL CALLBACK CollectTips(HWND w, LPARAM lp) {
         info.cbSize = sizeof info;
         info.lpszText = text;
         if (SendMessageW(w, TTM_ENUMTOOLSW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&info)))
-            s.texts.push_back(Gbk(text));
+            s.texts.push_back(penta::GbkFromWide(text));
     }
     return TRUE;
 }
@@ -195,17 +189,7 @@ struct UserTable : GameTable {
     }
     std::vector<Bytes> PacketsSince(std::size_t mark) const { return table.host.PacketsFrom(mark); }
     // Opens the user menu on a row with a right click; the driver acts on it.
-    void RightClick(int row) {
-        RECT r{LVIR_BOUNDS, 0, 0, 0};
-        SendMessageW(view, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
-        POINT p{r.left + 20, (r.top + r.bottom) / 2};
-        POINT screen = p;
-        ClientToScreen(view, &screen);
-        SetCursorPos(screen.x, screen.y);
-        SendMessageW(view, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(p.x, p.y));
-        SendMessageW(view, WM_RBUTTONUP, 0, MAKELPARAM(p.x, p.y));
-        PumpMessages(50);
-    }
+    void RightClick(int row) { RightClickListRow(view, row); }
 };
 
 const std::vector<std::string> kOpponentMenu = {

@@ -3,6 +3,7 @@
 // panels' buttons, the grid's rows read through its editor, the media commands and
 // shell calls of the library recorded by pointing its imports at the test.
 
+#include "common/GbkText.h"
 #include "tests/e2e/TableDriver.h"
 #include "window/PanelTexts.h"
 
@@ -25,20 +26,13 @@ namespace {
 std::vector<std::string> g_media;  // media command strings, GBK
 std::vector<std::string> g_opened; // addresses the shell was asked to open, GBK
 
-std::string Gbk(const std::wstring& wide) {
-    const int n = WideCharToMultiByte(936, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(936, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
-
 DWORD WINAPI RecordMedia(LPCWSTR command, LPWSTR, UINT, HWND) {
-    g_media.push_back(Gbk(command));
+    g_media.push_back(penta::GbkFromWide(command));
     return 0;
 }
 
 HINSTANCE WINAPI RecordShell(HWND, LPCWSTR, LPCWSTR file, LPCWSTR, LPCWSTR, INT) {
-    g_opened.push_back(Gbk(file ? file : L""));
+    g_opened.push_back(penta::GbkFromWide(file ? file : L""));
     return reinterpret_cast<HINSTANCE>(33);
 }
 
@@ -94,7 +88,7 @@ void ClickAt(HWND window, int x, int y) {
 std::string Text(HWND window) {
     wchar_t text[1024] = {};
     GetWindowTextW(window, text, 1024);
-    return Gbk(text);
+    return penta::GbkFromWide(text);
 }
 
 // Text buttons of the small panels: 75 wide, 21 high, 8 above the bottom edge.

@@ -1,6 +1,7 @@
 #include "tests/e2e/TableDriver.h"
 #include "tests/support/Deadline.h"
 
+#include <commctrl.h>
 #include <png.h>
 
 #include <chrono>
@@ -233,6 +234,18 @@ HWND FindDescendant(HWND parent, const wchar_t* className) {
     DescendantSearch search{className};
     EnumChildWindows(parent, FindChild, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+void RightClickListRow(HWND view, int row) {
+    RECT r{LVIR_BOUNDS, 0, 0, 0};
+    SendMessageW(view, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+    POINT p{r.left + 20, (r.top + r.bottom) / 2};
+    POINT screen = p;
+    ClientToScreen(view, &screen);
+    SetCursorPos(screen.x, screen.y);
+    SendMessageW(view, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(p.x, p.y));
+    SendMessageW(view, WM_RBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    PumpMessages(50);
 }
 
 } // namespace penta::e2e
