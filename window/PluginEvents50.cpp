@@ -1,8 +1,8 @@
 #include "window/PluginEvents50.h"
 
-#include <shellapi.h>
-
+#include "common/CommonFunctions50Win32.h"
 #include "common/GbkText.h"
+#include "common/PlayerText.h"
 #include "framework/Module.h"
 #include "window/PanelTexts.h"
 
@@ -46,13 +46,12 @@ void TPluginEvents50::ShowEvents(const std::string& Text) {
     DetailsButton()->setCaption(message.ButtonCaption);
     EventsAddress = message.Address;
     // Only a web address is opened: without one the details button has nothing to do.
-    DetailsButton()->setVisible(penta::panels::IsWebAddress(EventsAddress));
+    DetailsButton()->setVisible(!penta::ShellAddress(EventsAddress).empty());
 }
 
 void TPluginEvents50::ButtonClick(TVevevuButton* button) {
     if (button == DetailsButton()) {
-        if (penta::panels::IsWebAddress(EventsAddress))
-            ShellExecuteW(nullptr, L"open", penta::WideFromGbk(EventsAddress).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        OpenShellAddress(EventsAddress, SW_SHOWNORMAL);
     } else {
         hide();
     }
