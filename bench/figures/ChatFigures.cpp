@@ -19,17 +19,6 @@ using namespace penta::e2e;
 
 namespace {
 
-std::size_t PrivateBytes() {
-    std::size_t total = 0;
-    MEMORY_BASIC_INFORMATION info;
-    for (auto* p = static_cast<std::uint8_t*>(nullptr); VirtualQuery(p, &info, sizeof info) == sizeof info;
-         p = static_cast<std::uint8_t*>(info.BaseAddress) + info.RegionSize) {
-        if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE) total += info.RegionSize;
-        if (static_cast<std::uint8_t*>(info.BaseAddress) + info.RegionSize < p) break;
-    }
-    return total;
-}
-
 Bytes ChatLine(int i) {
     std::string text = "line " + std::to_string(i) + " of the figure, a few words long";
     if (i % 3 == 0) text += " /0" + std::to_string(10 + i % 80) + " and /000";
@@ -46,7 +35,7 @@ const ChatRun& Run() {
         ChatRun r;
         GameTable first;
         first.Receive(ChatLine(0));
-        const std::size_t before = PrivateBytes();
+        const std::size_t before = CommittedPrivateBytes();
         GameTable table;
         for (int i = 0; i < 1000; ++i) {
             const Bytes packet = ChatLine(i);
@@ -54,7 +43,7 @@ const ChatRun& Run() {
             table.Receive(packet);
             r.lineMs.push_back(Milliseconds(Clock::now() - start));
         }
-        r.tableMb = static_cast<double>(PrivateBytes() - before) / (1024.0 * 1024.0);
+        r.tableMb = static_cast<double>(CommittedPrivateBytes() - before) / (1024.0 * 1024.0);
         return r;
     }();
     return run;
