@@ -16,7 +16,7 @@ using penta::test::pump;
 
 namespace {
 
-constexpr TColor kInputColor = 0x00856C04;  // dark: the own painting writes in light grey
+constexpr TColor kInputColor = 0x00856C04;  // dark, and still written in the font's colour
 constexpr TColor kFontColor = 0x00123456;
 
 struct Colours {
@@ -66,11 +66,10 @@ TEST(ChatInput, EditFieldPlaceAndColours) {
                           : info.rcItem;
     EXPECT_TRUE(EqualRect(&want, &field)) << field.left << "," << field.top << "," << field.right << "," << field.bottom;
 
-    // Enabled, both write on the input colour; the own painting in a light grey that
-    // reads on it, the plain box in its font's colour. Disabled, only the own painting
-    // turns grey.
+    // Enabled, both write in the font's colour on the input colour, dark as it is.
+    // Disabled, only the own painting turns grey.
     const COLORREF input = colorToRGB(kInputColor);
-    const COLORREF text = penta::edition::kOwnDrawnChatInput ? RGB(0xF4, 0xF4, 0xF0) : colorToRGB(kFontColor);
+    const COLORREF text = colorToRGB(kFontColor);
     for (UINT message : {WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX}) {
         const Colours c = Answer(combo, message, message == WM_CTLCOLOREDIT ? edit : info.hwndList);
         EXPECT_TRUE(c.brush) << message;
