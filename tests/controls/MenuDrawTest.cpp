@@ -62,7 +62,7 @@ struct MenuPicture {
     }
     // Pixels near the colour (each channel within 0x30) in the columns [from, to) of row i.
     int Count(int row, int from, int to, std::uint32_t rgb) const {
-        auto near = [rgb](std::uint32_t p) {
+        auto within = [rgb](std::uint32_t p) {
             for (int shift : {0, 8, 16}) {
                 const int a = static_cast<int>(p >> shift & 0xFF), b = static_cast<int>(rgb >> shift & 0xFF);
                 if (a - b > 0x30 || b - a > 0x30) return false;
@@ -71,7 +71,7 @@ struct MenuPicture {
         };
         int n = 0;
         for (int y = row * kRow; y < (row + 1) * kRow; ++y)
-            for (int x = from; x < to; ++x) n += near(pixelAt(picture, x, y));
+            for (int x = from; x < to; ++x) n += within(pixelAt(picture, x, y));
         return n;
     }
 };

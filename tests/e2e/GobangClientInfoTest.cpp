@@ -6,6 +6,7 @@
 #include "framework/ImageCodec.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 #include <richedit.h>
 #include <gtest/gtest.h>
 
