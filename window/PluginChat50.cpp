@@ -382,8 +382,13 @@ void TPluginChat50::resize() {
 
 void TPluginChat50::setParent(WinControl* parent) {
     TSkinnedPluginChat::setParent(parent);
-    // The view's window is made with the panel's when it does not exist yet.
-    if (parent && handle()) PostMessageW(hwnd_, kScrollToEnd, 0, 0);
+    if (parent && handleAllocated()) PostMessageW(hwnd_, kScrollToEnd, 0, 0);
+}
+
+void TPluginChat50::handleCreated() {
+    TSkinnedPluginChat::handleCreated();
+    // A panel given its parent before its window scrolls once the window is there.
+    if (parent()) PostMessageW(hwnd_, kScrollToEnd, 0, 0);
 }
 
 void TPluginChat50::focusEntered() {
@@ -393,6 +398,11 @@ void TPluginChat50::focusEntered() {
 
 LRESULT TPluginChat50::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kScrollToEnd) {
+        if (View->handleAllocated() && !pendingLines_.empty()) {
+            const auto lines = std::move(pendingLines_);
+            pendingLines_.clear();
+            for (const auto& [text, from] : lines) AddChatText(text, from);
+        }
         if (parent() && View->handleAllocated()) {
             View->SetSelStart(INT_MAX);
             View->perform(WM_VSCROLL, SB_BOTTOM, 0);
@@ -412,9 +422,12 @@ void TPluginChat50::mouseDown(MouseButton button, unsigned shift, int x, int y) 
 // ---- Lines --------------------------------------------------------------------------------
 
 void TPluginChat50::AddChatText(const std::string& Text, std::int64_t From) {
-    // A line that comes before the view's window makes the window (only a panel without
-    // a parent has none to make).
-    if (!View->handle()) return;
+    if (!View->handleAllocated()) {
+        // Kept for the view's window, as many as the view would keep.
+        pendingLines_.emplace_back(Text, From);
+        if (pendingLines_.size() > static_cast<std::size_t>(chat::kTrimAt - 1)) pendingLines_.erase(pendingLines_.begin());
+        return;
+    }
     // The view is drawn once the line is complete, not after every step of it.
     View->perform(WM_SETREDRAW, FALSE);
     View->SetSelStart(INT_MAX);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "common/Edition.h"
+#include "common/GbkText.h"
 #include "framework/Canvas.h"
 #include "tests/framework/WindowTestSupport.h"
 #include "window/PluginChat50.h"
@@ -79,5 +80,23 @@ TEST(ChatInput, EditFieldPlaceAndColours) {
     chat->Input->setEnabled(false);
     const Colours disabled = Answer(combo, WM_CTLCOLOREDIT, edit);
     EXPECT_EQ(penta::edition::kOwnDrawnChatInput ? colorToRGB(clBtnFace) : input, disabled.back);
+    delete host;
+}
+
+TEST(ChatLines, ALineBeforeTheViewHasItsWindowIsShownOnceItHasOne) {
+    auto* host = new CustomPanel();
+    host->setBounds(0, 0, 400, 400);
+    host->setParent(&penta::test::sharedForm());
+    auto* chat = new TPluginChat50(host);
+    chat->setBounds(0, 0, 300, 350);
+    chat->AddChatText("early", 0);
+    EXPECT_FALSE(chat->View->handleAllocated());
+    chat->setParent(host);
+    chat->handle();
+    pump();
+    ASSERT_TRUE(chat->View->handleAllocated());
+    wchar_t text[256] = {};
+    GetWindowTextW(chat->View->handle(), text, 255);
+    EXPECT_EQ(std::string("[系统消息]: early"), GbkFromWide(text));
     delete host;
 }
