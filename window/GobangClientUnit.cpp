@@ -800,12 +800,12 @@ int TFormPluginClient::ColumnShownWidth(bool Big) const {
 }
 
 void TFormPluginClient::SetUserColumnWidths(bool Big) {
-    // The small column's list is narrower: its four columns and the scroll bar fit in it.
-    const int cut = Big ? 0 : 6;
-    PluginUser501->SetColumnWidth(ucNick, 48 - cut);
-    PluginUser501->SetColumnWidth(ucLevel, edition::kLevelColumnWidth - 2 * cut);
-    PluginUser501->SetColumnWidth(ucMoney, 48 - 2 * cut);
-    PluginUser501->SetColumnWidth(ucScore, 48 - 2 * cut);
+    // The small column's list is narrower: its four columns and the scroll bar fit in it,
+    // each column still wide enough for its caption.
+    PluginUser501->SetColumnWidth(ucNick, Big ? 48 : 38);
+    PluginUser501->SetColumnWidth(ucLevel, Big ? edition::kLevelColumnWidth : std::min(edition::kLevelColumnWidth, 38));
+    PluginUser501->SetColumnWidth(ucMoney, Big ? 48 : 42);
+    PluginUser501->SetColumnWidth(ucScore, Big ? 48 : 36);
 }
 
 void TFormPluginClient::LayoutUserList(bool Big) {

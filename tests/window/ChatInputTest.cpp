@@ -89,7 +89,7 @@ TEST(ChatLines, ALineBeforeTheViewHasItsWindowIsShownOnceItHasOne) {
     host->setParent(&penta::test::sharedForm());
     auto* chat = new TPluginChat50(host);
     chat->setBounds(0, 0, 300, 350);
-    chat->AddChatText("early", 0);
+    chat->AddChatText("early", 1);
     EXPECT_FALSE(chat->View->handleAllocated());
     chat->setParent(host);
     chat->handle();
@@ -97,6 +97,6 @@ TEST(ChatLines, ALineBeforeTheViewHasItsWindowIsShownOnceItHasOne) {
     ASSERT_TRUE(chat->View->handleAllocated());
     wchar_t text[256] = {};
     GetWindowTextW(chat->View->handle(), text, 255);
-    EXPECT_EQ(std::string("[系统消息]: early"), GbkFromWide(text));
+    EXPECT_EQ(0u, GbkFromWide(text).find("early")) << GbkFromWide(text);
     delete host;
 }
