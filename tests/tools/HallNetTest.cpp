@@ -70,17 +70,17 @@ TEST(TableService, AHostPlaysTheComputerOverLoopback) {
     service.addComputersAfter(1, 1);
     TableClient client;
     HallUser me;
-    me.id = 7;
+    me.id = 17;
     me.nickName = "me";
     std::string error;
     ASSERT_TRUE(client.connect("127.0.0.1:" + std::to_string(service.port()), me, error)) << error;
     std::deque<Bytes> inbox;
     ASSERT_TRUE(runUntil(service, client, inbox, [&] { return service.users() == 1 && !inbox.empty(); }));
     EXPECT_EQ(inbox.front()[0], kUserList);
-    client.send(0, client::pluginReady(7));
-    client.send(0, client::ready(7));
+    client.send(0, client::pluginReady(17));
+    client.send(0, client::ready(17));
     ASSERT_TRUE(runUntil(service, client, inbox, [&] { return hasMessage(inbox, kGameStart); }));
-    client.send(0, client::stone(7, 0, 1, 7, 7, 0));
+    client.send(0, client::stone(17, 0, 1, 7, 7, 0));
     ASSERT_TRUE(runUntil(service, client, inbox, [&] { return service.hall().server().game().moveCount() == 2; }));
     EXPECT_TRUE(service.hall().server().game().running());
 }
@@ -92,11 +92,11 @@ TEST(TableService, DisconnectLosesByFlightAndAClientSeesTheServerGo) {
     {
         TableClient client;
         HallUser me;
-        me.id = 7;
+        me.id = 17;
         std::string error;
         ASSERT_TRUE(client.connect("127.0.0.1:" + std::to_string(service->port()), me, error)) << error;
-        client.send(0, client::pluginReady(7));
-        client.send(0, client::ready(7));
+        client.send(0, client::pluginReady(17));
+        client.send(0, client::ready(17));
         ASSERT_TRUE(runUntil(*service, client, inbox, [&] { return hasMessage(inbox, kGameStart); }));
     }
     penta::test::waitUntil(
@@ -104,11 +104,11 @@ TEST(TableService, DisconnectLosesByFlightAndAClientSeesTheServerGo) {
         std::chrono::milliseconds(2));
     ASSERT_TRUE(service->hall().server().game().lastEnd());
     EXPECT_EQ(service->hall().server().game().lastEnd()->type, ResultType::Fled);
-    EXPECT_EQ(service->hall().server().findUser(7), nullptr);
+    EXPECT_EQ(service->hall().server().findUser(17), nullptr);
 
     TableClient late;
     HallUser other;
-    other.id = 8;
+    other.id = 18;
     std::string error;
     ASSERT_TRUE(late.connect("127.0.0.1:" + std::to_string(service->port()), other, error)) << error;
     service->step(0);
@@ -121,7 +121,7 @@ TEST(TableService, DisconnectLosesByFlightAndAClientSeesTheServerGo) {
 TEST(TableClient, ReportsAnUnreachableServer) {
     TableClient client;
     HallUser me;
-    me.id = 7;
+    me.id = 17;
     std::string error;
     EXPECT_FALSE(client.connect("127.0.0.1:1", me, error));
     EXPECT_FALSE(error.empty());
