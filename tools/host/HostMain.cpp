@@ -23,8 +23,8 @@ using namespace penta::hall;
 
 namespace {
 
-constexpr UserId kComputerId = 900001;
-constexpr UserId kSecondComputerId = 900002;
+constexpr UserId kComputerId = kFirstComputerId;
+constexpr UserId kSecondComputerId = kFirstComputerId + 1;
 
 struct Options {
     std::string nick = "Player";
