@@ -182,6 +182,30 @@ TEST_F(HostileClients, AStreamOfEmptyFramesThenAnOversizeOneClosesOnlyThatClient
     expectPairPlaysOn();
 }
 
+TEST_F(HostileClients, PacketsFasterThanAnyPlugInSendsAreDropped) {
+    RawClient mallory(service->port(), 4096);
+    Hello hello;
+    hello.user.id = 32;
+    hello.takeSeat = false;
+    Bytes stream = helloFrame(hello);
+    constexpr int kSent = 2000;
+    for (int i = 0; i < kSent; ++i) {
+        Bytes f = packetFrame(0, client::pluginReady(32));  // each asks for the whole table state
+        stream.insert(stream.end(), f.begin(), f.end());
+    }
+    std::size_t offered = 0;
+    hostile = [&] {
+        std::size_t n = 0;
+        if (offered < stream.size() && mallory.offer(std::span(stream).subspan(offered), &n)) offered += n;
+    };
+    ASSERT_TRUE(run([&] { return offered == stream.size() && service->throttled() > 0 && service->bufferedBytes() == 0; }));
+    // The burst passed, and after it no more than one per interval of the service's clock.
+    const int passed = kSent - service->throttled();
+    EXPECT_GE(passed, options.packetBurst);
+    EXPECT_LE(passed, options.packetBurst + static_cast<int>(now / options.packetIntervalMs));
+    expectPairPlaysOn();
+}
+
 TEST_F(HostileClients, AClientThatNeverReadsIsCutOffAndLeavesTheTable) {
     RawClient mallory(service->port(), 4096);
     Hello hello;

@@ -17,12 +17,12 @@ constexpr std::size_t kMaxChatBytes = 200 + 2 * 200;
 // The nickname is the host's: room for 64 bytes of it.
 constexpr std::size_t kMaxShoutBytes = 1 + 64 + 2 + 2 * 80;
 
-// A token bucket: `burst` texts at once, then one every `intervalMs`.
-class TextAllowance {
+// A token bucket: `burst` at once, then one every `intervalMs`.
+class RateAllowance {
 public:
-    constexpr TextAllowance(int burst, std::int64_t intervalMs) : burst_(burst), intervalMs_(intervalMs) {}
+    constexpr RateAllowance(int burst, std::int64_t intervalMs) : burst_(burst), intervalMs_(intervalMs) {}
 
-    // Whether a text sent at `nowMs` may go out; counts it when it may.
+    // Whether one more may go at `nowMs`; counts it when it may.
     bool take(std::int64_t nowMs) {
         if (!started_) {
             started_ = true;
@@ -52,10 +52,10 @@ private:
 // Per user: two chat lines per 2 s with one line of slack for the network's delays,
 // broadcasts one per 4 s, moods one to each of a full table's newcomers at once and four
 // per second after.
-struct TextAllowances {
-    TextAllowance chat{3, 1000};
-    TextAllowance shout{2, 4000};
-    TextAllowance mood{64, 250};
+struct RateAllowances {
+    RateAllowance chat{3, 1000};
+    RateAllowance shout{2, 4000};
+    RateAllowance mood{64, 250};
 };
 
 } // namespace penta::hall

@@ -140,7 +140,7 @@ void TableServer::handleTableMessage(HallUser& u, std::uint8_t sub, std::span<co
     case kChat: {
         if (payload.empty()) return drop(u.id, "empty text");
         if (payload.size() > (sub == kChat ? kMaxChatBytes : kMaxShoutBytes)) return drop(u.id, "text too long");
-        TextAllowance& allowance = sub == kChat ? allowances_[u.id].chat : allowances_[u.id].shout;
+        RateAllowance& allowance = sub == kChat ? allowances_[u.id].chat : allowances_[u.id].shout;
         if (!allowance.take(nowMs)) return drop(u.id, "texts too often");
         return broadcast(tableMessage(u.id, sub, payload));
     }

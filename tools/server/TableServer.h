@@ -70,7 +70,7 @@ private:
     TableRules rules_;
     Logger log_;
     std::vector<HallUser> users_;
-    std::map<UserId, TextAllowances> allowances_;
+    std::map<UserId, RateAllowances> allowances_;
     TableGame game_;
     bool ready_[2] = {false, false};
     bool playedBefore_ = false;

@@ -21,12 +21,14 @@ struct TableService::Network {
 };
 
 struct TableService::Connection {
-    Connection(asio::ip::tcp::socket s, std::int64_t nowMs) : socket(std::move(s)), since(nowMs) {}
+    Connection(asio::ip::tcp::socket s, std::int64_t nowMs, const ServiceOptions& o)
+        : socket(std::move(s)), since(nowMs), packets(o.packetBurst, o.packetIntervalMs) {}
     asio::ip::tcp::socket socket;
     std::int64_t since;  // when it was accepted
     FrameReader reader;
     UserId user = 0;     // 0 until the hello
     OutputQueue pending;
+    RateAllowance packets;
     bool closed = false;
 };
 
@@ -93,7 +95,7 @@ void TableService::accept(std::int64_t nowMs) {
             }
             cutOff(**waiting, "room for a newcomer");
         }
-        connections_.push_back(std::make_unique<Connection>(std::move(socket), nowMs));
+        connections_.push_back(std::make_unique<Connection>(std::move(socket), nowMs, options_));
     }
 }
 
@@ -109,7 +111,7 @@ void TableService::admit(Connection& c, const Bytes& body) {
     ++joined_;
 }
 
-void TableService::read(Connection& c) {
+void TableService::read(Connection& c, std::int64_t nowMs) {
     std::size_t budget = options_.readBudget;
     while (!c.closed && budget > 0) {
         std::uint8_t buffer[8192];
@@ -130,6 +132,10 @@ void TableService::read(Connection& c) {
                 continue;
             }
             if (body->size() < 8) continue;
+            if (!c.packets.take(nowMs)) {
+                ++throttled_;
+                continue;
+            }
             UserId target = 0;
             std::memcpy(&target, body->data(), 8);
             hall_.send(c.user, target, std::span<const std::uint8_t>(*body).subspan(8));
@@ -156,7 +162,7 @@ void TableService::write(Connection& c) {
 
 void TableService::step(std::int64_t nowMs) {
     accept(nowMs);
-    for (auto& c : connections_) read(*c);
+    for (auto& c : connections_) read(*c, nowMs);
     for (auto& c : connections_)
         if (c->user == 0 && nowMs - c->since > options_.helloDeadlineMs) cutOff(*c, "no hello in time");
     if (computersWaitFor_ >= 0 && joined_ >= computersWaitFor_) {

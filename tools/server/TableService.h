@@ -9,6 +9,7 @@
 // the first frame (the hello) must come within a deadline, and a user ID is admitted once.
 
 #include "tools/ai/LocalHall.h"
+#include "tools/server/ChatLimits.h"
 #include "tools/server/HallWire.h"
 
 #include <cstdint>
@@ -26,6 +27,10 @@ struct ServiceOptions {
     std::size_t readBudget = 64 * 1024;   // bytes read from one client in one step
     std::size_t maxPending = 256 * 1024;  // bytes waiting for one client before it is cut off
     int sendBuffer = 64 * 1024;           // the system's send buffer of each client's socket
+    // Packets one client may hand the table: a burst (a full table's newcomers each get a
+    // mood), then one per interval; what comes faster is dropped.
+    int packetBurst = 200;
+    std::int64_t packetIntervalMs = 10;
 };
 
 class TableService {
@@ -49,12 +54,14 @@ public:
     std::size_t bufferedBytes() const;
     // Connections closed by the service's own rules (limits, refused hellos).
     int cutOff() const { return cutOff_; }
+    // Packets dropped because their client sent them too fast.
+    int throttled() const { return throttled_; }
 
 private:
     struct Network;
     struct Connection;
     void accept(std::int64_t nowMs);
-    void read(Connection& c);
+    void read(Connection& c, std::int64_t nowMs);
     void admit(Connection& c, const Bytes& body);
     void write(Connection& c);
     void cutOff(Connection& c, const std::string& why);
@@ -67,6 +74,7 @@ private:
     TableServer::Logger log_;
     int joined_ = 0;
     int cutOff_ = 0;
+    int throttled_ = 0;
     int computersWaitFor_ = -1;
     int computers_ = 0;
     bool playAgain_ = true;
