@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -31,7 +32,9 @@ struct Pair {
     TableService service;
     TableClient alice, bob;
     int stones[2] = {0, 0};
-    Clock::time_point start = Clock::now();
+    // The service's clock: a player's pace is that of a person, a stone a second, however
+    // fast the relays run.
+    std::int64_t nowMs = 0;
 
     Pair() : service(ServiceOptions{}) {
         connect(alice, kAlice);
@@ -45,7 +48,7 @@ struct Pair {
         line.send(0, client::pluginReady(id));
     }
     void turn() {
-        service.step(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+        service.step(++nowMs);
         for (int seat = 0; seat < 2; ++seat)
             for (Bytes& p : (seat == 0 ? alice : bob).poll(0)) stones[seat] += isStone(p);
     }
@@ -69,9 +72,13 @@ struct Pair {
         int other = 1 - seat, k = n / 2;
         int x = 2 * (k % 8), y = 4 * (k / 8) + (n % 2 == 0 ? 0 : 2);
         int before = stones[other];
+        nowMs += 1000;
         auto t0 = Clock::now();
         (seat == 0 ? alice : bob).send(0, client::stone(seat == 0 ? kAlice : kBob, seat, n + 1, x, y, n % 2 == 0 ? 0 : 1));
-        while (stones[other] == before) turn();
+        for (int turns = 0; stones[other] == before; ++turns) {
+            if (turns > 1'000'000) throw std::runtime_error("a stone was not relayed");
+            turn();
+        }
         double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
         if (game().moveCount() >= kStonesPerGame) endGame();
         return us;
@@ -121,10 +128,15 @@ double percentile(std::vector<double> v, double share) {
 void BM_StoneRelayUnderFlood(benchmark::State& state) {
     std::vector<double> quiet, flooded;
     for (auto _ : state) {
-        Pair pair;
-        for (int i = 0; i < kRelays; ++i) quiet.push_back(pair.relayUs());
-        Flood flood(pair.service.port());
-        for (int i = 0; i < kRelays; ++i) flooded.push_back(pair.relayUs());
+        try {
+            Pair pair;
+            for (int i = 0; i < kRelays; ++i) quiet.push_back(pair.relayUs());
+            Flood flood(pair.service.port());
+            for (int i = 0; i < kRelays; ++i) flooded.push_back(pair.relayUs());
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
     }
     state.counters["median_quiet_us"] = percentile(quiet, 0.5);
     state.counters["median_flood_us"] = percentile(flooded, 0.5);
