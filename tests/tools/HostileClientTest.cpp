@@ -190,15 +190,19 @@ TEST_F(HostileClients, PacketsFasterThanAnyPlugInSendsAreDropped) {
     Bytes stream = helloFrame(hello);
     constexpr int kSent = 2000;
     for (int i = 0; i < kSent; ++i) {
-        Bytes f = packetFrame(0, client::pluginReady(32));  // each asks for the whole table state
+        Bytes f = packetFrame(0, Bytes{kAcknowledgeParams});
         stream.insert(stream.end(), f.begin(), f.end());
     }
     std::size_t offered = 0;
     hostile = [&] {
         std::size_t n = 0;
         if (offered < stream.size() && mallory.offer(std::span(stream).subspan(offered), &n)) offered += n;
+        mallory.open();  // reads what it is sent, so that it stays
     };
-    ASSERT_TRUE(run([&] { return offered == stream.size() && service->throttled() > 0 && service->bufferedBytes() == 0; }));
+    ASSERT_TRUE(run([&] { return offered == stream.size(); }));
+    for (int i = 0; i < 50; ++i) round();  // a few turns for what the socket still holds
+    EXPECT_EQ(service->bufferedBytes(), 0u);
+    EXPECT_EQ(service->cutOff(), 0);
     // The burst passed, and after it no more than one per interval of the service's clock.
     const int passed = kSent - service->throttled();
     EXPECT_GE(passed, options.packetBurst);
