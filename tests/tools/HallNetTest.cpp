@@ -2,6 +2,7 @@
 #include "tools/server/TableService.h"
 #include "tests/support/Deadline.h"
 
+#include <asio.hpp>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -116,6 +117,59 @@ TEST(TableService, DisconnectLosesByFlightAndAClientSeesTheServerGo) {
     penta::test::waitUntil(
         std::chrono::seconds(2), [&] { return !late.connected(); }, [&] { late.poll(0); }, std::chrono::milliseconds(0));
     EXPECT_FALSE(late.connected());
+}
+
+// A server of the test's own making: it accepts one host and does only what it is told.
+struct BareServer {
+    asio::io_context io;
+    asio::ip::tcp::acceptor acceptor{io, {asio::ip::make_address("127.0.0.1"), 0}};
+    asio::ip::tcp::socket line{io};
+    std::string address() const { return "127.0.0.1:" + std::to_string(acceptor.local_endpoint().port()); }
+};
+
+TEST(TableClient, NeverWaitsForAServerThatDoesNotRead) {
+    BareServer server;
+    TableClient client;
+    HallUser me;
+    me.id = 17;
+    std::string error;
+    ASSERT_TRUE(client.connect(server.address(), me, error)) << error;
+    server.acceptor.accept(server.line);
+    const Bytes packet(60000, 3);
+    int sent = 0;
+    while (client.connected() && sent < 1000) {  // 60 MB if nothing stopped it
+        client.send(0, packet);
+        ++sent;
+    }
+    EXPECT_FALSE(client.connected());
+    EXPECT_LE(client.unsent(), TableClient::kMaxUnsent + packet.size() + 12);
+}
+
+TEST(TableClient, ReadsABoundedAmountInOnePoll) {
+    BareServer server;
+    TableClient client;
+    HallUser me;
+    me.id = 17;
+    std::string error;
+    ASSERT_TRUE(client.connect(server.address(), me, error)) << error;
+    server.acceptor.accept(server.line);
+    const Bytes small = frame(Bytes(96, 1));  // 100 bytes a frame
+    Bytes stream;
+    for (int i = 0; i < 8000; ++i) stream.insert(stream.end(), small.begin(), small.end());
+    std::thread writer([&] { asio::write(server.line, asio::buffer(stream)); });
+    std::size_t total = 0, largest = 0;
+    penta::test::waitUntil(
+        std::chrono::seconds(10), [&] { return total == 8000; },
+        [&] {
+            std::size_t n = client.poll(0).size();
+            total += n;
+            largest = std::max(largest, n);
+        },
+        std::chrono::milliseconds(0));
+    writer.join();
+    EXPECT_EQ(total, 8000u);
+    EXPECT_LE(largest, TableClient::kReadBudget / small.size() + 1);
+    EXPECT_TRUE(client.connected());
 }
 
 TEST(TableClient, ReportsAnUnreachableServer) {
