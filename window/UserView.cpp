@@ -343,9 +343,9 @@ void TCardVEXCustomListView::PaintHeader(HDC dc) {
     int P = 0;
     for (int i = 0; i < count; ++i) {
         SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
-        RECT back = r;
-        if (HeaderBgPicture_.hasGraphic() && i > 0 && split && split->width() > 1) back.left += split->width() - 1;
-        PaintBackground(target, back);
+        // With both pictures a column's content starts after the separator picture.
+        if (HeaderBgPicture_.hasGraphic() && i > 0 && split && split->width() > 1) r.left += split->width() - 1;
+        PaintBackground(target, r);
         wchar_t text[260] = {};
         HDITEMW item{};
         item.mask = HDI_TEXT | HDI_FORMAT | HDI_IMAGE;
