@@ -209,7 +209,6 @@ std::vector<double> BareChatLines() {
             SendMessageA(view, WM_SETREDRAW, TRUE, 0);
             InvalidateRect(view, nullptr, TRUE);
         }).front());
-        Pump();
     }
     DestroyWindow(view);
     return samples;

@@ -12,8 +12,8 @@ namespace penta::figures {
 
 // 1000 coloured lines, each appended to a bare rich edit (RichEdit20A) of the chat
 // view's size and scrolled to the end, redraw held meanwhile and the view invalidated
-// (painted afterwards, outside the timing, as the chat's view is); the view is cut to
-// its newest lines at 120, as the chat does, outside the timing.
+// (no paint comes between the lines, as in the chat's figure); the view is cut to its
+// newest lines at 120, as the chat does, outside the timing.
 std::vector<double> BareChatLines();
 // A bare report list view (SysListView32) of the user list's size filled with 200 rows
 // of 4 columns, redraw held while it fills.
