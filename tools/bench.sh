@@ -24,7 +24,9 @@
 #    benchmark::benchmark. Use ->Repetitions(), ->ComputeStatistics() and counters
 #    rather than timing by hand.
 #  - Wine: PENTA_FIGURE(name, "unit") { return samples; } in a file of bench/figures
-#    (new files are listed in bench/figures/CMakeLists.txt).
+#    (new files are listed in bench/figures/CMakeLists.txt); its baseline, when the
+#    system has a bare control for the same work, is PENTA_BASELINE(name, target ratio,
+#    function) with the function in bench/figures/Baselines.h.
 #
 # Options: --native-only, --wine-only; BENCH_FILTER=<regex> limits the native benchmarks.
 set -euo pipefail
