@@ -351,7 +351,7 @@ void TGobangBoardPanel::BeginRelayout(std::uint8_t ownSeat, bool hideStepClocks)
         Clocks_[static_cast<int>(TClockId::OtherStep)]->hide();
     }
     if (BoardImage_.width() == CleanBackground_.width() && BoardImage_.height() == CleanBackground_.height())
-        BitBlt(BoardImage_.dc(), 0, 0, BoardImage_.width(), BoardImage_.height(), CleanBackground_.dc(), 0, 0, SRCCOPY);
+        BitBlt(BoardImage_.dc(), 0, 0, BoardImage_.width(), BoardImage_.height(), CleanBackground_.sourceDc(), 0, 0, SRCCOPY);
     else
         BoardImage_.assign(CleanBackground_);
     const RECT bounds = boundsRect();
@@ -398,7 +398,7 @@ void TGobangBoardPanel::DrawOnBoard(int x, int y, const Bitmap& picture) {
 
 void TGobangBoardPanel::RestoreRect(int left, int top, int right, int bottom) {
     if (BoardImage_.empty() || CleanBackground_.empty()) return;
-    BitBlt(BoardImage_.dc(), left, top, right - left, bottom - top, CleanBackground_.dc(), left, top, SRCCOPY);
+    BitBlt(BoardImage_.dc(), left, top, right - left, bottom - top, CleanBackground_.sourceDc(), left, top, SRCCOPY);
     Touch(RECT{left, top, right, bottom});
 }
 

@@ -8,6 +8,7 @@
 
 #include "bridge/CustomPluginShare.h"
 #include "controls/PictureView.h"
+#include "controls/PluginScrollBar.h"
 #include "controls/PopupBox.h"
 #include "controls/VevevuButton.h"
 #include "common/Edition.h"
@@ -428,6 +429,10 @@ void TPluginChat50::AddChatText(const std::string& Text, std::int64_t From) {
         if (pendingLines_.size() > static_cast<std::size_t>(chat::kTrimAt - 1)) pendingLines_.erase(pendingLines_.begin());
         return;
     }
+    // No hook while the line goes in: under Wine each message sent while one is set costs
+    // a round trip to the server. The view is invalidated at the end and its bars catch
+    // up when it paints.
+    TScrollBarHookPause pause(TScrollBarHookPause::CatchUp::AtNextPaint);
     // The view is drawn once the line is complete, not after every step of it.
     View->perform(WM_SETREDRAW, FALSE);
     View->SetSelStart(INT_MAX);

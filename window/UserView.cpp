@@ -199,9 +199,15 @@ void TCardVEXCustomListView::Select(int index) {
     defaultHandler(LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
 }
 
+bool TCardVEXCustomListView::SortItems(PFNLVCOMPARE compare, LPARAM sortData) {
+    if (!hwnd_) return false;
+    return defaultHandler(LVM_SORTITEMS, static_cast<WPARAM>(sortData), reinterpret_cast<LPARAM>(compare)) != 0;
+}
+
 void TCardVEXCustomListView::BeginUpdate() {
     if (updating_++ > 0) return;
-    hookPause_.emplace();
+    // The view is invalidated at the end: its bars catch up when it paints.
+    hookPause_.emplace(TScrollBarHookPause::CatchUp::AtNextPaint);
     if (hwnd_) defaultHandler(WM_SETREDRAW, FALSE, 0);
 }
 

@@ -300,9 +300,15 @@ TEST(UserList, HeaderClicksSortOwnRowFirst) {
         {3, {"me", "opponent", "Bob", "al", "carol"}}, {3, {"me", "carol", "al", "Bob", "opponent"}},
         {0, {"me", "al", "Bob", "carol", "opponent"}}, {0, {"me", "opponent", "carol", "Bob", "al"}},
     };
+    // The rows move with their users, and the selection with its user.
+    SelectRow(t.view, 3);
+    ASSERT_EQ(Nicks(t.view)[3], "Bob");
     for (const Case& c : clicks) {
         ClickHeader(t.view, c.column);
         EXPECT_EQ(Nicks(t.view), c.order) << "column " << c.column;
+        const int selected = SelectedRow(t.view);
+        ASSERT_GE(selected, 0);
+        EXPECT_EQ(Nicks(t.view)[std::size_t(selected)], "Bob") << "column " << c.column;
     }
 }
 
