@@ -122,6 +122,11 @@ public:
     }
 
     TVcf Run();
+    std::vector<TCell> FourCells() {
+        std::vector<TCell> cells;
+        for (const TFour& four : Fours()) cells.push_back(TCell::FromIndex(four.Cell));
+        return cells;
+    }
 
 private:
     void Place(int cell, std::int32_t colour) {
@@ -288,6 +293,10 @@ TVcf TVcfSearch::Run() {
 TVcf FindVcf(const TBoard& board, std::uint8_t attacker, bool forbiddenRule, const TVcfLimits& limits,
              const std::atomic<bool>* cancel) {
     return TVcfSearch(board, attacker, forbiddenRule, limits, cancel).Run();
+}
+
+std::vector<TCell> FourMoves(const TBoard& board, std::uint8_t color, bool forbiddenRule) {
+    return TVcfSearch(board, color, forbiddenRule, {}, nullptr).FourCells();
 }
 
 std::vector<TCell> WinningCells(const TBoard& board, std::uint8_t color, bool forbiddenRule) {

@@ -44,6 +44,9 @@ struct TVcf {
 TVcf FindVcf(const TBoard& board, std::uint8_t attacker, bool forbiddenRule, const TVcfLimits& limits = {},
              const std::atomic<bool>* cancel = nullptr);
 
+// The allowed moves of color that make a four, while color has no five to make.
+std::vector<TCell> FourMoves(const TBoard& board, std::uint8_t color, bool forbiddenRule);
+
 // The empty cells on which a stone of color wins at once (an exact five for
 // black under the forbidden rule, five or more otherwise).
 std::vector<TCell> WinningCells(const TBoard& board, std::uint8_t color, bool forbiddenRule);

@@ -42,6 +42,7 @@ struct Options {
     std::string capture;  // a PNG file for the table window once the seats show
     std::string edition = "auto";  // of the plug-in: current, earlier, or by its class ID
     bool levelTable = false;  // install a level table beside the plug-in when it has none
+    int computerLevel = kDefaultLevel;  // of the computer opponents in this process
 };
 
 // Whether the plug-in is of the earlier edition: as the option says, or by the class ID
@@ -114,7 +115,7 @@ int run(const Options& o) {
     if (o.server.empty()) {
         hall = std::make_unique<LocalHall>(o.rules);
         link = std::make_unique<LocalHallLink>(*hall, me, !o.selfPlay && !o.watch);
-        if (!o.selfPlay) hall->addComputer(kComputerId, "电脑");
+        if (!o.selfPlay) hall->addComputer(kComputerId, "电脑", true, o.computerLevel);
     } else {
         auto client = std::make_unique<TableClient>();
         if (!client->connect(o.server, me, error, !o.selfPlay && !o.watch)) {
@@ -141,8 +142,8 @@ int run(const Options& o) {
             exitCode = 2;
         }
         if (o.selfPlay && hall) {
-            hall->addComputer(kComputerId, "电脑一", false);
-            hall->addComputer(kSecondComputerId, "电脑二", false);
+            hall->addComputer(kComputerId, "电脑一", false, o.computerLevel);
+            hall->addComputer(kSecondComputerId, "电脑二", false, o.computerLevel);
         }
         ULONGLONG started = GetTickCount64();
         bool lostReported = false;
@@ -219,6 +220,9 @@ int main() {
     app.add_option("--time-limit", o.timeLimit, "seconds a self-play game may take");
     app.add_flag("--fifth-move", o.rules.fifthChoiceRule,
                  "table in this process: black offers two fifth moves and white keeps one");
+    app.add_option("--level", o.computerLevel,
+                   "the computer's strength: 1 window count, 2 plays and stops VCFs, 3 also wins by threes")
+        ->check(CLI::Range(kLowestLevel, kHighestLevel));
     app.add_option("--table-key", o.tableKey, "the table's key (differs per host on one computer)");
     app.add_option("--edition", o.edition, "edition of the plug-in (default: by its class ID)")
         ->check(CLI::IsMember({"auto", "current", "earlier"}));

@@ -1,0 +1,26 @@
+#pragma once
+// The computer's move at its level of play:
+//  1  MovePicker's choice: fives, blocks, open fours, then the busiest cell.
+//  2  also wins by its own VCF (victory by continuous fours) and stops the
+//     opponent's, trying the cells of the opponent's sequence and the best cells.
+//  3  also plays a three whose VCF the opponent cannot stop (a VCT of one
+//     three), and keeps clear of moves that leave the opponent a VCF.
+// As black under the forbidden rule it never picks a forbidden cell.
+
+#include "tools/server/HallBoard.h"
+
+#include <optional>
+#include <utility>
+
+namespace penta::hall {
+
+inline constexpr int kLowestLevel = 1;
+inline constexpr int kHighestLevel = 3;
+inline constexpr int kDefaultLevel = 2;
+
+class LevelPicker {
+public:
+    static std::optional<std::pair<int, int>> pick(const Board& board, std::int8_t color, bool forbiddenRule, int level);
+};
+
+} // namespace penta::hall
