@@ -198,6 +198,7 @@ std::string WriteGameFile(const TGameFile& game) {
     tag("Black", game.Black);
     tag("White", game.White);
     tag("Rules", game.Rules);
+    if (!game.Opening.empty()) tag("Opening", game.Opening);
     tag("Result", game.Result.empty() ? "*" : game.Result);
     tag("Termination", game.Termination);
     out += "\r\n";
@@ -239,6 +240,7 @@ std::optional<TGameFile> ReadGameFile(std::string_view text) {
             else if (name == "White") game.White = value;
             else if (name == "Date") game.Date = value;
             else if (name == "Rules") game.Rules = value;
+            else if (name == "Opening") game.Opening = value;
             else if (name == "Result") game.Result = value;
             else if (name == "Termination") game.Termination = value;
             continue;

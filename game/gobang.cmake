@@ -6,6 +6,7 @@ target_sources(penta_core PRIVATE
   RenjuRules.h RenjuRules.cpp
   RenjuJudge.h RenjuJudge.cpp
   VcfSolver.h VcfSolver.cpp
+  RenjuOpenings.h RenjuOpenings.cpp
   GameReview.h GameReview.cpp
   GameRecords.h GameRecords.cpp
   TableState.h TableState.cpp
