@@ -99,10 +99,11 @@ bool winsByThreat(const Board& after, std::int8_t color, bool rule, const TVcf& 
     return true;
 }
 
-// Among the best cells that leave the opponent surely without a VCF: at level 3
-// a three that wins; else the first that threatens a VCF; else the first.
-std::optional<Cell> searchThreats(const Board& b, std::int8_t color, bool rule, int level) {
+// Among the best cells that leave the opponent surely without a VCF: with vct, a
+// three that wins (sets winning); else the first that threatens a VCF, else the first.
+std::optional<Cell> searchThreats(const Board& b, std::int8_t color, bool rule, bool vct, bool& winning) {
     std::optional<Cell> safe, threatening;
+    winning = false;
     for (Cell c : bestCells(b, color, kBestCells)) {
         if (!allowed(b, c, color, rule)) continue;
         const Board after = with(b, c, color);
@@ -110,11 +111,20 @@ std::optional<Cell> searchThreats(const Board& b, std::int8_t color, bool rule, 
         if (!safe) safe = c;
         const TVcf threat = FindVcf(after, static_cast<std::uint8_t>(color), rule, kVcfCheck);
         if (!threat.Found) continue;
-        if (level >= 3 && winsByThreat(after, color, rule, threat)) return c;
+        if (vct && winsByThreat(after, color, rule, threat)) {
+            winning = true;
+            return c;
+        }
         if (!threatening) threatening = c;
-        if (level < 3) break;
     }
     return threatening ? threatening : safe;
+}
+
+// Level 3: the cell of the opponent's winning three, if it has one: taken first.
+std::optional<Cell> opponentsWinningThree(const Board& b, std::int8_t color, bool rule) {
+    bool winning = false;
+    const std::optional<Cell> three = searchThreats(b, static_cast<std::int8_t>(other(color)), rule, true, winning);
+    return winning ? three : std::nullopt;
 }
 
 // A five, or the block of the opponent's one five point: nothing else counts then.
@@ -131,16 +141,22 @@ std::optional<Cell> immediate(const Board& b, std::int8_t color, bool rule) {
 std::optional<Cell> LevelPicker::pick(const Board& b, std::int8_t color, bool rule, int level) {
     if (level <= kLowestLevel) return MovePicker::pick(b, color, rule);
     if (auto c = immediate(b, color, rule)) return c;
-    if (WinningCells(b, other(color), rule).empty()) {
-        const TVcf own = FindVcf(b, static_cast<std::uint8_t>(color), rule, kVcfSearch);
-        if (own.Found) return pairOf(own.Moves.front());
-        const TVcf theirs = FindVcf(b, other(color), rule, kVcfSearch);
-        if (theirs.Found) {
-            if (auto c = stopVcf(b, color, rule, theirs)) return c;
-        } else if (auto c = searchThreats(b, color, rule, level)) {
-            return c;
-        }
+    if (!WinningCells(b, other(color), rule).empty()) return MovePicker::pick(b, color, rule);
+    const TVcf own = FindVcf(b, static_cast<std::uint8_t>(color), rule, kVcfSearch);
+    if (own.Found) return pairOf(own.Moves.front());
+    const TVcf theirs = FindVcf(b, other(color), rule, kVcfSearch);
+    if (theirs.Found) {
+        if (auto c = stopVcf(b, color, rule, theirs)) return c;
+        return MovePicker::pick(b, color, rule);
     }
+    bool winning = false;
+    const bool vct = level >= kHighestLevel;
+    const std::optional<Cell> threat = searchThreats(b, color, rule, vct, winning);
+    if (winning) return threat;
+    if (vct)
+        if (const auto three = opponentsWinningThree(b, color, rule); three && allowed(b, *three, color, rule))
+            return three;
+    if (threat) return threat;
     return MovePicker::pick(b, color, rule);
 }
 
