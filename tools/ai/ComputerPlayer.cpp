@@ -201,6 +201,7 @@ namespace penta::hall {
 std::optional<std::pair<int, int>> ComputerPlayer::chooseStone(int number) const {
     if (fifthChoice_ && number == kFifthChoiceMove - 1) return secondFifthStone();
     if (fifthChoice_ && number == kFifthChoiceMove) return weakerFifthStone();
+    if (chooser_) return chooser_(board_, myColor(), forbiddenRule_);
     return LevelPicker::pick(board_, myColor(), forbiddenRule_, level_);
 }
 

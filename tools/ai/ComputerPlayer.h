@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -30,6 +31,10 @@ public:
 
     UserId id() const { return me_; }
     int level() const { return level_; }
+    // Another source of the stones (an engine program): the board, the colour to play and the
+    // forbidden rule; nothing holds the stone back. The fifth-move choice stays its own.
+    using MoveChooser = std::function<std::optional<std::pair<int, int>>(const Board&, std::int8_t, bool)>;
+    void setChooser(MoveChooser chooser) { chooser_ = std::move(chooser); }
     // The packets to send when the player has joined the table.
     std::vector<Bytes> start() { return {client::pluginReady(me_)}; }
     // Handles one packet from the server; returns the packets to send to the table.
@@ -58,6 +63,7 @@ private:
     UserId me_;
     bool playAgain_;
     int level_;
+    MoveChooser chooser_;
     bool seated_ = false;
     int seat_ = 0;
     bool haveState_ = false;
