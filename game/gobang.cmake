@@ -7,6 +7,7 @@ target_sources(penta_core PRIVATE
   RenjuJudge.h RenjuJudge.cpp
   VcfSolver.h VcfSolver.cpp
   RenjuOpenings.h RenjuOpenings.cpp
+  GameAnalysis.h GameAnalysis.cpp
   GameReview.h GameReview.cpp
   GameRecords.h GameRecords.cpp
   TableState.h TableState.cpp

@@ -28,3 +28,6 @@ penta_add_test(game_vcf_test
 penta_add_test(game_openings_test
   SOURCES RenjuOpeningsTest.cpp
   LIBS penta_core)
+penta_add_test(game_analysis_test
+  SOURCES GameAnalysisTest.cpp
+  LIBS penta_core)
