@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "game/GameAnalysis.h"
 #include "game/RenjuJudge.h"
 #include "game/VcfSolver.h"
 #include "tools/ai/LevelPicker.h"
@@ -31,6 +32,7 @@ struct TPosition {
 
 struct TGame {
     std::vector<TPosition> Positions; // before each move
+    std::vector<TCell> Stones;        // the whole game, the opening included
     int Winner = -1;                  // colour, -1 for a draw
 };
 
@@ -51,6 +53,12 @@ TBoard RandomOpening(std::mt19937& rng) {
 // A game from the opening, white to move; levels[colour] plays that colour.
 TGame PlayGame(TBoard board, const int (&levels)[2]) {
     TGame game;
+    // The opening's stones in the order black, white, black.
+    for (std::int32_t colour : {kBlack, kWhite})
+        for (int i = 0; i < kCellCount; ++i)
+            if (board[i] == colour && (colour == kWhite || TCell::FromIndex(i) == TCell{7, 7})) game.Stones.push_back(TCell::FromIndex(i));
+    for (int i = 0; i < kCellCount; ++i)
+        if (board[i] == kBlack && TCell::FromIndex(i) != TCell{7, 7}) game.Stones.push_back(TCell::FromIndex(i));
     std::uint8_t colour = kWhite;
     for (int move = 3; move < kCellCount; ++move) {
         game.Positions.push_back({board, colour});
@@ -58,6 +66,7 @@ TGame PlayGame(TBoard board, const int (&levels)[2]) {
         if (!cell) break;
         const TJudgement j = JudgeMove(board, {cell->first, cell->second}, colour, true);
         board[TCell{cell->first, cell->second}.Index()] = colour;
+        game.Stones.push_back({cell->first, cell->second});
         if (j.Outcome == TMoveOutcome::Win) game.Winner = colour;
         if (j.Outcome == TMoveOutcome::Forbidden) game.Winner = 1 - colour;
         if (j.Outcome != TMoveOutcome::Continue) break;
@@ -112,6 +121,30 @@ BENCHMARK(BM_Reply)
     ->Repetitions(kSamples / 2)
     ->ReportAggregatesOnly(true)
     ->ComputeStatistics("p99", Percentile<990>)
+    ->Unit(benchmark::kMillisecond);
+
+// The analysis of a whole self-play game (level 2 against level 1) of at least 80 stones:
+// every position searched for both sides' VCFs.
+void BM_AnalyseGame(benchmark::State& state) {
+    static const std::vector<TGame> games = [] {
+        std::mt19937 rng(5);
+        std::vector<TGame> out;
+        while (out.size() < 8) {
+            TGame game = PlayGame(RandomOpening(rng), {2, 1});
+            if (game.Stones.size() >= 80) out.push_back(std::move(game));
+        }
+        return out;
+    }();
+    static std::size_t next = 0;
+    const TGame& game = games[next++ % games.size()];
+    for (auto _ : state) benchmark::DoNotOptimize(AnalyseGame(game.Stones, true));
+    state.counters["stones"] = static_cast<double>(game.Stones.size());
+}
+BENCHMARK(BM_AnalyseGame)
+    ->Iterations(1)
+    ->Repetitions(8)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("max", Percentile<1000>)
     ->Unit(benchmark::kMillisecond);
 
 // Games of a level against the level below, colours alternating, each opening played
