@@ -2,20 +2,15 @@
 
 #include "common/CommonFunctions50Win32.h"
 #include "common/GbkText.h"
-#include "common/PlayerText.h"
 #include "framework/Module.h"
 #include "window/PanelTexts.h"
-
-namespace {
-constexpr const char* kDefaultTitle = "游戏活动";
-}
 
 TPluginEvents50::TPluginEvents50(penta::Component* owner)
     : TSmallPanel50(owner, L"TPluginEvents50", 250, 200, {"活动详情", "关闭"}) {
     Memo = new penta::Memo(this);
     Memo->setReadOnly(true);
     Memo->setParent(this);
-    SetCaption(kDefaultTitle);
+    SetCaption("游戏活动");
     Built();
 }
 
@@ -41,12 +36,9 @@ void TPluginEvents50::ShowEvents(const std::string& Text) {
     const penta::panels::EventsMessage message = penta::panels::ParseEventsMessage(Text);
     Memo->clear();
     Memo->addLine(message.Text);
-    // A message without a title keeps the panel's own.
-    SetCaption(message.Title.empty() ? kDefaultTitle : message.Title);
+    SetCaption(message.Title);
     DetailsButton()->setCaption(message.ButtonCaption);
     EventsAddress = message.Address;
-    // Only a web address is opened: without one the details button has nothing to do.
-    DetailsButton()->setVisible(!penta::ShellAddress(EventsAddress).empty());
 }
 
 void TPluginEvents50::ButtonClick(TVevevuButton* button) {

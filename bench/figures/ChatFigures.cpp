@@ -5,6 +5,7 @@
 // of 150 lines of 300 emotion codes each: time per line and the peak of GDI objects
 // above the count before it.
 
+#include "bench/figures/Baselines.h"
 #include "bench/figures/Figures.h"
 #include "tests/e2e/HandleCounter.h"
 #include "tests/e2e/RecordingHost.h"
@@ -80,4 +81,5 @@ const FloodRun& Flood() {
 PENTA_FIGURE(chat_emotion_flood_line, "ms") { return Flood().lineMs; }
 PENTA_FIGURE(chat_emotion_flood_gdi_peak, "objects") { return {Flood().gdiPeak}; }
 PENTA_FIGURE(chat_line_into_view, "ms") { return Run().lineMs; }
+PENTA_BASELINE(chat_line_into_view, 1.5, BareChatLines);
 PENTA_FIGURE(chat_table_private_memory_1000_lines, "MB") { return {Run().tableMb}; }

@@ -4,6 +4,8 @@
 
 #include "common/GbkText.h"
 #include "tools/ai/LocalHall.h"
+#include "tools/host/EngineProcess.h"
+#include "tools/host/HostChat.h"
 #include "tools/host/HostLevels.h"
 #include "tools/host/HostPictures.h"
 #include "tools/host/HostSession.h"
@@ -23,8 +25,8 @@ using namespace penta::hall;
 
 namespace {
 
-constexpr UserId kComputerId = 900001;
-constexpr UserId kSecondComputerId = 900002;
+constexpr UserId kComputerId = kFirstComputerId;
+constexpr UserId kSecondComputerId = kFirstComputerId + 1;
 
 struct Options {
     std::string nick = "Player";
@@ -42,6 +44,11 @@ struct Options {
     std::string capture;  // a PNG file for the table window once the seats show
     std::string edition = "auto";  // of the plug-in: current, earlier, or by its class ID
     bool levelTable = false;  // install a level table beside the plug-in when it has none
+    int computerLevel = kDefaultLevel;  // of the computer opponents in this process
+    std::string engine;  // a Gomocup brain program that takes the computer's seat
+    int engineSeconds = 10;  // how long an answer of the engine is awaited
+    std::string say;          // a chat line typed once somebody else is at the table
+    int untilChat = 0;        // quit after this many chat lines of others, with a report
 };
 
 // Whether the plug-in is of the earlier edition: as the option says, or by the class ID
@@ -86,6 +93,35 @@ void printResult(const SessionLog& log) {
     std::fflush(stdout);
 }
 
+// The engine program of --engine, started and told the rule; nothing (and a message) when
+// it does not start or answer.
+std::unique_ptr<EngineProcess> startEngine(const Options& o) {
+    auto engine = std::make_unique<EngineProcess>();
+    std::string error;
+    if (engine->start(penta::WideFromGbk(o.engine), o.rules.forbiddenRule,
+                      static_cast<DWORD>(o.engineSeconds) * 1000, error))
+        return engine;
+    std::fprintf(stderr, "pentahost: the engine %s: %s\n", o.engine.c_str(), error.c_str());
+    return nullptr;
+}
+
+// A computer player sits down; with an engine, the engine chooses its stones and says
+// once why it stopped when it fails.
+void seatComputer(LocalHall& hall, UserId id, const std::string& nick, bool playAgain, const Options& o,
+                  EngineProcess* engine) {
+    ComputerPlayer& player = hall.addComputer(id, nick, playAgain, o.computerLevel);
+    if (!engine) return;
+    player.setChooser([engine, path = o.engine, reported = false](const Board& b, std::int8_t color, bool) mutable {
+        auto cell = engine->move(b, color);
+        if (!cell && !reported) {
+            reported = true;
+            std::fprintf(stderr, "pentahost: the engine %s: %s; its seat plays no more\n", path.c_str(),
+                         engine->error().c_str());
+        }
+        return cell;
+    });
+}
+
 int run(const Options& o) {
     std::string error;
     std::wstring pluginPath = findPlugin(o);
@@ -111,10 +147,20 @@ int run(const Options& o) {
 
     std::unique_ptr<LocalHall> hall;
     std::unique_ptr<TableLink> link;
+    std::unique_ptr<EngineProcess> engine;
+    if (!o.engine.empty() && !o.server.empty()) {
+        std::fprintf(stderr, "pentahost: --engine seats the engine at a table in this process; leave out --server\n");
+        ImageList_Destroy(icons);
+        return 8;
+    }
+    if (!o.engine.empty() && !(engine = startEngine(o))) {
+        ImageList_Destroy(icons);
+        return 8;
+    }
     if (o.server.empty()) {
         hall = std::make_unique<LocalHall>(o.rules);
         link = std::make_unique<LocalHallLink>(*hall, me, !o.selfPlay && !o.watch);
-        if (!o.selfPlay) hall->addComputer(kComputerId, "电脑");
+        if (!o.selfPlay) seatComputer(*hall, kComputerId, engine ? "引擎" : "电脑", true, o, engine.get());
     } else {
         auto client = std::make_unique<TableClient>();
         if (!client->connect(o.server, me, error, !o.selfPlay && !o.watch)) {
@@ -141,12 +187,14 @@ int run(const Options& o) {
             exitCode = 2;
         }
         if (o.selfPlay && hall) {
-            hall->addComputer(kComputerId, "电脑一", false);
-            hall->addComputer(kSecondComputerId, "电脑二", false);
+            seatComputer(*hall, kComputerId, engine ? "引擎" : "电脑一", false, o, engine.get());
+            seatComputer(*hall, kSecondComputerId, "电脑二", false, o, nullptr);
         }
         ULONGLONG started = GetTickCount64();
         bool lostReported = false;
         std::int64_t captureAt = -1;
+        std::int64_t chatSettledAt = -1;
+        std::string toSay = o.say;
         while (exitCode == 0 && !session.closed()) {
             MSG msg;
             while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -174,6 +222,22 @@ int run(const Options& o) {
                         exitCode = 7;
                     }
                     break;
+                }
+            }
+            if (!toSay.empty() && session.log().usersPresent >= 2) {
+                HWND table = findTableWindow();
+                if (table && sayInChat(table, toSay)) toSay.clear();
+            }
+            if (o.untilChat > 0) {
+                if (chatSettledAt < 0 && session.log().chatFromOthers >= o.untilChat) chatSettledAt = now + kCaptureSettleMs;
+                if (chatSettledAt >= 0 && now >= chatSettledAt) {
+                    for (const std::string& line : chatViewLines(findTableWindow())) std::printf("pentahost: chat: %s\n", line.c_str());
+                    std::fflush(stdout);
+                    break;
+                }
+                if (now > std::int64_t{o.timeLimit} * 1000) {
+                    std::fprintf(stderr, "pentahost: %d chat lines did not come within %d s\n", o.untilChat, o.timeLimit);
+                    exitCode = 8;
                 }
             }
             if (o.selfPlay && session.log().gamesOver > 0) {
@@ -216,9 +280,18 @@ int main() {
     app.add_flag("--self-play", o.selfPlay, "watch two computer players and exit after one game");
     app.add_flag("--watch", o.watch, "join the table as a watcher");
     app.add_option("--plugin", o.plugin, "path of Pentaclient.dll");
-    app.add_option("--time-limit", o.timeLimit, "seconds a self-play game may take");
+    app.add_option("--time-limit", o.timeLimit, "seconds a self-play game (or --until-chat) may take");
+    app.add_option("--say", o.say, "a chat line to send once somebody else is at the table");
+    app.add_option("--until-chat", o.untilChat, "quit after this many chat lines of others, printing the chat view");
     app.add_flag("--fifth-move", o.rules.fifthChoiceRule,
                  "table in this process: black offers two fifth moves and white keeps one");
+    app.add_option("--level", o.computerLevel,
+                   "the computer's strength: 1 window count, 2 plays and stops VCFs, 3 also wins by threes")
+        ->check(CLI::Range(kLowestLevel, kHighestLevel));
+    app.add_option("--engine", o.engine,
+                   "a Gomocup (Piskvork) brain program that takes the computer's seat at the table in this process");
+    app.add_option("--engine-wait", o.engineSeconds, "seconds an answer of the engine is awaited")
+        ->check(CLI::Range(1, 600));
     app.add_option("--table-key", o.tableKey, "the table's key (differs per host on one computer)");
     app.add_option("--edition", o.edition, "edition of the plug-in (default: by its class ID)")
         ->check(CLI::IsMember({"auto", "current", "earlier"}));
