@@ -7,8 +7,8 @@
 #include "bridge/UserMenu.h"
 #include "common/MD5.h"
 #include "common/StringFunctions50.h"
-#include "game/CustomPluginClient.h"
-#include "window/PanelBases.h"
+#include "contracts/GameClient.h"
+#include "contracts/PanelBases.h"
 
 #include <algorithm>
 #include <cstring>
@@ -68,7 +68,7 @@ TCustomPluginShare::~TCustomPluginShare() {
 
 void TCustomPluginShare::SetPluginUser(TCustomPluginUser* Value) { Link(PluginUser_, Value, this); }
 void TCustomPluginShare::SetPluginChat(TCustomPluginChat* Value) { Link(PluginChat_, Value, this); }
-void TCustomPluginShare::SetPluginClient(TCustomPluginClient* Value) { Link(PluginClient_, Value, this); }
+void TCustomPluginShare::SetPluginClient(IGameClient* Value) { Link(PluginClient_, Value, this); }
 void TCustomPluginShare::SetPluginScore(TCustomPluginScore* Value) { Link(PluginScore_, Value, this); }
 void TCustomPluginShare::SetPluginAction(TCustomPluginAction* Value) { Link(PluginAction_, Value, this); }
 void TCustomPluginShare::SetPluginDialog(TCustomPluginDialog* Value) { Link(PluginDialog_, Value, this); }
@@ -244,6 +244,22 @@ void TCustomPluginShare::ShowTip(const std::string& Text) {
     } catch (const std::exception&) {
         // A failed tip is not worth ending the packet's handling for.
     }
+}
+
+void TCustomPluginShare::ForbidChat() {
+    if (PluginChat_) PluginChat_->SetChatForbidden(true);
+}
+
+bool TCustomPluginShare::DialogFree() { return PluginDialog_ && !PluginDialog_->InModal(); }
+
+TDialogResult TCustomPluginShare::AskConfirmation(const std::string& Caption, const std::string& Text,
+                                                  int LifeSeconds) {
+    if (!PluginDialog_) return drTimeout;
+    PluginDialog_->SetMode(1);
+    PluginDialog_->setCaption(Caption);
+    PluginDialog_->SetText(Text);
+    PluginDialog_->SetLifeCount(LifeSeconds);
+    return static_cast<TDialogResult>(PluginDialog_->ShowModal());
 }
 
 std::string TCustomPluginShare::GetMoneyName() {

@@ -1,7 +1,7 @@
 // The chat's text rules on arbitrary bytes: every From and colour set gives a line
 // that holds the text (less at most its first character), emotion codes found are
 // real codes inside the text, and the history stays within its bound.
-#include "window/ChatText.h"
+#include "panels/ChatText.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "bridge/CustomPluginShare.h"
+#include "contracts/PluginHub.h"
 #include "game/RenjuRules.h"
 #include "game/TableState.h"
 

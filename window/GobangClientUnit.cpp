@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "bridge/ComServerWin32.h"
+#include "com/ComServerWin32.h"
 #include "common/CommonFunctions50.h"
 #include "common/Edition.h"
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "controls/BoardControls.h"
 #include "controls/GraphicFunctions50.h"
 #include "controls/PluginScrollBar.h"
@@ -20,7 +20,7 @@
 #include "window/PluginChat50.h"
 #include "window/PluginDialog50.h"
 #include "framework/EditControls.h"
-#include "window/PanelTexts.h"
+#include "panels/PanelTexts.h"
 #include "window/PluginAction50.h"
 #include "window/PluginAdvice50.h"
 #include "window/PluginEvents50.h"

@@ -4,9 +4,9 @@
 
 #include "bridge/CustomPluginShare.h"
 #include "common/Edition.h"
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "framework/Module.h"
-#include "window/PanelTexts.h"
+#include "panels/PanelTexts.h"
 
 using namespace penta;
 using namespace penta::panels;

@@ -2,9 +2,9 @@
 
 #include <shellapi.h>
 
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "framework/Module.h"
-#include "window/PanelTexts.h"
+#include "panels/PanelTexts.h"
 
 namespace {
 constexpr const char* kDefaultTitle = "游戏活动";

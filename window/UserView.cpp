@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "framework/Canvas.h"
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "framework/Module.h"
 #include "framework/SystemCallback.h"
-#include "window/UserListLogic.h"
+#include "panels/UserListLogic.h"
 
 using namespace penta;
 
