@@ -286,6 +286,14 @@ private:
     // User panel, chat panel, game client, score, action, dialog and option panels, in this order.
     template <typename F> void ForEachBroadcastPartner(F&& f);
     void Dispatch(const penta::InboundPacket& packet);
+    // The text messages: system, shout, chat, kind text and the three ID lists.
+    void DispatchText(const penta::inbound::Text& m);
+    // Opening the table: the host's, the faces', the plug-in's, the sounds' and the
+    // pictures' folders; the level table; a second copy of the table on this machine
+    // (told, then the table closes).
+    void ResolveFolders();
+    void LoadLevels();
+    void RefuseSecondCopy();
     void CheckHost(std::int32_t status, const char* request);
     // The chat text with an action template applied; expanded tells whether one was.
     std::string ExpandAction(const std::string& Text, bool& expanded);
