@@ -16,7 +16,7 @@
 #include "controls/VevevuMenu.h"
 #include "controls/VevevuPanel.h"
 #include "framework/ImageList.h"
-#include "window/ClientInformation.h"
+#include "panels/ClientInformation.h"
 #include "window/GobangBoardPanel.h"
 #include "window/PluginChat50.h"
 #include "window/PluginDialog50.h"
