@@ -16,7 +16,7 @@
 #include "framework/ImageList.h"
 #include "framework/StdControls.h"
 #include "controls/ToolTips.h"
-#include "window/ChatText.h"
+#include "panels/ChatText.h"
 #include "window/SkinnedPanels.h"
 
 class TVevevuButton;
@@ -123,10 +123,6 @@ public:
     void EmotionButtonClick();
     void ActionButtonClick() { ShowActionEditor(); }
     const penta::chat::InputHistory& History() const { return history_; }
-
-    // The tick of the last line sent by the say button and by Enter, shared by all panels.
-    static std::uint32_t LastSayTick;
-    static std::uint32_t LastEnterTick;
 
     void setParent(penta::WinControl* parent) override;
     void Layout();

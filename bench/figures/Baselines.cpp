@@ -1,7 +1,7 @@
 #include "bench/figures/Baselines.h"
 
 #include "bench/figures/Figures.h"
-#include "framework/ImageCodec.h"
+#include "drawing/ImageCodec.h"
 #include "tests/e2e/PluginFixture.h"
 
 #include <windows.h>

@@ -7,7 +7,7 @@
 
 #include "common/Edition.h"
 #include "controls/GraphicFunctions50.h"
-#include "controls/PixelEffects.h"
+#include "drawing/PixelEffects.h"
 #include "controls/PluginBitmap.h"
 #include "controls/TranForm.h"
 #include "controls/VevevuButton.h"

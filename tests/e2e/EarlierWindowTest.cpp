@@ -3,7 +3,7 @@
 // has the sound switch alone, the information area shows the face folder's portrait and
 // whole lines; and captures of both layouts.
 
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "tests/e2e/TableDriver.h"
 
 #include <commctrl.h>

@@ -1,9 +1,9 @@
 // The table window's information area, screenshots, background check, boss key and
 // tray icon, and its size buttons, driven through COM as a hall does.
 
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "tests/e2e/TableDriver.h"
-#include "framework/ImageCodec.h"
+#include "drawing/ImageCodec.h"
 
 #include <commctrl.h>
 #include <shellapi.h>

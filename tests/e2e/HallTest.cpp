@@ -10,7 +10,7 @@
 #include "tools/server/TableService.h"
 #include "tests/support/Deadline.h"
 
-#include "framework/ImageCodec.h"
+#include "drawing/ImageCodec.h"
 
 #include <gtest/gtest.h>
 

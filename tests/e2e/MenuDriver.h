@@ -2,7 +2,7 @@
 // The skinned popup menu of the table window, driven from a second thread while the
 // table's thread runs it: its items read as the system holds them, then keys pressed.
 
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "tests/support/Deadline.h"
 
 #include <windows.h>

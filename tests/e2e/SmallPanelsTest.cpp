@@ -3,9 +3,9 @@
 // panels' buttons, the grid's rows read through its editor, the media commands and
 // shell calls of the library recorded by pointing its imports at the test.
 
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "tests/e2e/TableDriver.h"
-#include "window/PanelTexts.h"
+#include "panels/PanelTexts.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>

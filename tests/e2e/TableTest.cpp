@@ -4,7 +4,7 @@
 
 #include "tests/e2e/TableDriver.h"
 #include "tests/support/Deadline.h"
-#include "framework/ImageCodec.h"
+#include "drawing/ImageCodec.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
