@@ -50,21 +50,41 @@ fi
 
 # Builds one preset; prints warnings and, on failure, the errors with the log's path.
 build() {
-  local preset=$1 log="$repo/build/$1.log" t=$SECONDS
-  echo "== build $preset"
-  if ! { cmake --preset "$preset" && cmake --build --preset "$preset" -- -j"$jobs"; } >"$log" 2>&1; then
+  local preset=$1 log="$repo/build/$1.log" cached="$repo/build/$1.ccache.log" t=$SECONDS
+  rm -f "$cached"
+  if ! { cmake --preset "$preset" && CCACHE_STATSLOG="$cached" cmake --build --preset "$preset" -- -j"$jobs"; } \
+      >"$log" 2>&1; then
     grep -v '^\[[0-9]*/[0-9]*\] ' "$log" | tail -n 100
     echo "build $preset failed; full log: build/$preset.log"
-    exit 1
+    return 1
   fi
   grep -E '(warning|error):' "$log" | sort -u | head -n 40 || true
-  echo "   $preset built in $((SECONDS - t)) s"
+  echo "   $preset built in $((SECONDS - t)) s: $(compilations "$cached")"
 }
-build native-asan
-build fuzz
-build win32
-# The earlier edition of the plug-in: its own tree tests what differs from the current one.
-build win32-earlier
+# What the compiler cache's log of one build tells: sources compiled, and sources whose
+# objects came from the cache.
+compilations() {
+  [ -f "$1" ] || { echo "nothing compiled"; return; }
+  echo "$(grep -cx cache_miss "$1") compiled, $(grep -cxE '(direct|preprocessed)_cache_hit' "$1") from the compiler cache"
+}
+# Builds presets one after the other.
+build_line() {
+  local preset
+  for preset; do build "$preset" || return 1; done
+}
+
+# Two lines of builds side by side, so that one compiles while the other configures,
+# links or draws its pictures: the Windows trees, the earlier edition after the current
+# one (the compiler cache hands it every object that does not differ between the
+# editions), and the native trees (native-asan also builds the benchmarks, unrun).
+echo "== build win32, win32-earlier | native-asan, fuzz"
+build_line win32 win32-earlier &
+windows_line=$!
+native_ok=0
+build_line native-asan fuzz || native_ok=1
+windows_ok=0
+wait "$windows_line" || windows_ok=1
+[ "$native_ok" = 0 ] && [ "$windows_ok" = 0 ] || exit 1
 
 if [ -n "$prefix_job" ] && ! wait "$prefix_job"; then
   tail -n 20 "$repo/build/wine-prefix.log"

@@ -1,17 +1,24 @@
 // Runs every figure (or those whose names contain an argument) and prints one line
-// per figure: name, median, unit, separated by tabs.
+// per figure: name, median, unit, separated by tabs. --quick takes each measurement at
+// most twice: the test command's check that the program runs.
 #include "bench/figures/Figures.h"
 #include "controls/PluginScrollBar.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace penta::figures {
 
 std::vector<Figure>& Registry() {
     static std::vector<Figure> figures;
     return figures;
+}
+
+bool& QuickPass() {
+    static bool quick = false;
+    return quick;
 }
 
 }  // namespace penta::figures
@@ -22,10 +29,15 @@ int main(int argc, char** argv) {
     // second scroll-bar registry whose thread hook no hall has: held off, so that the
     // figures of the loaded plug-in pay for its own hook alone.
     TScrollBarHookPause notAHall;
+    std::vector<std::string> filters;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--quick") QuickPass() = true;
+        else filters.emplace_back(argv[i]);
+    }
     int failed = 0;
     for (const Figure& figure : Registry()) {
-        bool wanted = argc < 2;
-        for (int i = 1; i < argc; ++i) wanted = wanted || figure.name.find(argv[i]) != std::string::npos;
+        bool wanted = filters.empty();
+        for (const std::string& filter : filters) wanted = wanted || figure.name.find(filter) != std::string::npos;
         if (!wanted) continue;
         std::vector<double> samples = figure.samples();
         if (samples.empty()) {
