@@ -85,10 +85,10 @@ public:
               middleKept = shaped && PtInRegion(region, (r.right - r.left) / 2, (r.bottom - r.top) / 2);
               DeleteObject(region);
               if (look) look(menu);
-              for (WPARAM key : keys) {
-                  PostMessageW(menu, WM_KEYDOWN, key, 0);
-                  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-              }
+              // All at once: the menu takes posted messages before the pointer's, so no
+              // pointer movement comes between the keys (one that left the menu would
+              // take its highlight away before Enter).
+              for (WPARAM key : keys) PostMessageW(menu, WM_KEYDOWN, key, 0);
               seen = true;
           }) {}
     ~MenuDriver() { Join(); }
