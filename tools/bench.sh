@@ -84,6 +84,8 @@ import glob, json, os, re, sys
 rows = []
 for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
     program = os.path.basename(path)[:-5]
+    if os.path.getsize(path) == 0:  # BENCH_FILTER matched none of its benchmarks
+        continue
     with open(path) as f:
         report = json.load(f)
     for b in report.get("benchmarks", []):
