@@ -16,6 +16,7 @@
 #include "controls/VevevuMenu.h"
 #include "controls/VevevuPanel.h"
 #include "framework/ImageList.h"
+#include "window/ClientInformation.h"
 #include "window/GobangBoardPanel.h"
 #include "window/PluginChat50.h"
 #include "window/PluginDialog50.h"
@@ -296,14 +297,8 @@ void TFormPluginClient::FormCreate() {
     // User-list columns: no user-ID and no second-money column.
     PluginUser501->HideColumn(ucUserID);
     PluginUser501->HideColumn(ucMoney2);
-    PluginUser501->SetColumnWidth(ucNick, 48);
-    PluginUser501->SetColumnWidth(ucLevel, edition::kLevelColumnWidth);
-    PluginUser501->SetColumnWidth(ucMoney, 48);
-    PluginUser501->SetColumnWidth(ucScore, 48);
-    PluginUser501->SetColumnCaption(ucNick, "昵称");
-    PluginUser501->SetColumnCaption(ucLevel, "等级");
-    PluginUser501->SetColumnCaption(ucMoney, "游戏豆");
-    PluginUser501->SetColumnCaption(ucScore, "积分");
+    SetUserColumnWidths(true);
+    // The captions stay empty until a selection brings the room's money names.
 
     // The system-wide hot key Alt+Q; only one window can hold it, so a second table goes without.
     HotKeyRegistered = RegisterHotKey(handle(), HotKeyID, MOD_ALT, 0x51) != 0;
@@ -402,7 +397,7 @@ void TFormPluginClient::Layout(bool Big) {
     PanelPluginUserBox->Image = Big ? &BigRightImage : &SmallRightImage;
     PanelPluginUserBox->ImageHeight = PanelPluginUserBox->height() - (Big ? 36 : 30);
     PanelPluginUserBox->invalidate();
-    PluginUser501->setBounds(2, 98, 194, 105);
+    LayoutUserList(Big);
     UserListSkin.loadFromResource(Big ? L"VIVUVADED_BTIMAPBUSERLIST" : L"VIVUVADED_BTIMAPSUSERLIST");
     PluginUser501->SetPicture(&UserListSkin);
     LayoutChatPanel(Big);
@@ -580,6 +575,14 @@ void TFormPluginClient::PluginShare501Initialize() {
     const std::string title = "五子棋";
     LabelTitleName->setCaption(title);
     LabelTitleName1->setCaption(title);
+    CutCaption();
+}
+
+void TFormPluginClient::CutCaption() {
+    wchar_t text[512] = {};
+    GetWindowTextW(handle(), text, 511);
+    const std::string cut = CutWindowCaption(GbkFromWide(text));
+    if (!cut.empty()) setCaption(cut);
 }
 
 void TFormPluginClient::ActionConfigExecute() {
@@ -790,12 +793,33 @@ void TFormPluginClient::CreateChatPanel() {
     PluginShare501->SetPluginChat(PluginChat501);
 }
 
+int TFormPluginClient::ColumnShownWidth(bool Big) const {
+    // The 800-wide window shows only the first 180 pixels of the small column.
+    if (Big || width() <= PanelPluginUserBox->left()) return PanelPluginUserBox->width();
+    return std::min(PanelPluginUserBox->width(), width() - PanelPluginUserBox->left());
+}
+
+void TFormPluginClient::SetUserColumnWidths(bool Big) {
+    // The small column's list is narrower: its four columns and the scroll bar fit in it,
+    // each column still wide enough for its caption.
+    PluginUser501->SetColumnWidth(ucNick, Big ? 48 : 38);
+    PluginUser501->SetColumnWidth(ucLevel, Big ? edition::kLevelColumnWidth : std::min(edition::kLevelColumnWidth, 38));
+    PluginUser501->SetColumnWidth(ucMoney, Big ? 48 : 42);
+    PluginUser501->SetColumnWidth(ucScore, Big ? 48 : 36);
+}
+
+void TFormPluginClient::LayoutUserList(bool Big) {
+    // In the small window the list ends short of the window's right edge, so that its
+    // scroll bar shows.
+    PluginUser501->setBounds(2, 98, std::min(194, ColumnShownWidth(Big) - 6), 105);
+    SetUserColumnWidths(Big);
+}
+
 void TFormPluginClient::LayoutChatPanel(bool Big) {
     if (!PluginChat501) return;
     // The small column is shorter, and the 800-wide window shows only its first 180
     // pixels: there the chat fills what is seen of it from the same top.
-    int width = 200;
-    if (!Big && this->width() > PanelPluginUserBox->left()) width = std::min(200, this->width() - PanelPluginUserBox->left());
+    const int width = ColumnShownWidth(Big);
     PluginChat501->setBounds(0, 213, width, Big ? 474 : PanelPluginUserBox->height() - 213);
     // The small buttons stay where they are from the left edge.
     const int cut = 200 - width;
