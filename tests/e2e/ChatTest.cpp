@@ -344,14 +344,14 @@ TEST_F(Chat, ShoutButtonEmptiesTheInputOnlyWhenTheHubTakesTheLine) {
     Shout();
     EXPECT_TRUE(SentShouts(mark).empty());
     EXPECT_EQ(Typed(), "again");
-    EXPECT_EQ(Paragraphs(chat.view).back(), Wide("[提示]：不能频繁发送广播信息!"));
+    EXPECT_EQ(Paragraphs(chat.view).back(), penta::WideFromGbk("[提示]：不能频繁发送广播信息!"));
     // Muted: the notice, nothing sent, the text stays.
     g_tick += 6000;
     Line(0, 146, "7," + std::to_string(kTableMe) + ",");
     Shout();
     EXPECT_TRUE(SentShouts(mark).empty());
     EXPECT_EQ(Typed(), "again");
-    EXPECT_EQ(Paragraphs(chat.view).back(), Wide("您已被管理员禁言"));
+    EXPECT_EQ(Paragraphs(chat.view).back(), penta::WideFromGbk("您已被管理员禁言"));
 }
 
 TEST_F(Chat, ForbiddenChatSendsNeitherByEnterNorByTheButtons) {
