@@ -1,6 +1,8 @@
 // Two honest players exchange stones through the table service on loopback while, in the
 // second half of each run, a hostile client floods it from a thread of its own with the
-// longest frames, chat lines past their pace and empty frames. A relay is the time from
+// longest frames, chat lines past their pace and empty frames, as fast as a 100 Mbit/s
+// line carries them (a thread writing without pause would measure how two threads share
+// the cores, not what the flood costs the service). A relay is the time from
 // one player's send to the other's receipt of the stone, the service stepped in between.
 
 #include "tools/server/TableClient.h"
@@ -21,7 +23,7 @@ using namespace penta::hall;
 namespace {
 
 constexpr UserId kAlice = 21, kBob = 22, kMallory = 40;
-constexpr int kRelays = 200;        // per half
+constexpr int kRelays = 1000;       // per half: p99 is then not the second worst
 constexpr int kStonesPerGame = 60;  // then black resigns and a new game starts
 
 using Clock = std::chrono::steady_clock;
@@ -85,7 +87,8 @@ struct Pair {
     }
 };
 
-// Floods the service until stopped; the socket blocks when the service reads no more.
+// Floods the service until stopped, a millisecond's worth of the line at a time; the
+// socket blocks when the service reads no more.
 class Flood {
 public:
     explicit Flood(std::uint16_t port) {
@@ -102,7 +105,13 @@ public:
         load_.resize(load_.size() + 64 * 1024, 0);  // empty frames
         thread_ = std::thread([this] {
             asio::error_code ec;
-            while (!stop_ && !ec) asio::write(socket_, asio::buffer(load_), ec);
+            std::size_t at = 0;
+            for (auto next = Clock::now(); !stop_ && !ec; next += std::chrono::milliseconds(1)) {
+                std::size_t n = std::min(kBytesPerMs, load_.size() - at);
+                asio::write(socket_, asio::buffer(load_.data() + at, n), ec);
+                at = (at + n) % load_.size();
+                std::this_thread::sleep_until(next);
+            }
         });
     }
     ~Flood() {
@@ -113,6 +122,7 @@ public:
     }
 
 private:
+    static constexpr std::size_t kBytesPerMs = 100'000'000 / 8 / 1000;
     asio::io_context io_;
     asio::ip::tcp::socket socket_{io_};
     Bytes load_;
