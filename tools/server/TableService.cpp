@@ -136,9 +136,7 @@ void TableService::admit(Connection& c, const Bytes& body) {
 
 void TableService::read(Connection& c, std::int64_t nowMs) {
     std::size_t budget = options_.readBudget;
-    int frames = options_.framesPerStep;
-    takeFrames(c, nowMs, frames);  // those left over from the last step first
-    while (!c.closed && budget > 0 && frames > 0) {
+    while (!c.closed && budget > 0) {
         std::uint8_t buffer[8192];
         asio::error_code ec;
         std::size_t n = c.socket.read_some(asio::buffer(buffer, std::min(sizeof buffer, budget)), ec);
@@ -149,17 +147,16 @@ void TableService::read(Connection& c, std::int64_t nowMs) {
         }
         budget -= n;
         c.reader.append({buffer, n});
-        takeFrames(c, nowMs, frames);
+        takeFrames(c, nowMs);
         if (c.reader.broken()) cutOff(c, "a frame longer than any packet");
     }
-    c.heavy = !c.closed && (budget == 0 || frames == 0);
+    c.heavy = !c.closed && budget == 0;
 }
 
-void TableService::takeFrames(Connection& c, std::int64_t nowMs, int& frames) {
-    while (!c.closed && frames > 0) {
+void TableService::takeFrames(Connection& c, std::int64_t nowMs) {
+    while (!c.closed) {
         auto body = c.reader.next();
         if (!body) return;
-        --frames;
         if (c.user == 0) {
             admit(c, *body);
             continue;

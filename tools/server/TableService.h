@@ -4,7 +4,7 @@
 // the table and writes without ever blocking.
 //
 // No client can hold up or bloat the others: each one is read for a bounded number of
-// bytes and frames per step, a client that filled that bound is read only after the others' packets
+// bytes per step, a client that filled that bound is read only after the others' packets
 // have been relayed, its frames are cut as they arrive, and a client whose unsent output
 // passes a bound is disconnected (it leaves as if its line broke). Connections are capped,
 // the first frame (the hello) must come within a deadline, and a user ID is admitted once.
@@ -26,7 +26,6 @@ struct ServiceOptions {
     std::size_t maxConnections = 64;
     std::int64_t helloDeadlineMs = 5000;
     std::size_t readBudget = 16 * 1024;   // bytes read from one client in one step
-    int framesPerStep = 64;               // frames of one client handled in one step
     std::size_t maxPending = 256 * 1024;  // bytes waiting for one client before it is cut off
     int sendBuffer = 64 * 1024;           // the system's send buffer of each client's socket
     // Packets one client may hand the table: a burst (a full table's newcomers each get a
@@ -68,8 +67,8 @@ private:
     struct Connection;
     void accept(std::int64_t nowMs);
     void read(Connection& c, std::int64_t nowMs);
-    // Hands the frames read so far to the table, at most `frames` of them (counted down).
-    void takeFrames(Connection& c, std::int64_t nowMs, int& frames);
+    // Hands the frames read so far to the table.
+    void takeFrames(Connection& c, std::int64_t nowMs);
     void admit(Connection& c, const Bytes& body);
     void write(Connection& c);
     // Runs the table and writes what it addressed to each client; forgets closed ones.
