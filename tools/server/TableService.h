@@ -25,7 +25,7 @@ struct ServiceOptions {
     std::uint16_t port = 0;               // 0: any free port
     std::size_t maxConnections = 64;
     std::int64_t helloDeadlineMs = 5000;
-    std::size_t readBudget = 16 * 1024;   // bytes read from one client in one step
+    std::size_t readBudget = 4 * 1024;    // bytes read from one client in one step
     std::size_t maxPending = 256 * 1024;  // bytes waiting for one client before it is cut off
     int sendBuffer = 64 * 1024;           // the system's send buffer of each client's socket
     // Packets one client may hand the table: a burst (a full table's newcomers each get a
