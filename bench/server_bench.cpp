@@ -4,8 +4,8 @@
 // to the brim, so the service finds a full backlog of it at every step. The flood is
 // written by the benchmark's own thread between relays; a thread of its own would, on
 // a machine of few busy cores, measure how the threads share the cores rather than
-// what the flood costs the service. A relay is the time from
-// one player's send to the other's receipt of the stone, the service stepped in between.
+// what the flood costs the service. A relay is the time from one player's send to the
+// other's receipt of the stone, the service stepped in between.
 
 #include "tools/server/TableClient.h"
 #include "tools/server/TableService.h"
