@@ -1,7 +1,11 @@
 // Two honest players exchange stones through the table service on loopback while, in the
-// second half of each run, a hostile client floods it from a thread of its own with the
-// longest frames, chat lines past their pace and empty frames. A relay is the time from
-// one player's send to the other's receipt of the stone, the service stepped in between.
+// second half of each run, a hostile client floods it with the longest frames, chat lines
+// past their pace and empty frames: before every stone its line to the service is filled
+// to the brim, so the service finds a full backlog of it at every step. The flood is
+// written by the benchmark's own thread between relays; a thread of its own would, on
+// a machine of few busy cores, measure how the threads share the cores rather than
+// what the flood costs the service. A relay is the time from one player's send to the
+// other's receipt of the stone, the service stepped in between.
 
 #include "tools/server/TableClient.h"
 #include "tools/server/TableService.h"
@@ -10,10 +14,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 using namespace penta::hall;
@@ -21,12 +23,47 @@ using namespace penta::hall;
 namespace {
 
 constexpr UserId kAlice = 21, kBob = 22, kMallory = 40;
-constexpr int kRelays = 200;        // per half
+constexpr int kRelays = 1000;       // per half: p99 is then not the second worst
 constexpr int kStonesPerGame = 60;  // then black resigns and a new game starts
 
 using Clock = std::chrono::steady_clock;
 
 bool isStone(const Bytes& p) { return p.size() >= 11 && p[0] == kTableMessage && p[9] == kUserData && p[10] == kStone; }
+
+// A client that keeps the service's socket full of the flood.
+class Flood {
+public:
+    explicit Flood(std::uint16_t port) {
+        socket_.connect({asio::ip::make_address("127.0.0.1"), port});
+        Hello hello;
+        hello.user.id = kMallory;
+        hello.takeSeat = false;
+        Bytes stream = helloFrame(hello);
+        asio::write(socket_, asio::buffer(stream));
+        Bytes junk = packetFrame(0, Bytes(kMaxFrameBody - 8, 0x7f));  // an unknown packet type
+        Bytes chat = packetFrame(0, client::chat(kMallory, std::string(kMaxChatBytes, 'x')));
+        for (int i = 0; i < 4; ++i) load_.insert(load_.end(), junk.begin(), junk.end());
+        for (int i = 0; i < 64; ++i) load_.insert(load_.end(), chat.begin(), chat.end());
+        load_.resize(load_.size() + 64 * 1024, 0);  // empty frames
+        socket_.non_blocking(true);
+    }
+    // Fills the line to the service as far as it takes; the service then has a full
+    // backlog of the flood at every step of the next relay.
+    void fill() {
+        for (;;) {
+            asio::error_code ec;
+            std::size_t n = socket_.write_some(asio::buffer(load_.data() + at_, load_.size() - at_), ec);
+            if (ec) return;
+            at_ = (at_ + n) % load_.size();
+        }
+    }
+
+private:
+    asio::io_context io_;
+    asio::ip::tcp::socket socket_{io_};
+    Bytes load_;
+    std::size_t at_ = 0;
+};
 
 struct Pair {
     TableService service;
@@ -65,8 +102,9 @@ struct Pair {
     }
     // One stone of the player to move, on cells that never line up; the time until the
     // other player has it.
-    double relayUs() {
+    double relayUs(Flood* flood = nullptr) {
         if (!game().running()) startGame();
+        if (flood) flood->fill();
         int n = game().moveCount();
         int seat = n % 2 == 0 ? game().blackSeat() : 1 - game().blackSeat();
         int other = 1 - seat, k = n / 2;
@@ -85,41 +123,6 @@ struct Pair {
     }
 };
 
-// Floods the service until stopped; the socket blocks when the service reads no more.
-class Flood {
-public:
-    explicit Flood(std::uint16_t port) {
-        socket_.connect({asio::ip::make_address("127.0.0.1"), port});
-        Hello hello;
-        hello.user.id = kMallory;
-        hello.takeSeat = false;
-        Bytes stream = helloFrame(hello);
-        asio::write(socket_, asio::buffer(stream));
-        Bytes junk = packetFrame(0, Bytes(kMaxFrameBody - 8, 0x7f));  // an unknown packet type
-        Bytes chat = packetFrame(0, client::chat(kMallory, std::string(kMaxChatBytes, 'x')));
-        for (int i = 0; i < 4; ++i) load_.insert(load_.end(), junk.begin(), junk.end());
-        for (int i = 0; i < 64; ++i) load_.insert(load_.end(), chat.begin(), chat.end());
-        load_.resize(load_.size() + 64 * 1024, 0);  // empty frames
-        thread_ = std::thread([this] {
-            asio::error_code ec;
-            while (!stop_ && !ec) asio::write(socket_, asio::buffer(load_), ec);
-        });
-    }
-    ~Flood() {
-        stop_ = true;
-        asio::error_code ec;
-        socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
-        thread_.join();
-    }
-
-private:
-    asio::io_context io_;
-    asio::ip::tcp::socket socket_{io_};
-    Bytes load_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
 double percentile(std::vector<double> v, double share) {
     std::sort(v.begin(), v.end());
     return v[static_cast<std::size_t>(share * static_cast<double>(v.size() - 1))];
@@ -132,7 +135,7 @@ void BM_StoneRelayUnderFlood(benchmark::State& state) {
             Pair pair;
             for (int i = 0; i < kRelays; ++i) quiet.push_back(pair.relayUs());
             Flood flood(pair.service.port());
-            for (int i = 0; i < kRelays; ++i) flooded.push_back(pair.relayUs());
+            for (int i = 0; i < kRelays; ++i) flooded.push_back(pair.relayUs(&flood));
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             return;

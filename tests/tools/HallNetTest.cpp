@@ -86,6 +86,32 @@ TEST(TableService, AHostPlaysTheComputerOverLoopback) {
     EXPECT_TRUE(service.hall().server().game().running());
 }
 
+// The service sleeps on its sockets: a newcomer, its hello and its packets each end the
+// wait (a wait that missed them would hold the test until its timeout fails it).
+TEST(TableService, WaitingEndsWhenAClientKnocksOrSends) {
+    constexpr std::int64_t kLongerThanTheTestMayTake = 3'600'000;
+    TableService service(0);
+    TableClient client;
+    HallUser me;
+    me.id = 17;
+    std::string error;
+    ASSERT_TRUE(client.connect("127.0.0.1:" + std::to_string(service.port()), me, error)) << error;
+    std::int64_t now = 0;
+    for (int turns = 0; service.users() == 0; ++turns) {
+        ASSERT_LT(turns, 4);
+        service.wait(now, kLongerThanTheTestMayTake);
+        service.step(++now);
+    }
+    std::deque<Bytes> inbox;
+    client.send(0, client::pluginReady(17));
+    while (inbox.empty() || inbox.back()[0] == kUserList) {
+        service.wait(now, kLongerThanTheTestMayTake);
+        service.step(++now);
+        for (Bytes& p : client.poll(now)) inbox.push_back(std::move(p));
+    }
+    EXPECT_TRUE(hasMessage(inbox, kServerData));
+}
+
 TEST(TableService, DisconnectLosesByFlightAndAClientSeesTheServerGo) {
     auto service = std::make_unique<TableService>(0);
     service->addComputersAfter(1, 1);

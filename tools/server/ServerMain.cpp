@@ -7,9 +7,12 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 using namespace penta::hall;
+
+namespace {
+constexpr std::int64_t kClockTickMs = 50;
+}
 
 int main(int argc, char** argv) {
     ServiceOptions options;
@@ -45,10 +48,14 @@ int main(int argc, char** argv) {
         std::printf("pentaserver: listening on %s:%u\n", options.address.c_str(), static_cast<unsigned>(service.port()));
         std::fflush(stdout);
         auto start = std::chrono::steady_clock::now();
+        auto elapsedMs = [start] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        };
         for (;;) {
-            auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-            service.step(now.count());
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            service.step(elapsedMs());
+            // A packet is relayed as soon as it comes; without traffic the table's clocks
+            // still run a few times a second.
+            service.wait(elapsedMs(), kClockTickMs);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "pentaserver: %s\n", e.what());

@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+
+#ifndef _WIN32
+#include <poll.h>
+#endif
 
 namespace penta::hall {
 
@@ -30,7 +35,25 @@ struct TableService::Connection {
     OutputQueue pending;
     RateAllowance packets;
     bool closed = false;
+    // It filled its read budget: more is waiting in its socket. Such a client is read
+    // after the others' packets have been relayed.
+    bool heavy = false;
+    bool deferred = false;  // to be read in the second half of this step
 };
+
+namespace {
+#ifdef _WIN32
+using PollEntry = WSAPOLLFD;
+int pollSockets(PollEntry* entries, std::size_t count, int timeoutMs) {
+    return WSAPoll(entries, static_cast<ULONG>(count), timeoutMs);
+}
+#else
+using PollEntry = pollfd;
+int pollSockets(PollEntry* entries, std::size_t count, int timeoutMs) {
+    return ::poll(entries, static_cast<nfds_t>(count), timeoutMs);
+}
+#endif
+} // namespace
 
 TableService::TableService(const ServiceOptions& options, TableRules rules, TableServer::Logger logger)
     : options_(options), net_(std::make_unique<Network>()), hall_(rules, logger), log_(std::move(logger)) {
@@ -117,30 +140,35 @@ void TableService::read(Connection& c, std::int64_t nowMs) {
         std::uint8_t buffer[8192];
         asio::error_code ec;
         std::size_t n = c.socket.read_some(asio::buffer(buffer, std::min(sizeof buffer, budget)), ec);
-        if (ec == asio::error::would_block) return;
+        if (ec == asio::error::would_block) break;
         if (ec) {
             c.closed = true;  // the client closed the line or it broke
-            return;
+            break;
         }
         budget -= n;
         c.reader.append({buffer, n});
-        while (!c.closed) {
-            auto body = c.reader.next();
-            if (!body) break;
-            if (c.user == 0) {
-                admit(c, *body);
-                continue;
-            }
-            if (body->size() < 8) continue;
-            if (!c.packets.take(nowMs)) {
-                ++throttled_;
-                continue;
-            }
-            UserId target = 0;
-            std::memcpy(&target, body->data(), 8);
-            hall_.send(c.user, target, std::span<const std::uint8_t>(*body).subspan(8));
-        }
+        takeFrames(c, nowMs);
         if (c.reader.broken()) cutOff(c, "a frame longer than any packet");
+    }
+    c.heavy = !c.closed && budget == 0;
+}
+
+void TableService::takeFrames(Connection& c, std::int64_t nowMs) {
+    while (!c.closed) {
+        auto body = c.reader.next();
+        if (!body) return;
+        if (c.user == 0) {
+            admit(c, *body);
+            continue;
+        }
+        if (body->size() < 8) continue;
+        if (!c.packets.take(nowMs)) {
+            ++throttled_;
+            continue;
+        }
+        UserId target = 0;
+        std::memcpy(&target, body->data(), 8);
+        hall_.send(c.user, target, std::span<const std::uint8_t>(*body).subspan(8));
     }
 }
 
@@ -162,7 +190,14 @@ void TableService::write(Connection& c) {
 
 void TableService::step(std::int64_t nowMs) {
     accept(nowMs);
-    for (auto& c : connections_) read(*c, nowMs);
+    // Clients that sent little are read and served first, so that what they send is
+    // relayed before a bulk sender's backlog is read.
+    bool anyDeferred = false;
+    for (auto& c : connections_) {
+        c->deferred = c->heavy;
+        anyDeferred = anyDeferred || c->deferred;
+        if (!c->deferred) read(*c, nowMs);
+    }
     for (auto& c : connections_)
         if (c->user == 0 && nowMs - c->since > options_.helloDeadlineMs) cutOff(*c, "no hello in time");
     if (computersWaitFor_ >= 0 && joined_ >= computersWaitFor_) {
@@ -170,6 +205,14 @@ void TableService::step(std::int64_t nowMs) {
             hall_.addComputer(kFirstComputerId + i, i == 0 ? "电脑" : "电脑" + std::to_string(i + 1), playAgain_);
         computersWaitFor_ = -1;
     }
+    serve(nowMs);
+    if (!anyDeferred) return;
+    for (auto& c : connections_)
+        if (std::exchange(c->deferred, false)) read(*c, nowMs);
+    serve(nowMs);
+}
+
+void TableService::serve(std::int64_t nowMs) {
     hall_.advance(nowMs);
     for (auto& c : connections_)
         if (c->user != 0) write(*c);
@@ -179,6 +222,21 @@ void TableService::step(std::int64_t nowMs) {
                        connections_.end());
     for (auto& c : connections_)
         if (c->user != 0) write(*c);
+}
+
+void TableService::wait(std::int64_t nowMs, std::int64_t maxMs) {
+    std::int64_t timeout = std::max<std::int64_t>(maxMs, 0);
+    std::vector<PollEntry> entries;
+    entries.reserve(connections_.size() + 1);
+    entries.push_back(PollEntry{net_->acceptor.native_handle(), POLLIN, 0});
+    for (auto& c : connections_) {
+        if (c->heavy) return;  // its socket holds more already
+        if (c->user == 0) timeout = std::min(timeout, std::max<std::int64_t>(c->since + options_.helloDeadlineMs + 1 - nowMs, 0));
+        short events = POLLIN;
+        if (!c->pending.empty()) events |= POLLOUT;
+        entries.push_back(PollEntry{c->socket.native_handle(), events, 0});
+    }
+    pollSockets(entries.data(), entries.size(), static_cast<int>(timeout));
 }
 
 } // namespace penta::hall

@@ -4,7 +4,8 @@
 // the table and writes without ever blocking.
 //
 // No client can hold up or bloat the others: each one is read for a bounded number of
-// bytes per step, its frames are cut as they arrive, and a client whose unsent output
+// bytes per step, a client that filled that bound is read only after the others' packets
+// have been relayed, its frames are cut as they arrive, and a client whose unsent output
 // passes a bound is disconnected (it leaves as if its line broke). Connections are capped,
 // the first frame (the hello) must come within a deadline, and a user ID is admitted once.
 
@@ -24,7 +25,7 @@ struct ServiceOptions {
     std::uint16_t port = 0;               // 0: any free port
     std::size_t maxConnections = 64;
     std::int64_t helloDeadlineMs = 5000;
-    std::size_t readBudget = 16 * 1024;   // bytes read from one client in one step
+    std::size_t readBudget = 4 * 1024;    // bytes read from one client in one step
     std::size_t maxPending = 256 * 1024;  // bytes waiting for one client before it is cut off
     int sendBuffer = 64 * 1024;           // the system's send buffer of each client's socket
     // Packets one client may hand the table: a burst (a full table's newcomers each get a
@@ -45,6 +46,10 @@ public:
     // `playAgain` they get ready again after every game.
     void addComputersAfter(int users, int computers, bool playAgain = true);
     void step(std::int64_t nowMs);
+    // Waits until a client has sent something, a client that was owed output can take
+    // it, a newcomer knocks, a hello's deadline passes, or `maxMs` have gone by. Returns
+    // at once while a client has more waiting than one step reads.
+    void wait(std::int64_t nowMs, std::int64_t maxMs);
     int users() const { return joined_; }
     const LocalHall& hall() const { return hall_; }
 
@@ -62,8 +67,12 @@ private:
     struct Connection;
     void accept(std::int64_t nowMs);
     void read(Connection& c, std::int64_t nowMs);
+    // Hands the frames read so far to the table.
+    void takeFrames(Connection& c, std::int64_t nowMs);
     void admit(Connection& c, const Bytes& body);
     void write(Connection& c);
+    // Runs the table and writes what it addressed to each client; forgets closed ones.
+    void serve(std::int64_t nowMs);
     void cutOff(Connection& c, const std::string& why);
     bool userConnected(UserId id) const;
 
