@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <utility>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -338,6 +339,7 @@ void TGobangBoardPanel::PlaceClocks() {
 void TGobangBoardPanel::BeginRelayout(std::uint8_t ownSeat, bool hideStepClocks) {
     OwnSeat_ = ownSeat > 1 ? 0 : ownSeat;
     DirtyAll_ = true;
+    ResultPlaceUsed_.fill(false);  // the whole picture is redrawn from the clean background
     const PanelLayout& layout = LayoutOf(IsBigLayout());
     const POINT at[2] = {layout.own.avatar, layout.other.avatar};
     const std::uint8_t seats[2] = {OwnSeat_, OtherSeat(OwnSeat_)};
@@ -673,6 +675,7 @@ void TGobangBoardPanel::DrawSeatColor(TSeatSide side, TStoneColor color) {
 void TGobangBoardPanel::DrawResultPicture(TSeatSide side, TResultPicture picture) {
     const PanelLayout& layout = LayoutOf(IsBigLayout());
     const POINT at = side == TSeatSide::Own ? layout.own.result : layout.other.result;
+    ResultPlaceUsed_[std::size_t(SideIndex(side))] = true;
     DrawOnBoard(at.x, at.y, picture == TResultPicture::Win    ? WinPicture_
                             : picture == TResultPicture::Lose ? LosePicture_
                                                               : PeacePicture_);
@@ -681,10 +684,12 @@ void TGobangBoardPanel::DrawResultPicture(TSeatSide side, TResultPicture picture
 void TGobangBoardPanel::DrawRequestMark(TSeatSide side, TRequestKind kind) {
     const PanelLayout& layout = LayoutOf(IsBigLayout());
     const POINT at = side == TSeatSide::Own ? layout.own.result : layout.other.result;
+    ResultPlaceUsed_[std::size_t(SideIndex(side))] = true;
     DrawOnBoard(at.x, at.y, kind == TRequestKind::Draw ? PeacePicture_ : HuiPicture_);
 }
 
 void TGobangBoardPanel::WipeRequestMark(TSeatSide side) {
+    if (!std::exchange(ResultPlaceUsed_[std::size_t(SideIndex(side))], false)) return;
     const PanelLayout& layout = LayoutOf(IsBigLayout());
     const POINT at = side == TSeatSide::Own ? layout.own.result : layout.other.result;
     RestoreRect(at.x, at.y, at.x + WinPicture_.width() + 20, at.y + WinPicture_.height());

@@ -155,6 +155,10 @@ private:
     // What was drawn straight onto the screen (hover mark, red labels) and goes at the next wipe.
     std::vector<RECT> ScreenMarks_;
     bool DirtyAll_ = true;
+    // Per side: a request mark or result picture is on the board at the seat's result
+    // place, which a wipe must restore; an empty place is left alone, so that a move
+    // clearing the requests repaints only the board.
+    std::array<bool, 2> ResultPlaceUsed_{};
     bool LayoutLoaded_ = false;
     bool BigLoaded_ = false;
     std::uint8_t OwnSeat_ = 0;

@@ -9,6 +9,7 @@ using namespace penta;
 TPluginUser50::TPluginUser50(Component* owner) : TVevevuPanel(owner) {
     UserListView_ = new TCardVEXListView;
     UserListView_->OnCustomDrawItem = [this](NMLVCUSTOMDRAW& draw, bool& defaultDraw) { CustomDrawItem(draw, defaultDraw); };
+    UserListView_->OnItemText = [this](void* data, int column) { return ItemText(data, column); };
     UserListView_->OnColumnClick = [this](int column) { ColumnClick(TagOfColumn(column)); };
     UserListView_->onDblClick = [this] {
         if (handleAllocated())
@@ -75,9 +76,15 @@ bool TPluginUser50::MoveRows(const std::function<int(const TUserInfo*)>& place) 
     return UserListView_->SortItems(CompareRowPlaces, reinterpret_cast<LPARAM>(&place));
 }
 
-void TPluginUser50::SetRowTexts(int index, const std::vector<std::string>& texts) {
-    for (std::size_t column = 0; column < texts.size(); ++column)
-        UserListView_->SetItemText(index, static_cast<int>(column), texts[column]);
+// The view asks for a row's texts when it draws or reads them; they are always its
+// user's as the list shows them now, so new texts only need the row repainted. Filling
+// the view costs one message per row instead of one per cell.
+void TPluginUser50::SetRowTexts(int index, const std::vector<std::string>&) { UserListView_->RedrawItem(index); }
+
+std::string TPluginUser50::ItemText(void* data, int column) const {
+    if (!data || column < 0) return {};
+    const std::vector<std::string> texts = RowTexts(*static_cast<const TUserInfo*>(data));
+    return static_cast<std::size_t>(column) < texts.size() ? texts[std::size_t(column)] : std::string();
 }
 
 LRESULT TPluginUser50::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -50,6 +50,7 @@ protected:
 private:
     void SetColor(std::uint32_t& field, penta::TColor value);
     void CustomDrawItem(NMLVCUSTOMDRAW& draw, bool& defaultDraw);
+    std::string ItemText(void* data, int column) const;
 
     // The rows, kept by the list view.
     int RowCount() override { return UserListView_->ItemCount(); }

@@ -140,7 +140,8 @@ void TCardVEXCustomListView::InsertItem(int index, void* data, int) {
     LVITEMW item{};
     item.mask = LVIF_TEXT | LVIF_PARAM;
     item.iItem = index;
-    item.pszText = empty;
+    // An item whose caption is asked for has its cells asked for as well.
+    item.pszText = OnItemText ? LPSTR_TEXTCALLBACKW : empty;
     item.lParam = reinterpret_cast<LPARAM>(data);
     defaultHandler(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
@@ -178,6 +179,10 @@ void TCardVEXCustomListView::SetItemText(int index, int column, const std::strin
     item.iSubItem = column;
     item.pszText = wide.data();
     defaultHandler(LVM_SETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+}
+
+void TCardVEXCustomListView::RedrawItem(int index) {
+    if (hwnd_) defaultHandler(LVM_REDRAWITEMS, static_cast<WPARAM>(index), static_cast<LPARAM>(index));
 }
 
 int TCardVEXCustomListView::Selected() {
@@ -236,6 +241,12 @@ LRESULT TCardVEXCustomListView::HandleNotify(NMHDR& header, bool& handled) {
         if (OnCustomDrawItem) OnCustomDrawItem(draw, defaultDraw);
         return defaultDraw ? CDRF_NEWFONT : CDRF_SKIPDEFAULT;
     }
+    case LVN_GETDISPINFOW: case LVN_GETDISPINFOA: {
+        if (!OnItemText) return 0;
+        handled = true;
+        AnswerItemText(header);
+        return 0;
+    }
     case LVN_COLUMNCLICK: {
         handled = true;
         const auto& list = reinterpret_cast<NMLISTVIEW&>(header);
@@ -251,6 +262,19 @@ LRESULT TCardVEXCustomListView::HandleNotify(NMHDR& header, bool& handled) {
     }
     }
     return 0;
+}
+
+void TCardVEXCustomListView::AnswerItemText(NMHDR& header) {
+    // The W and A forms share their layout up to the text's type.
+    LVITEMW& item = reinterpret_cast<NMLVDISPINFOW&>(header).item;
+    if (!(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0) return;
+    const std::string text = OnItemText(ItemData(item.iItem), item.iSubItem);
+    if (header.code == LVN_GETDISPINFOW) {
+        const std::wstring wide = WideFromGbk(text);
+        lstrcpynW(item.pszText, wide.c_str(), item.cchTextMax);
+    } else {
+        lstrcpynA(reinterpret_cast<char*>(item.pszText), text.c_str(), item.cchTextMax);
+    }
 }
 
 // ---- The skinned header --------------------------------------------------------------------

@@ -51,6 +51,8 @@ public:
     void SetItemData(int index, void* data);
     // Column 0 is the item's caption, column k its k-th cell.
     void SetItemText(int index, int column, const std::string& text);
+    // Repaints the item, whose texts OnItemText gives, when the view shows it.
+    void RedrawItem(int index);
     int Selected();
     int SelectedCount();
     void Select(int index);
@@ -71,6 +73,9 @@ public:
     std::function<void(NMLVCUSTOMDRAW& draw, bool& DefaultDraw)> OnCustomDrawItem;
     std::function<void(int column)> OnColumnClick;
     std::function<void(int item, bool selected)> OnSelectItem;
+    // When set, items are made without texts of their own: the view asks for the text of
+    // an item's column (given the item's data) only when it draws or reads it.
+    std::function<std::string(void* data, int column)> OnItemText;
 
     // Notifications of the view, which reach its parent's window: the parent passes them here.
     LRESULT HandleNotify(NMHDR& header, bool& handled);
@@ -86,6 +91,7 @@ private:
     static LRESULT CALLBACK HeaderHook(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                        DWORD_PTR self);
     void UnskinHeader();
+    void AnswerItemText(NMHDR& header);
     void PaintBackground(HDC dc, RECT r);
 
     HWND HeaderWindow_ = nullptr;

@@ -488,15 +488,10 @@ BOOL CALLBACK FindDialogPanel(HWND window, LPARAM param) {
     return TRUE;
 }
 
-} // namespace
-
-TEST(TableWindow, DrawRequestIsAskedInTheTablesDialog) {
-    GameTable t;
-    t.ServerState(RunningGame(1, {{7, 7}}));
-    const std::size_t mark = t.Mark();
-    HWND table = t.table.window;
-    std::atomic<bool> answered{false};
-    std::thread answer([&] {
+// Consents in the table's dialog once it shows, from a thread of its own while the
+// table's thread runs the dialog; answered tells that it did.
+std::thread ConsentInTablesDialog(HWND table, std::atomic<bool>& answered) {
+    return std::thread([table, &answered] {
         penta::test::waitUntil(
             std::chrono::seconds(3), [&] { return answered.load(); },
             [&] {
@@ -508,10 +503,35 @@ TEST(TableWindow, DrawRequestIsAskedInTheTablesDialog) {
             },
             std::chrono::milliseconds(10));
     });
+}
+
+} // namespace
+
+TEST(TableWindow, DrawRequestIsAskedInTheTablesDialog) {
+    GameTable t;
+    t.ServerState(RunningGame(1, {{7, 7}}));
+    const std::size_t mark = t.Mark();
+    std::atomic<bool> answered{false};
+    std::thread answer = ConsentInTablesDialog(t.table.window, answered);
     t.FromOpponent(SeatRecord(9, 1)); // the opponent asks for a draw: the dialog runs until answered
     answer.join();
     EXPECT_TRUE(answered);
     EXPECT_EQ(std::vector<Bytes>{SeatRecord(8, 0)}, t.RecordsSince(mark)); // consent
+}
+
+TEST(TableWindow, TheNextMoveWipesTheRequestMarkAndOnlyAShownOne) {
+    GameTable t;
+    t.ServerState(RunningGame(1, {{7, 7}}));
+    const POINT otherMark{130 + 16, 52 + 16}, ownMark{130 + 16, 350 + 16};
+    const COLORREF clean = t.Pixel(otherMark.x, otherMark.y), ownClean = t.Pixel(ownMark.x, ownMark.y);
+    std::atomic<bool> answered{false};
+    std::thread answer = ConsentInTablesDialog(t.table.window, answered);
+    t.FromOpponent(SeatRecord(9, 1)); // the opponent's draw request shows its mark
+    answer.join();
+    ASSERT_NE(clean, t.Pixel(otherMark.x, otherMark.y));
+    t.FromOpponent(StoneRecord(3, 1, 2, {8, 8}, 1));
+    EXPECT_EQ(clean, t.Pixel(otherMark.x, otherMark.y));
+    EXPECT_EQ(ownClean, t.Pixel(ownMark.x, ownMark.y)); // the own place, never used, stays as it was
 }
 
 TEST(TableWindow, StartButtonAnnouncesReadinessAndTheReadyPictureShows) {
