@@ -1,15 +1,9 @@
 #include "window/GobangBoardPanel.h"
 
-#include <commdlg.h>
-#include <mmsystem.h>
 #include <windowsx.h>
 
-#include <charconv>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <optional>
-#include <string_view>
 
 #include "bridge/CustomPluginShare.h"
 #include "common/GbkText.h"
@@ -17,6 +11,8 @@
 #include "controls/VevevuButton.h"
 #include "framework/Canvas.h"
 #include "framework/Module.h"
+#include "window/BoardClipboard.h"
+#include "window/GameSaveDialog.h"
 #include "window/PanelBases.h"
 
 using namespace penta;
@@ -152,13 +148,25 @@ private:
 
 }  // namespace
 
-TGobangBoardPanel::TGobangBoardPanel(Component* owner) : CustomControl(owner) {
+TGobangBoardPanel::TGobangBoardPanel(Component* owner)
+    : CustomControl(owner),
+      Prompts_(*this, [this] { return Client_ && Client_->Share ? Client_->Share->PluginDialog() : nullptr; }),
+      Companion_(*this) {
     setDoubleBuffered(true);
     setColor(0x90723A);
-    Client_ = std::make_unique<TGobangClient>(static_cast<IGobangView&>(*this), static_cast<IGobangPrompts&>(*this),
-                                              static_cast<IGobangCompanion&>(*this),
-                                              static_cast<IGobangMusic&>(*this));
+    Client_ = std::make_unique<TGobangClient>(static_cast<IGobangView&>(*this), Prompts_, Companion_, Music_);
+    Menu_ = std::make_unique<TBoardMenu>(*Client_, [this] {
+        if (handleAllocated()) SetFocus(hwnd_);
+    });
+    CreateSeatControls();
+    CreateGameControls();
+    LoadSizeImages();
+    Client_->UpdateButtons();
+    DrawCoordinates();
+}
 
+// The seats' pictures and labels, and the pictures of results and requests.
+void TGobangBoardPanel::CreateSeatControls() {
     for (std::uint8_t seat = 0; seat < 2; ++seat) {
         auto* avatar = new BoardPicture;
         avatar->setParent(this);
@@ -167,10 +175,6 @@ TGobangBoardPanel::TGobangBoardPanel(Component* owner) : CustomControl(owner) {
         };
         Avatars_[seat] = avatar;
     }
-
-    ClockTimer_.setInterval(1000);
-    ClockTimer_.onTimer = [this] { Client_->ClockTick(); };
-    ClockTimer_.start();
 
     for (int side = 0; side < 2; ++side) {
         BoardLabel* name = edition::kSeatNameHints ? new BoardLabel : new SeatLabel;
@@ -201,6 +205,13 @@ TGobangBoardPanel::TGobangBoardPanel(Component* owner) : CustomControl(owner) {
     LoadKeyed(LosePicture_, L"VIVUvAded_Lose");
     LoadKeyed(PeacePicture_, L"VIVUvAded_Peace");
     LoadKeyed(HuiPicture_, L"VIVUvAded_Hui");
+}
+
+// The clocks and their timer, the move-number switch and the six game buttons.
+void TGobangBoardPanel::CreateGameControls() {
+    ClockTimer_.setInterval(1000);
+    ClockTimer_.onTimer = [this] { Client_->ClockTick(); };
+    ClockTimer_.start();
 
     for (auto& clock : Clocks_) {
         clock = new TTimeNumber;
@@ -225,17 +236,14 @@ TGobangBoardPanel::TGobangBoardPanel(Component* owner) : CustomControl(owner) {
     Buttons_[bResign]->onClick = [this] { Client_->ResignClick(); };
     Buttons_[bLeave]->onClick = [this] { Client_->LeaveClick(); };
     Buttons_[bUndo]->onClick = [this] { Client_->UndoClick(); };
-
-    LoadSizeImages();
-    Client_->UpdateButtons();
-    DrawCoordinates();
 }
 
 TGobangBoardPanel::~TGobangBoardPanel() {
     Destroying_ = true;
+    Menu_->Close();
     ClockTimer_.stop();
-    if (CompanionWnd_) PostMessageW(CompanionWnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
-    // The client stops the music on its way out, through this panel.
+    Companion_.CloseCompanion();
+    // The client stops the music on its way out, through the music it was given.
     Client_.reset();
 }
 
@@ -622,42 +630,46 @@ void TGobangBoardPanel::mouseDown(MouseButton button, unsigned shift, int x, int
 LRESULT TGobangBoardPanel::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COPYDATA) {
         const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-        return data && CompanionMessage(*data) ? TRUE : FALSE;
+        return data && !Destroying_ && Companion_.Message(*data) ? TRUE : FALSE;
     }
     if (message == WM_GETDLGCODE) return DLGC_WANTARROWS;
-    if (message == WM_COMMAND && lParam == 0 && HIWORD(wParam) == 0 && Client_ && !Destroying_ &&
-        MenuCommand(LOWORD(wParam)))
-        return 0;
-    if (message == WM_RBUTTONUP && Client_ && !Destroying_) {
-        // The board's context menu; the right button has no other meaning on the board.
-        // The control's own handling (capture, mouse-up) runs first.
-        try {
-            CustomControl::windowProc(message, wParam, lParam);
-        } catch (...) {
-        }
-        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        ClientToScreen(hwnd_, &at);
-        ContextMenu(at);
+    const bool live = Client_ && !Destroying_;
+    if (message == WM_COMMAND && lParam == 0 && HIWORD(wParam) == 0 && live && Menu_->Run(LOWORD(wParam))) return 0;
+    if (message == WM_RBUTTONUP && live) {
+        RightButtonUp(wParam, lParam);
         return 0;
     }
-    if (message == WM_KEYDOWN && Client_ && !Destroying_) {
-        std::optional<TReviewKey> key;
-        switch (wParam) {
-        case VK_LEFT: key = TReviewKey::Back; break;
-        case VK_RIGHT: key = TReviewKey::Forward; break;
-        case VK_HOME: key = TReviewKey::Home; break;
-        case VK_END: key = TReviewKey::End; break;
-        default: break;
-        }
-        if (key && Client_->ReviewInput(*key)) return 0;
-    }
-    if (message == WM_MOUSEWHEEL && Client_ && !Destroying_) {
-        if (Client_->ReviewWheel(GET_WHEEL_DELTA_WPARAM(wParam))) return 0;
-    }
+    if (live && ReviewMessage(message, wParam)) return 0;
     // A request the host refused ends the user's action at the window procedure.
     const LRESULT result = CustomControl::windowProc(message, wParam, lParam);
     if (message == WM_PAINT && Client_ && !Destroying_) Client_->Painted();
     return result;
+}
+
+void TGobangBoardPanel::RightButtonUp(WPARAM wParam, LPARAM lParam) {
+    // The board's context menu; the right button has no other meaning on the board.
+    // The control's own handling (capture, mouse-up) runs first.
+    try {
+        CustomControl::windowProc(WM_RBUTTONUP, wParam, lParam);
+    } catch (...) {
+    }
+    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ClientToScreen(hwnd_, &at);
+    Menu_->Open(at);
+}
+
+bool TGobangBoardPanel::ReviewMessage(UINT message, WPARAM wParam) {
+    if (message == WM_MOUSEWHEEL) return Client_->ReviewWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+    if (message != WM_KEYDOWN) return false;
+    std::optional<TReviewKey> key;
+    switch (wParam) {
+    case VK_LEFT: key = TReviewKey::Back; break;
+    case VK_RIGHT: key = TReviewKey::Forward; break;
+    case VK_HOME: key = TReviewKey::Home; break;
+    case VK_END: key = TReviewKey::End; break;
+    default: break;
+    }
+    return key && Client_->ReviewInput(*key);
 }
 
 // ---- Seats ----------------------------------------------------------------------------------
@@ -747,159 +759,12 @@ void TGobangBoardPanel::ShowStepSwitch(bool numbersOn) {
     if (!picture.empty()) StepSwitch_->setPicture(picture);
 }
 
-// ---- Prompts ------------------------------------------------------------------------------
-
-bool TGobangBoardPanel::ConfirmWarning(const std::string& text) {
-    HWND owner = handleAllocated() ? GetAncestor(hwnd_, GA_ROOT) : nullptr;
-    return MessageBoxW(owner, WideFromGbk(text).c_str(), WideFromGbk("警告").c_str(), MB_YESNO | MB_ICONWARNING) == IDYES;
-}
-
-bool TGobangBoardPanel::IsDialogFree() {
-    TCustomPluginDialog* dialog = Client_->Share ? Client_->Share->PluginDialog() : nullptr;
-    return dialog && !dialog->InModal();
-}
-
-TDialogResult TGobangBoardPanel::AskConfirmation(const std::string& caption, const std::string& text,
-                                                 int lifeSeconds) {
-    TCustomPluginDialog* dialog = Client_->Share ? Client_->Share->PluginDialog() : nullptr;
-    if (!dialog) return drTimeout;  // nobody to ask: the question counts as refused
-    dialog->SetMode(1);
-    dialog->setCaption(caption);
-    dialog->SetText(text);
-    dialog->SetLifeCount(lifeSeconds);
-    return static_cast<TDialogResult>(dialog->ShowModal());
-}
-
-// ---- Companion window -----------------------------------------------------------------------
-
-bool TGobangBoardPanel::CompanionMessage(const COPYDATASTRUCT& data) {
-    if (Destroying_ || !data.lpData || data.cbData == 0) return false;
-    std::string_view text(static_cast<const char*>(data.lpData), data.cbData);
-    text = text.substr(0, text.find('\0'));
-    if (text == "Close") {
-        CompanionWnd_ = nullptr;
-        return true;
-    }
-    std::uintptr_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return false;
-    CompanionWnd_ = reinterpret_cast<HWND>(value);
-    return true;
-}
-
-void TGobangBoardPanel::Send(const std::string& text) {
-    if (!CompanionWnd_) return;
-    COPYDATASTRUCT data{0, static_cast<DWORD>(text.size() + 1), const_cast<char*>(text.c_str())};
-    DWORD_PTR result = 0;
-    // A companion that hangs must not hang the table.
-    SendMessageTimeoutW(CompanionWnd_, WM_COPYDATA, reinterpret_cast<WPARAM>(hwnd_), reinterpret_cast<LPARAM>(&data),
-                        SMTO_NORMAL | SMTO_ABORTIFHUNG, 2000, &result);
-}
-
-// ---- The game as text -------------------------------------------------------------------------
+// ---- The game as text ---------------------------------------------------------------------
 
 bool TGobangBoardPanel::CopyText(const std::string& text) {
-    const std::wstring wide = WideFromGbk(text);
-    const SIZE_T bytes = (wide.size() + 1) * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (!memory) return false;
-    if (void* p = GlobalLock(memory)) {
-        std::memcpy(p, wide.c_str(), bytes);
-        GlobalUnlock(memory);
-    } else {
-        GlobalFree(memory);
-        return false;
-    }
-    if (!OpenClipboard(handleAllocated() ? hwnd_ : nullptr)) {
-        GlobalFree(memory);
-        return false;
-    }
-    EmptyClipboard();
-    const bool placed = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-    CloseClipboard();
-    if (!placed) GlobalFree(memory); // the clipboard owns it only once placed
-    return placed;
+    return CopyTextToClipboard(handleAllocated() ? hwnd_ : nullptr, text);
 }
 
 bool TGobangBoardPanel::SaveTextFile(const std::string& suggestedName, const std::string& contents) {
-    wchar_t path[MAX_PATH] = {};
-    const std::wstring suggested = WideFromGbk(suggestedName);
-    suggested.copy(path, MAX_PATH - 1);
-    const std::wstring filter = WideFromGbk("棋谱 (*.txt)") + L'\0' + L"*.txt" + L'\0' + WideFromGbk("所有文件 (*.*)") +
-                                L'\0' + L"*.*" + L'\0';
-    const std::wstring title = WideFromGbk("保存棋谱");
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = handleAllocated() ? GetAncestor(hwnd_, GA_ROOT) : nullptr;
-    ofn.lpstrFilter = filter.c_str();
-    ofn.lpstrFile = path;
-    ofn.nMaxFile = MAX_PATH;
-    ofn.lpstrTitle = title.c_str();
-    ofn.lpstrDefExt = L"txt";
-    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
-    if (!GetSaveFileNameW(&ofn)) return false;
-    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(file, contents.data(), static_cast<DWORD>(contents.size()), &written, nullptr) &&
-                    written == contents.size();
-    CloseHandle(file);
-    return ok;
-}
-
-std::string TGobangBoardPanel::TodayText() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04u.%02u.%02u", now.wYear % 10000u, now.wMonth % 100u, now.wDay % 100u);
-    return text;
-}
-
-bool TGobangBoardPanel::MenuCommand(WORD command) {
-    switch (command) {
-    case cmdForbiddenMarks: ToggleForbiddenMarks(); return true;
-    case cmdCopyGame: CopyGame(); return true;
-    case cmdSaveGame: SaveGame(); return true;
-    case cmdReviewGame: ReviewGame(); return true;
-    default: return false;
-    }
-}
-
-std::vector<TMenuEntry> TGobangBoardPanel::MenuEntries() const {
-    const bool finished = Client_->CanReview();
-    auto entry = [](const char* caption, WORD command, bool enabled) {
-        TMenuEntry e;
-        e.Caption = caption;
-        e.Command = command;
-        e.Enabled = enabled;
-        return e;
-    };
-    std::vector<TMenuEntry> entries;
-    entries.push_back(entry("显示禁手点", cmdForbiddenMarks, true));
-    entries.back().Checked = Client_->ShowForbidden != 0;
-    entries.push_back(entry("-", 0, true));
-    entries.push_back(entry("复制棋谱", cmdCopyGame, finished));
-    entries.push_back(entry("保存棋谱...", cmdSaveGame, finished));
-    entries.push_back(entry("-", 0, true));
-    entries.push_back(entry("复盘", cmdReviewGame, finished));
-    return entries;
-}
-
-void TGobangBoardPanel::ContextMenu(POINT screen) {
-    if (!MenuRunner || Destroying_) return;
-    const int chosen = MenuRunner(MenuEntries(), screen);
-    if (chosen > 0 && !Destroying_) MenuCommand(static_cast<WORD>(chosen));
-}
-
-void TGobangBoardPanel::ToggleForbiddenMarks() { Client_->SetShowForbidden(Client_->ShowForbidden ? 0 : 1); }
-void TGobangBoardPanel::CopyGame() { Client_->CopyGameText(); }
-void TGobangBoardPanel::SaveGame() { Client_->SaveGameFile(TodayText()); }
-void TGobangBoardPanel::ReviewGame() {
-    if (Client_->StartReview() && handleAllocated()) SetFocus(hwnd_);
-}
-
-// ---- Music ------------------------------------------------------------------------------------
-
-void TGobangBoardPanel::SendCommand(const std::string& command) {
-    mciSendStringW(WideFromGbk(command).c_str(), nullptr, 0, nullptr);
+    return SaveGameRecordAs(handleAllocated() ? GetAncestor(hwnd_, GA_ROOT) : nullptr, suggestedName, contents);
 }
