@@ -85,6 +85,9 @@ private:
                                        DWORD_PTR self);
     void UnskinHeader();
     void PaintBackground(HDC dc, RECT r);
+    // One column's caption (and image) in its rectangle of the header.
+    void PaintHeaderCaption(HDC target, int index, const RECT& r);
+    void PaintHeaderSeparator(penta::Canvas& canvas, int x, const RECT& r);
 
     HWND HeaderWindow_ = nullptr;
     penta::Picture HeaderBgPicture_, HeaderSplitPicture_;
