@@ -12,71 +12,15 @@
 #include "framework/Canvas.h"
 #include "framework/Module.h"
 #include "window/BoardClipboard.h"
+#include "window/BoardLayouts.h"
 #include "window/GameSaveDialog.h"
 #include "window/PanelBases.h"
+#include "window/TablePictures.h"
 
 using namespace penta;
 
 
 namespace {
-
-struct SeatPlaces {
-    POINT avatar, name, hint, colour, result, ready, gameClock, stepClock;
-};
-
-// Positions of everything around the board, in panel pixels.
-struct PanelLayout {
-    int avatarSize;
-    int nameWidth;
-    bool nameBold;
-    int hintPoints;
-    SeatPlaces own, other;
-    POINT start;
-    SIZE gaps;
-    POINT stepSwitch;
-    const wchar_t* backgrounds[2]; // by background type
-    const wchar_t* digits;
-    const wchar_t* stepOn;
-    const wchar_t* stepOff;
-    const wchar_t* stones[2];
-    int numberFontHeight;
-};
-
-constexpr PanelLayout kBigLayout{
-    42, 80, true, 18,
-    {{95, 397}, {80, 514}, {118, 434}, {68, 355}, {130, 350}, {481, 475}, {110, 542}, {110, 562}},
-    {{95, 97}, {80, 215}, {118, 172}, {68, 57}, {130, 52}, {481, 215}, {110, 242}, {110, 262}},
-    {377, 639}, {28, 9}, {50, 620},
-    {L"VIVUvAded_Big_BackGround01", L"VIVUVADED_BIG_BACKGROUND11"}, L"VIVUvAded_Big_Mumber1",
-    L"VIVUvAded_Big_ShowStep2", L"VIVUvAded_Big_NotShowStep1",
-    {L"VIVUvAded_Big_Sblack", L"VIVUvAded_Big_Swhite"}, -11};
-
-// The middle layout has pictures of its own sizes: 25-pixel stones that fit its
-// 26-pixel squares, a smaller digit strip and a smaller move-number switch.
-constexpr PanelLayout kMiddleLayout{
-    32, 57, false, 14,
-    {{69, 320}, {65, 435}, {72, 364}, {41, 290}, {87, 282}, {450, 382}, {72, 460}, {72, 485}},
-    {{69, 76}, {65, 190}, {72, 174}, {41, 45}, {87, 37}, {450, 193}, {72, 219}, {72, 239}},
-    {245, 463}, {6, 4}, {18, 510},
-    {L"VIVUvAded_Middle_BackGround01", L"VIVUVADED_MIDDLE_BACKGROUND11"}, L"VIVUvAded_Middle_Mumber1",
-    L"VIVUvAded_Middle_ShowStep2", L"VIVUvAded_Middle_NotShowStep1",
-    {L"VIVUvAded_Middle_Sblack", L"VIVUvAded_Middle_Swhite"}, -9};
-
-// The earlier edition's big layout: the start button, the button gaps, the name labels
-// and the clocks sit a little higher and closer.
-constexpr PanelLayout kEarlierBigLayout{
-    42, 80, true, 18,
-    {{95, 397}, {80, 506}, {118, 434}, {68, 355}, {130, 350}, {481, 475}, {106, 531}, {106, 553}},
-    {{95, 97}, {80, 214}, {118, 172}, {68, 57}, {130, 52}, {481, 215}, {106, 236}, {106, 257}},
-    {335, 615}, {21, 7}, {50, 620},
-    {L"VIVUvAded_Big_BackGround01", L"VIVUVADED_BIG_BACKGROUND11"}, L"VIVUvAded_Big_Mumber1",
-    L"VIVUvAded_Big_ShowStep2", L"VIVUvAded_Big_NotShowStep1",
-    {L"VIVUvAded_Big_Sblack", L"VIVUvAded_Big_Swhite"}, -11};
-
-const PanelLayout& LayoutOf(bool big) {
-    if (!big) return kMiddleLayout;
-    return penta::edition::kEarlier ? kEarlierBigLayout : kBigLayout;
-}
 
 // A seat's label in the edition whose labels are uncut: as wide as its text, up to
 // maxWidth, and clipped there rather than ended with an ellipsis.
@@ -120,15 +64,6 @@ constexpr TColor kRed = 0x0000FF;
 constexpr TColor kLevelColor = 0x78D6FF;
 constexpr int kLevelBelowName = 12;
 constexpr TColor kGreen = 0x008000;
-
-// A bitmap resource keyed on its bottom-left pixel; empty when missing.
-void LoadKeyed(Bitmap& target, const wchar_t* name) {
-    Picture picture;
-    if (!picture.loadFromResource(name) || !picture.graphic()) return;
-    target.assign(*picture.graphic());
-    target.setTransparent(true);
-    target.setTransparentColor(target.pixelColor(0, target.height() - 1));
-}
 
 // A window of a GDI context, released on every path.
 class WindowDC {
@@ -201,10 +136,10 @@ void TGobangBoardPanel::CreateSeatControls() {
         SeatHintLabels_[side] = hint;
     }
 
-    LoadKeyed(WinPicture_, L"VIVUvAded_Win");
-    LoadKeyed(LosePicture_, L"VIVUvAded_Lose");
-    LoadKeyed(PeacePicture_, L"VIVUvAded_Peace");
-    LoadKeyed(HuiPicture_, L"VIVUvAded_Hui");
+    table::DecodeKeyed(WinPicture_, L"VIVUvAded_Win");
+    table::DecodeKeyed(LosePicture_, L"VIVUvAded_Lose");
+    table::DecodeKeyed(PeacePicture_, L"VIVUvAded_Peace");
+    table::DecodeKeyed(HuiPicture_, L"VIVUvAded_Hui");
 }
 
 // The clocks and their timer, the move-number switch and the six game buttons.
@@ -253,7 +188,7 @@ bool TGobangBoardPanel::IsBigLayout() const { return height() > 600; }
 
 void TGobangBoardPanel::LoadSizeImages() {
     const bool big = IsBigLayout();
-    const PanelLayout& layout = LayoutOf(big);
+    const TBoardPanelLayout& layout = BoardPanelLayout(big);
     BlackCursor_ = moduleCursor(L"GoBang_Big_BlackCursor");
     WhiteCursor_ = moduleCursor(L"GOBANG_BIG_WHITECURSOR");
     for (TTimeNumber* clock : Clocks_) clock->LoadDigits(moduleInstance(), layout.digits);
@@ -265,20 +200,20 @@ void TGobangBoardPanel::LoadSizeImages() {
     const wchar_t* const loss[2] = {big ? L"GoBang_Big_Lossblack" : L"GoBang_Middle_Lossblack",
                                     big ? L"GoBang_Big_Losswhite" : L"GoBang_Middle_Losswhite"};
     for (int color = 0; color < 2; ++color) {
-        LoadKeyed(Stones_[color], layout.stones[color]);
-        LoadKeyed(WinStones_[color], win[color]);
-        LoadKeyed(LossStones_[color], loss[color]);
+        table::DecodeKeyed(Stones_[color], layout.stones[color]);
+        table::DecodeKeyed(WinStones_[color], win[color]);
+        table::DecodeKeyed(LossStones_[color], loss[color]);
     }
-    LoadKeyed(ReadyPicture_, L"VIVUvAded_Ready");
-    LoadKeyed(ForbiddenMark_, big ? L"GoBang_Big_Forbidden" : L"GoBang_Middle_Forbidden");
-    LoadKeyed(StepOn_, layout.stepOn);
-    LoadKeyed(StepOff_, layout.stepOff);
+    table::DecodeKeyed(ReadyPicture_, L"VIVUvAded_Ready");
+    table::DecodeKeyed(ForbiddenMark_, big ? L"GoBang_Big_Forbidden" : L"GoBang_Middle_Forbidden");
+    table::DecodeKeyed(StepOn_, layout.stepOn);
+    table::DecodeKeyed(StepOff_, layout.stepOff);
     for (int i = 0; i < 6; ++i) Buttons_[i]->LoadFaces(std::wstring(L"VIVUvAded_Big_Button_") + kButtonNames[i]);
 }
 
 void TGobangBoardPanel::LoadBackground() {
     const bool big = IsBigLayout();
-    if (!loadJpegResource(CleanBackground_, LayoutOf(big).backgrounds[BackgroundType_]))
+    if (!table::DecodeJpeg(CleanBackground_, BoardPanelLayout(big).backgrounds[BackgroundType_]))
         CleanBackground_.setSize(big ? 1024 : 800, big ? 734 : 566);
     LayoutLoaded_ = true;
     BigLoaded_ = big;
@@ -293,7 +228,7 @@ void TGobangBoardPanel::SetBackgroundType(std::uint8_t type) {
 }
 
 void TGobangBoardPanel::PlaceButtons() {
-    const PanelLayout& layout = LayoutOf(IsBigLayout());
+    const TBoardPanelLayout& layout = BoardPanelLayout(IsBigLayout());
     auto place = [](TPictureButton* b, int x, int y) { b->setBounds(x, y, b->width(), b->height()); };
     TPictureButton* const* b = Buttons_.data();
     place(b[bStart], layout.start.x, layout.start.y);
@@ -307,8 +242,8 @@ void TGobangBoardPanel::PlaceButtons() {
 }
 
 void TGobangBoardPanel::PlaceLabels() {
-    const PanelLayout& layout = LayoutOf(IsBigLayout());
-    const SeatPlaces* places[2] = {&layout.own, &layout.other};
+    const TBoardPanelLayout& layout = BoardPanelLayout(IsBigLayout());
+    const TSeatPlaces* places[2] = {&layout.own, &layout.other};
     for (int side = 0; side < 2; ++side) {
         BoardLabel* name = NameLabels_[side];
         name->font().setSize(9);
@@ -335,7 +270,7 @@ void TGobangBoardPanel::PlaceLabels() {
 }
 
 void TGobangBoardPanel::PlaceClocks() {
-    const PanelLayout& layout = LayoutOf(IsBigLayout());
+    const TBoardPanelLayout& layout = BoardPanelLayout(IsBigLayout());
     const POINT at[4] = {layout.own.gameClock, layout.own.stepClock, layout.other.gameClock, layout.other.stepClock};
     for (int i = 0; i < 4; ++i) Clocks_[i]->setBounds(at[i].x, at[i].y, Clocks_[i]->width(), Clocks_[i]->height());
 }
@@ -343,7 +278,7 @@ void TGobangBoardPanel::PlaceClocks() {
 void TGobangBoardPanel::BeginRelayout(std::uint8_t ownSeat, bool hideStepClocks) {
     OwnSeat_ = ownSeat > 1 ? 0 : ownSeat;
     DirtyAll_ = true;
-    const PanelLayout& layout = LayoutOf(IsBigLayout());
+    const TBoardPanelLayout& layout = BoardPanelLayout(IsBigLayout());
     const POINT at[2] = {layout.own.avatar, layout.other.avatar};
     const std::uint8_t seats[2] = {OwnSeat_, OtherSeat(OwnSeat_)};
     for (int side = 0; side < 2; ++side) {
@@ -432,7 +367,7 @@ void TGobangBoardPanel::DrawStone(TCell cell, TStoneColor color, TStonePicture p
         Font font;
         font.setName("Arial");
         font.setCharset(ANSI_CHARSET);
-        font.setHeight(LayoutOf(big).numberFontHeight);
+        font.setHeight(BoardPanelLayout(big).numberFontHeight);
         font.setBold(true);
         font.setColor(color == kWhite ? 0x000000 : 0xFFFFFE);
         canvas.setFont(font);
@@ -675,13 +610,13 @@ bool TGobangBoardPanel::ReviewMessage(UINT message, WPARAM wParam) {
 // ---- Seats ----------------------------------------------------------------------------------
 
 void TGobangBoardPanel::DrawSeatColor(TSeatSide side, TStoneColor color) {
-    const PanelLayout& layout = LayoutOf(IsBigLayout());
+    const TBoardPanelLayout& layout = BoardPanelLayout(IsBigLayout());
     const POINT at = side == TSeatSide::Own ? layout.own.colour : layout.other.colour;
     DrawOnBoard(at.x, at.y, Stones_[color == kWhite ? 1 : 0]);
 }
 
 void TGobangBoardPanel::DrawResultPicture(TSeatSide side, TResultPicture picture) {
-    const PanelLayout& layout = LayoutOf(IsBigLayout());
+    const TBoardPanelLayout& layout = BoardPanelLayout(IsBigLayout());
     const POINT at = side == TSeatSide::Own ? layout.own.result : layout.other.result;
     DrawOnBoard(at.x, at.y, picture == TResultPicture::Win    ? WinPicture_
                             : picture == TResultPicture::Lose ? LosePicture_
@@ -689,19 +624,19 @@ void TGobangBoardPanel::DrawResultPicture(TSeatSide side, TResultPicture picture
 }
 
 void TGobangBoardPanel::DrawRequestMark(TSeatSide side, TRequestKind kind) {
-    const PanelLayout& layout = LayoutOf(IsBigLayout());
+    const TBoardPanelLayout& layout = BoardPanelLayout(IsBigLayout());
     const POINT at = side == TSeatSide::Own ? layout.own.result : layout.other.result;
     DrawOnBoard(at.x, at.y, kind == TRequestKind::Draw ? PeacePicture_ : HuiPicture_);
 }
 
 void TGobangBoardPanel::WipeRequestMark(TSeatSide side) {
-    const PanelLayout& layout = LayoutOf(IsBigLayout());
+    const TBoardPanelLayout& layout = BoardPanelLayout(IsBigLayout());
     const POINT at = side == TSeatSide::Own ? layout.own.result : layout.other.result;
     RestoreRect(at.x, at.y, at.x + WinPicture_.width() + 20, at.y + WinPicture_.height());
 }
 
 void TGobangBoardPanel::DrawReadyMark(TSeatSide side) {
-    const PanelLayout& layout = LayoutOf(IsBigLayout());
+    const TBoardPanelLayout& layout = BoardPanelLayout(IsBigLayout());
     const POINT at = side == TSeatSide::Own ? layout.own.ready : layout.other.ready;
     DrawOnBoard(at.x, at.y, ReadyPicture_);
 }

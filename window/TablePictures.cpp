@@ -33,6 +33,14 @@ bool DecodeBitmap(Bitmap& target, const wchar_t* name) {
 
 bool DecodeJpeg(Bitmap& target, const wchar_t* name) { return loadJpegResource(target, name); }
 
+void DecodeKeyed(Bitmap& target, const wchar_t* name) {
+    Picture picture;
+    if (!picture.loadFromResource(name) || !picture.graphic()) return;
+    target.assign(*picture.graphic());
+    target.setTransparent(true);
+    target.setTransparentColor(target.pixelColor(0, target.height() - 1));
+}
+
 TTableImageLists DecodeImageLists(Component& owner) {
     TTableImageLists lists;
     lists.Buttons = FramesOrNull(owner, L"VIVUVADED_IMAGELISTBUTTONS", 21, 21);

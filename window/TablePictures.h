@@ -1,6 +1,6 @@
 #pragma once
-// The pictures of the table window's resources. Every picture the window and its
-// panels take from the module is decoded here, so that how often a picture is decoded
+// The pictures of the table window's resources. Every picture the window, its board
+// and its panels take from the module is decoded here, so that how often a picture is decoded
 // is decided in one place; the image lists that several panels share are decoded once
 // per table.
 
@@ -15,6 +15,9 @@ bool DecodePicture(Picture& target, const wchar_t* name);
 bool DecodeBitmap(Bitmap& target, const wchar_t* name);
 // A JPEG resource as its bitmap; false when missing or undecodable.
 bool DecodeJpeg(Bitmap& target, const wchar_t* name);
+// A picture resource as a bitmap drawn without the colour of its bottom-left pixel;
+// the bitmap is left as it was when the resource is missing or undecodable.
+void DecodeKeyed(Bitmap& target, const wchar_t* name);
 
 // The image lists of the table's buttons, owned by the window they were decoded for.
 struct TTableImageLists {
