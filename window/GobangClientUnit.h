@@ -29,7 +29,6 @@ class TPluginAdvice50;
 class TPluginUser50;
 class TVevevuMenu;
 class TPluginChat50;
-class TPictureButton;
 class TPluginScrollbarReplacer;
 struct TAmountNames;
 
