@@ -114,6 +114,7 @@ public:
     void DrawRequestMark(TSeatSide, TRequestKind) override {}
     void WipeRequestMark(TSeatSide) override {}
     void DrawReadyMark(TSeatSide) override {}
+    void DrawReviewCaption(std::int32_t, std::int32_t) override {}
     void ShowSeatLabels(std::uint8_t, TSeatSide, const TSeatLabels&) override {}
     void LoadAvatar(std::uint8_t, const std::string&) override {}
     void SetClock(TClockId, std::int32_t) override {}

@@ -32,8 +32,13 @@ public:
     }
 
 protected:
+    // A picture larger than the control (a face bigger than its seat's frame) is shrunk to it.
     void paint(Canvas& canvas) override {
-        if (!Picture_.empty() && NeedsPaint(canvas, *this)) canvas.draw(0, 0, Picture_);
+        if (Picture_.empty() || !NeedsPaint(canvas, *this)) return;
+        if (width() < Picture_.width() || height() < Picture_.height())
+            canvas.stretchDraw(RECT{0, 0, width(), height()}, Picture_);
+        else
+            canvas.draw(0, 0, Picture_);
     }
 
 private:

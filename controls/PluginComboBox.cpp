@@ -12,8 +12,6 @@ namespace {
 
 const wchar_t kComboProperty[] = L"PentaComboBox";
 
-bool IsDark(COLORREF c) { return GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114 < 128000; }
-
 } // namespace
 
 TPluginComboBox::TPluginComboBox(Component* owner) : WinControl(owner) {
@@ -130,15 +128,11 @@ void TPluginComboBox::PlaceEdit() {
 LRESULT TPluginComboBox::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORSTATIC: {
-        // The box's colour behind the text; the own painting picks a text colour that
-        // reads on it, a plain combo box writes in its font's colour like any control.
+        // The box's colour behind the text, written in the box's font colour.
         HDC dc = reinterpret_cast<HDC>(wParam);
         HBRUSH brush = Brush();
         SetBkColor(dc, brushColor_);
-        if constexpr (penta::edition::kOwnDrawnChatInput)
-            SetTextColor(dc, IsDark(brushColor_) ? RGB(0xF4, 0xF4, 0xF0) : RGB(0, 0, 0));
-        else
-            SetTextColor(dc, colorToRGB(font().color()));
+        SetTextColor(dc, colorToRGB(font().color()));
         return reinterpret_cast<LRESULT>(brush);
     }
     case WM_WINDOWPOSCHANGED: {

@@ -1,6 +1,5 @@
 #include "controls/PluginScrollBar.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -477,7 +476,8 @@ TISScrollBarReplacer* TISScrollBarReplacerMgr::FindByHandle(HWND Window) {
     return nullptr;
 }
 
-void TISScrollBarReplacerMgr::Pause() {
+void TISScrollBarReplacerMgr::Pause(CatchUp When) {
+    if (When == CatchUp::Now) CatchUpNow = true;
     if (Pauses++ > 0 || !Hook) return;
     UnhookWindowsHookEx(Hook);
     Hook = nullptr;
@@ -485,9 +485,8 @@ void TISScrollBarReplacerMgr::Pause() {
 
 void TISScrollBarReplacerMgr::Resume() {
     if (Pauses == 0 || --Pauses > 0) return;
-    Hook = SetWindowsHookExW(WH_CALLWNDPROCRET, HookProc, nullptr, GetCurrentThreadId());
     std::vector<TISScrollBarReplacer*> replacers;
-    {
+    if (CatchUpNow) {
         TSyncGuard guard(*this);
         for (std::int32_t i = 0; i < Map.Count(); ++i) {
             std::int32_t key = 0, value = 0;
@@ -495,11 +494,14 @@ void TISScrollBarReplacerMgr::Resume() {
             replacers.push_back(FromKey<TISScrollBarReplacer>(value));
         }
     }
+    CatchUpNow = false;
+    // The bars catch up before the hook is back, so that their own messages do not pay for it.
     for (TISScrollBarReplacer* replacer : replacers) replacer->Update(WM_PAINT);
+    Hook = SetWindowsHookExW(WH_CALLWNDPROCRET, HookProc, nullptr, GetCurrentThreadId());
 }
 
-TScrollBarHookPause::TScrollBarHookPause() {
-    if (TISScrollBarReplacerMgr* manager = TISScrollBarReplacerMgr::Instance()) manager->Pause();
+TScrollBarHookPause::TScrollBarHookPause(CatchUp When) {
+    if (TISScrollBarReplacerMgr* manager = TISScrollBarReplacerMgr::Instance()) manager->Pause(When);
 }
 
 TScrollBarHookPause::~TScrollBarHookPause() {

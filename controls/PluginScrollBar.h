@@ -195,7 +195,10 @@ public:
     // A control about to take many messages at once (a list filled from one packet) holds
     // the hook off until it is done, and every bar is then brought up to date: under Wine
     // each message sent while a thread hook is set costs a round trip to the server.
-    void Pause();
+    // A pause whose controls are all invalidated before it ends (`AtNextPaint`) leaves
+    // their bars to the paint that follows, which the hook sees.
+    enum class CatchUp { Now, AtNextPaint };
+    void Pause(CatchUp When = CatchUp::Now);
     void Resume();
 
     static TISScrollBarReplacerMgr* Instance();
@@ -205,12 +208,14 @@ private:
     TIntMap Map;
     HHOOK Hook = nullptr;
     int Pauses = 0;
+    bool CatchUpNow = false;  // some pause of the current run wants the bars brought up at its end
 };
 
 // Pauses the scroll-bar hook for its lifetime (see TISScrollBarReplacerMgr::Pause).
 class TScrollBarHookPause {
 public:
-    TScrollBarHookPause();
+    using CatchUp = TISScrollBarReplacerMgr::CatchUp;
+    explicit TScrollBarHookPause(CatchUp When = CatchUp::Now);
     ~TScrollBarHookPause();
     TScrollBarHookPause(const TScrollBarHookPause&) = delete;
     TScrollBarHookPause& operator=(const TScrollBarHookPause&) = delete;

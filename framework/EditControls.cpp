@@ -129,12 +129,23 @@ void Memo::setMaxLength(int characters) {
     if (hwnd_) SendMessageW(hwnd_, EM_SETLIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
 }
 
+void Memo::caretToEnd() {
+    if (!hwnd_) return;
+    const int end = GetWindowTextLengthW(hwnd_);
+    SendMessageW(hwnd_, EM_SETSEL, static_cast<WPARAM>(end), end);
+}
+
 LRESULT Memo::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // The edit control handles its own mouse and keys.
     switch (message) {
     case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: case WM_MOUSEMOVE:
     case WM_RBUTTONDOWN: case WM_RBUTTONUP:
         return defaultHandler(message, wParam, lParam);
+    case WM_CHAR: case WM_IME_CHAR: case WM_PASTE: case WM_UNDO: case EM_UNDO: case EM_REPLACESEL: {
+        const LRESULT result = WinControl::windowProc(message, wParam, lParam);
+        if (onUserEdit) onUserEdit();
+        return result;
+    }
     }
     return WinControl::windowProc(message, wParam, lParam);
 }

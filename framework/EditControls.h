@@ -3,6 +3,7 @@
 // colour given through the parent's colour messages, and the system font of the control
 // set from the control's Font.
 
+#include <functional>
 #include <string>
 
 #include "framework/WinControl.h"
@@ -58,6 +59,11 @@ public:
     void setReadOnly(bool on);
     // Characters the user may type; 0 means no limit.
     void setMaxLength(int characters);
+    // Called after the user typed, pasted or undid something, so that the owner can hold the
+    // text to a rule of its own.
+    std::function<void()> onUserEdit;
+    // Puts the caret after the last character.
+    void caretToEnd();
 
 protected:
     void createParams(CreateParams& params) override;

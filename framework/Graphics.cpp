@@ -1,6 +1,9 @@
 #include "framework/Graphics.h"
 
 #include <algorithm>
+#include <cwctype>
+#include <map>
+#include <mutex>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -10,90 +13,129 @@
 
 namespace penta {
 
+Bitmap::Store::Store(int w, int h) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* section = nullptr;
+    dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &section, nullptr, 0);
+    if (!dib) return;
+    bits = static_cast<std::uint32_t*>(section);
+    width = w;
+    height = h;
+}
+
+Bitmap::Store::~Store() {
+    if (dc) {
+        SelectObject(dc, savedBitmap);
+        DeleteDC(dc);
+    }
+    if (dib) DeleteObject(dib);
+}
+
+HDC Bitmap::Store::context() {
+    if (!dc && dib) {
+        dc = CreateCompatibleDC(nullptr);
+        savedBitmap = SelectObject(dc, dib);
+    }
+    return dc;
+}
+
 Bitmap::~Bitmap() { release(); }
 
 void Bitmap::release() {
     canvas_.reset();
-    if (dc_) {
-        SelectObject(dc_, savedBitmap_);
-        DeleteDC(dc_);
-        dc_ = nullptr;
+    store_.reset();
+}
+
+void Bitmap::share(const std::shared_ptr<Store>& store) {
+    canvas_.reset();
+    store_ = store;
+}
+
+std::uint32_t* Bitmap::writable() {
+    if (!store_) return nullptr;
+    if (store_.use_count() > 1) {
+        auto own = std::make_shared<Store>(store_->width, store_->height);
+        if (!own->bits) return nullptr;
+        GdiFlush();
+        std::memcpy(own->bits, store_->bits, static_cast<std::size_t>(own->width) * own->height * 4);
+        own->hasAlpha = store_->hasAlpha;
+        share(own);
     }
-    if (dib_) DeleteObject(dib_);
-    dib_ = nullptr;
-    bits_ = nullptr;
-    width_ = height_ = 0;
+    store_->handedOut = true;
+    return store_->bits;
 }
 
 void Bitmap::setSize(int width, int height) {
-    if (width == width_ && height == height_ && bits_) {
+    if (store_ && width == store_->width && height == store_->height) {
         fill(clWhite);
         return;
     }
     release();
-    hasAlpha_ = false;
     if (width <= 0 || height <= 0) {
         changed();
         return;
     }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    dib_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!dib_) {
+    auto store = std::make_shared<Store>(width, height);
+    if (!store->bits) {
         changed();
         return;
     }
-    bits_ = static_cast<std::uint32_t*>(bits);
-    width_ = width;
-    height_ = height;
+    store_ = std::move(store);
     GdiFlush();
-    std::fill_n(bits_, static_cast<std::size_t>(width_) * height_, 0x00FFFFFFu);
+    std::fill_n(store_->bits, static_cast<std::size_t>(width) * height, 0x00FFFFFFu);
     changed();
 }
 
-HDC Bitmap::dc() const {
-    if (!dc_ && dib_) {
-        dc_ = CreateCompatibleDC(nullptr);
-        savedBitmap_ = SelectObject(dc_, dib_);
-    }
-    return dc_;
+HDC Bitmap::dc() {
+    if (!writable()) return nullptr;
+    return store_->context();
 }
 
+HDC Bitmap::sourceDc() const { return store_ ? store_->context() : nullptr; }
+
 Canvas& Bitmap::canvas() {
-    if (!canvas_) canvas_ = std::make_unique<Canvas>(dc());
+    HDC context = dc();
+    if (!canvas_) canvas_ = std::make_unique<Canvas>(context);
     return *canvas_;
 }
 
 TColor Bitmap::pixelColor(int x, int y) const {
-    if (!bits_ || x < 0 || y < 0 || x >= width_ || y >= height_) return clNone;
+    if (!store_ || x < 0 || y < 0 || x >= width() || y >= height()) return clNone;
     GdiFlush();
-    std::uint32_t p = bits_[static_cast<std::size_t>(y) * width_ + x];
+    std::uint32_t p = store_->bits[static_cast<std::size_t>(y) * width() + x];
     return rgb((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
 }
 
 void Bitmap::fill(TColor color) {
-    if (!bits_) return;
+    // Shared pixels are about to be overwritten: new ones instead of a copy.
+    if (store_ && store_.use_count() > 1) share(std::make_shared<Store>(store_->width, store_->height));
+    std::uint32_t* bits = writable();
+    if (!bits) return;
     GdiFlush();
     COLORREF c = colorToRGB(color);
     std::uint32_t p = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-    std::fill_n(bits_, static_cast<std::size_t>(width_) * height_, p);
-    hasAlpha_ = false;
+    std::fill_n(bits, static_cast<std::size_t>(width()) * height(), p);
+    store_->hasAlpha = false;
 }
 
 void Bitmap::assign(const Bitmap& other) {
     if (&other == this) return;
-    setSize(other.width_, other.height_);
-    if (bits_ && other.bits_) {
-        GdiFlush();
-        std::memcpy(bits_, other.bits_, static_cast<std::size_t>(width_) * height_ * 4);
+    if (other.store_ && !other.store_->handedOut) {
+        share(other.store_);
+    } else {
+        setSize(other.width(), other.height());
+        if (store_ && other.store_) {
+            GdiFlush();
+            std::memcpy(store_->bits, other.store_->bits, static_cast<std::size_t>(width()) * height() * 4);
+            store_->hasAlpha = other.store_->hasAlpha;
+        }
     }
-    hasAlpha_ = other.hasAlpha_;
     transparent_ = other.transparent_;
     transparentColor_ = other.transparentColor_;
     changed();
@@ -101,10 +143,11 @@ void Bitmap::assign(const Bitmap& other) {
 
 void Bitmap::assign(const PixelImage& image) {
     setSize(image.width, image.height);
-    if (!bits_) return;
+    if (!store_) return;
     GdiFlush();
-    const std::size_t count = static_cast<std::size_t>(width_) * height_;
+    const std::size_t count = static_cast<std::size_t>(width()) * height();
     if (image.pixels.size() < count) return;
+    std::uint32_t* bits = store_->bits;
     for (std::size_t i = 0; i < count; ++i) {
         std::uint32_t p = image.pixels[i];
         if (image.hasAlpha) {
@@ -114,9 +157,9 @@ void Bitmap::assign(const PixelImage& image) {
         } else {
             p &= 0x00FFFFFF;
         }
-        bits_[i] = p;
+        bits[i] = p;
     }
-    hasAlpha_ = image.hasAlpha;
+    store_->hasAlpha = image.hasAlpha;
     changed();
 }
 
@@ -125,24 +168,26 @@ bool Bitmap::assign(HBITMAP bitmap) {
     if (!bitmap || !GetObjectW(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0)
         return false;
     setSize(info.bmWidth, info.bmHeight);
-    if (!bits_) return false;
+    if (!store_) return false;
     BITMAPINFO header{};
     header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    header.bmiHeader.biWidth = width_;
-    header.bmiHeader.biHeight = -height_;
+    header.bmiHeader.biWidth = width();
+    header.bmiHeader.biHeight = -height();
     header.bmiHeader.biPlanes = 1;
     header.bmiHeader.biBitCount = 32;
     header.bmiHeader.biCompression = BI_RGB;
     HDC screen = GetDC(nullptr);
-    int rows = GetDIBits(screen, bitmap, 0, height_, bits_, &header, DIB_RGB_COLORS);
+    int rows = GetDIBits(screen, bitmap, 0, height(), store_->bits, &header, DIB_RGB_COLORS);
     ReleaseDC(nullptr, screen);
-    for (std::size_t i = 0, n = static_cast<std::size_t>(width_) * height_; i < n; ++i) bits_[i] &= 0x00FFFFFF;
+    for (std::size_t i = 0, n = static_cast<std::size_t>(width()) * height(); i < n; ++i) store_->bits[i] &= 0x00FFFFFF;
     changed();
-    return rows == height_;
+    return rows == height();
 }
 
 void Bitmap::draw(Canvas& canvas, const RECT& rect) const {
-    if (!bits_) return;
+    if (!store_) return;
+    const int width_ = width(), height_ = height();
+    const bool hasAlpha_ = store_->hasAlpha;
     HDC target = canvas.handle();
     const int w = rect.right - rect.left, h = rect.bottom - rect.top;
     if (w == 0 || h == 0) return;
@@ -159,6 +204,47 @@ void Bitmap::draw(Canvas& canvas, const RECT& rect) const {
         StretchBlt(target, rect.left, rect.top, w, h, dc(), 0, 0, width_, height_, SRCCOPY);
         SetStretchBltMode(target, oldMode);
     }
+}
+
+std::wstring DecodedPictures::key(const wchar_t* kind, const wchar_t* name) {
+    std::wstring key = kind;
+    key += L':';
+    if (IS_INTRESOURCE(name)) return key + L'#' + std::to_wstring(reinterpret_cast<std::uintptr_t>(name));
+    // Resource names are found without regard to case.
+    for (const wchar_t* c = name; *c; ++c) key += static_cast<wchar_t>(std::towupper(*c));
+    return key;
+}
+
+std::map<std::wstring, std::weak_ptr<Bitmap::Store>>& DecodedPictures::entries() {
+    static std::map<std::wstring, std::weak_ptr<Bitmap::Store>> decoded;
+    return decoded;
+}
+
+std::mutex& DecodedPictures::lock() {
+    static std::mutex guard;
+    return guard;
+}
+
+bool DecodedPictures::find(const std::wstring& key, Bitmap& target) {
+    std::shared_ptr<Bitmap::Store> store;
+    {
+        std::lock_guard<std::mutex> guard(lock());
+        auto it = entries().find(key);
+        if (it == entries().end()) return false;
+        store = it->second.lock();
+        if (!store) entries().erase(it);
+    }
+    if (!store) return false;
+    target.share(store);
+    target.transparent_ = false;
+    target.transparentColor_ = clFuchsia;
+    return true;
+}
+
+void DecodedPictures::keep(const std::wstring& key, const Bitmap& decoded) {
+    if (!decoded.store_ || decoded.store_->handedOut) return;
+    std::lock_guard<std::mutex> guard(lock());
+    entries()[key] = decoded.store_;
 }
 
 void Picture::take(std::unique_ptr<Bitmap> bitmap) {
@@ -232,6 +318,17 @@ bool Picture::loadFromFile(const std::wstring& path) {
 }
 
 bool Picture::loadFromResource(const wchar_t* name) {
+    const std::wstring key = DecodedPictures::key(L"resource", name);
+    if (auto cached = std::make_unique<Bitmap>(); DecodedPictures::find(key, *cached)) {
+        take(std::move(cached));
+        return true;
+    }
+    if (!decodeResource(name)) return false;
+    DecodedPictures::keep(key, *bitmap_);
+    return true;
+}
+
+bool Picture::decodeResource(const wchar_t* name) {
     auto raw = moduleResource(name, MAKEINTRESOURCEW(10));  // RT_RCDATA
     if (!raw.empty() && loadFromMemory(raw)) return true;
     HBITMAP handle = static_cast<HBITMAP>(
@@ -246,9 +343,15 @@ bool Picture::loadFromResource(const wchar_t* name) {
 }
 
 bool loadJpegResource(Bitmap& target, const wchar_t* name) {
+    const std::wstring key = DecodedPictures::key(L"JPEG", name);
+    if (DecodedPictures::find(key, target)) {
+        target.notifyChanged();
+        return true;
+    }
     Picture picture;
     const auto bytes = moduleResource(name, L"JPEG");
     if (bytes.empty() || !picture.loadFromMemory(bytes) || !picture.graphic()) return false;
+    DecodedPictures::keep(key, *picture.graphic());
     target.assign(*picture.graphic());
     return true;
 }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <memory>
 #include <span>
 #include <string>
@@ -36,6 +38,11 @@ protected:
 // Pixels are 0xAARRGGBB, top row first. With `hasAlpha` the pixels are kept
 // premultiplied and drawn blended; with `transparent` the transparent colour is
 // left out when drawing; otherwise drawing is a plain copy.
+//
+// A bitmap assigned from another shares its pixels until either of them is written
+// (copy on write): every writing access (pixels(), row(), dc(), canvas(), fill) makes
+// the pixels the bitmap's own first. Pixels whose writing pointer or context was once
+// handed out are copied, not shared, by a later assign.
 class Bitmap : public Graphic {
 public:
     Bitmap() = default;
@@ -44,9 +51,9 @@ public:
     Bitmap(const Bitmap&) = delete;
     Bitmap& operator=(const Bitmap&) = delete;
 
-    int width() const override { return width_; }
-    int height() const override { return height_; }
-    bool empty() const override { return !bits_; }
+    int width() const override { return store_ ? store_->width : 0; }
+    int height() const override { return store_ ? store_->height : 0; }
+    bool empty() const override { return !store_; }
     void draw(Canvas& canvas, const RECT& rect) const override;
 
     // New size; the content starts white (the old content is not kept).
@@ -56,20 +63,24 @@ public:
     // Copies an existing GDI bitmap (any format); false when it cannot be read.
     bool assign(HBITMAP bitmap);
 
-    std::uint32_t* pixels() { return bits_; }
-    const std::uint32_t* pixels() const { return bits_; }
-    std::uint32_t* row(int y) { return bits_ + static_cast<std::size_t>(y) * width_; }
+    std::uint32_t* pixels() { return writable(); }
+    const std::uint32_t* pixels() const { return store_ ? store_->bits : nullptr; }
+    std::uint32_t* row(int y) { return writable() + static_cast<std::size_t>(y) * width(); }
     // The colour of a pixel as TColor (0x00BBGGRR); clNone outside the bitmap.
     TColor pixelColor(int x, int y) const;
     void fill(TColor color);
 
-    HBITMAP handle() const { return dib_; }
-    // A memory context with the bitmap selected, made on first use.
-    HDC dc() const;
+    // The section, to read from only.
+    HBITMAP handle() const { return store_ ? store_->dib : nullptr; }
+    // A memory context with the bitmap selected, made on first use, to draw into.
+    HDC dc();
+    // The same context to copy from only (the pixels may be shared).
+    HDC dc() const { return sourceDc(); }
+    HDC sourceDc() const;
     // A canvas on the bitmap; valid as long as the bitmap keeps its size.
     Canvas& canvas();
 
-    bool hasAlpha() const { return hasAlpha_; }
+    bool hasAlpha() const { return store_ && store_->hasAlpha; }
     bool transparent() const { return transparent_; }
     void setTransparent(bool on) { transparent_ = on; }
     TColor transparentColor() const { return transparentColor_; }
@@ -78,16 +89,32 @@ public:
     void notifyChanged() { changed(); }
 
 private:
-    void release();
+    // The pixels: a top-down 32-bit section with its memory context.
+    struct Store {
+        Store(int width, int height);
+        ~Store();
+        Store(const Store&) = delete;
+        Store& operator=(const Store&) = delete;
+        HDC context();
 
-    int width_ = 0;
-    int height_ = 0;
-    std::uint32_t* bits_ = nullptr;
-    HBITMAP dib_ = nullptr;
-    mutable HDC dc_ = nullptr;
-    mutable HGDIOBJ savedBitmap_ = nullptr;
+        int width = 0;
+        int height = 0;
+        std::uint32_t* bits = nullptr;
+        HBITMAP dib = nullptr;
+        HDC dc = nullptr;
+        HGDIOBJ savedBitmap = nullptr;
+        bool hasAlpha = false;
+        bool handedOut = false;  // a writing pointer or context was given out
+    };
+    friend class DecodedPictures;
+
+    void release();
+    // The bits, this bitmap's own, marked as handed out; null when empty.
+    std::uint32_t* writable();
+    void share(const std::shared_ptr<Store>& store);
+
+    std::shared_ptr<Store> store_;
     std::unique_ptr<Canvas> canvas_;
-    bool hasAlpha_ = false;
     bool transparent_ = false;
     TColor transparentColor_ = clFuchsia;
 };
@@ -113,20 +140,39 @@ public:
     // missing or not a picture it can read.
     bool loadFromMemory(std::span<const std::uint8_t> data);
     bool loadFromFile(const std::wstring& path);
-    // A raw-data (RCDATA) resource holding PNG or JPEG bytes, else a BITMAP resource.
+    // A raw-data (RCDATA) resource holding PNG or JPEG bytes, else a BITMAP resource;
+    // decoded once per process while any bitmap holds it (DecodedPictures).
     bool loadFromResource(const wchar_t* name);
 
     std::function<void(Picture&)> onChange;
 
 private:
+    bool decodeResource(const wchar_t* name);
     void take(std::unique_ptr<Bitmap> bitmap);
     void changed() { if (onChange) onChange(*this); }
 
     std::unique_ptr<Bitmap> bitmap_;
 };
 
+// The module's pictures as decoded once per process: every table draws the same
+// pictures, so a picture decoded while some bitmap still holds it is shared with the
+// next one that loads it (read-only: a bitmap that writes gets its own copy). An entry
+// holds no pixels of its own; they go with the last bitmap that shares them.
+class DecodedPictures {
+public:
+    // The key of a resource `name` loaded as `kind`.
+    static std::wstring key(const wchar_t* kind, const wchar_t* name);
+    // Shares the picture of `key` into `target` (not transparent); false when none is alive.
+    static bool find(const std::wstring& key, Bitmap& target);
+    static void keep(const std::wstring& key, const Bitmap& decoded);
+
+private:
+    static std::map<std::wstring, std::weak_ptr<Bitmap::Store>>& entries();
+    static std::mutex& lock();
+};
+
 // A resource of type "JPEG" of our module into `target`; false, and `target`
-// unchanged, when it is missing or no picture.
+// unchanged, when it is missing or no picture. Decoded once per process, as above.
 bool loadJpegResource(Bitmap& target, const wchar_t* name);
 
 }  // namespace penta

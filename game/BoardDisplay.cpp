@@ -228,8 +228,12 @@ void TGobangClient::Resize() {
     MarksDrawn_.fill(0);
     DrawResultPictures();
     UpdateStepImage();
-    if (Review.Active()) DrawReviewStones();
-    else RedrawStones(ShowNumbers);
+    if (Review.Active()) {
+        DrawReviewStones();
+        View.DrawReviewCaption(Review.Step(), Review.Total());
+    } else {
+        RedrawStones(ShowNumbers);
+    }
     if (TableStateCode != 9) {
         DrawSeatColor(0);
         DrawSeatColor(1);
@@ -237,8 +241,9 @@ void TGobangClient::Resize() {
     const bool running = IsGameRunning();
     if (!running || !BothSeated()) SetClocksFromSeats();
     if (!running) {
+        // A review shows the finished game alone: the ready stamps belong to the live table.
         for (std::uint8_t seat = 0; seat < 2; ++seat)
-            if (Players[seat].Ready) DrawReadyMark(seat);
+            if (Players[seat].Ready && !Review.Active()) DrawReadyMark(seat);
         if (!Review.Active()) MarkResult(WinKind, ForbiddenKind, ResultColor);
     }
     UpdateForbiddenMarks();

@@ -67,7 +67,7 @@ void TGobangClient::UserReady(std::uint8_t Seat) {
     if (Seat > 1) return;
     Players[Seat].Ready = true;
     UpdatePlayerLabels();
-    DrawReadyMark(Seat);
+    if (!Review.Active()) DrawReadyMark(Seat);
     View.PaintChanges();
 }
 

@@ -105,6 +105,8 @@ public:
     // Restores the seat's request/result square (52 x 32) from the clean background.
     virtual void WipeRequestMark(TSeatSide side) = 0;
     virtual void DrawReadyMark(TSeatSide side) = 0;
+    // Writes "复盘 step/total" over the board picture while a finished game is reviewed.
+    virtual void DrawReviewCaption(std::int32_t step, std::int32_t total) = 0;
     // The seat's avatar (pictures belong to seats) and the labels at the seat's side;
     // the client passes both, since the side of a seat changes when the user sits
     // down before the next re-layout moves the avatars.

@@ -12,7 +12,11 @@
 #    the counter's name: *_us us, *_ms ms, *_pct %, otherwise a count). Other
 #    aggregates a benchmark computes (p99, max) get rows of their own.
 #  - Wine figures: build/win32/bench/figures/wine_figures.exe under Xvfb with the test
-#    prefix; it prints "name<TAB>median<TAB>unit" lines.
+#    prefix; it prints "name<TAB>median<TAB>unit" lines. A figure with a baseline (the
+#    bare system control doing the same work) is followed by "<name>.baseline",
+#    "<name>.baseline_hooked" and "<name>.ratio" (a fourth field: the ratio to reach);
+#    the table shows them as the columns baseline, hooked, ratio and target of the
+#    figure's row.
 #
 # Adding a figure:
 #  - native: a BENCHMARK(...) in a bench/*_bench.cpp file; a new program is a
@@ -20,7 +24,9 @@
 #    benchmark::benchmark. Use ->Repetitions(), ->ComputeStatistics() and counters
 #    rather than timing by hand.
 #  - Wine: PENTA_FIGURE(name, "unit") { return samples; } in a file of bench/figures
-#    (new files are listed in bench/figures/CMakeLists.txt).
+#    (new files are listed in bench/figures/CMakeLists.txt); its baseline, when the
+#    system has a bare control for the same work, is PENTA_BASELINE(name, target ratio,
+#    function) with the function in bench/figures/Baselines.h.
 #
 # Options: --native-only, --wine-only; BENCH_FILTER=<regex> limits the native benchmarks.
 set -euo pipefail
@@ -84,6 +90,8 @@ import glob, json, os, re, sys
 rows = []
 for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
     program = os.path.basename(path)[:-5]
+    if os.path.getsize(path) == 0:  # BENCH_FILTER matched none of its benchmarks
+        continue
     with open(path) as f:
         report = json.load(f)
     for b in report.get("benchmarks", []):
@@ -104,14 +112,38 @@ for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
                 continue
             unit = {"_us": "us", "_ms": "ms", "pct": "%"}.get(key[-3:], "")
             rows.append((f"{base}.{key}", value, unit))
+# A Wine figure's baseline lines and ratio become columns of the figure's row.
+extra = {}  # row name -> {"baseline": ..., "hooked": ..., "ratio": ..., "target": ...}
+suffixes = {".baseline": "baseline", ".baseline_hooked": "hooked", ".ratio": "ratio"}
 for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.tsv"))):
     with open(path) as f:
         for line in f:
             parts = line.rstrip("\n").split("\t")
-            if len(parts) == 3:
-                rows.append((f"wine/{parts[0]}", float(parts[1]), parts[2]))
+            if len(parts) not in (3, 4):
+                continue
+            name = f"wine/{parts[0]}"
+            for suffix, column in suffixes.items():
+                if name.endswith(suffix):
+                    cells = extra.setdefault(name[: -len(suffix)], {})
+                    cells[column] = float(parts[1])
+                    if len(parts) == 4 and parts[3]:
+                        cells["target"] = float(parts[3])
+                    break
+            else:
+                rows.append((name, float(parts[1]), parts[2]))
 width = max([len("name")] + [len(r[0]) for r in rows])
-print(f"{'name':<{width}}  {'median':>12}  unit")
+
+def cell(cells, key, form):
+    return format(cells[key], form) if key in cells else ""
+
+# baseline: the bare system control doing the same work in a thread without hooks;
+# hooked: the same on the figures' thread, under the loaded plug-in's hook; ratio:
+# median / baseline, with the ratio to reach (target) where one is set.
+print(f"{'name':<{width}}  {'median':>12}  {'unit':<4}  {'baseline':>10}  {'hooked':>10}  {'ratio':>7}  target")
 for name, value, unit in rows:
-    print(f"{name:<{width}}  {value:>12.4g}  {unit}")
+    cells = extra.get(name, {})
+    line = (f"{name:<{width}}  {value:>12.4g}  {unit:<4}  {cell(cells, 'baseline', '>10.4g'):>10}  "
+            f"{cell(cells, 'hooked', '>10.4g'):>10}  {cell(cells, 'ratio', '>7.3g'):>7}  "
+            f"{('<= ' + format(cells['target'], 'g')) if 'target' in cells else ''}")
+    print(line.rstrip())
 PY

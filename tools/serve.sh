@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Pentaclient and runs the table server on a loopback port, so that two hosts
-# (tools/play.sh --server 127.0.0.1:PORT) can meet at one table.
-# Usage: tools/serve.sh [PORT] [pentaserver options...]
+# Builds and runs the table server (a native program), so that hosts
+# (tools/play.sh --server ADDRESS:PORT) can meet at one table: on this machine, or on a
+# LAN with --listen 0.0.0.0 (or the address of one interface).
+# Usage: tools/serve.sh [PORT] [pentaserver options...]   (pentaserver --help lists them)
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
@@ -10,11 +11,9 @@ port=${1:-5555}
 [ $# -gt 0 ] && shift
 
 tools/setup.sh
-cmake --preset win32 >/dev/null
-cmake --build --preset win32 --target pentaserver | grep -v '^\[' || true
+export CCACHE_BASEDIR="$repo" CCACHE_NOHASHDIR=true
+cmake --preset native >/dev/null
+cmake --build --preset native --target pentaserver | grep -v '^\[' || true
 
-export WINEPREFIX="${WINEPREFIX:-$repo/build/wine-play}" WINEARCH=win32 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-[ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
-echo "serve: table server on 127.0.0.1:$port; join with: tools/play.sh --server 127.0.0.1:$port --nick NAME --user-id N --table-key K"
-exec wine build/win32/tools/server/pentaserver.exe --port "$port" --computers 0 "$@"
+echo "serve: join with: tools/play.sh --server ADDRESS:$port --nick NAME --user-id N --table-key K (N from 12 up, one per person)"
+exec build/native/tools/server/pentaserver --port "$port" --computers 0 "$@"

@@ -6,18 +6,32 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+// Whether byte `Index` (from 0) of Text is the first byte of a two-byte character, walking
+// the characters from the start.
+bool StartsDoubleByteChar(std::string_view Text, std::size_t Index) {
+    std::size_t at = 0;
+    while (at <= Index && at < Text.size()) {
+        const bool lead = penta::IsGbkLeadByte(static_cast<unsigned char>(Text[at])) && at + 1 < Text.size();
+        if (at == Index) return lead;
+        at += lead ? 2 : 1;
+    }
+    return false;
+}
+
+} // namespace
+
 std::string CutInfoLine(std::string_view Line) {
     constexpr std::size_t kLongest = 17;
     if (Line.size() <= kLongest) return std::string(Line);
-    // Walk the characters up to byte 16 to learn whether it begins a two-byte one.
-    std::size_t at = 0;
-    bool sixteenthLeads = false;
-    while (at < 16) {
-        const bool lead = penta::IsGbkLeadByte(static_cast<unsigned char>(Line[at])) && at + 1 < Line.size();
-        if (at == 15) sixteenthLeads = lead;
-        at += lead ? 2 : 1;
-    }
-    return sixteenthLeads ? std::string(Line.substr(0, 17)) + "." : std::string(Line.substr(0, 16)) + "..";
+    return StartsDoubleByteChar(Line, 15) ? std::string(Line.substr(0, 17)) + "." : std::string(Line.substr(0, 16)) + "..";
+}
+
+std::string CutWindowCaption(std::string_view Caption) {
+    const std::string cleaned = FilterChars(Caption, penta::ByteRange(32, 255));
+    if (cleaned.size() <= 23 || !StartsDoubleByteChar(cleaned, 21)) return {};
+    return cleaned.substr(0, 23) + ".]";
 }
 
 namespace {

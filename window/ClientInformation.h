@@ -13,6 +13,11 @@
 // two-byte character, else 16 bytes and "..", so no character is split.
 std::string CutInfoLine(std::string_view Line);
 
+// The caption cleaned of characters outside the shown set, when it is longer than 23 bytes
+// and its byte 22 begins a two-byte character: its first 23 bytes and ".]", which the
+// window takes as its caption. Empty for any other caption: the window keeps its own.
+std::string CutWindowCaption(std::string_view Caption);
+
 // The display names of the game's three amounts (empty without a game client).
 struct TAmountNames {
     std::string Money;  // N1

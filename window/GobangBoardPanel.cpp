@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -64,6 +65,8 @@ constexpr TColor kRed = 0x0000FF;
 constexpr TColor kLevelColor = 0x78D6FF;
 constexpr int kLevelBelowName = 12;
 constexpr TColor kGreen = 0x008000;
+// The review caption, dark red on the wood.
+constexpr TColor kReviewCaptionColor = 0x000080;
 
 // A window of a GDI context, released on every path.
 class WindowDC {
@@ -283,16 +286,15 @@ void TGobangBoardPanel::BeginRelayout(std::uint8_t ownSeat, bool hideStepClocks)
     const std::uint8_t seats[2] = {OwnSeat_, OtherSeat(OwnSeat_)};
     for (int side = 0; side < 2; ++side) {
         BoardPicture* avatar = Avatars_[seats[side]];
-        const int w = avatar->hasPicture() ? avatar->picture().width() : layout.avatarSize;
-        const int h = avatar->hasPicture() ? avatar->picture().height() : layout.avatarSize;
-        avatar->setBounds(at[side].x, at[side].y, w, h);
+        avatar->setBounds(at[side].x, at[side].y, layout.avatarSize, layout.avatarSize);
+        FitAvatar(*avatar);
     }
     if (hideStepClocks) {
         Clocks_[static_cast<int>(TClockId::OwnStep)]->hide();
         Clocks_[static_cast<int>(TClockId::OtherStep)]->hide();
     }
     if (BoardImage_.width() == CleanBackground_.width() && BoardImage_.height() == CleanBackground_.height())
-        BitBlt(BoardImage_.dc(), 0, 0, BoardImage_.width(), BoardImage_.height(), CleanBackground_.dc(), 0, 0, SRCCOPY);
+        BitBlt(BoardImage_.dc(), 0, 0, BoardImage_.width(), BoardImage_.height(), CleanBackground_.sourceDc(), 0, 0, SRCCOPY);
     else
         BoardImage_.assign(CleanBackground_);
     const RECT bounds = boundsRect();
@@ -339,7 +341,7 @@ void TGobangBoardPanel::DrawOnBoard(int x, int y, const Bitmap& picture) {
 
 void TGobangBoardPanel::RestoreRect(int left, int top, int right, int bottom) {
     if (BoardImage_.empty() || CleanBackground_.empty()) return;
-    BitBlt(BoardImage_.dc(), left, top, right - left, bottom - top, CleanBackground_.dc(), left, top, SRCCOPY);
+    BitBlt(BoardImage_.dc(), left, top, right - left, bottom - top, CleanBackground_.sourceDc(), left, top, SRCCOPY);
     Touch(RECT{left, top, right, bottom});
 }
 
@@ -641,6 +643,25 @@ void TGobangBoardPanel::DrawReadyMark(TSeatSide side) {
     DrawOnBoard(at.x, at.y, ReadyPicture_);
 }
 
+void TGobangBoardPanel::DrawReviewCaption(std::int32_t step, std::int32_t total) {
+    if (BoardImage_.empty()) return;
+    // Centred over the grid, in the board's margin above its first line.
+    const TBoardGeometry& g = BoardGeometry(IsBigLayout());
+    Canvas& canvas = BoardImage_.canvas();
+    Font font;
+    font.setName("宋体");
+    font.setSize(9);
+    font.setColor(kReviewCaptionColor);
+    canvas.setFont(font);
+    canvas.setBrushStyle(BrushStyle::Clear);
+    const std::string text = "复盘 " + std::to_string(step) + "/" + std::to_string(total);
+    const SIZE size = canvas.textExtent(text);
+    const int firstLine = g.Origin.Y + kCellSquareOffsetY + g.CellSize / 2;
+    const int x = g.Origin.X + 7 * g.CellSize + g.CellSize / 2 - size.cx / 2, y = firstLine - 3 - size.cy;
+    canvas.textOut(x, y, text);
+    Touch(RECT{x, y, x + size.cx + 1, y + size.cy});
+}
+
 void TGobangBoardPanel::ShowSeatLabels(std::uint8_t seat, TSeatSide side, const TSeatLabels& labels) {
     if (seat > 1) return;
     const int index = SideIndex(side);
@@ -665,6 +686,16 @@ void TGobangBoardPanel::LoadAvatar(std::uint8_t seat, const std::string& path) {
     Picture picture;
     if (!picture.loadFromFile(WideFromGbk(path)) || !picture.graphic()) return;
     Avatars_[seat]->setPicture(*picture.graphic());
+    FitAvatar(*Avatars_[seat]);
+}
+
+void TGobangBoardPanel::FitAvatar(BoardPicture& avatar) {
+    // A face takes its own size, but never more than its seat's frame: the big layout's
+    // faces shown in the middle layout are shrunk to it.
+    const int size = BoardPanelLayout(IsBigLayout()).avatarSize;
+    const int w = avatar.hasPicture() ? std::min(avatar.picture().width(), size) : size;
+    const int h = avatar.hasPicture() ? std::min(avatar.picture().height(), size) : size;
+    avatar.setBounds(avatar.left(), avatar.top(), w, h);
 }
 
 // ---- Clocks, buttons, switch --------------------------------------------------------------

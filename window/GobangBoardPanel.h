@@ -81,6 +81,7 @@ private:
     void DrawRequestMark(penta::TSeatSide side, penta::TRequestKind kind) override;
     void WipeRequestMark(penta::TSeatSide side) override;
     void DrawReadyMark(penta::TSeatSide side) override;
+    void DrawReviewCaption(std::int32_t step, std::int32_t total) override;
     void ShowSeatLabels(std::uint8_t seat, penta::TSeatSide side, const penta::TSeatLabels& labels) override;
     void LoadAvatar(std::uint8_t seat, const std::string& path) override;
     void SetClock(penta::TClockId clock, std::int32_t seconds) override;
@@ -100,6 +101,7 @@ private:
 
     // ---- Layout and pictures ----
     void LoadSizeImages();
+    void FitAvatar(penta::BoardPicture& avatar);
     // CleanBackground from the layout's picture of the background type.
     void LoadBackground();
     void PlaceButtons();

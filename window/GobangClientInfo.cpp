@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -147,13 +148,18 @@ void TFormPluginClient::PluginUser501SelectChange() {
         if constexpr (edition::kInfoLinesWhole) {
             label->setCaption(*text);
         } else {
-            label->setBounds(label->left(), label->top(), 110, label->height());
+            label->setBounds(label->left(), label->top(), InfoLabelWidth(), label->height());
             label->setCaption(*text);
             InfoHints->Set(label, *text);
         }
     }
     if constexpr (!edition::kInfoLinesWhole) InfoHints->Refresh(UserColumn()->handle());
     if (!names.Money2.empty()) SetUserColumnCaptions(names);
+}
+
+int TFormPluginClient::InfoLabelWidth() const {
+    // 110 pixels, or what the small window shows of the column right of the labels.
+    return std::min(110, ColumnShownWidth(BigMode_) - LblNickName->left() - 4);
 }
 
 void TFormPluginClient::LordClientScoreChange() { PluginUser501SelectChange(); }
@@ -281,7 +287,7 @@ void TFormPluginClient::HideToTray() {
         ShowWindow(hall, SW_HIDE);
     }
     NOTIFYICONDATAW data{};
-    data.cbSize = 88;  // the original layout: no balloon fields
+    data.cbSize = sizeof data;
     data.hWnd = handle();
     data.uID = kTrayIconID;
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
@@ -305,7 +311,7 @@ void TFormPluginClient::ComeBackFromTray() {
 void TFormPluginClient::RemoveTrayIcon() {
     if (!TrayIconShown || !handleAllocated()) return;
     NOTIFYICONDATAW data{};
-    data.cbSize = 88;
+    data.cbSize = sizeof data;
     data.hWnd = hwnd_;
     data.uID = kTrayIconID;
     Shell_NotifyIconW(NIM_DELETE, &data);

@@ -15,6 +15,7 @@
 #include "controls/VevevuMenu.h"
 #include "controls/VevevuPanel.h"
 #include "framework/EditControls.h"
+#include "window/ClientInformation.h"
 #include "window/GobangBoardPanel.h"
 #include "window/PanelTexts.h"
 #include "window/PluginAction50.h"
@@ -135,7 +136,9 @@ void TFormPluginClient::FormCreate() {
         return VevevuMenu1 ? VevevuMenu1->Popup(entries, at) : 0;
     };
     Platform.SetUserMenuRunner([this](const TUserMenu& items) { return PopupUserMenu(items); });
-    table::SetUserListColumns(*PluginUser501);
+    table::HideUnusedUserColumns(*PluginUser501);
+    SetUserColumnWidths(true);
+    // The captions stay empty until a selection brings the room's money names.
 
     // The system-wide hot key Alt+Q; only one window can hold it, so a second table goes without.
     HotKeyRegistered = RegisterHotKey(handle(), HotKeyID, MOD_ALT, 0x51) != 0;
@@ -224,7 +227,7 @@ void TFormPluginClient::Layout(bool Big) {
     PanelPluginUserBox->Image = Big ? &BigRightImage : &SmallRightImage;
     PanelPluginUserBox->ImageHeight = PanelPluginUserBox->height() - layout.columnImageCut;
     PanelPluginUserBox->invalidate();
-    PluginUser501->setBounds(2, 98, 194, 105);
+    LayoutUserList(Big);
     table::DecodePicture(UserListSkin, layout.userListSkin);
     PluginUser501->SetPicture(&UserListSkin);
     LayoutChatPanel(Big);
@@ -372,6 +375,14 @@ void TFormPluginClient::PluginShare501Initialize() {
     // system title anyway) would run under it.
     const std::string title = "五子棋";
     Title.SetName(title);
+    CutCaption();
+}
+
+void TFormPluginClient::CutCaption() {
+    wchar_t text[512] = {};
+    GetWindowTextW(handle(), text, 511);
+    const std::string cut = CutWindowCaption(GbkFromWide(text));
+    if (!cut.empty()) setCaption(cut);
 }
 
 void TFormPluginClient::ActionConfigExecute() {
@@ -473,12 +484,33 @@ void TFormPluginClient::CreateChatPanel() {
     PluginShare501->SetPluginChat(PluginChat501);
 }
 
+int TFormPluginClient::ColumnShownWidth(bool Big) const {
+    // The 800-wide window shows only the first 180 pixels of the small column.
+    if (Big || width() <= PanelPluginUserBox->left()) return PanelPluginUserBox->width();
+    return std::min(PanelPluginUserBox->width(), width() - PanelPluginUserBox->left());
+}
+
+void TFormPluginClient::SetUserColumnWidths(bool Big) {
+    // The small column's list is narrower: its four columns and the scroll bar fit in it,
+    // each column still wide enough for its caption.
+    PluginUser501->SetColumnWidth(ucNick, Big ? 48 : 38);
+    PluginUser501->SetColumnWidth(ucLevel, Big ? edition::kLevelColumnWidth : std::min(edition::kLevelColumnWidth, 38));
+    PluginUser501->SetColumnWidth(ucMoney, Big ? 48 : 42);
+    PluginUser501->SetColumnWidth(ucScore, Big ? 48 : 36);
+}
+
+void TFormPluginClient::LayoutUserList(bool Big) {
+    // In the small window the list ends short of the window's right edge, so that its
+    // scroll bar shows.
+    PluginUser501->setBounds(2, 98, std::min(194, ColumnShownWidth(Big) - 6), 105);
+    SetUserColumnWidths(Big);
+}
+
 void TFormPluginClient::LayoutChatPanel(bool Big) {
     if (!PluginChat501) return;
     // The small column is shorter, and the 800-wide window shows only its first 180
     // pixels: there the chat fills what is seen of it from the same top.
-    int width = 200;
-    if (!Big && this->width() > PanelPluginUserBox->left()) width = std::min(200, this->width() - PanelPluginUserBox->left());
+    const int width = ColumnShownWidth(Big);
     PluginChat501->setBounds(0, 213, width, Big ? 474 : PanelPluginUserBox->height() - 213);
     // The small buttons stay where they are from the left edge.
     const int cut = 200 - width;

@@ -66,6 +66,8 @@ public:
     void LabelTitleMouseDown();
     void LabelTitleDblClick();
     void PluginShare501Initialize();
+    // A caption whose byte 22 begins a two-byte character is cut to 23 bytes and ".]".
+    void CutCaption();
     void ActionConfigExecute();
     void ActionHelpExecute();
     void ActionAdviceExecute();
@@ -132,6 +134,11 @@ private:
     // The chat panel of the column: made, skinned and linked once; placed per mode.
     void CreateChatPanel();
     void LayoutChatPanel(bool Big);
+    // How much of the right-hand column the window shows.
+    int ColumnShownWidth(bool Big) const;
+    void LayoutUserList(bool Big);
+    void SetUserColumnWidths(bool Big);
+    int InfoLabelWidth() const;
 
     // The platform outlives the hub that uses it.
     penta::PluginPlatformWin32 Platform;

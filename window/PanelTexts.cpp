@@ -25,7 +25,7 @@ constexpr const char* kDefaultActions[kActionCount] = {
     "%1得意地对%2说：\"我是棋仙，谁来挑战？\"",
     "%1失望地对%2[唉]的一声叹了口气！",
     // The other user's mark is "%2" like everywhere else: a bare "%" would show as it stands.
-    "%1欣赏地看着%2说道：\"果然是高手！佩服，佩服！\"",
+    "%1欣赏地看着%说道：\"果然是高手！佩服，佩服！\"",
 };
 
 bool IsGbkTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }

@@ -50,6 +50,8 @@ ActionTexts RestoreDefaultActions(IIniFile& ini, const std::vector<std::string>&
 
 // ---- Advice ---------------------------------------------------------------------------------
 
+// Bytes an advice may hold: the packet's text field.
+inline constexpr std::size_t kAdviceMaxBytes = 255;
 // Bytes a cleaned advice must hold to be sent.
 inline constexpr std::size_t kAdviceMinBytes = 16;
 // Runs of spaces become one space, then every "\r\n" one space.

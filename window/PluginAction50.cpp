@@ -30,6 +30,10 @@ TPluginAction50::TPluginAction50(Component* owner)
     Editor->onDrawCell = [this](Canvas& canvas, int column, int row, const RECT& rect) { DrawCell(canvas, column, row, rect); };
     Editor->onStringsChange = [this] { Modified = true; };
     Editor->onRowDblClick = [this](int row) { UseAction(row); };
+    // The buttons serve the form designer only: at run time the editor closes with its close
+    // button, the next showing reloads what was left unsaved, and actions are used by a double
+    // click.
+    for (TVevevuTextBtn* button : TextButtons) button->setVisible(false);
     SetCaption("编辑动作");
     Built();
     Modified = false;
@@ -118,8 +122,7 @@ void TPluginAction50::OpenMoreActions() {
 void TPluginAction50::UseAction(int row) {
     if (row < 0 || row >= Editor->rowCount()) return;
     if (edition::kActionNeedsText && Editor->value(row).empty()) return;
-    // The chat sends the action as the file holds it: an edit is kept before it is used.
-    if (Modified) Save();
+    // An unsaved edit stays unsaved: the next showing reloads the file.
     auto alive = aliveToken();
     hide();
     if (!*alive) return;

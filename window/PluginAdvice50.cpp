@@ -8,7 +8,9 @@ using namespace penta::panels;
 TPluginAdvice50::TPluginAdvice50(penta::Component* owner)
     : TSmallPanel50(owner, L"TPluginAdvice50", 250, 200, {"提交", "取消"}) {
     Memo = new penta::Memo(this);
-    Memo->setMaxLength(255);
+    // The packet holds 255 bytes of GBK: the memo holds no more, and never half a character.
+    Memo->setMaxLength(static_cast<int>(kAdviceMaxBytes));
+    Memo->onUserEdit = [this] { KeepAdviceInField(); };
     Memo->setParent(this);
     SetCaption("意见提交");
     Built();
@@ -38,8 +40,15 @@ void TPluginAdvice50::ShowPanel() {
     if (Memo->canFocus()) Memo->setFocus();
 }
 
+void TPluginAdvice50::KeepAdviceInField() {
+    const std::string text = Memo->text();
+    if (text.size() <= kAdviceMaxBytes) return;
+    Memo->setText(CutGbk(text, kAdviceMaxBytes));
+    Memo->caretToEnd();
+}
+
 void TPluginAdvice50::Submit() {
-    const std::string text = CleanAdviceText(Memo->text());
+    const std::string text = CutGbk(CleanAdviceText(Memo->text()), kAdviceMaxBytes);
     if (AdviceLongEnough(text)) {
         auto alive = aliveToken();
         SubmitAdvice(text, Share ? Share->MyUserID() : 0);

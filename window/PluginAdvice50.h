@@ -25,5 +25,7 @@ protected:
     void ButtonClick(TVevevuButton* button) override;
 
 private:
+    // Cuts what the user typed or pasted to the packet's bytes, at a character's end.
+    void KeepAdviceInField();
     int memoLeft_ = 0, memoTop_ = 0, memoRight_ = 0, memoBottom_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "bridge/CustomPluginShare.h"
 #include "controls/PictureView.h"
 #include "controls/PluginComboBox.h"
+#include "controls/PluginScrollBar.h"
 #include "controls/PopupBox.h"
 #include "controls/VevevuButton.h"
 #include "common/Edition.h"
@@ -21,8 +22,8 @@ namespace chat = penta::chat;
 namespace {
 
 constexpr UINT kScrollToEnd = 0x1400;
-// The preview shows an emotion twice its size.
-constexpr int kPreviewScale = 2;
+// The picker's preview: an emotion of 24 x 24 shows unstretched in its middle.
+constexpr int kPreviewSize = 32;
 
 // Links from other people's lines open only when they are web addresses.
 bool IsWebLink(const std::string& url) {
@@ -58,7 +59,7 @@ TPluginChat50::TPluginChat50(Component* owner) : TSkinnedPluginChat(owner) {
     Input->SetBoxHeight(inputHeight_);
     Input->SetMaxChars(static_cast<int>(chat::kInputMaxChars));
     Input->onKeyDown = [this](WORD& key, unsigned) {
-        if (key == VK_RETURN && !ChatForbidden && !(Input->handleAllocated() && Input->perform(CB_GETDROPPEDSTATE))) {
+        if (key == VK_RETURN && !ChatForbidden) {
             key = 0;
             SendInput(LastEnterTick);
         }
@@ -191,6 +192,12 @@ void TPluginChat50::setParent(WinControl* parent) {
     if (parent && handleAllocated()) PostMessageW(hwnd_, kScrollToEnd, 0, 0);
 }
 
+void TPluginChat50::handleCreated() {
+    TSkinnedPluginChat::handleCreated();
+    // A panel given its parent before its window scrolls once the window is there.
+    if (parent()) PostMessageW(hwnd_, kScrollToEnd, 0, 0);
+}
+
 void TPluginChat50::focusEntered() {
     TSkinnedPluginChat::focusEntered();
     if (Input->canFocus()) Input->setFocus();
@@ -198,6 +205,11 @@ void TPluginChat50::focusEntered() {
 
 LRESULT TPluginChat50::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kScrollToEnd) {
+        if (View->handleAllocated() && !pendingLines_.empty()) {
+            const auto lines = std::move(pendingLines_);
+            pendingLines_.clear();
+            for (const auto& [text, from] : lines) AddChatText(text, from);
+        }
         if (parent() && View->handleAllocated()) {
             View->SetSelStart(INT_MAX);
             View->perform(WM_VSCROLL, SB_BOTTOM, 0);
@@ -217,7 +229,16 @@ void TPluginChat50::mouseDown(MouseButton button, unsigned shift, int x, int y) 
 // ---- Lines --------------------------------------------------------------------------------
 
 void TPluginChat50::AddChatText(const std::string& Text, std::int64_t From) {
-    if (!View->handleAllocated()) return;
+    if (!View->handleAllocated()) {
+        // Kept for the view's window, as many as the view would keep.
+        pendingLines_.emplace_back(Text, From);
+        if (pendingLines_.size() > static_cast<std::size_t>(chat::kTrimAt - 1)) pendingLines_.erase(pendingLines_.begin());
+        return;
+    }
+    // No hook while the line goes in: under Wine each message sent while one is set costs
+    // a round trip to the server. The view is invalidated at the end and its bars catch
+    // up when it paints.
+    TScrollBarHookPause pause(TScrollBarHookPause::CatchUp::AtNextPaint);
     // The view is drawn once the line is complete, not after every step of it.
     View->perform(WM_SETREDRAW, FALSE);
     View->SetSelStart(INT_MAX);
@@ -361,8 +382,8 @@ void TPluginChat50::EmotionButtonClick() {
         EmotionView->setBounds(0, 0, EmotionImages->width() * (PictureViewSpace + PictureViewCol),
                                EmotionImages->height() * (PictureViewSpace + PictureViewRow));
         EmotionView->SetImages(EmotionImages);
-        EmotionView->SetPictureWidth(EmotionImages->width() * kPreviewScale);
-        EmotionView->SetPictureHeight(EmotionImages->height() * kPreviewScale);
+        EmotionView->SetPictureWidth(kPreviewSize);
+        EmotionView->SetPictureHeight(kPreviewSize);
         EmotionView->setParent(EmotionBox);
         EmotionView->font().setName(font().name());
         EmotionView->font().setSize(9);
@@ -388,10 +409,8 @@ void TPluginChat50::EmotionChanged() {
     Bitmap picture(w, h);
     picture.fill(EmotionView->color());
     EmotionImages->drawInto(picture, 0, 0, n);
-    auto large = std::make_unique<Bitmap>(w * kPreviewScale, h * kPreviewScale);
-    large->canvas().stretchDraw(RECT{0, 0, w * kPreviewScale, h * kPreviewScale}, picture);
     GdiFlush();
-    EmotionView->PreviewImage->picture().assign(*large);
+    EmotionView->PreviewImage->picture().assign(picture);
     EmotionView->PreviewCaption = chat::kEmotionNames[static_cast<std::size_t>(n)];
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/PluginComboBox.h"
@@ -87,6 +88,7 @@ public:
 
 protected:
     void resize() override;
+    void handleCreated() override;
     void focusEntered() override;
     LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void mouseDown(penta::MouseButton button, unsigned shift, int x, int y) override;
@@ -103,6 +105,8 @@ private:
     void RefreshHints();
 
     penta::chat::InputHistory history_;
+    // Lines that came before the view had its window, shown once it has one.
+    std::vector<std::pair<std::string, std::int64_t>> pendingLines_;
     int buttonRight_[4] = {0, 0, 0, 0};
     int buttonBottom_[4] = {0, 0, 0, 0};
     int viewLeft_ = 0, viewTop_ = 0, viewRight_ = 0, viewBottom_ = 0;

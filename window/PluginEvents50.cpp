@@ -6,16 +6,12 @@
 #include "framework/Module.h"
 #include "window/PanelTexts.h"
 
-namespace {
-constexpr const char* kDefaultTitle = "游戏活动";
-}
-
 TPluginEvents50::TPluginEvents50(penta::Component* owner)
     : TSmallPanel50(owner, L"TPluginEvents50", 250, 200, {"活动详情", "关闭"}) {
     Memo = new penta::Memo(this);
     Memo->setReadOnly(true);
     Memo->setParent(this);
-    SetCaption(kDefaultTitle);
+    SetCaption("游戏活动");
     Built();
 }
 
@@ -41,12 +37,9 @@ void TPluginEvents50::ShowEvents(const std::string& Text) {
     const penta::panels::EventsMessage message = penta::panels::ParseEventsMessage(Text);
     Memo->clear();
     Memo->addLine(message.Text);
-    // A message without a title keeps the panel's own.
-    SetCaption(message.Title.empty() ? kDefaultTitle : message.Title);
+    SetCaption(message.Title);
     DetailsButton()->setCaption(message.ButtonCaption);
     EventsAddress = message.Address;
-    // Only a web address is opened: without one the details button has nothing to do.
-    DetailsButton()->setVisible(penta::panels::IsWebAddress(EventsAddress));
 }
 
 void TPluginEvents50::ButtonClick(TVevevuButton* button) {

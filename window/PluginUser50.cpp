@@ -59,6 +59,21 @@ void TPluginUser50::SetRow(int index, TUserInfo* data, const std::vector<std::st
     SetRowTexts(index, texts);
 }
 
+namespace {
+
+int CALLBACK CompareRowPlaces(LPARAM a, LPARAM b, LPARAM place) {
+    const auto& placeOf = *reinterpret_cast<const std::function<int(const TUserInfo*)>*>(place);
+    const int x = placeOf(reinterpret_cast<const TUserInfo*>(a)), y = placeOf(reinterpret_cast<const TUserInfo*>(b));
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+}  // namespace
+
+bool TPluginUser50::MoveRows(const std::function<int(const TUserInfo*)>& place) {
+    // The view sorts its own items: one message instead of rebinding every row.
+    return UserListView_->SortItems(CompareRowPlaces, reinterpret_cast<LPARAM>(&place));
+}
+
 void TPluginUser50::SetRowTexts(int index, const std::vector<std::string>& texts) {
     for (std::size_t column = 0; column < texts.size(); ++column)
         UserListView_->SetItemText(index, static_cast<int>(column), texts[column]);

@@ -68,6 +68,7 @@ private:
     void SetViewColumnCaption(int column, const std::string& caption) override { UserListView_->SetColumnCaption(column, caption); }
     void BeginUpdate() override { UserListView_->BeginUpdate(); }
     void EndUpdate() override { UserListView_->EndUpdate(); }
+    bool MoveRows(const std::function<int(const TUserInfo*)>& place) override;
 
     TCardVEXListView* UserListView_ = nullptr;
     TUserRowColors Colors_{0xFF0000, 0x0000FF, 0xFF000011, 0, 0xFF0000, 0xFFFFFF, 0xFF0000, 0xFFFFFF};

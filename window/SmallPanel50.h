@@ -99,9 +99,7 @@ protected:
     virtual void ButtonClick(TVevevuButton* button) = 0;
 
     void RememberFocus() { FocusWindow = GetFocus(); }
-    void GiveFocusBack() {
-        if (FocusWindow && IsWindow(FocusWindow) && IsWindowVisible(FocusWindow)) SetFocus(FocusWindow);
-    }
+    void GiveFocusBack() { SetFocus(FocusWindow); }
     void resize() override {
         Base::resize();
         Resize();

@@ -167,17 +167,9 @@ TPluginUser50* BuildUserList(WinControl& column, std::function<void()> onSelectC
     return list;
 }
 
-void SetUserListColumns(TPluginUser50& list) {
+void HideUnusedUserColumns(TPluginUser50& list) {
     list.HideColumn(ucUserID);
     list.HideColumn(ucMoney2);
-    list.SetColumnWidth(ucNick, 48);
-    list.SetColumnWidth(ucLevel, edition::kLevelColumnWidth);
-    list.SetColumnWidth(ucMoney, 48);
-    list.SetColumnWidth(ucScore, 48);
-    list.SetColumnCaption(ucNick, "昵称");
-    list.SetColumnCaption(ucLevel, "等级");
-    list.SetColumnCaption(ucMoney, "游戏豆");
-    list.SetColumnCaption(ucScore, "积分");
 }
 
 TPluginChat50* BuildChatPanel(WinControl& column, const TTableImageLists& images) {

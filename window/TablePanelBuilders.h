@@ -55,8 +55,8 @@ TSmallPanels BuildSmallPanels(WinControl& window, const TTableImageLists& images
 // The user list in the column with the window's colours and header pictures; its
 // selection changes go to onSelectChange.
 TPluginUser50* BuildUserList(WinControl& column, std::function<void()> onSelectChange);
-// The list's columns: no user-ID and no second-money column.
-void SetUserListColumns(TPluginUser50& list);
+// The list shows no user-ID and no second-money column.
+void HideUnusedUserColumns(TPluginUser50& list);
 
 // The chat panel in the column, with its buttons' pictures and the window's spaces.
 TPluginChat50* BuildChatPanel(WinControl& column, const TTableImageLists& images);

@@ -38,7 +38,7 @@ void TTimeNumber::Compose() {
     if (Digits_.empty()) return;
     const int w = Digits_.width() / penta::kClockGlyphs, h = Digits_.height();
     for (const penta::TGlyphCopy& g : penta::ComposeClockFace(Value_, w))
-        BitBlt(Face_.dc(), g.DestLeft, 0, w, h, Digits_.dc(), g.Glyph * w, 0, SRCCOPY);
+        BitBlt(Face_.dc(), g.DestLeft, 0, w, h, Digits_.sourceDc(), g.Glyph * w, 0, SRCCOPY);
 }
 
 void TTimeNumber::paint(penta::Canvas& canvas) {

@@ -5,6 +5,7 @@
 #include "common/StringFunctions50.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 int TUserListLogic::SortTag = -1;
 std::array<int, kUserColumnCount> TUserListLogic::SortDescending{1, 1, 1, 1, 1, 1};
@@ -280,7 +281,15 @@ void TUserListLogic::ColumnClick(int Tag) {
     int& descending = SortDescending[std::size_t(Tag)];
     descending = descending == 1 ? 0 : 1;
     SortUserInfos(InfoList_, Tag, descending == 1, OwnID_);
-    RefreshAllRows();
+    // Rows that move with their users keep their texts (and the selection its user);
+    // a view that cannot move them is rebound row by row.
+    std::unordered_map<const TUserInfo*, int> places;
+    for (std::size_t i = 0; i < InfoList_.size(); ++i) places[InfoList_[i].get()] = int(i);
+    const auto place = [&places](const TUserInfo* info) {
+        const auto it = places.find(info);
+        return it == places.end() ? int(places.size()) : it->second;
+    };
+    if (!View_ || View_->RowCount() != int(InfoList_.size()) || !View_->MoveRows(place)) RefreshAllRows();
 }
 
 void TUserListLogic::MentionSelected() {

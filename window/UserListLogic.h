@@ -62,6 +62,13 @@ public:
     // Many rows change at once: the view may hold its repainting until EndUpdate.
     virtual void BeginUpdate() {}
     virtual void EndUpdate() {}
+    // Puts the rows in a new order, each row taking its data, texts and selection
+    // along: the row of data d goes to place place(d). False when the view cannot
+    // move rows (nothing changed), and the caller rebinds every row instead.
+    virtual bool MoveRows(const std::function<int(const TUserInfo*)>& place) {
+        (void)place;
+        return false;
+    }
 };
 
 class TUserListLogic : public TCustomPluginUser {

@@ -199,9 +199,15 @@ void TCardVEXCustomListView::Select(int index) {
     defaultHandler(LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
 }
 
+bool TCardVEXCustomListView::SortItems(PFNLVCOMPARE compare, LPARAM sortData) {
+    if (!hwnd_) return false;
+    return defaultHandler(LVM_SORTITEMS, static_cast<WPARAM>(sortData), reinterpret_cast<LPARAM>(compare)) != 0;
+}
+
 void TCardVEXCustomListView::BeginUpdate() {
     if (updating_++ > 0) return;
-    hookPause_.emplace();
+    // The view is invalidated at the end: its bars catch up when it paints.
+    hookPause_.emplace(TScrollBarHookPause::CatchUp::AtNextPaint);
     if (hwnd_) defaultHandler(WM_SETREDRAW, FALSE, 0);
 }
 
@@ -386,9 +392,9 @@ void TCardVEXCustomListView::PaintHeader(HDC dc) {
     int P = 0;
     for (int i = 0; i < count; ++i) {
         SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
-        RECT back = r;
-        if (HeaderBgPicture_.hasGraphic() && i > 0 && split && split->width() > 1) back.left += split->width() - 1;
-        PaintBackground(target, back);
+        // With both pictures a column's content starts after the separator picture.
+        if (HeaderBgPicture_.hasGraphic() && i > 0 && split && split->width() > 1) r.left += split->width() - 1;
+        PaintBackground(target, r);
         PaintHeaderCaption(target, i, r);
         if (P + 1 == r.right) PaintHeaderSeparator(canvas, r.right - 2, r);
         P = r.right - 1;

@@ -55,6 +55,8 @@ public:
     int SelectedCount();
     void Select(int index);
     bool ItemSelected(int index);
+    // Sorts the rows by compare (items' data, items' data, sortData); false when not sorted.
+    bool SortItems(PFNLVCOMPARE compare, LPARAM sortData);
     // Holds the view's repainting while many rows change; nests.
     void BeginUpdate();
     void EndUpdate();

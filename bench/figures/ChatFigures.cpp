@@ -3,6 +3,7 @@
 // the committed private memory that table takes with those lines in its chat (a first
 // table is open before, so that what the process loads once is not counted).
 
+#include "bench/figures/Baselines.h"
 #include "bench/figures/Figures.h"
 #include "tests/e2e/RecordingHost.h"
 #include "tests/e2e/TableDriver.h"
@@ -59,4 +60,5 @@ const ChatRun& Run() {
 } // namespace
 
 PENTA_FIGURE(chat_line_into_view, "ms") { return Run().lineMs; }
+PENTA_BASELINE(chat_line_into_view, 1.5, BareChatLines);
 PENTA_FIGURE(chat_table_private_memory_1000_lines, "MB") { return {Run().tableMb}; }

@@ -25,6 +25,23 @@ struct Registration {
     }
 };
 
+// The bare work a figure is compared with: the system's controls doing what the figure
+// shows, with nothing of ours around them. It runs right after its figure, in the same
+// unit; the program prints its median and the figure's ratio to it, against `target`.
+struct Baseline {
+    std::string figure;
+    double target = 0;  // the ratio to reach; 0 when none is set
+    std::function<std::vector<double>()> samples;
+};
+
+std::vector<Baseline>& Baselines();
+
+struct BaselineRegistration {
+    BaselineRegistration(const char* figure, double target, std::function<std::vector<double>()> samples) {
+        Baselines().push_back({figure, target, std::move(samples)});
+    }
+};
+
 using Clock = std::chrono::steady_clock;
 
 inline double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -50,3 +67,8 @@ inline std::vector<double> TimesMs(int runs, const std::function<void()>& prepar
     static const ::penta::figures::Registration penta_figure_registration_##id(#id, unit,          \
                                                                                penta_figure_##id); \
     static std::vector<double> penta_figure_##id()
+
+// PENTA_BASELINE(chat_line_into_view, 1.5, BareChatLines); the samples come from a
+// function of Baselines.h.
+#define PENTA_BASELINE(id, target, samples)                                                       \
+    static const ::penta::figures::BaselineRegistration penta_baseline_registration_##id(#id, target, samples)

@@ -1,6 +1,10 @@
 // Runs every figure (or those whose names contain an argument) and prints one line
-// per figure: name, median, unit, separated by tabs.
+// per figure: name, median, unit, separated by tabs. A figure with a baseline is
+// followed by the baseline's lines ("<name>.baseline", "<name>.baseline_hooked") and
+// its ratio to the bare baseline ("<name>.ratio", unit "x", the target ratio as a
+// fourth field).
 #include "bench/figures/Figures.h"
+#include "bench/figures/Baselines.h"
 #include "controls/PluginScrollBar.h"
 
 #include <algorithm>
@@ -13,6 +17,43 @@ std::vector<Figure>& Registry() {
     static std::vector<Figure> figures;
     return figures;
 }
+
+std::vector<Baseline>& Baselines() {
+    static std::vector<Baseline> baselines;
+    return baselines;
+}
+
+namespace {
+
+double Median(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+void Print(const std::string& name, double value, const std::string& unit) {
+    std::printf("%s\t%.4g\t%s\n", name.c_str(), value, unit.c_str());
+    std::fflush(stdout);
+}
+
+// The figure's baseline, bare in a thread of its own and again on this thread under
+// the hooks the loaded plug-in keeps here, and the figure's ratio to the bare one.
+void PrintBaseline(const Figure& figure, double median, const Baseline& baseline) {
+    const std::vector<double> bare = InOwnThread(baseline.samples);
+    const std::vector<double> hooked = baseline.samples();
+    if (bare.empty() || hooked.empty()) {
+        std::fprintf(stderr, "figures: the baseline of %s gave no samples\n", figure.name.c_str());
+        return;
+    }
+    const double bareMedian = Median(bare);
+    Print(figure.name + ".baseline", bareMedian, figure.unit);
+    Print(figure.name + ".baseline_hooked", Median(hooked), figure.unit);
+    char target[32] = "";
+    if (baseline.target > 0) std::snprintf(target, sizeof target, "%.3g", baseline.target);
+    std::printf("%s.ratio\t%.3g\tx\t%s\n", figure.name.c_str(), bareMedian > 0 ? median / bareMedian : 0.0, target);
+    std::fflush(stdout);
+}
+
+}  // namespace
 
 }  // namespace penta::figures
 
@@ -33,9 +74,10 @@ int main(int argc, char** argv) {
             ++failed;
             continue;
         }
-        std::sort(samples.begin(), samples.end());
-        std::printf("%s\t%.4g\t%s\n", figure.name.c_str(), samples[samples.size() / 2], figure.unit.c_str());
-        std::fflush(stdout);
+        const double median = Median(samples);
+        Print(figure.name, median, figure.unit);
+        for (const Baseline& baseline : Baselines())
+            if (baseline.figure == figure.name) PrintBaseline(figure, median, baseline);
     }
     return failed == 0 ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 // sound installed; opening a table and the memory of ten open tables.
 // Targets: click 2 ms, remote stone 5 ms, pointer move 1 ms, open 300 ms, 30 MB a table.
 
+#include "bench/figures/Baselines.h"
 #include "bench/figures/Figures.h"
 #include "tests/e2e/TableDriver.h"
 
@@ -162,6 +163,7 @@ std::vector<double> RemoteStoneTimes() {
 
 PENTA_FIGURE(table_click_to_stone_record, "ms") { return ClickTimes(); }
 PENTA_FIGURE(table_remote_stone_repainted, "ms") { return RemoteStoneTimes(); }
+PENTA_BASELINE(table_remote_stone_repainted, 2, penta::figures::BareBoardBlit);
 
 PENTA_FIGURE(table_pointer_move_to_new_cell, "ms") {
     GameTable t;
@@ -180,6 +182,7 @@ PENTA_FIGURE(table_remote_stone_repainted_with_sound, "ms") {
     StoneSound sound;
     return RemoteStoneTimes();
 }
+PENTA_BASELINE(table_remote_stone_repainted_with_sound, 0, penta::figures::BareBoardBlit);
 
 namespace {
 
@@ -215,6 +218,7 @@ const std::optional<OpenFigures>& TenTables() {
 PENTA_FIGURE(table_open_to_visible_window, "ms") {
     return TenTables() ? TenTables()->opensMs : std::vector<double>{};
 }
+PENTA_BASELINE(table_open_to_visible_window, 0, penta::figures::BarePictureWindowShown);
 
 PENTA_FIGURE(table_memory_per_open_table_of_ten, "MB") {
     return TenTables() ? std::vector<double>{TenTables()->megabytesPerTable} : std::vector<double>{};
@@ -249,4 +253,6 @@ const std::array<std::vector<double>, 2>& CrossTimes() {
 
 // Target: the crosses add less than 1 ms.
 PENTA_FIGURE(table_remote_stone_repainted_23_stones, "ms") { return CrossTimes()[0]; }
+PENTA_BASELINE(table_remote_stone_repainted_23_stones, 2, penta::figures::BareBoardBlit);
 PENTA_FIGURE(table_remote_stone_repainted_23_stones_with_forbidden_crosses, "ms") { return CrossTimes()[1]; }
+PENTA_BASELINE(table_remote_stone_repainted_23_stones_with_forbidden_crosses, 0, penta::figures::BareBoardBlit);

@@ -3,6 +3,7 @@
 // one (per entry), and a header click that sorts 200 rows.
 // Target: the 200-user list packet under 20 ms.
 
+#include "bench/figures/Baselines.h"
 #include "bench/figures/Figures.h"
 #include "tests/e2e/TableDriver.h"
 #include "tests/support/HubPackets.h"
@@ -13,7 +14,7 @@
 #include <vector>
 
 using namespace penta::e2e;
-using penta::figures::TimesMs;
+using namespace penta::figures;
 
 namespace {
 
@@ -46,6 +47,7 @@ PENTA_FIGURE(user_list_packet_200, "ms") {
     std::unique_ptr<GameTable> t;
     return TimesMs(10, [&] { t.reset(); t = std::make_unique<GameTable>(); }, [&] { t->Receive(list); });
 }
+PENTA_BASELINE(user_list_packet_200, 1.5, BareListFill200);
 
 PENTA_FIGURE(user_list_enter_each_of_200, "ms") {
     GameTable t;
@@ -54,6 +56,7 @@ PENTA_FIGURE(user_list_enter_each_of_200, "ms") {
     std::size_t next = 0;
     return TimesMs(200, [] {}, [&] { t.Receive(entries[next++]); });
 }
+PENTA_BASELINE(user_list_enter_each_of_200, 2, BareRowInsertAndRepaint);
 
 PENTA_FIGURE(user_list_sort_200, "ms") {
     GameTable t;
@@ -61,3 +64,4 @@ PENTA_FIGURE(user_list_sort_200, "ms") {
     HWND view = ListView(t);
     return TimesMs(20, [] {}, [&] { ClickHeader(view, 3); });
 }
+PENTA_BASELINE(user_list_sort_200, 2, BareListSort200);

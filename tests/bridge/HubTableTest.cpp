@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/Edition.h"
+
 using fakes::Table;
 using packets::Bytes;
 
@@ -30,13 +32,18 @@ TEST(HubTable, OpenSetsPathsBroadcastsAndSendsReady) {
     t.open(0xABC, 1001, "me");
 
     EXPECT_EQ(t.hub.HostDir(), "C:\\Hall\\");
-    EXPECT_EQ(t.hub.FaceSmallDir(), "C:\\Hall\\\\Face\\Small\\");
-    EXPECT_EQ(t.hub.FaceBigDir(), "C:\\Hall\\\\Face\\Big\\");
+    // The earlier edition has one face folder and never asks for the host's images.
+    if constexpr (penta::edition::kSingleFaceFolder) {
+        EXPECT_EQ(t.hub.FaceDir(), "C:\\Hall\\\\Face\\");
+    } else {
+        EXPECT_EQ(t.hub.FaceSmallDir(), "C:\\Hall\\\\Face\\Small\\");
+        EXPECT_EQ(t.hub.FaceBigDir(), "C:\\Hall\\\\Face\\Big\\");
+    }
     EXPECT_EQ(t.hub.PluginDir(), "C:\\Plugin\\");
     EXPECT_EQ(t.hub.SoundDir(), "C:\\Plugin\\\\Sound\\" + kClassID + "\\");
     EXPECT_TRUE(t.log.has("platform.OpenIniFile C:\\Plugin\\\\" + kClassID + ".ini"));
     EXPECT_TRUE(t.log.has("platform.Icon C:\\Plugin\\\\Image\\" + kClassID + "\\Gobang.bmp"));
-    EXPECT_EQ(t.hub.HostImages(), &t.host->images);
+    EXPECT_EQ(t.hub.HostImages(), penta::edition::kEarlier ? nullptr : &t.host->images);
     EXPECT_EQ(initialized, 1);
 
     EXPECT_EQ(Matching(t.log, ".LoadOptions"),
@@ -151,7 +158,8 @@ TEST(HubTable, FinalizeRunsOnceInOrder) {
 TEST(HubTable, WithoutHostNothingIsRequested) {
     Table t;
     t.hub.Initialize("T", "me", 5, 0, 1, 0);
-    EXPECT_EQ(t.hub.FaceSmallDir(), "\\Face\\Small\\");
+    EXPECT_EQ(penta::edition::kSingleFaceFolder ? t.hub.FaceDir() : t.hub.FaceSmallDir(),
+              penta::edition::kSingleFaceFolder ? "\\Face\\" : "\\Face\\Small\\");
     t.hub.SendReady();
     t.hub.Finalize();
     EXPECT_TRUE(t.host->sent.empty());

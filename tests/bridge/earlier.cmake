@@ -7,4 +7,6 @@ if(NOT PENTA_FUZZ)
   target_link_libraries(penta_core_earlier PUBLIC ZLIB::ZLIB)
   set_target_properties(penta_core_earlier PROPERTIES LINKER_LANGUAGE CXX)
   penta_add_test(hub_earlier_tests SOURCES HubEarlierTest.cpp LIBS penta_core_earlier)
+  # The hub's suites of what the editions share, on the earlier edition's core.
+  penta_add_test(hub_shared_earlier_tests SOURCES HubTableTest.cpp HubResultsTest.cpp LIBS penta_core_earlier)
 endif()

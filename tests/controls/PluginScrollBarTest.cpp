@@ -169,6 +169,21 @@ TEST_F(ScrollBars, BarsCatchUpWhenAPausedHookResumes) {
     EXPECT_EQ(before, ThumbRows());
 }
 
+TEST_F(ScrollBars, BarsOfAControlInvalidatedInAPauseCatchUpWhenItPaints) {
+    Make(false);
+    const std::vector<int> before = ThumbRows();
+    ASSERT_FALSE(before.empty());
+    {
+        TScrollBarHookPause batch(TScrollBarHookPause::CatchUp::AtNextPaint);
+        SendMessageW(list->handle(), WM_VSCROLL, SB_BOTTOM, 0);
+        InvalidateRect(list->handle(), nullptr, TRUE);
+    }
+    pump();  // the paint after the pause is watched again
+    const std::vector<int> after = ThumbRows();
+    ASSERT_FALSE(after.empty());
+    EXPECT_GT(after.front(), before.back());
+}
+
 TEST_F(ScrollBars, PressOnTheOverlayScrollsLikeTheNativeBar) {
     Make(false);
     HWND bar = VisibleOverlay(true);

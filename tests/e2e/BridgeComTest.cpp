@@ -170,6 +170,24 @@ TEST(PluginObject, OpenTableSetsTheCaptionAndSendsReady) {
     EXPECT_EQ((Bytes{3, 0xE9, 0x03, 0, 0, 0, 0, 0, 0, 2}), ready.Data);
 }
 
+TEST(PluginObject, LongCaptionWhoseByte22StartsAChineseCharacterIsCut) {
+    struct Case {
+        const char* title;
+        const char* caption;
+    };
+    // The caption is "title[nick]": with a 20-byte title "中" starts at byte 22 and the
+    // caption becomes its first 23 bytes and ".]"; one byte more and it stays whole.
+    const Case cases[] = {
+        {"abcdefghijklmnopqrst", "abcdefghijklmnopqrst[中.]"},
+        {"abcdefghijklmnopqrstu", "abcdefghijklmnopqrstu[中文名字]"},
+    };
+    for (const Case& c : cases) {
+        PluginTable table;
+        ASSERT_EQ(S_OK, table.OpenWithValue(kKey, c.title, kMe, "中文名字", 7));
+        EXPECT_EQ(c.caption, WindowCaption(table.window)) << c.title;
+    }
+}
+
 TEST(PluginObject, ValueAboveSixteenBitsFailsWithErrorInfo) {
     PluginTable table;
     // The object tells a host that its failures carry error information.

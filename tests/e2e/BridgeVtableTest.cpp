@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+#include "common/Edition.h"
+
 using namespace penta::e2e;
 
 namespace {
@@ -121,7 +123,10 @@ TEST(PluginBinding, HostAndPluginMeetByPosition) {
     ASSERT_EQ(S_OK, PluginSlot<Close>(plugin, 8)(plugin, 0));
     table.plugin.reset();
 
-    EXPECT_EQ((std::vector<int>{1, 14, 15, 19, 19, 12}), host.positions);
+    // The earlier edition never asks for the host's image list (position 15).
+    const std::vector<int> called = penta::edition::kEarlier ? std::vector<int>{1, 14, 19, 19, 12}
+                                                             : std::vector<int>{1, 14, 15, 19, 19, 12};
+    EXPECT_EQ(called, host.positions);
     EXPECT_EQ((Bytes{3, 0x05, 0x04, 0x03, 0x02, 0x01, 0, 0, 0, 2}), host.ready);
     EXPECT_EQ(0u, host.readyTargetLow);
 }

@@ -167,6 +167,31 @@ protected:
         SendMessageW(chat.panel, WM_LBUTTONDOWN, MK_LBUTTON, at);
         SendMessageW(chat.panel, WM_LBUTTONUP, 0, at);
     }
+    // The shout button: 18 x 19, 150 from the right and 6 from the bottom of the panel.
+    void Shout() {
+        RECT r;
+        GetClientRect(chat.panel, &r);
+        const LPARAM at = MAKELPARAM(r.right - 150 - 9, r.bottom - 6 - 9);
+        SendMessageW(chat.panel, WM_MOUSEMOVE, 0, at);
+        SendMessageW(chat.panel, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(chat.panel, WM_LBUTTONUP, 0, at);
+    }
+    // The table's parameters from the server, with chatting forbidden or not.
+    void ChatForbidden(bool on) {
+        Bytes record{255, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+        Bytes fields(129, 0);
+        fields[42] = on ? 1 : 0;
+        record.insert(record.end(), fields.begin(), fields.end());
+        record.insert(record.end(), {0, 0, 0, 0});
+        table->Receive(packets::TableMessage(9, 17, record));
+    }
+    // The broadcasts sent since the mark, as their text.
+    std::vector<std::string> SentShouts(std::size_t mark) {
+        std::vector<std::string> out;
+        for (const Bytes& p : table->table.host.PacketsFrom(mark))
+            if (p.size() >= 10 && p[0] == 3 && p[9] == 66) out.emplace_back(p.begin() + 10, p.end());
+        return out;
+    }
     // The chat lines sent since the mark, as their text.
     std::vector<std::string> SentLines(std::size_t mark) {
         std::vector<std::string> out;
@@ -312,6 +337,46 @@ TEST_F(Chat, MutedUsersAreToldAndSendNothing) {
     EXPECT_EQ(Typed(), "let me talk");
 }
 
+TEST_F(Chat, ShoutButtonEmptiesTheInputOnlyWhenTheHubTakesTheLine) {
+    g_tick += 6000;
+    std::size_t mark = table->Mark();
+    Type("hello hall");
+    Shout();
+    EXPECT_EQ(SentShouts(mark), std::vector<std::string>{"[me]:hello hall"});
+    EXPECT_EQ(Typed(), "");
+    // Too soon after it: the hub says why, the text stays.
+    mark = table->Mark();
+    Type("again");
+    Shout();
+    EXPECT_TRUE(SentShouts(mark).empty());
+    EXPECT_EQ(Typed(), "again");
+    EXPECT_EQ(Paragraphs(chat.view).back(), Wide("[提示]：不能频繁发送广播信息!"));
+    // Muted: the notice, nothing sent, the text stays.
+    g_tick += 6000;
+    Line(0, 146, "7," + std::to_string(kTableMe) + ",");
+    Shout();
+    EXPECT_TRUE(SentShouts(mark).empty());
+    EXPECT_EQ(Typed(), "again");
+    EXPECT_EQ(Paragraphs(chat.view).back(), Wide("您已被管理员禁言"));
+}
+
+TEST_F(Chat, ForbiddenChatSendsNeitherByEnterNorByTheButtons) {
+    ChatForbidden(true);
+    g_tick += 6000;
+    const std::size_t mark = table->Mark();
+    Type("quiet");
+    Enter();
+    Say();
+    Shout();
+    EXPECT_TRUE(SentLines(mark).empty());
+    EXPECT_TRUE(SentShouts(mark).empty());
+    EXPECT_EQ(Typed(), "quiet");
+    // Allowed again, Enter sends.
+    ChatForbidden(false);
+    Enter();
+    EXPECT_EQ(SentLines(mark), std::vector<std::string>{"quiet"});
+}
+
 TEST_F(Chat, HostRefusingALineEndsThatActionAndTheChatGoesOn) {
     // A hall that refuses the packet (its connection gone, say): the failure ends the
     // user's action inside the window and never unwinds through the system's frames.
@@ -327,6 +392,18 @@ TEST_F(Chat, HostRefusingALineEndsThatActionAndTheChatGoesOn) {
     Type("back again");
     Enter();
     EXPECT_EQ(SentLines(mark), std::vector<std::string>{"back again"});
+}
+
+TEST_F(Chat, EnterSendsWhileTheHistoryListIsOpen) {
+    Type("hello");
+    Enter();
+    g_tick += 2100;
+    SendMessageW(chat.input, CB_SHOWDROPDOWN, TRUE, 0);
+    const std::size_t mark = table->Mark();
+    Type("again");
+    Enter();
+    EXPECT_EQ(SentLines(mark), std::vector<std::string>{"again"});
+    SendMessageW(chat.input, CB_SHOWDROPDOWN, FALSE, 0);
 }
 
 TEST_F(Chat, HistoryKeepsTheNewestFiftyLines) {
@@ -402,6 +479,13 @@ TEST_F(Chat, Captures) {
     ASSERT_NE(grid, nullptr);
     SendMessageW(grid, WM_MOUSEMOVE, 0, MAKELPARAM(24 * 2 + 12, 24 * 4 + 12));  // emotion 62
     PumpMessages(200);
+    // The preview is 32 pixels wide, the emotion of 24 x 24 unstretched in it.
+    HWND preview = GetWindow(grid, GW_CHILD);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(IsWindowVisible(preview));
+    RECT previewRect;
+    GetClientRect(preview, &previewRect);
+    EXPECT_EQ(32, previewRect.right);
     RECT boxRect, windowRect;
     GetWindowRect(box, &boxRect);
     GetWindowRect(table->table.window, &windowRect);

@@ -6,6 +6,7 @@
 #include "framework/ImageCodec.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 #include <richedit.h>
 #include <gtest/gtest.h>
 
@@ -159,6 +160,67 @@ TEST(TableBossKey, AltQHidesTableAndHallToTheTrayAndBringsThemBack) {
     EXPECT_TRUE(IsWindowVisible(application));
     DestroyWindow(hall);
     DestroyWindow(application);
+}
+
+namespace {
+
+// The tray icon calls of the plug-in, recorded and passed on.
+struct TrayCall {
+    DWORD message;
+    DWORD size;
+    UINT flags, callback;
+    std::string tip;
+    BOOL result;
+};
+std::vector<TrayCall> g_trayCalls;
+using NotifyFunction = BOOL(WINAPI*)(DWORD, PNOTIFYICONDATAW);
+NotifyFunction g_realNotify = nullptr;
+
+BOOL WINAPI RecordTrayCall(DWORD message, PNOTIFYICONDATAW data) {
+    const BOOL result = g_realNotify(message, data);
+    g_trayCalls.push_back({message, data->cbSize, data->uFlags, data->uCallbackMessage,
+                           penta::GbkFromWide(data->szTip), result});
+    return result;
+}
+
+} // namespace
+
+TEST(TableBossKey, AltQIsTheTablesHotKeyAndTheTrayIconCarriesTheTip) {
+    void* real = PatchImport(Plugin().module(), "shell32.dll", "Shell_NotifyIconW", reinterpret_cast<void*>(&RecordTrayCall));
+    ASSERT_TRUE(real);
+    g_realNotify = reinterpret_cast<NotifyFunction>(real);
+    g_trayCalls.clear();
+    {
+        GameTable t;
+        // The table holds Alt+Q: nobody else can register it meanwhile.
+        EXPECT_FALSE(RegisterHotKey(nullptr, 0x2345, MOD_ALT, 'Q'));
+        SendMessageW(t.table.window, WM_HOTKEY, 123, MAKELPARAM(MOD_ALT, 'Q'));
+        ASSERT_FALSE(IsWindowVisible(t.table.window));
+        ASSERT_EQ(1u, g_trayCalls.size());
+        const TrayCall& add = g_trayCalls[0];
+        EXPECT_EQ(static_cast<DWORD>(NIM_ADD), add.message);
+        EXPECT_EQ(sizeof(NOTIFYICONDATAW), add.size);
+        EXPECT_EQ(static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP), add.flags);
+        EXPECT_EQ(0x414u, add.callback);
+        EXPECT_EQ("Kelvar游戏", add.tip);
+        EXPECT_TRUE(add.result);
+        // The icon is there while the table is away.
+        NOTIFYICONDATAW probe{};
+        probe.cbSize = sizeof probe;
+        probe.hWnd = t.table.window;
+        probe.uID = 0;
+        EXPECT_TRUE(g_realNotify(NIM_MODIFY, &probe));
+        SendMessageW(t.table.window, WM_HOTKEY, 123, MAKELPARAM(MOD_ALT, 'Q'));
+        ASSERT_TRUE(IsWindowVisible(t.table.window));
+        ASSERT_EQ(2u, g_trayCalls.size());
+        EXPECT_EQ(static_cast<DWORD>(NIM_DELETE), g_trayCalls[1].message);
+        EXPECT_EQ(sizeof(NOTIFYICONDATAW), g_trayCalls[1].size);
+        EXPECT_FALSE(g_realNotify(NIM_MODIFY, &probe));
+    }
+    PatchImport(Plugin().module(), "shell32.dll", "Shell_NotifyIconW", real);
+    // The closed table gave the key back.
+    EXPECT_TRUE(RegisterHotKey(nullptr, 0x2345, MOD_ALT, 'Q'));
+    UnregisterHotKey(nullptr, 0x2345);
 }
 
 TEST(TableTitleBand, SizeButtonRestoresAndMaximises) {

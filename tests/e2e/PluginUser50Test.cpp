@@ -12,6 +12,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -172,6 +173,22 @@ std::vector<std::string> TipTexts(HWND window) {
     return search.texts;
 }
 
+std::vector<std::string> HeaderCaptions(HWND view) {
+    HWND header = reinterpret_cast<HWND>(SendMessageW(view, LVM_GETHEADER, 0, 0));
+    std::vector<std::string> captions;
+    const int columns = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int c = 0; c < columns; ++c) {
+        wchar_t text[64] = {};
+        HDITEMW item{};
+        item.mask = HDI_TEXT;
+        item.pszText = text;
+        item.cchTextMax = 63;
+        SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&item));
+        captions.push_back(penta::GbkFromWide(text));
+    }
+    return captions;
+}
+
 bool Contains(const std::vector<std::string>& v, const std::string& s) {
     for (auto& x : v)
         if (x == s) return true;
@@ -221,6 +238,47 @@ TEST(UserList, RowsFollowTheUserPackets) {
     EXPECT_EQ(Nicks(t.view), (std::vector<std::string>{"me", "watcher", "Zed"}));
 }
 
+TEST(UserList, HeaderCaptionsWaitForTheRoomsMoneyNames) {
+    GameTable t;
+    HWND view = ListView(t.table.window);
+    ASSERT_TRUE(view);
+    SelectRow(view, 1);
+    EXPECT_EQ(HeaderCaptions(view), (std::vector<std::string>{"", "", "", ""}));
+    // The room's names come; the next selection puts them over the columns.
+    t.Receive(RoomParams(false));
+    SelectRow(view, 0);
+    EXPECT_EQ(HeaderCaptions(view), (std::vector<std::string>{"昵称", "等级", "游戏豆", "积分"}));
+}
+
+TEST(UserList, LevelColumnFromTheLevelTableAndItsSort) {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(Plugin().module(), path, MAX_PATH);
+    std::string file(path);
+    file.resize(file.find_last_of('\\') + 1);
+    file += "{00017D3C-1760-4799-BA81-8F3E8EB0F37C}.ini";
+    const std::string levels = "[Level]\r\nLevelCount=3\r\nLevel1Name=novice\r\nLevel2Score=100\r\n"
+                               "Level2Name=Adept\r\nLevel3Score=500\r\nLevel3Name=master\r\n";
+    if (FILE* f = std::fopen(file.c_str(), "wb")) {
+        std::fwrite(levels.data(), 1, levels.size(), f);
+        std::fclose(f);
+    }
+    {
+        UserTable t;
+        t.Receive(Enter({3003, "carol", 0, 0, 40, 0, 600}));
+        t.Receive(Enter({3004, "Bob", 0, 0, 90, 0, 150}));
+        const Rows rows = ReadRows(t.view);
+        ASSERT_EQ(4u, rows.size());
+        EXPECT_EQ((std::vector<std::string>{rows[0][1], rows[1][1], rows[2][1], rows[3][1]}),
+                  (std::vector<std::string>{"novice", "novice", "master", "Adept"}));
+        // Level names sort as text, letter case ignored; the own row stays first.
+        ClickHeader(t.view, 1);
+        EXPECT_EQ(Nicks(t.view), (std::vector<std::string>{"me", "Bob", "carol", "opponent"}));
+        ClickHeader(t.view, 1);
+        EXPECT_EQ(Nicks(t.view), (std::vector<std::string>{"me", "opponent", "carol", "Bob"}));
+    }
+    DeleteFileA(file.c_str());
+}
+
 TEST(UserList, NamesShowInTheSeatsOnceTheListIsThere) {
     UserTable t;
     const std::vector<std::string> tips = TipTexts(t.table.window);
@@ -242,9 +300,15 @@ TEST(UserList, HeaderClicksSortOwnRowFirst) {
         {3, {"me", "opponent", "Bob", "al", "carol"}}, {3, {"me", "carol", "al", "Bob", "opponent"}},
         {0, {"me", "al", "Bob", "carol", "opponent"}}, {0, {"me", "opponent", "carol", "Bob", "al"}},
     };
+    // The rows move with their users, and the selection with its user.
+    SelectRow(t.view, 3);
+    ASSERT_EQ(Nicks(t.view)[3], "Bob");
     for (const Case& c : clicks) {
         ClickHeader(t.view, c.column);
         EXPECT_EQ(Nicks(t.view), c.order) << "column " << c.column;
+        const int selected = SelectedRow(t.view);
+        ASSERT_GE(selected, 0);
+        EXPECT_EQ(Nicks(t.view)[std::size_t(selected)], "Bob") << "column " << c.column;
     }
 }
 

@@ -302,7 +302,7 @@ TEST(EventsPanel, ShowsTheFourFieldsOfOneMessage) {
     EXPECT_FALSE(IsWindowVisible(panel));
 }
 
-TEST(EventsPanel, MissingFieldsGiveEmptyFieldsAndNothingToOpen) {
+TEST(EventsPanel, MissingFieldsGiveEmptyFieldsAndAnEmptyTitle) {
     RecordImports();
     OptionFileScope file("");
     GameTable t;
@@ -317,8 +317,8 @@ TEST(EventsPanel, MissingFieldsGiveEmptyFieldsAndNothingToOpen) {
     };
     const Case cases[] = {
         {"@$只有通知@$只有标题", "只有通知", "只有标题"},
-        {"@$只有通知", "只有通知", "游戏活动"},
-        {"@$", "", "游戏活动"},
+        {"@$只有通知", "只有通知", ""},
+        {"@$", "", ""},
         // An address that is not a web address is never opened.
         {"@$通知@$标题@$打开@$C:\\Windows\\system32\\cmd.exe", "通知", "标题"},
     };
@@ -334,6 +334,24 @@ TEST(EventsPanel, MissingFieldsGiveEmptyFieldsAndNothingToOpen) {
         ClickAt(panel, close.x, close.y);
         EXPECT_FALSE(IsWindowVisible(panel)) << c.message;
     }
+
+    // The details button shows whatever the address: the same pixels for a web address and
+    // for one the shell is never given.
+    auto buttonPixels = [&](const char* message) {
+        t.Receive(packets::TableText(0, 65, message));
+        PumpMessages(30);
+        HDC dc = GetDC(panel);
+        std::vector<COLORREF> pixels;
+        for (int y = details.y - 6; y <= details.y + 6; ++y)
+            for (int x = details.x - 30; x <= details.x + 30; ++x) pixels.push_back(GetPixel(dc, x, y));
+        ReleaseDC(panel, dc);
+        return pixels;
+    };
+    const auto web = buttonPixels("@$通知@$标题@$打开@$http://gobang.example.com/event");
+    const auto local = buttonPixels("@$通知@$标题@$打开@$C:\\Windows\\system32\\cmd.exe");
+    EXPECT_EQ(web, local);
+    const auto without = buttonPixels("@$通知@$标题@$打开");
+    EXPECT_EQ(web, without);
 }
 
 // ---- Action editor with the chat ---------------------------------------------------------
@@ -352,7 +370,7 @@ HWND ChatInput(HWND window) {
 
 } // namespace
 
-TEST(ActionEditor, AnEditedActionIsSavedAndUsedInTheChat) {
+TEST(ActionEditor, AnUnsavedEditIsDroppedAndTheFilesActionIsUsedInTheChat) {
     RecordImports();
     OptionFileScope file("[Action]\r\n&3=%1在想。\r\n");
     GameTable t;
@@ -382,14 +400,13 @@ TEST(ActionEditor, AnEditedActionIsSavedAndUsedInTheChat) {
     SendMessageW(grid, WM_LBUTTONUP, 0, rowAt(2));
     EXPECT_EQ("%1在想。", Text(editor));
     SetWindowTextW(editor, L"%1拍了拍%2的肩膀。");
-    // "保存" at the right of the bottom row.
+    // Where the designer's "保存" sits, a player finds nothing to press.
     ClickAt(panel, kAction.width - 8 - kButtonWidth / 2, kAction.height - kButtonBottom - kButtonHeight / 2);
-    EXPECT_FALSE(IsWindowVisible(panel));
-    EXPECT_EQ("%1拍了拍%2的肩膀。", Key("Action", "&3"));
-    EXPECT_EQ(input, GetFocus());
+    EXPECT_TRUE(IsWindowVisible(panel));
+    EXPECT_EQ("%1在想。", Key("Action", "&3"));
 
-    // A double click on the action puts its code into the chat input; Enter sends it.
-    openEditor();
+    // A double click on the action puts its code into the chat input; Enter sends it as
+    // the file holds it, the edit dropped.
     SendMessageW(grid, WM_LBUTTONDBLCLK, MK_LBUTTON, rowAt(2));
     PumpMessages(20);
     EXPECT_FALSE(IsWindowVisible(panel));
@@ -401,5 +418,6 @@ TEST(ActionEditor, AnEditedActionIsSavedAndUsedInTheChat) {
     for (const Bytes& p : t.table.host.PacketsFrom(mark))
         if (p.size() >= 10 && p[0] == 3 && p[9] == 67) lines.emplace_back(p.begin() + 10, p.end());
     ASSERT_EQ(1u, lines.size());
-    EXPECT_EQ(0u, lines[0].find("\x07me拍了拍大家的肩膀。(me)")) << lines[0];
+    EXPECT_EQ(0u, lines[0].find("\x07me在想。")) << lines[0];
+    EXPECT_EQ("%1在想。", Key("Action", "&3"));
 }

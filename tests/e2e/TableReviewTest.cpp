@@ -321,6 +321,36 @@ TEST(TableReview, SavesTheGameThroughTheSaveDialog) {
     DeleteFileW(path.c_str());
 }
 
+namespace {
+
+// Dark red pixels of the review caption, in the margin above the board's first line
+// (big layout, board panel pixels), centred over the grid.
+int CaptionPixels(const GameTable& t) {
+    int n = 0;
+    for (int y = 74; y < 91; ++y)
+        for (int x = 466; x < 544; ++x) {
+            const COLORREF c = t.Pixel(x, y);
+            n += GetRValue(c) >= 0x60 && GetGValue(c) < 0x40 && GetBValue(c) < 0x40;
+        }
+    return n;
+}
+
+} // namespace
+
+TEST(TableReview, TheBoardNamesTheStepShownWhileReviewing) {
+    GameTable t;
+    t.BringToFront();
+    t.ServerState(FinishedGame());
+    EXPECT_EQ(0, CaptionPixels(t));
+    Key(t, VK_LEFT);
+    EXPECT_GT(CaptionPixels(t), 20);
+    EXPECT_TRUE(SaveWindowPng(t.table.window, "table-review-big.png"));
+    // A game start ends the review and takes the caption away.
+    t.Receive(TableMessage(0, 49));
+    PumpMessages(20);
+    EXPECT_EQ(0, CaptionPixels(t));
+}
+
 TEST(TableReview, StepsThroughTheGameAndLeavesOnAGameStart) {
     GameTable t;
     t.BringToFront();

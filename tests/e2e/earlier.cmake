@@ -11,6 +11,13 @@ if(WIN32)
   # The table window: size buttons, topic button, option panel, information area, captures.
   penta_add_test(earlier_window_tests SOURCES EarlierWindowTest.cpp LIBS penta_table_driver penta_core comctl32)
 
+  # The 800 x 600 window's column.
+  penta_add_test(small_layout_tests SOURCES SmallLayoutTest.cpp LIBS penta_table_driver penta_core)
+
+  # The host binds the earlier library by position too: its slots and slot counts are the
+  # current edition's.
+  penta_add_test(earlier_binding_tests SOURCES BridgeVtableTest.cpp LIBS penta_e2e_host)
+
   # The earlier library, too, imports system libraries only.
   find_program(PENTA_OBJDUMP NAMES i686-w64-mingw32-objdump REQUIRED)
   add_test(NAME earlier_dll_imports_system_only

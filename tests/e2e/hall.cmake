@@ -8,3 +8,10 @@ if(WIN32)
   add_dependencies(hall_e2e_test Pentaclient pentahost pentaserver)
   set_tests_properties(hall_e2e_test PROPERTIES TIMEOUT 600)
 endif()
+if(WIN32)
+  # The native table server (built by the native-asan tree) with two Windows hosts.
+  set(PENTA_NATIVE_SERVER ${CMAKE_SOURCE_DIR}/build/native-asan/tools/server/pentaserver
+      CACHE FILEPATH "The native table server the Windows hosts meet at in the end-to-end test")
+  penta_add_wine_test(hall_native_server_test bash ${CMAKE_CURRENT_SOURCE_DIR}/NativeServer.sh
+    $<TARGET_FILE:pentahost> $<TARGET_FILE:Pentaclient> ${PENTA_NATIVE_SERVER})
+endif()

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 #include <jpeglib.h>
 
 #include <cstdio>
@@ -281,6 +284,58 @@ TEST(Picture, LoadsFromFile) {
     EXPECT_EQ(picture.height(), 5);
     EXPECT_EQ(picture.graphic()->pixelColor(2, 4), rgb(1, 2, 3));
     DeleteFileW(path);
+}
+
+namespace {
+
+// A 2 x 2 picture as decoders leave it: pixels never handed out for writing.
+void Decoded(Bitmap& target, std::uint32_t pixel) {
+    PixelImage image;
+    image.width = image.height = 2;
+    image.pixels.assign(4, pixel);
+    target.assign(image);
+}
+
+} // namespace
+
+TEST(Bitmap, CopiesSharePixelsUntilOneOfThemWrites) {
+    Bitmap decoded;
+    Decoded(decoded, 0x00102030);
+    Bitmap copy;
+    copy.assign(decoded);
+    EXPECT_EQ(std::as_const(copy).pixels(), std::as_const(decoded).pixels());
+    const TColor blue = rgb(0, 0, 0xFF);
+    copy.canvas().setBrushColor(blue);  // a writer gets pixels of its own
+    copy.canvas().fillRect(RECT{0, 0, 2, 2});
+    GdiFlush();
+    EXPECT_NE(std::as_const(copy).pixels(), std::as_const(decoded).pixels());
+    EXPECT_EQ(copy.pixelColor(1, 1), blue);
+    EXPECT_EQ(decoded.pixelColor(1, 1), rgb(0x10, 0x20, 0x30));
+    // Pixels once handed out for writing are copied, not shared: the writer may go on.
+    Bitmap later;
+    later.assign(copy);
+    EXPECT_NE(std::as_const(later).pixels(), std::as_const(copy).pixels());
+    copy.pixels()[0] = 0;
+    EXPECT_EQ(later.pixelColor(0, 0), blue);
+}
+
+TEST(DecodedPictures, SharesAPictureWhileABitmapHoldsIt) {
+    const std::wstring key = DecodedPictures::key(L"test", L"Board");
+    EXPECT_EQ(key, DecodedPictures::key(L"test", L"BOARD"));  // resource names ignore case
+    Bitmap found;
+    {
+        auto decoded = std::make_unique<Bitmap>();
+        Decoded(*decoded, 0x00445566);
+        DecodedPictures::keep(key, *decoded);
+        ASSERT_TRUE(DecodedPictures::find(key, found));
+        EXPECT_EQ(std::as_const(found).pixels(), std::as_const(*decoded).pixels());
+    }
+    Bitmap again;  // the first holder is gone; `found` still holds the pixels
+    ASSERT_TRUE(DecodedPictures::find(key, again));
+    EXPECT_EQ(again.pixelColor(0, 0), rgb(0x44, 0x55, 0x66));
+    found.setSize(0, 0);
+    again.setSize(0, 0);
+    EXPECT_FALSE(DecodedPictures::find(key, again));  // gone with the last holder
 }
 
 TEST(ImageList, DrawsFramesWithoutTheTransparentColour) {

@@ -149,6 +149,28 @@ TEST_F(BoardReview, StepsThroughAFinishedGameAndLeavesOnANewState) {
     EXPECT_FALSE(c.Review.Active());
 }
 
+TEST_F(BoardReview, TellsTheStepShownAndHidesTheReadyStamps) {
+    StartGame(t);
+    FinishGame();
+    t.Ready(TTable::kOpponent);
+    EXPECT_TRUE(t.View.ReadyMarks[TSeatSide::Other]);
+    EXPECT_EQ("", t.View.ReviewCaption);
+
+    ASSERT_TRUE(c.ReviewInput(TReviewKey::Back));
+    EXPECT_EQ("7/8", t.View.ReviewCaption);
+    EXPECT_TRUE(t.View.ReadyMarks.empty());
+    ASSERT_TRUE(c.ReviewInput(TReviewKey::Home));
+    EXPECT_EQ("0/8", t.View.ReviewCaption);
+    // A player getting ready meanwhile changes nothing on the reviewed board.
+    t.Ready(TTable::kOpponent);
+    EXPECT_TRUE(t.View.ReadyMarks.empty());
+
+    // The game start ends the review: no caption is left.
+    t.Start();
+    EXPECT_FALSE(c.Review.Active());
+    EXPECT_EQ("", t.View.ReviewCaption);
+}
+
 TEST_F(BoardReview, CopiesAndSavesTheGame) {
     StartGame(t);
     FinishGame();

@@ -67,6 +67,7 @@ public:
         Results.clear();
         Requests.clear();
         ReadyMarks.clear();
+        ReviewCaption.clear();
         SeatColors.clear();
         Crosses.clear();
         if (hideStepClocks) StepClocksShown = false;
@@ -117,6 +118,11 @@ public:
     void DrawRequestMark(TSeatSide side, TRequestKind kind) override { Requests[side] = kind; }
     void WipeRequestMark(TSeatSide side) override { Requests.erase(side); }
     void DrawReadyMark(TSeatSide side) override { ReadyMarks[side] = true; }
+    // The review caption of the board picture as "step/total"; empty when none is drawn.
+    std::string ReviewCaption;
+    void DrawReviewCaption(std::int32_t step, std::int32_t total) override {
+        ReviewCaption = std::to_string(step) + "/" + std::to_string(total);
+    }
     void ShowSeatLabels(std::uint8_t seat, TSeatSide side, const TSeatLabels& labels) override {
         Labels[side] = labels;
         AvatarShown[seat] = labels.AvatarVisible;

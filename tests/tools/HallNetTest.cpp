@@ -2,6 +2,7 @@
 #include "tools/server/TableService.h"
 #include "tests/support/Deadline.h"
 
+#include <asio.hpp>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -70,17 +71,17 @@ TEST(TableService, AHostPlaysTheComputerOverLoopback) {
     service.addComputersAfter(1, 1);
     TableClient client;
     HallUser me;
-    me.id = 7;
+    me.id = 17;
     me.nickName = "me";
     std::string error;
     ASSERT_TRUE(client.connect("127.0.0.1:" + std::to_string(service.port()), me, error)) << error;
     std::deque<Bytes> inbox;
     ASSERT_TRUE(runUntil(service, client, inbox, [&] { return service.users() == 1 && !inbox.empty(); }));
     EXPECT_EQ(inbox.front()[0], kUserList);
-    client.send(0, client::pluginReady(7));
-    client.send(0, client::ready(7));
+    client.send(0, client::pluginReady(17));
+    client.send(0, client::ready(17));
     ASSERT_TRUE(runUntil(service, client, inbox, [&] { return hasMessage(inbox, kGameStart); }));
-    client.send(0, client::stone(7, 0, 1, 7, 7, 0));
+    client.send(0, client::stone(17, 0, 1, 7, 7, 0));
     ASSERT_TRUE(runUntil(service, client, inbox, [&] { return service.hall().server().game().moveCount() == 2; }));
     EXPECT_TRUE(service.hall().server().game().running());
 }
@@ -92,11 +93,11 @@ TEST(TableService, DisconnectLosesByFlightAndAClientSeesTheServerGo) {
     {
         TableClient client;
         HallUser me;
-        me.id = 7;
+        me.id = 17;
         std::string error;
         ASSERT_TRUE(client.connect("127.0.0.1:" + std::to_string(service->port()), me, error)) << error;
-        client.send(0, client::pluginReady(7));
-        client.send(0, client::ready(7));
+        client.send(0, client::pluginReady(17));
+        client.send(0, client::ready(17));
         ASSERT_TRUE(runUntil(*service, client, inbox, [&] { return hasMessage(inbox, kGameStart); }));
     }
     penta::test::waitUntil(
@@ -104,11 +105,11 @@ TEST(TableService, DisconnectLosesByFlightAndAClientSeesTheServerGo) {
         std::chrono::milliseconds(2));
     ASSERT_TRUE(service->hall().server().game().lastEnd());
     EXPECT_EQ(service->hall().server().game().lastEnd()->type, ResultType::Fled);
-    EXPECT_EQ(service->hall().server().findUser(7), nullptr);
+    EXPECT_EQ(service->hall().server().findUser(17), nullptr);
 
     TableClient late;
     HallUser other;
-    other.id = 8;
+    other.id = 18;
     std::string error;
     ASSERT_TRUE(late.connect("127.0.0.1:" + std::to_string(service->port()), other, error)) << error;
     service->step(0);
@@ -118,10 +119,63 @@ TEST(TableService, DisconnectLosesByFlightAndAClientSeesTheServerGo) {
     EXPECT_FALSE(late.connected());
 }
 
+// A server of the test's own making: it accepts one host and does only what it is told.
+struct BareServer {
+    asio::io_context io;
+    asio::ip::tcp::acceptor acceptor{io, {asio::ip::make_address("127.0.0.1"), 0}};
+    asio::ip::tcp::socket line{io};
+    std::string address() const { return "127.0.0.1:" + std::to_string(acceptor.local_endpoint().port()); }
+};
+
+TEST(TableClient, NeverWaitsForAServerThatDoesNotRead) {
+    BareServer server;
+    TableClient client;
+    HallUser me;
+    me.id = 17;
+    std::string error;
+    ASSERT_TRUE(client.connect(server.address(), me, error)) << error;
+    server.acceptor.accept(server.line);
+    const Bytes packet(60000, 3);
+    int sent = 0;
+    while (client.connected() && sent < 1000) {  // 60 MB if nothing stopped it
+        client.send(0, packet);
+        ++sent;
+    }
+    EXPECT_FALSE(client.connected());
+    EXPECT_LE(client.unsent(), TableClient::kMaxUnsent + packet.size() + 12);
+}
+
+TEST(TableClient, ReadsABoundedAmountInOnePoll) {
+    BareServer server;
+    TableClient client;
+    HallUser me;
+    me.id = 17;
+    std::string error;
+    ASSERT_TRUE(client.connect(server.address(), me, error)) << error;
+    server.acceptor.accept(server.line);
+    const Bytes small = frame(Bytes(96, 1));  // 100 bytes a frame
+    Bytes stream;
+    for (int i = 0; i < 8000; ++i) stream.insert(stream.end(), small.begin(), small.end());
+    std::thread writer([&] { asio::write(server.line, asio::buffer(stream)); });
+    std::size_t total = 0, largest = 0;
+    penta::test::waitUntil(
+        std::chrono::seconds(10), [&] { return total == 8000; },
+        [&] {
+            std::size_t n = client.poll(0).size();
+            total += n;
+            largest = std::max(largest, n);
+        },
+        std::chrono::milliseconds(0));
+    writer.join();
+    EXPECT_EQ(total, 8000u);
+    EXPECT_LE(largest, TableClient::kReadBudget / small.size() + 1);
+    EXPECT_TRUE(client.connected());
+}
+
 TEST(TableClient, ReportsAnUnreachableServer) {
     TableClient client;
     HallUser me;
-    me.id = 7;
+    me.id = 17;
     std::string error;
     EXPECT_FALSE(client.connect("127.0.0.1:1", me, error));
     EXPECT_FALSE(error.empty());

@@ -586,6 +586,48 @@ TEST_F(Table, ChatIsRelayedWithTheSendersRealId) {
     EXPECT_EQ(lines[0], client::chat(kAlice, "你好"));
 }
 
+// Texts are relayed as long and as often as the plug-in sends them, and no more: each
+// case sends its texts at the given offsets (ms) and expects that many relayed to Bob.
+TEST_F(Table, TextsAreRelayedWithinThePlugInsOwnLengthAndPace) {
+    const auto shout = [](std::size_t size) { return tableMessage(kAlice, kShout, Bytes(size, 'b')); };
+    struct Case {
+        const char* name;
+        std::uint8_t sub;
+        std::vector<std::pair<std::int64_t, Bytes>> texts;
+        std::size_t relayed;
+    };
+    const Bytes longest = client::chat(kAlice, std::string(kMaxChatBytes, 'a'));
+    const Bytes tooLong = client::chat(kAlice, std::string(kMaxChatBytes + 1, 'a'));
+    const Bytes line = client::chat(kAlice, "hi");
+    std::vector<Case> cases = {
+        {"the longest line", kChat, {{0, longest}}, 1},
+        {"a byte more", kChat, {{0, tooLong}}, 0},
+        {"say and Enter every 2 s", kChat, {{0, line}, {0, line}, {2001, line}, {2001, line}, {4002, line}, {4002, line}}, 6},
+        {"a flood", kChat, {{0, line}, {1, line}, {2, line}, {3, line}, {4, line}, {5, line}}, 3},
+        {"the flood's allowance comes back", kChat, {{0, line}, {0, line}, {0, line}, {0, line}, {1000, line}}, 4},
+        {"the longest broadcast", kShout, {{0, shout(kMaxShoutBytes)}}, 1},
+        {"a longer broadcast", kShout, {{0, shout(kMaxShoutBytes + 1)}}, 0},
+        {"broadcasts every 5 s", kShout, {{0, shout(9)}, {5000, shout(9)}, {10000, shout(9)}}, 3},
+        {"broadcasts 1 s apart", kShout, {{0, shout(9)}, {1000, shout(9)}, {2000, shout(9)}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableServer fresh{rules};
+        HallUser a, b;
+        a.id = kAlice, b.id = kBob;
+        fresh.join(a, now);
+        fresh.join(b, now);
+        fresh.takeDeliveries();
+        std::size_t relayed = 0;
+        for (const auto& [at, packet] : c.texts) {
+            fresh.receive(kAlice, 0, packet, now + at);
+            for (const Delivery& d : fresh.takeDeliveries())
+                relayed += d.to == kBob && d.bytes.size() > 9 && d.bytes[9] == c.sub;
+        }
+        EXPECT_EQ(relayed, c.relayed);
+    }
+}
+
 TEST_F(Table, MalformedPacketsAreDroppedWithoutDisturbingTheGame) {
     startGame();
     struct Case {

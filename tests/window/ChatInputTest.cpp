@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "common/Edition.h"
+#include "common/GbkText.h"
 #include "framework/Canvas.h"
 #include "tests/framework/WindowTestSupport.h"
 #include "window/PluginChat50.h"
@@ -16,7 +17,7 @@ using penta::test::pump;
 
 namespace {
 
-constexpr TColor kInputColor = 0x00856C04;  // dark: the own painting writes in light grey
+constexpr TColor kInputColor = 0x00856C04;  // dark, and still written in the font's colour
 constexpr TColor kFontColor = 0x00123456;
 
 struct Colours {
@@ -66,11 +67,10 @@ TEST(ChatInput, EditFieldPlaceAndColours) {
                           : info.rcItem;
     EXPECT_TRUE(EqualRect(&want, &field)) << field.left << "," << field.top << "," << field.right << "," << field.bottom;
 
-    // Enabled, both write on the input colour; the own painting in a light grey that
-    // reads on it, the plain box in its font's colour. Disabled, only the own painting
-    // turns grey.
+    // Enabled, both write in the font's colour on the input colour, dark as it is.
+    // Disabled, only the own painting turns grey.
     const COLORREF input = colorToRGB(kInputColor);
-    const COLORREF text = penta::edition::kOwnDrawnChatInput ? RGB(0xF4, 0xF4, 0xF0) : colorToRGB(kFontColor);
+    const COLORREF text = colorToRGB(kFontColor);
     for (UINT message : {WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX}) {
         const Colours c = Answer(combo, message, message == WM_CTLCOLOREDIT ? edit : info.hwndList);
         EXPECT_TRUE(c.brush) << message;
@@ -80,5 +80,23 @@ TEST(ChatInput, EditFieldPlaceAndColours) {
     chat->Input->setEnabled(false);
     const Colours disabled = Answer(combo, WM_CTLCOLOREDIT, edit);
     EXPECT_EQ(penta::edition::kOwnDrawnChatInput ? colorToRGB(clBtnFace) : input, disabled.back);
+    delete host;
+}
+
+TEST(ChatLines, ALineBeforeTheViewHasItsWindowIsShownOnceItHasOne) {
+    auto* host = new CustomPanel();
+    host->setBounds(0, 0, 400, 400);
+    host->setParent(&penta::test::sharedForm());
+    auto* chat = new TPluginChat50(host);
+    chat->setBounds(0, 0, 300, 350);
+    chat->AddChatText("early", 1);
+    EXPECT_FALSE(chat->View->handleAllocated());
+    chat->setParent(host);
+    chat->handle();
+    pump();
+    ASSERT_TRUE(chat->View->handleAllocated());
+    wchar_t text[256] = {};
+    GetWindowTextW(chat->View->handle(), text, 255);
+    EXPECT_EQ(0u, GbkFromWide(text).find("early")) << GbkFromWide(text);
     delete host;
 }

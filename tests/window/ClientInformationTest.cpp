@@ -85,3 +85,19 @@ TEST(ClientInformation, ShotFileNames) {
     EXPECT_EQ("20000101-000000.Jpg", ShotFileName("", {2000, 1, 1, 0, 0, 0}, ".Jpg"));
     EXPECT_EQ("D:\\19991231-235959.Jpg", ShotFileName("D:\\", {1999, 12, 31, 23, 59, 59}, ".Jpg"));
 }
+
+TEST(ClientInformation, CaptionCutTo23BytesWhenByte22StartsADoubleByteCharacter) {
+    struct Case {
+        const char* name;
+        std::string caption, window;  // window empty: the caption stays
+    };
+    const Case cases[] = {
+        {"byte 22 leads", "abcdefghijklmnopqrstu中文字", "abcdefghijklmnopqrstu中.]"},
+        {"byte 22 trails", "abcdefghijklmnopqrst中文字", ""},
+        {"ascii", "abcdefghijklmnopqrstuvwxyz", ""},
+        {"exactly 23 bytes", "abcdefghijklmnopqrstu中", ""},
+        {"control bytes removed first", "\x01" "abcdefghijklmnopqrstu中文", "abcdefghijklmnopqrstu中.]"},
+        {"short", "五子棋[me]", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.window, CutWindowCaption(c.caption)) << c.name;
+}

@@ -28,9 +28,10 @@ TEST(PanelTexts, DefaultActionsAreSixteenKeyedLinesNamingTheActor) {
         EXPECT_EQ(0u, value.find("%1")) << n;
         EXPECT_LE(value.size(), kActionMaxBytes) << n;
         EXPECT_EQ(value, ValidGbk(value)) << n;
-        // Every '%' marks a user: %1 or %2.
+        // Every '%' marks a user, %1 or %2, but in action 16's own text, which keeps a bare
+        // "%" before "说道" as its table gives it.
         for (std::size_t at = value.find('%'); at != std::string::npos; at = value.find('%', at + 1))
-            EXPECT_TRUE(value[at + 1] == '1' || value[at + 1] == '2') << n;
+            EXPECT_TRUE(value[at + 1] == '1' || value[at + 1] == '2' || n == 16) << n;
         // A spoken part is quoted to the line's end.
         const std::size_t quote = value.find('"');
         if (quote != std::string::npos) {
@@ -39,6 +40,7 @@ TEST(PanelTexts, DefaultActionsAreSixteenKeyedLinesNamingTheActor) {
     }
     EXPECT_EQ("%1兴奋地对%2说道：\"哇噻，酷毙了！\"", ValueOf(lines, "&5"));
     EXPECT_EQ("%1愉快地微笑着！", ValueOf(lines, "&2"));
+    EXPECT_EQ("%1欣赏地看着%说道：\"果然是高手！佩服，佩服！\"", ValueOf(lines, "&16"));
 }
 
 TEST(PanelTexts, ValueOfTakesTheFirstLineOfTheKey) {

@@ -189,10 +189,13 @@ TEST_F(PanelsFixture, ActionGridFromAPreparedFile) {
     t->hub.ShowActionEditor();
     ASSERT_TRUE(action->visible());
     Capture(*action, "panel-action.png");
+    // The three text buttons belong to the form designer: a player sees none of them.
+    for (TVevevuTextBtn* button : action->TextButtons) EXPECT_FALSE(button->visible()) << button->caption();
 
     // "保存" writes every row, cut to 120 bytes, and closes.
     Edit(2, "%1拍了拍%2的肩膀。");
-    Click(*action, *action->SaveButton());
+    action->SaveButton()->onClick();
+    pump();
     EXPECT_FALSE(action->visible());
     EXPECT_EQ("%1拍了拍%2的肩膀。", ini.at("Action/&3"));
     EXPECT_EQ(std::string(120, 'w'), ini.at("Action/&7"));
@@ -200,7 +203,8 @@ TEST_F(PanelsFixture, ActionGridFromAPreparedFile) {
 
     // "恢复默认" writes the defaults and shows them; the panel stays.
     t->hub.ShowActionEditor();
-    Click(*action, *action->DefaultButton());
+    action->DefaultButton()->onClick();
+    pump();
     EXPECT_TRUE(action->visible());
     for (int n = 1; n <= 16; ++n) {
         const std::string value = panels::ValueOf(defaults, panels::ActionKey(n));
@@ -230,7 +234,7 @@ TEST_F(PanelsFixture, ActionEditsAreLostOnCloseAndTheEditorTakes120Bytes) {
     EXPECT_EQ("x" + han.substr(0, 118), Row(4));
 }
 
-TEST_F(PanelsFixture, DoubleClickPutsTheActionCodeIntoTheChatInput) {
+TEST_F(PanelsFixture, DoubleClickPutsTheActionCodeIntoTheChatInputAndLeavesEditsUnsaved) {
     auto& ini = t->options().values;
     ini["Action/&2"] = "";
     t->open();
@@ -259,8 +263,11 @@ TEST_F(PanelsFixture, DoubleClickPutsTheActionCodeIntoTheChatInput) {
     SendMessageW(action->Editor->editorHandle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
     pump();
     EXPECT_TRUE(t->log.has("chat.InsertInputText &10 "));
-    // The edit of the action used is kept, so that the chat sends what the editor showed.
-    EXPECT_EQ("%1鼓掌！", ini.at("Action/&10"));
+    // The edit is not saved: the file keeps the action, and the next showing reloads it.
+    const std::string kept = panels::ValueOf(panels::DefaultActionLines(), "&10");
+    EXPECT_EQ(kept, ini.at("Action/&10"));
+    t->hub.ShowActionEditor();
+    EXPECT_EQ(kept, Row(9));
 }
 
 TEST_F(PanelsFixture, MoreActionsOpensTheAddressOfTheFile) {
@@ -269,7 +276,8 @@ TEST_F(PanelsFixture, MoreActionsOpensTheAddressOfTheFile) {
     t->open();
     t->hub.ShowActionEditor();
     g_opened.clear();
-    Click(*action, *action->MoreButton());
+    action->MoreButton()->onClick();
+    pump();
     EXPECT_EQ(std::vector<std::string>{"https://gobang.example.com/more"}, g_opened);
 }
 
@@ -315,4 +323,46 @@ TEST_F(PanelsFixture, AdviceLengthRuleAndPacket) {
         EXPECT_FALSE(advice->visible());
         EXPECT_EQ("", Text(memo));
     }
+}
+
+TEST_F(PanelsFixture, AdviceHoldsThePacketFieldsBytesAndNeverHalfACharacter) {
+    t->open(0xABC, 1001, "me");
+    t->hub.ShowAdvicePanel();
+    HWND memo = advice->Memo->handle();
+    std::string han;
+    for (int i = 0; i < 130; ++i) han += "好";
+    // A paste of 262 bytes keeps 254: a 127th "好" would end past byte 255.
+    SendMessageW(memo, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(WideFromGbk("ab" + han).c_str()));
+    pump();
+    const std::string kept = "ab" + han.substr(0, 252);
+    EXPECT_EQ(kept, Text(memo));
+    // One more byte fits, a second does not.
+    SendMessageW(memo, WM_CHAR, 'x', 0);
+    SendMessageW(memo, WM_CHAR, 'y', 0);
+    pump();
+    EXPECT_EQ(kept + "x", Text(memo));
+
+    t->host->sent.clear();
+    Click(*advice, *advice->SubmitButton());
+    ASSERT_EQ(1u, t->host->sent.size());
+    const std::vector<std::uint8_t>& packet = t->host->sent[0].bytes;
+    const std::size_t at = packet.size() - 256;
+    const std::string sysInfo(packet.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                              packet.begin() + static_cast<std::ptrdiff_t>(at) + 1 + packet[at]);
+    EXPECT_EQ(penta::outbound::Advice(1001, 1001, kept + "x", sysInfo), packet);
+}
+
+TEST_F(PanelsFixture, ClosingGivesTheFocusBackEvenToAWindowHiddenMeanwhile) {
+    t->open();
+    auto* before = new Memo(host);
+    before->setBounds(400, 400, 100, 40);
+    before->setParent(host);
+    SetFocus(before->handle());
+    ASSERT_EQ(before->handle(), GetFocus());
+    t->hub.ShowAdvicePanel();
+    ASSERT_NE(before->handle(), GetFocus());
+    ShowWindow(before->handle(), SW_HIDE);
+    Click(*advice, *advice->CancelButton());
+    EXPECT_FALSE(advice->visible());
+    EXPECT_EQ(before->handle(), GetFocus());
 }

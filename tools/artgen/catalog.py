@@ -8,7 +8,7 @@ import emotions
 import pieces
 import skins
 import widgets
-from layouts import BIG, MIDDLE, WINDOW_BIG, WINDOW_SMALL, COLUMN
+from layouts import BIG, MIDDLE, WINDOW_BIG, WINDOW_SMALL, COLUMN, SMALL_COLUMN
 
 # Kinds and how each is embedded.
 BITMAP = "bitmap"     # BITMAP resource from a 24-bit BMP; drawn keyed on its bottom-left pixel
@@ -152,8 +152,8 @@ def module_resources():
                  lambda: skins.chat_skin((200, 330)), solid=True),
         Resource("VIVUVADED_BIGRIGHTIMAGE", PNG, (col_w, COLUMN[3] - 36), "right column background, big mode",
                  lambda: skins.column_image((col_w, COLUMN[3] - 36))),
-        Resource("VIVUVADED_SMALLRIGHTIMAGE", PNG, (col_w, COLUMN[3] - 30), "right column background, small mode",
-                 lambda: skins.column_image((col_w, COLUMN[3] - 30))),
+        Resource("VIVUVADED_SMALLRIGHTIMAGE", PNG, (col_w, SMALL_COLUMN[3] - 30), "right column background, small mode",
+                 lambda: skins.column_image((col_w, SMALL_COLUMN[3] - 30))),
         Resource("VIVUVADED_DIALOGSKIN", PNG, (273, 129), "dialog panel skin, centre (77, 52)", skins.dialog_skin, solid=True),
         Resource("VIVUVADED_PANELSKIN", PNG, (250, 200),
                  "option, action, events and advice panel skin, centre (125, 100)", skins.panel_skin,

@@ -114,3 +114,5 @@ WINDOW_BIG = (1024, 734)
 WINDOW_SMALL = (800, 600) if EARLIER else (800, 566)
 # Right-hand column of the window (left, top, width, height) and its image height.
 COLUMN = (817, 39, 200, 687)
+# The same column in the small mode.
+SMALL_COLUMN = (620, 32, 200, 528)

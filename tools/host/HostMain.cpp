@@ -4,6 +4,7 @@
 
 #include "common/GbkText.h"
 #include "tools/ai/LocalHall.h"
+#include "tools/host/HostChat.h"
 #include "tools/host/HostLevels.h"
 #include "tools/host/HostPictures.h"
 #include "tools/host/HostSession.h"
@@ -23,8 +24,8 @@ using namespace penta::hall;
 
 namespace {
 
-constexpr UserId kComputerId = 900001;
-constexpr UserId kSecondComputerId = 900002;
+constexpr UserId kComputerId = kFirstComputerId;
+constexpr UserId kSecondComputerId = kFirstComputerId + 1;
 
 struct Options {
     std::string nick = "Player";
@@ -42,6 +43,8 @@ struct Options {
     std::string capture;  // a PNG file for the table window once the seats show
     std::string edition = "auto";  // of the plug-in: current, earlier, or by its class ID
     bool levelTable = false;  // install a level table beside the plug-in when it has none
+    std::string say;          // a chat line typed once somebody else is at the table
+    int untilChat = 0;        // quit after this many chat lines of others, with a report
 };
 
 // Whether the plug-in is of the earlier edition: as the option says, or by the class ID
@@ -147,6 +150,8 @@ int run(const Options& o) {
         ULONGLONG started = GetTickCount64();
         bool lostReported = false;
         std::int64_t captureAt = -1;
+        std::int64_t chatSettledAt = -1;
+        std::string toSay = o.say;
         while (exitCode == 0 && !session.closed()) {
             MSG msg;
             while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -174,6 +179,22 @@ int run(const Options& o) {
                         exitCode = 7;
                     }
                     break;
+                }
+            }
+            if (!toSay.empty() && session.log().usersPresent >= 2) {
+                HWND table = findTableWindow();
+                if (table && sayInChat(table, toSay)) toSay.clear();
+            }
+            if (o.untilChat > 0) {
+                if (chatSettledAt < 0 && session.log().chatFromOthers >= o.untilChat) chatSettledAt = now + kCaptureSettleMs;
+                if (chatSettledAt >= 0 && now >= chatSettledAt) {
+                    for (const std::string& line : chatViewLines(findTableWindow())) std::printf("pentahost: chat: %s\n", line.c_str());
+                    std::fflush(stdout);
+                    break;
+                }
+                if (now > std::int64_t{o.timeLimit} * 1000) {
+                    std::fprintf(stderr, "pentahost: %d chat lines did not come within %d s\n", o.untilChat, o.timeLimit);
+                    exitCode = 8;
                 }
             }
             if (o.selfPlay && session.log().gamesOver > 0) {
@@ -216,7 +237,9 @@ int main() {
     app.add_flag("--self-play", o.selfPlay, "watch two computer players and exit after one game");
     app.add_flag("--watch", o.watch, "join the table as a watcher");
     app.add_option("--plugin", o.plugin, "path of Pentaclient.dll");
-    app.add_option("--time-limit", o.timeLimit, "seconds a self-play game may take");
+    app.add_option("--time-limit", o.timeLimit, "seconds a self-play game (or --until-chat) may take");
+    app.add_option("--say", o.say, "a chat line to send once somebody else is at the table");
+    app.add_option("--until-chat", o.untilChat, "quit after this many chat lines of others, printing the chat view");
     app.add_flag("--fifth-move", o.rules.fifthChoiceRule,
                  "table in this process: black offers two fifth moves and white keeps one");
     app.add_option("--table-key", o.tableKey, "the table's key (differs per host on one computer)");

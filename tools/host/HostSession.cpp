@@ -68,6 +68,7 @@ HostSession::~HostSession() {
 HRESULT HostSession::open(std::int64_t tableKey, const std::string& title, std::int64_t userId, const std::string& nickName,
                           int faceNo) {
     title_ = title;
+    me_ = userId;
     std::int64_t id = userId;
     HRESULT hr = plugin_->OpenTable(tableKey, title.c_str(), &id, nickName.c_str(), faceNo, 0, 0, 0);
     if (SUCCEEDED(hr)) {
@@ -83,9 +84,9 @@ void HostSession::pump(std::int64_t nowMs, bool holdAfterGameOver) {
     while (!pending_.empty() && !closed()) {
         Bytes packet = std::move(pending_.front());
         pending_.pop_front();
-        if (earlier_) packet = withEarlierUserRecords(std::move(packet));
         int gamesBefore = log_.gamesOver;
-        observeInbound(packet);
+        observeInbound(packet);  // in the table server's records
+        if (earlier_) packet = withEarlierUserRecords(std::move(packet));
         ++log_.delivered;
         if (FAILED(plugin_->ReceiveCommand(static_cast<std::int32_t>(packet.size()), reinterpret_cast<const char*>(packet.data()))))
             ++log_.refused;
@@ -110,7 +111,12 @@ void HostSession::close() {
 void HostSession::observeInbound(const Bytes& packet) {
     if (packet.empty()) return;
     if (packet[0] == kGameScores) ++log_.scorePackets;
+    if (packet[0] == kListPacket && packet.size() >= 5)
+        log_.usersPresent = static_cast<int>((packet.size() - 5) / sizeof(STRU_PLUGIN_USERINFO));
+    if (packet[0] == kEnterPacket) ++log_.usersPresent;
+    if (packet[0] == kUserLeave && log_.usersPresent > 0) --log_.usersPresent;
     if (packet[0] != kTableMessage || packet.size() < 10) return;
+    if (packet[9] == kChat && ByteReader(packet.data() + 1, 8).i64() != me_) ++log_.chatFromOthers;
     if (packet[9] == kGameOver) ++log_.gamesOver;
     if (packet[9] != kUserData || packet.size() < 11) return;
     ByteReader r(packet.data() + 10, packet.size() - 10);

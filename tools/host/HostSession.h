@@ -25,6 +25,8 @@ struct SessionLog {
     std::optional<std::uint8_t> resultType;
     int resultSeat = -1;
     std::uint8_t winKind = 0, forbiddenKind = 0;
+    int usersPresent = 0;     // at the table, by the user list and the arrivals since
+    int chatFromOthers = 0;   // chat lines of other users
 };
 
 // Packets 9 and 10 with the earlier edition's 100-byte user records instead of the
@@ -64,6 +66,7 @@ private:
     bool open_ = false;
     bool serverLost_ = false;
     std::string title_;
+    std::int64_t me_ = 0;
 };
 
 } // namespace penta::hall

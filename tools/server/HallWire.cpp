@@ -2,6 +2,8 @@
 
 #include "common/ByteReader.h"
 
+#include <algorithm>
+
 namespace penta::hall {
 
 Bytes frame(std::span<const std::uint8_t> body) {
@@ -20,7 +22,7 @@ std::optional<Hello> parseHello(std::span<const std::uint8_t> body) {
     h.takeSeat = r.u8() != 0;
     h.user.nickName = r.shortString(20);
     h.user.userName = h.user.nickName;
-    if (!r.ok() || h.user.id == 0) return std::nullopt;
+    if (!r.ok() || h.user.id < kFirstUserId) return std::nullopt;
     return h;
 }
 
@@ -28,17 +30,47 @@ Bytes packetFrame(UserId target, std::span<const std::uint8_t> packet) {
     return frame(ByteWriter().i64(target).raw(packet).take());
 }
 
+void FrameReader::append(std::span<const std::uint8_t> data) {
+    if (broken_) return;
+    // What is left is at most one unfinished frame: moving it down is paid once per
+    // append, not once per frame.
+    if (offset_ > 0) {
+        buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(offset_));
+        offset_ = 0;
+    }
+    buffer_.insert(buffer_.end(), data.begin(), data.end());
+}
+
 std::optional<Bytes> FrameReader::next() {
-    if (broken_ || buffer_.size() < 4) return std::nullopt;
-    std::uint32_t length = ByteReader(buffer_.data(), 4).u32();
-    if (length > kMaxFrameBody) {
+    if (broken_ || buffered() < kFrameHeader) return std::nullopt;
+    const std::uint8_t* start = buffer_.data() + offset_;
+    std::uint32_t length = ByteReader(start, kFrameHeader).u32();
+    if (length > maxBody_) {
         broken_ = true;
+        buffer_ = {};
+        offset_ = 0;
         return std::nullopt;
     }
-    if (buffer_.size() < 4 + std::size_t{length}) return std::nullopt;
-    Bytes body(buffer_.begin() + 4, buffer_.begin() + 4 + length);
-    buffer_.erase(buffer_.begin(), buffer_.begin() + 4 + length);
+    if (buffered() < kFrameHeader + std::size_t{length}) return std::nullopt;
+    Bytes body(start + kFrameHeader, start + kFrameHeader + length);
+    offset_ += kFrameHeader + length;
+    if (offset_ == buffer_.size()) buffer_.clear(), offset_ = 0;
     return body;
+}
+
+void OutputQueue::append(std::span<const std::uint8_t> data) {
+    // Move the untaken bytes down once the taken ones are the larger part, so the
+    // buffer never grows beyond twice what waits.
+    if (offset_ > 0 && offset_ >= buffer_.size() / 2) {
+        buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(offset_));
+        offset_ = 0;
+    }
+    buffer_.insert(buffer_.end(), data.begin(), data.end());
+}
+
+void OutputQueue::consume(std::size_t n) {
+    offset_ += std::min(n, size());
+    if (offset_ == buffer_.size()) buffer_.clear(), offset_ = 0;
 }
 
 } // namespace penta::hall

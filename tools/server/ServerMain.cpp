@@ -1,4 +1,5 @@
-// pentaserver: one Gobang table on the loopback interface, for hosts that meet there.
+// pentaserver: one Gobang table for hosts that meet there: two people on one machine or a
+// club on a LAN. It listens on the loopback interface unless told another address.
 
 #include "tools/server/TableService.h"
 
@@ -11,14 +12,20 @@
 using namespace penta::hall;
 
 int main(int argc, char** argv) {
-    int port = 5151;
+    ServiceOptions options;
+    options.port = 5151;
+    int port = options.port;
     int computers = 0;
     int waitUsers = 0;
     TableRules rules;
     bool quiet = false;
     bool oneGame = false;
-    CLI::App app{"pentaserver: a Gobang table server on 127.0.0.1"};
+    CLI::App app{"pentaserver: a Gobang table server"};
+    app.add_option("--listen", options.address, "address to listen on (0.0.0.0: every interface)")
+        ->capture_default_str();
     app.add_option("--port", port, "TCP port (0: any free port)")->check(CLI::Range(0, 65535));
+    app.add_option("--max-connections", options.maxConnections, "hosts connected at once")
+        ->check(CLI::Range(2, 1000))->capture_default_str();
     app.add_option("--computers", computers, "computer players at the table")->check(CLI::Range(0, 2));
     app.add_option("--wait-users", waitUsers, "hosts to wait for before the computers sit down");
     app.add_option("--game-seconds", rules.gameSeconds, "game time of each seat");
@@ -30,11 +37,12 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     try {
-        TableService service(static_cast<std::uint16_t>(port), rules, [quiet](const std::string& line) {
+        options.port = static_cast<std::uint16_t>(port);
+        TableService service(options, rules, [quiet](const std::string& line) {
             if (!quiet) std::fprintf(stderr, "pentaserver: %s\n", line.c_str());
         });
         if (computers > 0) service.addComputersAfter(waitUsers, computers, !oneGame);
-        std::printf("pentaserver: listening on 127.0.0.1:%u\n", static_cast<unsigned>(service.port()));
+        std::printf("pentaserver: listening on %s:%u\n", options.address.c_str(), static_cast<unsigned>(service.port()));
         std::fflush(stdout);
         auto start = std::chrono::steady_clock::now();
         for (;;) {

@@ -137,10 +137,15 @@ void TableServer::handleTableMessage(HallUser& u, std::uint8_t sub, std::span<co
     case kReady:
         return markReady(u, nowMs);
     case kShout:
-    case kChat:
+    case kChat: {
         if (payload.empty()) return drop(u.id, "empty text");
+        if (payload.size() > (sub == kChat ? kMaxChatBytes : kMaxShoutBytes)) return drop(u.id, "text too long");
+        RateAllowance& allowance = sub == kChat ? allowances_[u.id].chat : allowances_[u.id].shout;
+        if (!allowance.take(nowMs)) return drop(u.id, "texts too often");
         return broadcast(tableMessage(u.id, sub, payload));
+    }
     case kMood: {
+        if (!allowances_[u.id].mood.take(nowMs)) return drop(u.id, "moods too often");
         ByteReader r(payload);
         UserId addressee = r.i64();
         r.skip(16);
@@ -300,6 +305,7 @@ void TableServer::removeUser(UserId id, std::int64_t nowMs) {
     if (it == users_.end()) return;
     if (it->seated) ready_[it->seat] = false;
     users_.erase(it);
+    allowances_.erase(id);
     broadcast(userLeavePacket(id));
 }
 

@@ -3,11 +3,13 @@
 // users at the table with the current time and answers with packets addressed to users.
 // Transports (in-process or TCP) move the bytes; tests drive it directly.
 
+#include "tools/server/ChatLimits.h"
 #include "tools/server/HallProtocol.h"
 #include "tools/server/TableGame.h"
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <span>
 #include <utility>
 #include <string>
@@ -68,6 +70,7 @@ private:
     TableRules rules_;
     Logger log_;
     std::vector<HallUser> users_;
+    std::map<UserId, RateAllowances> allowances_;
     TableGame game_;
     bool ready_[2] = {false, false};
     bool playedBefore_ = false;

@@ -8,8 +8,12 @@
 namespace penta::hall {
 
 namespace {
-constexpr UserId kFirstComputerId = 900001;
+ServiceOptions onLoopback(std::uint16_t port) {
+    ServiceOptions options;
+    options.port = port;
+    return options;
 }
+} // namespace
 
 struct TableService::Network {
     asio::io_context io;
@@ -17,17 +21,20 @@ struct TableService::Network {
 };
 
 struct TableService::Connection {
-    explicit Connection(asio::ip::tcp::socket s) : socket(std::move(s)) {}
+    Connection(asio::ip::tcp::socket s, std::int64_t nowMs, const ServiceOptions& o)
+        : socket(std::move(s)), since(nowMs), packets(o.packetBurst, o.packetIntervalMs) {}
     asio::ip::tcp::socket socket;
+    std::int64_t since;  // when it was accepted
     FrameReader reader;
-    UserId user = 0;
-    Bytes pending;
+    UserId user = 0;     // 0 until the hello
+    OutputQueue pending;
+    RateAllowance packets;
     bool closed = false;
 };
 
-TableService::TableService(std::uint16_t port, TableRules rules, TableServer::Logger logger)
-    : net_(std::make_unique<Network>()), hall_(rules, std::move(logger)) {
-    asio::ip::tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), port);
+TableService::TableService(const ServiceOptions& options, TableRules rules, TableServer::Logger logger)
+    : options_(options), net_(std::make_unique<Network>()), hall_(rules, logger), log_(std::move(logger)) {
+    asio::ip::tcp::endpoint endpoint(asio::ip::make_address(options_.address), options_.port);
     net_->acceptor.open(endpoint.protocol());
     net_->acceptor.set_option(asio::ip::tcp::acceptor::reuse_address(true));
     net_->acceptor.bind(endpoint);
@@ -35,80 +42,129 @@ TableService::TableService(std::uint16_t port, TableRules rules, TableServer::Lo
     net_->acceptor.non_blocking(true);
 }
 
+TableService::TableService(std::uint16_t port, TableRules rules, TableServer::Logger logger)
+    : TableService(onLoopback(port), rules, std::move(logger)) {}
+
 TableService::~TableService() = default;
 
 std::uint16_t TableService::port() const { return net_->acceptor.local_endpoint().port(); }
 
 void TableService::addComputersAfter(int users, int computers, bool playAgain) {
     computersWaitFor_ = users;
-    computers_ = computers;
+    computers_ = std::clamp(computers, 0, kMaxComputers);
     playAgain_ = playAgain;
 }
 
-void TableService::accept() {
+std::size_t TableService::bufferedBytes() const {
+    std::size_t total = 0;
+    for (const auto& c : connections_) total += c->reader.buffered() + c->pending.size();
+    return total;
+}
+
+void TableService::cutOff(Connection& c, const std::string& why) {
+    if (c.closed) return;
+    c.closed = true;
+    ++cutOff_;
+    if (log_) log_("closed a connection" + (c.user ? " of user " + std::to_string(c.user) : std::string()) + ": " + why);
+}
+
+bool TableService::userConnected(UserId id) const {
+    return std::any_of(connections_.begin(), connections_.end(), [id](auto& c) { return !c->closed && c->user == id; });
+}
+
+void TableService::accept(std::int64_t nowMs) {
     for (;;) {
         asio::error_code ec;
         asio::ip::tcp::socket socket(net_->io);
         net_->acceptor.accept(socket, ec);
         if (ec) return;
         socket.non_blocking(true, ec);
-        socket.set_option(asio::ip::tcp::no_delay(true), ec);
-        if (!ec) connections_.push_back(std::make_unique<Connection>(std::move(socket)));
+        if (!ec) socket.set_option(asio::ip::tcp::no_delay(true), ec);
+        if (!ec) socket.set_option(asio::socket_base::send_buffer_size(options_.sendBuffer), ec);
+        if (ec) continue;
+        auto live = std::count_if(connections_.begin(), connections_.end(), [](auto& c) { return !c->closed; });
+        if (static_cast<std::size_t>(live) >= options_.maxConnections) {
+            // Full: the oldest connection still owing its hello makes room; without one,
+            // the newcomer is turned away.
+            auto waiting = std::find_if(connections_.begin(), connections_.end(),
+                                        [](auto& c) { return !c->closed && c->user == 0; });
+            if (waiting == connections_.end()) {
+                ++cutOff_;
+                if (log_) log_("turned a connection away: the table is full");
+                continue;
+            }
+            cutOff(**waiting, "room for a newcomer");
+        }
+        connections_.push_back(std::make_unique<Connection>(std::move(socket), nowMs, options_));
     }
 }
 
-void TableService::read(Connection& c) {
-    while (!c.closed) {
+void TableService::admit(Connection& c, const Bytes& body) {
+    auto hello = parseHello(body);
+    if (!hello) return cutOff(c, "no valid hello");
+    const UserId id = hello->user.id;
+    if (isComputerId(id)) return cutOff(c, "user " + std::to_string(id) + " is a computer player's");
+    if (userConnected(id) || hall_.server().findUser(id))
+        return cutOff(c, "user " + std::to_string(id) + " is here already");
+    c.user = id;
+    hall_.joinUser(hello->user, hello->takeSeat);
+    ++joined_;
+}
+
+void TableService::read(Connection& c, std::int64_t nowMs) {
+    std::size_t budget = options_.readBudget;
+    while (!c.closed && budget > 0) {
         std::uint8_t buffer[8192];
         asio::error_code ec;
-        std::size_t n = c.socket.read_some(asio::buffer(buffer), ec);
-        if (ec == asio::error::would_block) break;
+        std::size_t n = c.socket.read_some(asio::buffer(buffer, std::min(sizeof buffer, budget)), ec);
+        if (ec == asio::error::would_block) return;
         if (ec) {
-            c.closed = true;
-            break;
+            c.closed = true;  // the client closed the line or it broke
+            return;
         }
+        budget -= n;
         c.reader.append({buffer, n});
-    }
-    while (auto body = c.reader.next()) {
-        if (c.user == 0) {
-            auto hello = parseHello(*body);
-            if (!hello || hall_.server().findUser(hello->user.id)) {
-                c.closed = true;
-                return;
+        while (!c.closed) {
+            auto body = c.reader.next();
+            if (!body) break;
+            if (c.user == 0) {
+                admit(c, *body);
+                continue;
             }
-            c.user = hello->user.id;
-            hall_.joinUser(hello->user, hello->takeSeat);
-            ++joined_;
-            continue;
+            if (body->size() < 8) continue;
+            if (!c.packets.take(nowMs)) {
+                ++throttled_;
+                continue;
+            }
+            UserId target = 0;
+            std::memcpy(&target, body->data(), 8);
+            hall_.send(c.user, target, std::span<const std::uint8_t>(*body).subspan(8));
         }
-        if (body->size() < 8) continue;
-        UserId target = 0;
-        std::memcpy(&target, body->data(), 8);
-        hall_.send(c.user, target, std::span<const std::uint8_t>(*body).subspan(8));
+        if (c.reader.broken()) cutOff(c, "a frame longer than any packet");
     }
-    if (c.reader.broken()) c.closed = true;
 }
 
 void TableService::write(Connection& c) {
-    for (Bytes& packet : hall_.take(c.user)) {
-        Bytes f = frame(packet);
-        c.pending.insert(c.pending.end(), f.begin(), f.end());
-    }
+    for (Bytes& packet : hall_.take(c.user)) c.pending.append(frame(packet));
+    if (c.pending.size() > options_.maxPending) return cutOff(c, "it does not read what it is sent");
     while (!c.pending.empty() && !c.closed) {
         asio::error_code ec;
-        std::size_t n = c.socket.write_some(asio::buffer(c.pending), ec);
+        auto waiting = c.pending.front();
+        std::size_t n = c.socket.write_some(asio::buffer(waiting.data(), waiting.size()), ec);
         if (ec == asio::error::would_block) break;
         if (ec) {
             c.closed = true;
             break;
         }
-        c.pending.erase(c.pending.begin(), c.pending.begin() + static_cast<std::ptrdiff_t>(n));
+        c.pending.consume(n);
     }
 }
 
 void TableService::step(std::int64_t nowMs) {
-    accept();
-    for (auto& c : connections_) read(*c);
+    accept(nowMs);
+    for (auto& c : connections_) read(*c, nowMs);
+    for (auto& c : connections_)
+        if (c->user == 0 && nowMs - c->since > options_.helloDeadlineMs) cutOff(*c, "no hello in time");
     if (computersWaitFor_ >= 0 && joined_ >= computersWaitFor_) {
         for (int i = 0; i < computers_; ++i)
             hall_.addComputer(kFirstComputerId + i, i == 0 ? "电脑" : "电脑" + std::to_string(i + 1), playAgain_);
@@ -121,7 +177,8 @@ void TableService::step(std::int64_t nowMs) {
         if (c->closed && c->user != 0) hall_.leave(c->user);
     connections_.erase(std::remove_if(connections_.begin(), connections_.end(), [](auto& c) { return c->closed; }),
                        connections_.end());
-    for (auto& c : connections_) write(*c);
+    for (auto& c : connections_)
+        if (c->user != 0) write(*c);
 }
 
 } // namespace penta::hall

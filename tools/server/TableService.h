@@ -1,21 +1,43 @@
 #pragma once
-// A table served on the network: hosts connect over TCP on the loopback interface (see
-// HallWire.h), the table and its computer players run in this process. Single-threaded:
-// step() accepts, reads, runs the table and writes without ever blocking.
+// A table served on the network: hosts connect over TCP (see HallWire.h), the table and
+// its computer players run in this process. Single-threaded: step() accepts, reads, runs
+// the table and writes without ever blocking.
+//
+// No client can hold up or bloat the others: each one is read for a bounded number of
+// bytes per step, its frames are cut as they arrive, and a client whose unsent output
+// passes a bound is disconnected (it leaves as if its line broke). Connections are capped,
+// the first frame (the hello) must come within a deadline, and a user ID is admitted once.
 
 #include "tools/ai/LocalHall.h"
+#include "tools/server/ChatLimits.h"
 #include "tools/server/HallWire.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace penta::hall {
 
+struct ServiceOptions {
+    std::string address = "127.0.0.1";  // the interface to listen on
+    std::uint16_t port = 0;               // 0: any free port
+    std::size_t maxConnections = 64;
+    std::int64_t helloDeadlineMs = 5000;
+    std::size_t readBudget = 16 * 1024;   // bytes read from one client in one step
+    std::size_t maxPending = 256 * 1024;  // bytes waiting for one client before it is cut off
+    int sendBuffer = 64 * 1024;           // the system's send buffer of each client's socket
+    // Packets one client may hand the table: a burst (a full table's newcomers each get a
+    // mood), then one per interval; what comes faster is dropped.
+    int packetBurst = 200;
+    std::int64_t packetIntervalMs = 10;
+};
+
 class TableService {
 public:
-    // Listens on 127.0.0.1:port; port 0 picks a free one.
-    TableService(std::uint16_t port, TableRules rules = {}, TableServer::Logger logger = {});
+    explicit TableService(const ServiceOptions& options, TableRules rules = {}, TableServer::Logger logger = {});
+    // Listens on 127.0.0.1:port.
+    explicit TableService(std::uint16_t port, TableRules rules = {}, TableServer::Logger logger = {});
     ~TableService();
 
     std::uint16_t port() const;
@@ -26,17 +48,33 @@ public:
     int users() const { return joined_; }
     const LocalHall& hall() const { return hall_; }
 
+    // Open connections, those that have not said hello included.
+    std::size_t connections() const { return connections_.size(); }
+    // Bytes the service holds for its clients: unread frames and unsent output.
+    std::size_t bufferedBytes() const;
+    // Connections closed by the service's own rules (limits, refused hellos).
+    int cutOff() const { return cutOff_; }
+    // Packets dropped because their client sent them too fast.
+    int throttled() const { return throttled_; }
+
 private:
     struct Network;
     struct Connection;
-    void accept();
-    void read(Connection& c);
+    void accept(std::int64_t nowMs);
+    void read(Connection& c, std::int64_t nowMs);
+    void admit(Connection& c, const Bytes& body);
     void write(Connection& c);
+    void cutOff(Connection& c, const std::string& why);
+    bool userConnected(UserId id) const;
 
+    ServiceOptions options_;
     std::unique_ptr<Network> net_;
     std::vector<std::unique_ptr<Connection>> connections_;
     LocalHall hall_;
+    TableServer::Logger log_;
     int joined_ = 0;
+    int cutOff_ = 0;
+    int throttled_ = 0;
     int computersWaitFor_ = -1;
     int computers_ = 0;
     bool playAgain_ = true;

@@ -1,0 +1,307 @@
+// The table service against clients that break the rules: in every case an honest pair
+// at the table goes on playing and the service holds a bounded number of bytes. The
+// service's clock is the test's own counter, so deadlines and rate limits are reached by
+// stepping, not by waiting.
+
+#include "tools/server/TableClient.h"
+#include "tools/server/TableService.h"
+#include "tests/support/Deadline.h"
+
+#include <asio.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace penta::hall;
+
+namespace {
+
+constexpr UserId kAlice = 21;  // seat 0, black in the first game
+constexpr UserId kBob = 22;    // seat 1
+constexpr std::int64_t kStepMs = 10;
+
+// A TCP client that does only what a test tells it: no framing rules of its own.
+class RawClient {
+public:
+    explicit RawClient(std::uint16_t port, int receiveBuffer = 0) {
+        socket_.open(asio::ip::tcp::v4());
+        if (receiveBuffer > 0) socket_.set_option(asio::socket_base::receive_buffer_size(receiveBuffer));
+        socket_.connect({asio::ip::make_address("127.0.0.1"), port});
+        socket_.non_blocking(true);
+    }
+    // Writes what the socket takes now; false once the line is broken.
+    bool offer(std::span<const std::uint8_t> bytes, std::size_t* written = nullptr) {
+        asio::error_code ec;
+        std::size_t n = socket_.write_some(asio::buffer(bytes.data(), bytes.size()), ec);
+        if (written) *written = ec ? 0 : n;
+        return !ec || ec == asio::error::would_block;
+    }
+    // Reads and drops what arrived; false once the server has closed the line.
+    bool open() {
+        for (;;) {
+            std::uint8_t buffer[4096];
+            asio::error_code ec;
+            socket_.read_some(asio::buffer(buffer), ec);
+            if (ec == asio::error::would_block) return true;
+            if (ec) return false;
+        }
+    }
+
+private:
+    asio::io_context io_;
+    asio::ip::tcp::socket socket_{io_};
+};
+
+bool isStone(const Bytes& p) {
+    return p.size() >= 11 && p[0] == kTableMessage && p[9] == kUserData && p[10] == kStone;
+}
+bool isMessage(const Bytes& p, std::uint8_t sub) { return p.size() >= 10 && p[0] == kTableMessage && p[9] == sub; }
+
+struct Player {
+    TableClient line;
+    std::deque<Bytes> inbox;
+    int stones() const { return static_cast<int>(std::count_if(inbox.begin(), inbox.end(), isStone)); }
+    bool saw(std::uint8_t sub) const {
+        return std::any_of(inbox.begin(), inbox.end(), [sub](const Bytes& p) { return isMessage(p, sub); });
+    }
+};
+
+class HostileClients : public ::testing::Test {
+protected:
+    ServiceOptions options = [] {
+        ServiceOptions o;
+        o.helloDeadlineMs = 1000;
+        o.maxPending = 16 * 1024;
+        o.sendBuffer = 16 * 1024;
+        return o;
+    }();
+    // Clocks long enough that the turns a test steps through never time a player out.
+    TableRules rules = [] {
+        TableRules r;
+        r.gameSeconds = r.stepSeconds = 1'000'000;
+        return r;
+    }();
+    std::unique_ptr<TableService> service;
+    std::int64_t now = 0;
+    Player alice, bob;
+    std::size_t mostBuffered = 0;
+    int moves = 0;
+    std::function<void()> hostile = [] {};  // what the hostile side does every round
+
+    void SetUp() override {
+        service = std::make_unique<TableService>(options, rules);
+        join(alice, kAlice, "Alice");
+        join(bob, kBob, "Bob");
+        for (Player* p : {&alice, &bob}) {
+            UserId id = p == &alice ? kAlice : kBob;
+            p->line.send(0, client::pluginReady(id));
+            p->line.send(0, client::ready(id));
+        }
+        ASSERT_TRUE(run([&] { return alice.saw(kGameStart) && bob.saw(kGameStart); }));
+    }
+
+    void join(Player& p, UserId id, const std::string& nick) {
+        HallUser me;
+        me.id = id;
+        me.nickName = nick;
+        std::string error;
+        ASSERT_TRUE(p.line.connect(address(), me, error)) << error;
+    }
+    std::string address() const { return "127.0.0.1:" + std::to_string(service->port()); }
+
+    // One turn of the loop: the service's clock moves on by kStepMs.
+    void round() {
+        hostile();
+        now += kStepMs;
+        service->step(now);
+        mostBuffered = std::max(mostBuffered, service->bufferedBytes());
+        for (Player* p : {&alice, &bob})
+            for (Bytes& b : p->line.poll(now)) p->inbox.push_back(std::move(b));
+    }
+    bool run(const std::function<bool()>& done) {
+        return penta::test::waitUntil(std::chrono::seconds(20), done, [&] { round(); }, std::chrono::milliseconds(1));
+    }
+
+    // The pair plays `count` more stones, away from any line of five; true when every
+    // stone reached both players.
+    bool playStones(int count) {
+        for (int i = 0; i < count; ++i, ++moves) {
+            int seat = moves % 2;
+            UserId id = seat == 0 ? kAlice : kBob;
+            Player& p = seat == 0 ? alice : bob;
+            p.line.send(0, client::stone(id, seat, moves + 1, 2 * (moves / 2), seat == 0 ? 0 : 14, seat == 0 ? 0 : 1));
+            if (!run([&] { return alice.stones() > moves && bob.stones() > moves; })) return false;
+        }
+        return true;
+    }
+
+    // What the service may hold at most: for every connection one unfinished frame, one
+    // read budget and the output cap with the frame that passed it.
+    std::size_t bound() const {
+        return options.maxConnections *
+               (2 * (kFrameHeader + kMaxFrameBody) + options.readBudget + options.maxPending);
+    }
+    void expectPairPlaysOn() {
+        EXPECT_TRUE(playStones(4));
+        EXPECT_TRUE(alice.line.connected());
+        EXPECT_TRUE(bob.line.connected());
+        EXPECT_TRUE(service->hall().server().game().running());
+        EXPECT_LE(mostBuffered, bound());
+    }
+};
+
+TEST_F(HostileClients, AStreamOfEmptyFramesThenAnOversizeOneClosesOnlyThatClient) {
+    RawClient mallory(service->port());
+    Hello hello;
+    hello.user.id = 30;
+    hello.takeSeat = false;
+    ASSERT_TRUE(mallory.offer(helloFrame(hello)));
+    const Bytes empties(64 * 1024, 0);  // 16384 frames of no body
+    std::size_t streamed = 0;
+    hostile = [&] {
+        std::size_t n = 0;
+        if (streamed < 4 * 1024 * 1024 && mallory.offer(empties, &n)) streamed += n;
+    };
+    ASSERT_TRUE(run([&] { return streamed >= 4 * 1024 * 1024; }));
+    EXPECT_TRUE(playStones(2));
+    EXPECT_TRUE(mallory.open());
+    EXPECT_NE(service->hall().server().findUser(30), nullptr);
+
+    // A length beyond any packet: the service cuts the client off instead of collecting.
+    hostile = [] {};
+    Bytes oversize = frame(Bytes(16, 0));
+    oversize[0] = 0xff, oversize[1] = 0xff, oversize[2] = 0x01, oversize[3] = 0x00;  // 130 KiB
+    ASSERT_TRUE(mallory.offer(oversize));
+    ASSERT_TRUE(run([&] { return !mallory.open(); }));
+    EXPECT_EQ(service->hall().server().findUser(30), nullptr);
+    EXPECT_EQ(service->cutOff(), 1);
+    expectPairPlaysOn();
+}
+
+TEST_F(HostileClients, PacketsFasterThanAnyPlugInSendsAreDropped) {
+    RawClient mallory(service->port(), 4096);
+    Hello hello;
+    hello.user.id = 32;
+    hello.takeSeat = false;
+    Bytes stream = helloFrame(hello);
+    constexpr int kSent = 2000;
+    for (int i = 0; i < kSent; ++i) {
+        Bytes f = packetFrame(0, Bytes{kAcknowledgeParams});
+        stream.insert(stream.end(), f.begin(), f.end());
+    }
+    std::size_t offered = 0;
+    hostile = [&] {
+        std::size_t n = 0;
+        if (offered < stream.size() && mallory.offer(std::span(stream).subspan(offered), &n)) offered += n;
+        mallory.open();  // reads what it is sent, so that it stays
+    };
+    ASSERT_TRUE(run([&] { return offered == stream.size(); }));
+    for (int i = 0; i < 50; ++i) round();  // a few turns for what the socket still holds
+    EXPECT_EQ(service->bufferedBytes(), 0u);
+    EXPECT_EQ(service->cutOff(), 0);
+    // The burst passed, and after it no more than one per interval of the service's clock.
+    const int passed = kSent - service->throttled();
+    EXPECT_GE(passed, options.packetBurst);
+    EXPECT_LE(passed, options.packetBurst + static_cast<int>(now / options.packetIntervalMs));
+    expectPairPlaysOn();
+}
+
+TEST_F(HostileClients, AClientThatNeverReadsIsCutOffAndLeavesTheTable) {
+    RawClient mallory(service->port(), 4096);
+    Hello hello;
+    hello.user.id = 31;
+    hello.takeSeat = false;
+    ASSERT_TRUE(mallory.offer(helloFrame(hello)));
+    ASSERT_TRUE(run([&] { return service->hall().server().findUser(31) != nullptr; }));
+    // Alice chats as fast as her plug-in lets her, in long lines; Mallory reads nothing.
+    const std::string line(kMaxChatBytes, 'a');
+    int sent = 0;
+    hostile = [&] {
+        now += 2000;  // two lines every 2 s: the say button's and the Enter key's
+        alice.line.send(0, client::chat(kAlice, line));
+        alice.line.send(0, client::chat(kAlice, line));
+        sent += 2;
+    };
+    ASSERT_TRUE(run([&] { return service->hall().server().findUser(31) == nullptr; }));
+    hostile = [] {};
+    EXPECT_EQ(service->cutOff(), 1);
+    EXPECT_EQ(service->connections(), 2u);
+    // Every line reached Bob, and he saw Mallory leave.
+    ASSERT_TRUE(run([&] {
+        return std::count_if(bob.inbox.begin(), bob.inbox.end(), [](auto& p) { return isMessage(p, kChat); }) == sent;
+    }));
+    EXPECT_TRUE(std::any_of(bob.inbox.begin(), bob.inbox.end(), [](auto& p) { return p[0] == kUserLeave; }));
+    expectPairPlaysOn();
+}
+
+TEST_F(HostileClients, ThreeHundredIdleConnectionsNeitherCrowdOutNorHoldTheTable) {
+    std::vector<std::unique_ptr<RawClient>> idle;
+    std::size_t mostConnections = 0;
+    for (int i = 0; i < 300; ++i) {
+        idle.push_back(std::make_unique<RawClient>(service->port()));
+        if (i % 20 == 19) {
+            round();
+            mostConnections = std::max(mostConnections, service->connections());
+        }
+    }
+    EXPECT_TRUE(playStones(2));
+    mostConnections = std::max(mostConnections, service->connections());
+    EXPECT_LE(mostConnections, options.maxConnections);
+    // The hello deadline passes: only the pair is left.
+    ASSERT_TRUE(run([&] { return service->connections() == 2; }));
+    EXPECT_TRUE(std::none_of(idle.begin(), idle.end(), [](auto& c) { return c->open(); }));
+    expectPairPlaysOn();
+}
+
+TEST_F(HostileClients, AConnectionWithoutHelloIsClosedAtItsDeadline) {
+    RawClient silent(service->port());
+    const std::int64_t accepted = now;
+    ASSERT_TRUE(run([&] { return service->connections() == 3; }));
+    while (now - accepted < options.helloDeadlineMs - 2 * kStepMs) round();
+    EXPECT_TRUE(silent.open());
+    ASSERT_TRUE(run([&] { return !silent.open(); }));
+    EXPECT_GE(now - accepted, options.helloDeadlineMs);
+    expectPairPlaysOn();
+}
+
+TEST_F(HostileClients, HellosWithATakenOrReservedIdAreRefusedAndTheFirstKept) {
+    struct Case {
+        const char* name;
+        UserId id;
+    };
+    for (Case c : {Case{"a live user's", kAlice}, Case{"the computer's", kFirstComputerId},
+                   Case{"a chat line kind", 7}, Case{"nobody", 0}}) {
+        SCOPED_TRACE(c.name);
+        RawClient impostor(service->port());
+        Hello hello;
+        hello.user.id = c.id;
+        hello.user.nickName = "impostor";
+        ASSERT_TRUE(impostor.offer(helloFrame(hello)));
+        ASSERT_TRUE(run([&] { return !impostor.open(); }));
+        EXPECT_EQ(service->connections(), 2u);
+        EXPECT_EQ(service->hall().server().findUser(kAlice)->nickName, "Alice");
+        EXPECT_FALSE(alice.saw(kGameOver));
+        expectPairPlaysOn();
+    }
+}
+
+// A table with a computer player keeps its ID for it even before it sits down.
+TEST(TableServiceAdmission, TheComputersIdIsKeptBeforeItSitsDown) {
+    TableService service(0);
+    service.addComputersAfter(2, 1);
+    RawClient impostor(service.port());
+    Hello hello;
+    hello.user.id = kFirstComputerId;
+    ASSERT_TRUE(impostor.offer(helloFrame(hello)));
+    std::int64_t now = 0;
+    ASSERT_TRUE(penta::test::waitUntil(std::chrono::seconds(10), [&] { return !impostor.open(); },
+                                       [&] { service.step(now += kStepMs); }, std::chrono::milliseconds(1)));
+    EXPECT_EQ(service.users(), 0);
+    EXPECT_EQ(service.hall().server().findUser(kFirstComputerId), nullptr);
+}
+
+} // namespace
