@@ -20,6 +20,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TCustomPluginClient;
@@ -202,9 +203,14 @@ public:
     void SetUserPanelMode(bool Flag);
     void NotifyUserSelectChange();
 
-    // Users and seats.
+    // Users and seats. Users who left are remembered (for the names of a game's results)
+    // up to kLeftUsersMax, the oldest forgotten first.
+    static constexpr std::size_t kLeftUsersMax = 100;
     STRU_PLUGIN_USERINFO* FindUser(std::int64_t UserID);
     STRU_PLUGIN_USERINFO* FindLeftUser(std::int64_t UserID);
+    // Adds a present user and returns its record; moves a present user to those who left.
+    STRU_PLUGIN_USERINFO* AddPresentUser(const STRU_PLUGIN_USERINFO& Rec);
+    void RememberLeftUser(STRU_PLUGIN_USERINFO* Rec);
     void GetUserInfo(STRU_PLUGIN_USERINFO& Rec, std::int64_t UserID);
     void ClearUsers();
     void ClearSeat(std::uint8_t Seat);
@@ -341,7 +347,8 @@ private:
     bool CloseQuerying_ = false;
     std::unique_ptr<penta::IMarkerWindow> MarkerForm_;
     std::string MarkerKey_;
-    std::vector<std::unique_ptr<STRU_PLUGIN_USERINFO>> Users_, LeftUsers_;
+    std::vector<std::unique_ptr<STRU_PLUGIN_USERINFO>> Users_, LeftUsers_;  // in order of arrival
+    std::unordered_map<std::int64_t, STRU_PLUGIN_USERINFO*> UserIndex_;       // Users_ by ID
     STRU_PLUGIN_USERINFO* MyRecord_ = nullptr;
     std::array<std::int64_t, 200> BlockTable_{};
     std::string AdminIDs_, ExtraIDs_, MutedIDs_;

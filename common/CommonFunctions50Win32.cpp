@@ -2,6 +2,9 @@
 
 #include "common/GbkText.h"
 #include "common/MediaCommands.h"
+#include "common/PlayerText.h"
+
+#include <shellapi.h>
 
 #include <mmsystem.h>
 #include <x86intrin.h>
@@ -180,4 +183,11 @@ std::string GetSystemInfoText() {
     GlobalMemoryStatusEx(&memory);
     text += Formatted("%lluMB", static_cast<unsigned long long>(memory.ullTotalPhys / (1024 * 1024)));
     return text;
+}
+
+bool OpenShellAddress(const std::string& Text, int Show) {
+    const std::string address = penta::ShellAddress(Text);
+    if (address.empty()) return false;
+    ShellExecuteW(nullptr, L"open", penta::WideFromGbk(address).c_str(), nullptr, nullptr, Show);
+    return true;
 }

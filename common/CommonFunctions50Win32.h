@@ -25,6 +25,10 @@ bool IsFocusInside(HWND Wnd);
 // and returns true; returns false when the file does not exist.
 bool PlayMedia(const std::string& FileName);
 
+// Opens a link's text with the system shell when ShellAddress (common/PlayerText.h)
+// allows it, in the given show state; returns true when the shell was asked.
+bool OpenShellAddress(const std::string& Text, int Show);
+
 // "width*height, OS SP, host version, module version, clock GHz, memory MB": the system
 // description sent with a feedback report. Blocks the caller for about half a second.
 std::string GetSystemInfoText();

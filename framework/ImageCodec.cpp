@@ -52,8 +52,11 @@ std::optional<BmpLayout> readBmpLayout(std::span<const std::uint8_t> data) {
         return std::nullopt;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return std::nullopt;
     if (compression != kRgb && !(compression == kBitFields && (bits == 16 || bits == 32))) return std::nullopt;
-    // A paletted picture has its colour table; deeper ones may carry one as well.
-    const std::uint64_t colours = bits <= 8 && coloursUsed == 0 ? (1u << bits) : coloursUsed;
+    // A paletted picture has its whole colour table, one entry for every value a pixel
+    // can hold (a shorter table leaves pixels naming colours past its end); deeper ones
+    // may carry one as well.
+    if (bits <= 8 && coloursUsed != 0 && coloursUsed != (1u << bits)) return std::nullopt;
+    const std::uint64_t colours = bits <= 8 ? (1u << bits) : coloursUsed;
     if (colours > 256) return std::nullopt;
     const std::uint64_t masks = compression == kBitFields && infoSize == kInfoHeader ? 12 : 0;
     if (kFileHeader + infoSize + colours * 4 + masks > pixelOffset || pixelOffset >= data.size()) return std::nullopt;

@@ -23,8 +23,9 @@ struct PixelImage {
 
 enum class ImageFormat { Unknown, Bmp, Png, Jpeg };
 
-// Pictures larger than this (either side) are refused rather than allocated.
-inline constexpr int kMaxImageSide = 8192;
+// Pictures larger than this (either side) are refused rather than allocated: 4096 x 4096
+// pixels already take 64 MB in a 32-bit process that the hall shares.
+inline constexpr int kMaxImageSide = 4096;
 
 // Where the parts of a BMP file lie: the info header with its colour table or masks
 // from byte 14 on, the rows from pixelOffset on. Only handed out once every part the

@@ -2,6 +2,7 @@
 // and the game written out for the clipboard and for a file.
 #include "bridge/CustomPluginShare.h"
 #include "game/GobangClient.h"
+#include "game/RenjuOpenings.h"
 
 using namespace penta;
 
@@ -83,6 +84,8 @@ bool TGobangClient::StartReview() {
     if (!CanReview()) return false;
     ReviewStones_ = GameStones();
     Review.Enter(static_cast<int>(ReviewStones_.size()));
+    const std::string opening = OpeningText(RenjuOpening(ReviewStones_));
+    if (!opening.empty()) ShowNotice(false, "开局：" + opening);
     Resize();
     return true;
 }
@@ -130,6 +133,7 @@ TGameFile TGobangClient::GameFile(const std::string& date) {
     file.Date = date;
     file.Rules = RulesText(ForbiddenRule != 0, SwapRule != 0, FifthChoiceRule != 0);
     file.Stones = GameStones();
+    file.Opening = std::string(RenjuOpening(file.Stones).Name);
     const TGameOutcome outcome = Outcome();
     file.Result = ResultToken(outcome);
     file.Termination = OutcomeText(outcome);

@@ -166,6 +166,41 @@ std::string Quoted(std::string_view value) {
     return out + "\"";
 }
 
+// The length of the GBK character at text[i]: two for a lead byte with a byte after
+// it (whose trail byte may look like a brace), else one.
+std::size_t GbkCharLength(std::string_view text, std::size_t i) {
+    return static_cast<unsigned char>(text[i]) >= 0x81 && i + 1 < text.size() ? 2 : 1;
+}
+
+// A comment's text without braces, line breaks or a lead byte left alone at its end,
+// which would end it early or swallow its closing brace.
+std::string CommentText(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = GbkCharLength(text, i);
+        const char c = text[i];
+        const bool breaks = n == 1 && (c == '{' || c == '}' || c == '\r' || c == '\n' || static_cast<unsigned char>(c) >= 0x81);
+        out += breaks ? std::string(" ") : std::string(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+// The move text of a line without its comments; inComment carries an open comment
+// over to the next line.
+std::string WithoutComments(std::string_view line, bool& inComment) {
+    std::string out;
+    for (std::size_t i = 0; i < line.size();) {
+        const std::size_t n = GbkCharLength(line, i);
+        const char c = line[i];
+        if (inComment) inComment = !(n == 1 && c == '}');
+        else if (n == 1 && c == '{') inComment = true;
+        else out.append(line.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
 bool IsResultToken(std::string_view t) { return t == "1-0" || t == "0-1" || t == "1/2-1/2" || t == "*"; }
 
 // "[Name "value"]" on one line; false for anything else.
@@ -198,12 +233,15 @@ std::string WriteGameFile(const TGameFile& game) {
     tag("Black", game.Black);
     tag("White", game.White);
     tag("Rules", game.Rules);
+    if (!game.Opening.empty()) tag("Opening", game.Opening);
     tag("Result", game.Result.empty() ? "*" : game.Result);
     tag("Termination", game.Termination);
     out += "\r\n";
     std::string line;
     for (std::size_t i = 0; i < game.Stones.size(); ++i) {
         std::string move = std::to_string(i + 1) + ". " + RenjuCoordinate(game.Stones[i]);
+        for (const auto& [number, text] : game.Comments)
+            if (number == static_cast<int>(i) + 1) move += " {" + CommentText(text) + "}";
         if (!line.empty() && line.size() + move.size() + 1 > 72) {
             out += line + "\r\n";
             line.clear();
@@ -224,6 +262,8 @@ std::optional<TGameFile> ReadGameFile(std::string_view text) {
     bool sawMoves = false;
     TBoard board = EmptyBoard();
     std::size_t pos = 0;
+    bool inComment = false;
+    std::string uncommented;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
@@ -231,6 +271,10 @@ std::optional<TGameFile> ReadGameFile(std::string_view text) {
         pos = end + 1;
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
         while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        if (inComment || (!line.empty() && line.front() != '[' && line.find('{') != std::string_view::npos)) {
+            uncommented = WithoutComments(line, inComment);
+            line = uncommented;
+        }
         if (line.empty()) continue;
         if (line.front() == '[') {
             std::string name, value;
@@ -239,6 +283,7 @@ std::optional<TGameFile> ReadGameFile(std::string_view text) {
             else if (name == "White") game.White = value;
             else if (name == "Date") game.Date = value;
             else if (name == "Rules") game.Rules = value;
+            else if (name == "Opening") game.Opening = value;
             else if (name == "Result") game.Result = value;
             else if (name == "Termination") game.Termination = value;
             continue;

@@ -96,7 +96,11 @@ struct TGameFile {
     std::string Black, White; // names as shown (GBK)
     std::string Date;         // "YYYY.MM.DD"
     std::string Rules;        // e.g. "Renju", "Renju, swap after move 3"
+    std::string Opening;      // the standard opening's name (GBK), e.g. "花月"; empty for none
     std::vector<TCell> Stones;
+    // Comments after stones, by stone number from 1 (GBK), written in braces;
+    // reading skips them.
+    std::vector<std::pair<int, std::string>> Comments;
     std::string Result;       // "1-0" black won, "0-1" white won, "1/2-1/2" draw, "*" otherwise
     std::string Termination;  // OutcomeText of the game
 };

@@ -5,6 +5,9 @@ target_sources(penta_core PRIVATE
   GobangView.h
   RenjuRules.h RenjuRules.cpp
   RenjuJudge.h RenjuJudge.cpp
+  VcfSolver.h VcfSolver.cpp
+  RenjuOpenings.h RenjuOpenings.cpp
+  GameAnalysis.h GameAnalysis.cpp
   GameReview.h GameReview.cpp
   GameRecords.h GameRecords.cpp
   TableState.h TableState.cpp

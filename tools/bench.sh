@@ -95,11 +95,16 @@ for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
     with open(path) as f:
         report = json.load(f)
     for b in report.get("benchmarks", []):
-        if b.get("run_type") != "aggregate" or b.get("aggregate_name") in ("mean", "stddev", "cv"):
+        if b.get("run_type") == "aggregate":
+            if b.get("aggregate_name") in ("mean", "stddev", "cv"):
+                continue
+            kind = b["aggregate_name"]
+        elif b.get("repetitions", 0) == 1:
+            kind = "median"  # a benchmark of one run (long ones, such as games played out)
+        else:
             continue
         # Fixed iteration and repetition counts are settings, not part of the name.
         base = f"{program}/" + re.sub(r"/(iterations|repeats):[0-9]+", "", b["run_name"])
-        kind = b["aggregate_name"]
         label = base if kind == "median" else f"{base} ({kind})"
         rows.append((label, b["real_time"], b.get("time_unit", "ns")))
         if kind != "median":

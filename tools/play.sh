@@ -8,8 +8,18 @@ cd "$repo"
 
 preset=win32
 args=()
+engine_next=0
 for arg in "$@"; do
-  if [ "$arg" = "--earlier" ]; then preset=win32-earlier; else args+=("$arg"); fi
+  if [ "$engine_next" = 1 ]; then
+    # A Gomocup brain: a Windows program runs under Wine, a native one directly.
+    if [ ! -f "$arg" ]; then echo "play: no engine program at $arg" >&2; exit 1; fi
+    args+=("$(winepath -w "$(cd "$(dirname "$arg")" && pwd)/$(basename "$arg")" 2>/dev/null)")
+    engine_next=0
+  elif [ "$arg" = "--earlier" ]; then preset=win32-earlier
+  else
+    [ "$arg" = "--engine" ] && engine_next=1
+    args+=("$arg")
+  fi
 done
 set -- ${args[@]+"${args[@]}"}
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/PlayerText.h"
+
 namespace penta::chat {
 
 const std::array<const char*, kEmotionCount> kEmotionNames = {
@@ -28,20 +30,38 @@ std::size_t FindEmotionCode(std::u16string_view text, int emotion, std::size_t f
     return text.find(wide, from);
 }
 
-EmotionAt FindNextEmotion(std::u16string_view text, int usable, std::size_t from) {
+namespace {
+
+template <class Char>
+EmotionAt FindNext(std::basic_string_view<Char> text, int usable, std::size_t from) {
     usable = UsableEmotions(usable);
-    for (std::size_t at = text.find(u'/', from); at != std::u16string_view::npos; at = text.find(u'/', at + 1)) {
+    for (std::size_t at = text.find(Char('/'), from); at != std::basic_string_view<Char>::npos; at = text.find(Char('/'), at + 1)) {
         if (at + 4 > text.size()) break;
         int n = 0;
         bool digits = true;
         for (std::size_t i = 1; i <= 3; ++i) {
-            const char16_t c = text[at + i];
-            digits = digits && c >= u'0' && c <= u'9';
-            n = n * 10 + (c - u'0');
+            const Char c = text[at + i];
+            digits = digits && c >= Char('0') && c <= Char('9');
+            n = n * 10 + (c - Char('0'));
         }
         if (digits && n < usable) return {at, n};
     }
     return {};
+}
+
+} // namespace
+
+EmotionAt FindNextEmotion(std::u16string_view text, int usable, std::size_t from) { return FindNext(text, usable, from); }
+EmotionAt FindNextEmotion(std::string_view text, int usable, std::size_t from) { return FindNext(text, usable, from); }
+
+std::size_t PictureCodesEnd(std::string_view line, int usable, int pictures) {
+    std::size_t end = 0;
+    for (; pictures > 0; --pictures) {
+        const EmotionAt hit = FindNextEmotion(line, usable, end);
+        if (hit.Emotion < 0) break;
+        end = hit.Pos + 4;
+    }
+    return end;
 }
 
 bool IsLineKind(std::int64_t from) { return from >= 0 && from <= 11 && from != 3 && from != 4 && from != 5; }
@@ -81,19 +101,22 @@ bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
 ChatLine KindLine(const std::string& text, LineKind kind, int colorSet) {
     for (const KindStyle& style : kKinds)
-        if (style.Kind == kind) return {style.Prefix + text, style.Colors[ColorColumn(colorSet)]};
-    return {text, kAutoColor};
+        if (style.Kind == kind) return {style.Prefix + OneLine(text), style.Colors[ColorColumn(colorSet)]};
+    return {OneLine(text), kAutoColor};
 }
 
 ChatLine UserLine(const std::string& text, const Sender& sender, int colorSet) {
     const bool set1 = colorSet == 1;
-    if (text.find('\a') != std::string::npos) {
+    const bool action = text.find('\a') != std::string::npos;
+    if (action && (sender.Admin || sender.Self)) {
         const LineColor color = sender.Admin ? (set1 ? 0x000080 : 0x008000) : 0x000080;
-        return {WithoutFirstChar(text), color};
+        return {OneLine(WithoutFirstChar(text)), color};
     }
+    std::string said = text;
+    if (action) said.erase(std::remove(said.begin(), said.end(), '\a'), said.end());
     const LineColor color = sender.Admin ? (set1 ? 0x00FFFF : 0x008000) : (set1 ? 0xE8E8E8 : kAutoColor);
     const std::string prefix = color == 0x008000 ? "[管理员]" : "";
-    return {prefix + sender.Name + "：" + text, color};
+    return {prefix + OneLine(sender.Name) + "：" + OneLine(said), color};
 }
 
 ChatLine FormatLine(const std::string& text, std::int64_t from, int colorSet, const Sender& sender) {

@@ -36,6 +36,21 @@ struct EmotionAt {
     int Emotion = -1;
 };
 EmotionAt FindNextEmotion(std::u16string_view text, int usable, std::size_t from = 0);
+// The same in a GBK line ('/' and digits are never part of a double-byte character).
+EmotionAt FindNextEmotion(std::string_view text, int usable, std::size_t from = 0);
+// The byte just past the `pictures`-th code of the first `usable` emotions in the line,
+// or 0 when the line holds none or no picture is wanted.
+std::size_t PictureCodesEnd(std::string_view line, int usable, int pictures);
+// Bounds on the pictures: a line becomes at most kLinePicturesMax of them and the view
+// holds at most kViewPicturesMax; codes past either bound stay text. Each picture is an
+// embedded object with bitmaps of its own, in a process the hall shares.
+inline constexpr int kLinePicturesMax = 16;
+inline constexpr int kViewPicturesMax = 200;
+// The pictures a new line may become while the view holds `inView`.
+inline int PicturesForLine(int inView) {
+    const int room = kViewPicturesMax - (inView < 0 ? 0 : inView);
+    return room <= 0 ? 0 : room < kLinePicturesMax ? room : kLinePicturesMax;
+}
 // True when the text holds a '/' at all (a line without one has no emotion).
 inline bool MayHoldEmotion(std::string_view line) { return line.find('/') != std::string_view::npos; }
 
@@ -66,10 +81,14 @@ struct ChatLine {
 // A line of a kind, in colour set `colorSet` (0, 1, 2; other values use set 0).
 ChatLine KindLine(const std::string& text, LineKind kind, int colorSet);
 
-// A line of a user: an action line when the text holds BEL, else "name：text".
+// A line of a user: "name：text", or an action line when the text holds BEL and comes
+// from an administrator or from the own user. Another user's line always shows under
+// its sender's name, in a user's colour, whatever bytes it holds: its BELs go, and every
+// other control byte of any line becomes a space, so that one line is one paragraph.
 struct Sender {
     std::string Name;
     bool Admin = false;
+    bool Self = false;
 };
 ChatLine UserLine(const std::string& text, const Sender& sender, int colorSet);
 

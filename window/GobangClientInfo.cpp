@@ -199,6 +199,11 @@ void TFormPluginClient::ShowPortrait(int index) {
     auto* images = static_cast<HIMAGELIST>(PluginShare501->HostImages());
     int w = 0, h = 0;
     if (!images || !ImageList_GetIconSize(images, &w, &h) || w <= 0 || h <= 0) return;
+    // The index is the user record's: one the hall's list lacks shows no portrait.
+    if (index < 0 || index >= ImageList_GetImageCount(images)) {
+        ImagePhoto->setPicture(Bitmap());
+        return;
+    }
     Bitmap portrait(w, h);
     portrait.fill(clFuchsia);
     ImageList_Draw(images, index, portrait.dc(), 0, 0, ILD_NORMAL);

@@ -1,11 +1,10 @@
 #include "window/GobangClientUnit.h"
 
-#include <shellapi.h>
-
 #include <algorithm>
 
 #include "bridge/ComServerWin32.h"
 #include "common/CommonFunctions50.h"
+#include "common/CommonFunctions50Win32.h"
 #include "common/Edition.h"
 #include "common/GbkText.h"
 #include "controls/BoardControls.h"
@@ -395,8 +394,7 @@ void TFormPluginClient::OpenLink(const char* key, const char* fallback) {
     if (IIniFile* ini = PluginShare501->OptionIni()) link = ini->ReadString("URL", key, fallback);
     // The option file is anybody's to edit: only a web address goes to the shell, never a
     // program or a document.
-    if (!penta::panels::IsWebAddress(link)) return;
-    ShellExecuteW(nullptr, L"open", WideFromGbk(link).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    OpenShellAddress(link, SW_SHOWNORMAL);
 }
 
 void TFormPluginClient::ActionHelpExecute() { OpenLink("帮助链接地址", "https://gobang.example.com/help"); }

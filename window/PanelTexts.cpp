@@ -134,11 +134,4 @@ EventsMessage ParseEventsMessage(std::string_view message) {
             GetToken(message, 3, kEventsSeparator), GetToken(message, 4, kEventsSeparator)};
 }
 
-bool IsWebAddress(std::string_view address) {
-    auto startsWith = [&](std::string_view prefix) {
-        return address.size() > prefix.size() && SameKey(address.substr(0, prefix.size()), prefix);
-    };
-    return startsWith("http://") || startsWith("https://");
-}
-
 } // namespace penta::panels

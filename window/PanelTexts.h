@@ -71,8 +71,5 @@ struct EventsMessage {
 };
 // Field n is the text between the n-th and the (n+1)-th "@$"; a missing field is empty.
 EventsMessage ParseEventsMessage(std::string_view message);
-// Whether the shell may be asked to open `address`: a web address only, so that a
-// message from the server never starts a program or opens a file of this machine.
-bool IsWebAddress(std::string_view address);
 
 } // namespace penta::panels

@@ -97,9 +97,13 @@ private:
     // The send steps shared by the say button and Enter.
     void SendInput(std::uint32_t& lastTick);
     std::uint32_t Now() const;
-    void InsertEmotions();
-    void TrimView();
+    // Turns the first `pictures` codes of the line starting at `start` into pictures.
+    void InsertEmotions(int start, int pictures);
+    // The oldest lines go, never the one starting at `start`.
+    void TrimView(int start);
     void OpenLink(const std::string& url, penta::MouseButton button);
+
+    const penta::ImageList* sharedImages_ = nullptr;  // the list the view's kept pictures come from
     void EmotionChanged();
     void EmotionPicked();
     void RefreshHints();

@@ -1,7 +1,6 @@
 #include "window/PluginEvents50.h"
 
-#include <shellapi.h>
-
+#include "common/CommonFunctions50Win32.h"
 #include "common/GbkText.h"
 #include "framework/Module.h"
 #include "window/PanelTexts.h"
@@ -44,8 +43,7 @@ void TPluginEvents50::ShowEvents(const std::string& Text) {
 
 void TPluginEvents50::ButtonClick(TVevevuButton* button) {
     if (button == DetailsButton()) {
-        if (penta::panels::IsWebAddress(EventsAddress))
-            ShellExecuteW(nullptr, L"open", penta::WideFromGbk(EventsAddress).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        OpenShellAddress(EventsAddress, SW_SHOWNORMAL);
     } else {
         hide();
     }

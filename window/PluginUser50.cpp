@@ -1,5 +1,6 @@
 #include "window/PluginUser50.h"
 
+#include "framework/ImageList.h"
 #include "framework/Canvas.h"
 #include "framework/Module.h"
 
@@ -149,7 +150,7 @@ void TPluginUser50::DrawSelectedCell(Canvas& canvas, HDC dc, int index, int colu
         if (UserListView_->SmallImages() && item.iImage >= 0) {
             RECT icon{LVIR_ICON, 0, 0, 0};
             SendMessageW(view, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&icon));
-            ImageList_Draw(UserListView_->SmallImages(), item.iImage, dc, icon.left, icon.top, ILD_TRANSPARENT);
+            DrawListImage(UserListView_->SmallImages(), item.iImage, dc, icon.left, icon.top, ILD_TRANSPARENT);
         }
     } else {
         cell.left += 6;

@@ -2,6 +2,7 @@
 
 #include "bridge/CustomPluginShare.h"
 #include "common/CommonFunctions50.h"
+#include "common/PlayerText.h"
 #include "common/StringFunctions50.h"
 
 #include <algorithm>
@@ -124,7 +125,7 @@ void TUserListLogic::Fill(TUserInfo& info, const STRU_PLUGIN_USERINFO& rec) {
     info.Seated = rec.Seated;
     info.FaceNo = rec.FaceNo;
     info.IconIndex = rec.IconIndex;
-    info.Nick = penta::FieldText(rec.NickName);
+    info.Nick = penta::OneLine(penta::FieldText(rec.NickName));
     info.Level = GetLevelName(rec.Money, rec.Score);
     info.ChangeText.clear();
     info.Score = rec.Score;

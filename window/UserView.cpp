@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/ImageList.h"
 #include "framework/Canvas.h"
 #include "common/GbkText.h"
 #include "framework/Module.h"
@@ -355,14 +356,14 @@ void TCardVEXCustomListView::PaintHeaderCaption(HDC target, int index, const REC
         if (align == HDF_CENTER) X /= 2;
         X = std::max(X, 4);
         if (image) {
-            ImageList_Draw(smallImages_, item.iImage, target, r.left + X, imageTop, ILD_TRANSPARENT);
+            DrawListImage(smallImages_, item.iImage, target, r.left + X, imageTop, ILD_TRANSPARENT);
             X += imageW + 2;
         }
         X += r.left;
     } else {
         X = r.left + 4;
         if (image) {
-            ImageList_Draw(smallImages_, item.iImage, target, X, imageTop, ILD_TRANSPARENT);
+            DrawListImage(smallImages_, item.iImage, target, X, imageTop, ILD_TRANSPARENT);
             X += imageW + 2;
         }
     }

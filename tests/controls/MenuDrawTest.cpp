@@ -37,7 +37,13 @@ struct MenuPicture {
         AppendMenuW(handle, MF_STRING, 3, L"disabled");
         AppendMenuW(sub, MF_STRING, 5, L"inner");
         AppendMenuW(handle, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), L"submenu");
-        const TMenuEntry entries[4] = {{"HHHH", 1}, {"HHHH", 2, true, true, true}, {"HHHH", 3, true, false}, {"HHHH", 4}};
+        TMenuEntry entries[4];
+        for (int i = 0; i < 4; ++i) {
+            entries[i].Caption = "HHHH";
+            entries[i].Command = i + 1;
+        }
+        entries[1].Checked = true;
+        entries[2].Enabled = false;
         for (int i = 0; i < 4; ++i) {
             TVevevuMenu::TMenuNode node;
             node.Entry = entries[i];

@@ -301,6 +301,29 @@ TEST(HallPrograms, SelfPlayHostRunsAGameToAResult) {
     }
 }
 
+// Our computer as a Gomocup brain program takes a seat of the self-play table through the
+// protocol, and an engine that never answers is named with the time it was given.
+TEST(HallPrograms, AnEngineProgramPlaysThroughTheBrainProtocol) {
+    Child host(std::string("\"") + HALL_HOST + "\" --self-play --time-limit 240 --plugin \"" + HALL_PLUGIN +
+               "\" --engine \"" + HALL_BRAIN + "\"");
+    ASSERT_TRUE(host.started());
+    auto code = host.waitExit(300'000);
+    ASSERT_TRUE(code) << host.output();
+    EXPECT_EQ(*code, 0u) << host.output();
+    EXPECT_NE(resultLine(host.output()), "") << host.output();
+    EXPECT_EQ(host.output().find("the engine"), std::string::npos) << host.output();
+}
+
+TEST(HallPrograms, AnEngineThatDoesNotAnswerIsNamed) {
+    Child host(std::string("\"") + HALL_HOST + "\" --self-play --time-limit 60 --plugin \"" + HALL_PLUGIN +
+               "\" --engine-wait 2 --engine \"" + HALL_SILENT_BRAIN + "\"");
+    ASSERT_TRUE(host.started());
+    auto code = host.waitExit(60'000);
+    ASSERT_TRUE(code) << host.output();
+    EXPECT_EQ(*code, 8u) << host.output();
+    EXPECT_NE(host.output().find("did not answer within 2 s"), std::string::npos) << host.output();
+}
+
 // pentahost's own table window, captured after it opened with the given nickname.
 std::optional<penta::PixelImage> HostCapture(const std::string& nick, const std::string& key) {
     char folder[MAX_PATH] = {};

@@ -558,3 +558,21 @@ TEST(TableWindow, HintsOfTheTitleButtonsAndTheSeatedNames) {
     EXPECT_TRUE(has(L"截取游戏屏幕"));
     EXPECT_TRUE(has(L"me")) << texts.size(); // the own name on its seat label
 }
+
+TEST(TableWindow, ClockValuesAtTheEndsOfTheRangeLeaveTheTablePlaying) {
+    GameTable t;
+    // The opponent's seat empties during the game: the wait countdown runs from the state.
+    t.Receive(packets::UserLeave(kTableOpponent));
+    const std::uint32_t ends[][2] = {{0x80000000u, 0x7FFFFFFFu}, {0x7FFFFFFFu, 0x80000000u}, {0xFFFFFFFFu, 0x7FFFFFFFu}};
+    for (const auto& end : ends) {
+        TableStateText state = RunningGame(0, {{7, 7}});
+        state.Set(6, end[0]).Set(30, end[1]).Set(15, end[0]).Set(16, end[1]).Set(17, end[1]).Set(18, end[0]);
+        t.ServerState(state);
+        PumpMessages(1100);  // a tick of the clocks
+        EXPECT_TRUE(IsWindow(t.table.window));
+    }
+    // An ordinary state afterwards is drawn as usual.
+    t.ServerState(RunningGame(0, {{7, 7}, {8, 8}}));
+    EXPECT_TRUE(IsDark(StoneCentre(t, kBig, {7, 7})));
+    EXPECT_FALSE(IsDark(StoneCentre(t, kBig, {8, 8})));
+}

@@ -4,8 +4,11 @@ if(WIN32)
   target_compile_definitions(hall_e2e_test PRIVATE
     HALL_PLUGIN="$<TARGET_FILE:Pentaclient>"
     HALL_HOST="$<TARGET_FILE:pentahost>"
-    HALL_SERVER="$<TARGET_FILE:pentaserver>")
-  add_dependencies(hall_e2e_test Pentaclient pentahost pentaserver)
+    HALL_SERVER="$<TARGET_FILE:pentaserver>"
+    HALL_BRAIN="$<TARGET_FILE:pbrain-pentaclient>"
+    HALL_SILENT_BRAIN="$<TARGET_FILE:silent_brain>")
+  add_executable(silent_brain SilentBrain.cpp)
+  add_dependencies(hall_e2e_test Pentaclient pentahost pentaserver pbrain-pentaclient silent_brain)
   set_tests_properties(hall_e2e_test PROPERTIES TIMEOUT 600)
 endif()
 if(WIN32)

@@ -1,5 +1,7 @@
 #include "tools/ai/ComputerPlayer.h"
+#include "tools/ai/LevelPicker.h"
 #include "tools/ai/MovePicker.h"
+#include "game/VcfSolver.h"
 #include "tools/server/TableServer.h"
 
 #include <gtest/gtest.h>
@@ -246,6 +248,107 @@ TEST(ComputerPlayer, OffersTwoAllowedFifthStonesAsBlack) {
     EXPECT_NE(m[4], m[5]);
     EXPECT_EQ(server.droppedPackets(), 0);
 }
+
+// The stones of a drawn position as game moves, black first: the colour with
+// fewer stones gets stones in the corners until black is to move.
+std::vector<std::pair<int, int>> openingOf(const Board& b) {
+    std::vector<std::pair<int, int>> black, white;
+    for (int i = 0; i < kCells; ++i) {
+        if (b[i] == kBlack) black.emplace_back(i % kBoardSize, i / kBoardSize);
+        if (b[i] == kWhite) white.emplace_back(i % kBoardSize, i / kBoardSize);
+    }
+    const std::pair<int, int> corners[] = {{0, 0}, {14, 14}, {14, 0}, {0, 14}};
+    for (std::size_t k = 0; black.size() != white.size(); ++k)
+        (black.size() < white.size() ? black : white).push_back(corners[k]);
+    std::vector<std::pair<int, int>> moves;
+    for (std::size_t i = 0; i < black.size(); ++i) {
+        moves.push_back(black[i]);
+        moves.push_back(white[i]);
+    }
+    return moves;
+}
+
+// Black to move has a VCF of 15 plies; the level-1 computer on white blocks every four.
+const std::vector<std::string> kBlackVcf = {
+    "...............",
+    "...............",
+    "....O..O....X..",
+    "..O.O.XO....X..",
+    "...X.O.O.X.O...",
+    "..XX....X......",
+    "...OX..........",
+    "..O.....X......",
+    "....X..X...X...",
+    "........X......",
+    "......O.....X..",
+    "...XXO..XO.....",
+    ".....O.........",
+};
+
+TEST(ComputerPlayer, LevelTwoWinsItsVcf) {
+    const Board position = draw(kBlackVcf);
+    const penta::TVcf vcf = penta::FindVcf(position, kBlack, true);
+    ASSERT_TRUE(vcf.Found);
+    TableRules rules;
+    rules.gameSeconds = 100000;
+    rules.opening = openingOf(position);
+    LocalTable table(rules);
+    ComputerPlayer black(1, false, 2), white(2, false, 1);
+    table.join(black);
+    table.join(white);
+    table.run(10000);
+    ASSERT_EQ(table.server.game().blackSeat(), black.seat());
+    ASSERT_TRUE(black.lastResult());
+    EXPECT_EQ(*black.lastResult(), ResultType::Line);
+    EXPECT_EQ(black.lastResultSeat(), black.seat());
+    // Every black move was a four: the game ended with the VCF's last move.
+    EXPECT_EQ(table.server.game().moveCount(), static_cast<int>(rules.opening.size() + vcf.Moves.size()));
+}
+
+struct LevelCase {
+    const char* name;
+    std::vector<std::string> rows;
+    std::int8_t color;
+    int level;
+    std::vector<std::pair<int, int>> expected;  // any of these; empty: judged by the opponent's VCF after it
+};
+
+class LevelPicks : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(LevelPicks, ChoosesTheRightCell) {
+    const LevelCase& c = GetParam();
+    const Board b = draw(c.rows);
+    auto cell = LevelPicker::pick(b, c.color, true, c.level);
+    ASSERT_TRUE(cell);
+    if (c.color == kBlack) {
+        EXPECT_EQ(RenjuJudge::forbiddenAt(b, cell->first, cell->second), ForbiddenKind::None);
+    }
+    if (!c.expected.empty()) {
+        EXPECT_NE(std::find(c.expected.begin(), c.expected.end(), *cell), c.expected.end())
+            << "picked " << cell->first << "," << cell->second;
+        return;
+    }
+    const auto opponent = static_cast<std::uint8_t>(1 - c.color);
+    ASSERT_TRUE(penta::FindVcf(b, opponent, true).Found);
+    Board after = b;
+    after[cellIndex(cell->first, cell->second)] = c.color;
+    const penta::TVcf left = penta::FindVcf(after, opponent, true);
+    EXPECT_FALSE(left.Found) << "picked " << cell->first << "," << cell->second;
+    EXPECT_TRUE(left.Settled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Computer, LevelPicks, ::testing::Values(
+    // h8 is a four-three; the window count alone prefers other cells.
+    LevelCase{"PlaysItsFourThree", {"", "", "", "", "", ".......X", ".......X", "...OXXX"}, kBlack, 2, {{7, 7}}},
+    // White's four-three at h8 must be stopped: its cells, not the busiest one.
+    LevelCase{"StopsTheOpponentsVcf", {"", "", "", "", "", ".......O", ".......O", "...XOOO", "", "", ".X...X"}, kBlack, 2, {}},
+    // Two open threes at once: white's VCT, which only level 3 looks for.
+    LevelCase{"LevelThreeMakesTwoThrees", {"X", "", "", "", "", ".......O", ".......O", ".....OO", "", "", "", "", "", "",
+                                           "X.............X"}, kWhite, 3, {{7, 7}}},
+    // h8 would be a double four; i8 and h9 are the fours black may play.
+    LevelCase{"BlackPlaysNoForbiddenFour", {"", "", "", ".......O", ".......X", ".......X", ".......X", "...OXXX"}, kBlack, 2,
+              {{8, 7}, {7, 8}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ComputerPlayer, GrantsUndoAndPlaysOnAgainstAScriptedUser) {
     TableServer server;

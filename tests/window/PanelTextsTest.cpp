@@ -162,14 +162,3 @@ TEST(PanelTexts, EventsMessageFields) {
         EXPECT_EQ(c.fields.Address, m.Address) << c.name;
     }
 }
-
-TEST(PanelTexts, OnlyWebAddressesAreOpened) {
-    struct Case {
-        const char* address;
-        bool web;
-    };
-    const Case cases[] = {{"http://example.com/e", true}, {"HTTPS://example.com", true}, {"https://", false},
-                          {"", false}, {"C:\\Windows\\system32\\cmd.exe", false}, {"file:///c:/x", false},
-                          {"calc", false}, {" http://x", false}};
-    for (const Case& c : cases) EXPECT_EQ(c.web, IsWebAddress(c.address)) << c.address;
-}

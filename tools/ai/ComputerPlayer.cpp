@@ -201,7 +201,8 @@ namespace penta::hall {
 std::optional<std::pair<int, int>> ComputerPlayer::chooseStone(int number) const {
     if (fifthChoice_ && number == kFifthChoiceMove - 1) return secondFifthStone();
     if (fifthChoice_ && number == kFifthChoiceMove) return weakerFifthStone();
-    return MovePicker::pick(board_, myColor(), forbiddenRule_);
+    if (chooser_) return chooser_(board_, myColor(), forbiddenRule_);
+    return LevelPicker::pick(board_, myColor(), forbiddenRule_, level_);
 }
 
 // The second offered fifth stone: the best cell on the board without the first offer,

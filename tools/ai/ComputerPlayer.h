@@ -5,11 +5,14 @@
 // short line at its end. Under the fifth-move choice it offers two fifth
 // stones as black and keeps the weaker of the two offered to it as white.
 
+#include "tools/ai/LevelPicker.h"
 #include "tools/server/HallProtocol.h"
 #include "tools/server/MoveOrder.h"
 #include "tools/server/HallBoard.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -22,9 +25,16 @@ public:
     static constexpr const char* kGreeting = "你好，请多指教 /000";
     static constexpr const char* kFarewell = "好棋！再来一局吧 /079";
 
-    explicit ComputerPlayer(UserId me, bool playAgain = true) : me_(me), playAgain_(playAgain) {}
+    // level: kLowestLevel..kHighestLevel (LevelPicker.h); others are brought into that range.
+    explicit ComputerPlayer(UserId me, bool playAgain = true, int level = kDefaultLevel)
+        : me_(me), playAgain_(playAgain), level_(std::clamp(level, kLowestLevel, kHighestLevel)) {}
 
     UserId id() const { return me_; }
+    int level() const { return level_; }
+    // Another source of the stones (an engine program): the board, the colour to play and the
+    // forbidden rule; nothing holds the stone back. The fifth-move choice stays its own.
+    using MoveChooser = std::function<std::optional<std::pair<int, int>>(const Board&, std::int8_t, bool)>;
+    void setChooser(MoveChooser chooser) { chooser_ = std::move(chooser); }
     // The packets to send when the player has joined the table.
     std::vector<Bytes> start() { return {client::pluginReady(me_)}; }
     // Handles one packet from the server; returns the packets to send to the table.
@@ -52,6 +62,8 @@ private:
 
     UserId me_;
     bool playAgain_;
+    int level_;
+    MoveChooser chooser_;
     bool seated_ = false;
     int seat_ = 0;
     bool haveState_ = false;

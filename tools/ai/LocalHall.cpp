@@ -8,9 +8,9 @@ namespace {
 constexpr int kMaxRounds = 1000;
 } // namespace
 
-ComputerPlayer& LocalHall::addComputer(UserId id, const std::string& nickName, bool playAgain) {
+ComputerPlayer& LocalHall::addComputer(UserId id, const std::string& nickName, bool playAgain, int level) {
     auto& player = computers_[id];
-    player = std::make_unique<ComputerPlayer>(id, playAgain);
+    player = std::make_unique<ComputerPlayer>(id, playAgain, level);
     HallUser u;
     u.id = id;
     u.userName = nickName;

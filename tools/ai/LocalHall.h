@@ -18,7 +18,8 @@ public:
     explicit LocalHall(TableRules rules = {}, TableServer::Logger logger = {}) : server_(rules, std::move(logger)) {}
 
     // A computer player sits down; `playAgain` makes it get ready again after each game.
-    ComputerPlayer& addComputer(UserId id, const std::string& nickName, bool playAgain = true);
+    ComputerPlayer& addComputer(UserId id, const std::string& nickName, bool playAgain = true,
+                                int level = kDefaultLevel);
     void joinUser(const HallUser& user, bool takeSeat = true);
     void send(UserId from, UserId target, std::span<const std::uint8_t> packet);
     void leave(UserId id);

@@ -4,6 +4,7 @@
 
 #include "common/GbkText.h"
 #include "tools/ai/LocalHall.h"
+#include "tools/host/EngineProcess.h"
 #include "tools/host/HostChat.h"
 #include "tools/host/HostLevels.h"
 #include "tools/host/HostPictures.h"
@@ -43,6 +44,9 @@ struct Options {
     std::string capture;  // a PNG file for the table window once the seats show
     std::string edition = "auto";  // of the plug-in: current, earlier, or by its class ID
     bool levelTable = false;  // install a level table beside the plug-in when it has none
+    int computerLevel = kDefaultLevel;  // of the computer opponents in this process
+    std::string engine;  // a Gomocup brain program that takes the computer's seat
+    int engineSeconds = 10;  // how long an answer of the engine is awaited
     std::string say;          // a chat line typed once somebody else is at the table
     int untilChat = 0;        // quit after this many chat lines of others, with a report
 };
@@ -89,6 +93,35 @@ void printResult(const SessionLog& log) {
     std::fflush(stdout);
 }
 
+// The engine program of --engine, started and told the rule; nothing (and a message) when
+// it does not start or answer.
+std::unique_ptr<EngineProcess> startEngine(const Options& o) {
+    auto engine = std::make_unique<EngineProcess>();
+    std::string error;
+    if (engine->start(penta::WideFromGbk(o.engine), o.rules.forbiddenRule,
+                      static_cast<DWORD>(o.engineSeconds) * 1000, error))
+        return engine;
+    std::fprintf(stderr, "pentahost: the engine %s: %s\n", o.engine.c_str(), error.c_str());
+    return nullptr;
+}
+
+// A computer player sits down; with an engine, the engine chooses its stones and says
+// once why it stopped when it fails.
+void seatComputer(LocalHall& hall, UserId id, const std::string& nick, bool playAgain, const Options& o,
+                  EngineProcess* engine) {
+    ComputerPlayer& player = hall.addComputer(id, nick, playAgain, o.computerLevel);
+    if (!engine) return;
+    player.setChooser([engine, path = o.engine, reported = false](const Board& b, std::int8_t color, bool) mutable {
+        auto cell = engine->move(b, color);
+        if (!cell && !reported) {
+            reported = true;
+            std::fprintf(stderr, "pentahost: the engine %s: %s; its seat plays no more\n", path.c_str(),
+                         engine->error().c_str());
+        }
+        return cell;
+    });
+}
+
 int run(const Options& o) {
     std::string error;
     std::wstring pluginPath = findPlugin(o);
@@ -114,10 +147,20 @@ int run(const Options& o) {
 
     std::unique_ptr<LocalHall> hall;
     std::unique_ptr<TableLink> link;
+    std::unique_ptr<EngineProcess> engine;
+    if (!o.engine.empty() && !o.server.empty()) {
+        std::fprintf(stderr, "pentahost: --engine seats the engine at a table in this process; leave out --server\n");
+        ImageList_Destroy(icons);
+        return 8;
+    }
+    if (!o.engine.empty() && !(engine = startEngine(o))) {
+        ImageList_Destroy(icons);
+        return 8;
+    }
     if (o.server.empty()) {
         hall = std::make_unique<LocalHall>(o.rules);
         link = std::make_unique<LocalHallLink>(*hall, me, !o.selfPlay && !o.watch);
-        if (!o.selfPlay) hall->addComputer(kComputerId, "电脑");
+        if (!o.selfPlay) seatComputer(*hall, kComputerId, engine ? "引擎" : "电脑", true, o, engine.get());
     } else {
         auto client = std::make_unique<TableClient>();
         if (!client->connect(o.server, me, error, !o.selfPlay && !o.watch)) {
@@ -144,8 +187,8 @@ int run(const Options& o) {
             exitCode = 2;
         }
         if (o.selfPlay && hall) {
-            hall->addComputer(kComputerId, "电脑一", false);
-            hall->addComputer(kSecondComputerId, "电脑二", false);
+            seatComputer(*hall, kComputerId, engine ? "引擎" : "电脑一", false, o, engine.get());
+            seatComputer(*hall, kSecondComputerId, "电脑二", false, o, nullptr);
         }
         ULONGLONG started = GetTickCount64();
         bool lostReported = false;
@@ -242,6 +285,13 @@ int main() {
     app.add_option("--until-chat", o.untilChat, "quit after this many chat lines of others, printing the chat view");
     app.add_flag("--fifth-move", o.rules.fifthChoiceRule,
                  "table in this process: black offers two fifth moves and white keeps one");
+    app.add_option("--level", o.computerLevel,
+                   "the computer's strength: 1 window count, 2 plays and stops VCFs, 3 also wins by threes")
+        ->check(CLI::Range(kLowestLevel, kHighestLevel));
+    app.add_option("--engine", o.engine,
+                   "a Gomocup (Piskvork) brain program that takes the computer's seat at the table in this process");
+    app.add_option("--engine-wait", o.engineSeconds, "seconds an answer of the engine is awaited")
+        ->check(CLI::Range(1, 600));
     app.add_option("--table-key", o.tableKey, "the table's key (differs per host on one computer)");
     app.add_option("--edition", o.edition, "edition of the plug-in (default: by its class ID)")
         ->check(CLI::IsMember({"auto", "current", "earlier"}));

@@ -20,6 +20,11 @@ void TableGame::start(int blackSeat, std::int64_t nowMs) {
     gameLeftMs_[0] = gameLeftMs_[1] = std::int64_t{rules_.gameSeconds} * 1000;
     turnStartMs_ = nowMs;
     lastEnd_.reset();
+    for (auto [x, y] : rules_.opening) {
+        if (!onBoard(x, y) || board_[cellIndex(x, y)] != kEmpty) continue;
+        board_[cellIndex(x, y)] = static_cast<std::int8_t>(moves_.size() % 2);
+        moves_.emplace_back(x, y);
+    }
 }
 
 void TableGame::clearRequests() {

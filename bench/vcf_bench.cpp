@@ -1,0 +1,186 @@
+// Forced wins and the computer's levels: the VCF search on positions of self-play
+// games, the computer's reply time per level, and its strength as the win rate of
+// one level against the level below over many games with colours alternating.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "game/GameAnalysis.h"
+#include "game/RenjuJudge.h"
+#include "game/VcfSolver.h"
+#include "tools/ai/LevelPicker.h"
+
+using namespace penta;
+using penta::hall::LevelPicker;
+
+namespace {
+
+template <int Permille>
+double Percentile(const std::vector<double>& v) {
+    if (v.empty()) return 0;
+    std::vector<double> sorted = v;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[static_cast<std::size_t>(Permille / 1000.0 * static_cast<double>(sorted.size() - 1))];
+}
+
+struct TPosition {
+    TBoard Board;
+    std::uint8_t ToMove;
+};
+
+struct TGame {
+    std::vector<TPosition> Positions; // before each move
+    std::vector<TCell> Stones;        // the whole game, the opening included
+    int Winner = -1;                  // colour, -1 for a draw
+};
+
+// Black plays h8, then each side one stone at random within two cells of the
+// centre, so that games between the same levels differ.
+TBoard RandomOpening(std::mt19937& rng) {
+    TBoard board = EmptyBoard();
+    board[TCell{7, 7}.Index()] = kBlack;
+    std::uniform_int_distribution<int> near(5, 9);
+    for (std::int32_t colour : {kWhite, kBlack}) {
+        TCell c{near(rng), near(rng)};
+        while (board[c.Index()] != kEmptyCell) c = {near(rng), near(rng)};
+        board[c.Index()] = colour;
+    }
+    return board;
+}
+
+// A game from the opening, white to move; levels[colour] plays that colour.
+TGame PlayGame(TBoard board, const int (&levels)[2]) {
+    TGame game;
+    // The opening's stones in the order black, white, black.
+    for (std::int32_t colour : {kBlack, kWhite})
+        for (int i = 0; i < kCellCount; ++i)
+            if (board[i] == colour && (colour == kWhite || TCell::FromIndex(i) == TCell{7, 7})) game.Stones.push_back(TCell::FromIndex(i));
+    for (int i = 0; i < kCellCount; ++i)
+        if (board[i] == kBlack && TCell::FromIndex(i) != TCell{7, 7}) game.Stones.push_back(TCell::FromIndex(i));
+    std::uint8_t colour = kWhite;
+    for (int move = 3; move < kCellCount; ++move) {
+        game.Positions.push_back({board, colour});
+        const auto cell = LevelPicker::pick(board, static_cast<std::int8_t>(colour), true, levels[colour]);
+        if (!cell) break;
+        const TJudgement j = JudgeMove(board, {cell->first, cell->second}, colour, true);
+        board[TCell{cell->first, cell->second}.Index()] = colour;
+        game.Stones.push_back({cell->first, cell->second});
+        if (j.Outcome == TMoveOutcome::Win) game.Winner = colour;
+        if (j.Outcome == TMoveOutcome::Forbidden) game.Winner = 1 - colour;
+        if (j.Outcome != TMoveOutcome::Continue) break;
+        colour = static_cast<std::uint8_t>(1 - colour);
+    }
+    return game;
+}
+
+// Positions of self-play games between levels 1 and 2, colours alternating.
+const std::vector<TPosition>& SelfPlayPositions() {
+    static const std::vector<TPosition> positions = [] {
+        std::mt19937 rng(23);
+        std::vector<TPosition> out;
+        for (int g = 0; g < 16; ++g) {
+            const int levels[2] = {g % 2 ? 1 : 2, g % 2 ? 2 : 1};
+            const TGame game = PlayGame(RandomOpening(rng), levels);
+            out.insert(out.end(), game.Positions.begin(), game.Positions.end());
+        }
+        return out;
+    }();
+    return positions;
+}
+
+constexpr int kSamples = 400;
+
+// One VCF search for the side to move, with the default bound of plies and nodes.
+void BM_VcfSearch(benchmark::State& state) {
+    static std::size_t next = 0;
+    const TPosition& p = SelfPlayPositions()[next++ % SelfPlayPositions().size()];
+    for (auto _ : state) benchmark::DoNotOptimize(FindVcf(p.Board, p.ToMove, true));
+}
+BENCHMARK(BM_VcfSearch)
+    ->Iterations(1)
+    ->Repetitions(kSamples)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("p99", Percentile<990>)
+    ->Unit(benchmark::kMicrosecond);
+
+// The computer's reply at a level, on the same positions.
+void BM_Reply(benchmark::State& state) {
+    static std::size_t next[4] = {};
+    const int level = static_cast<int>(state.range(0));
+    const auto& positions = SelfPlayPositions();
+    const TPosition& p = positions[(next[level]++ * 7) % positions.size()];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LevelPicker::pick(p.Board, static_cast<std::int8_t>(p.ToMove), true, level));
+}
+BENCHMARK(BM_Reply)
+    ->ArgName("level")
+    ->DenseRange(1, 3)
+    ->Iterations(1)
+    ->Repetitions(kSamples / 2)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("p99", Percentile<990>)
+    ->Unit(benchmark::kMillisecond);
+
+// The analysis of a whole self-play game (level 2 against level 1) of at least 80 stones:
+// every position searched for both sides' VCFs.
+void BM_AnalyseGame(benchmark::State& state) {
+    static const std::vector<TGame> games = [] {
+        std::mt19937 rng(5);
+        std::vector<TGame> out;
+        while (out.size() < 8) {
+            TGame game = PlayGame(RandomOpening(rng), {2, 1});
+            if (game.Stones.size() >= 80) out.push_back(std::move(game));
+        }
+        return out;
+    }();
+    static std::size_t next = 0;
+    const TGame& game = games[next++ % games.size()];
+    for (auto _ : state) benchmark::DoNotOptimize(AnalyseGame(game.Stones, true));
+    state.counters["stones"] = static_cast<double>(game.Stones.size());
+}
+BENCHMARK(BM_AnalyseGame)
+    ->Iterations(1)
+    ->Repetitions(8)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("max", Percentile<1000>)
+    ->Unit(benchmark::kMillisecond);
+
+// Games of a level against the level below, colours alternating, each opening played
+// twice with the colours swapped. Win rates are of the stronger level; a draw is no win.
+void BM_Strength(benchmark::State& state) {
+    const int strong = static_cast<int>(state.range(0));
+    const int games = static_cast<int>(state.range(1));
+    int wins = 0, draws = 0, blackWins = 0;
+    for (auto _ : state) {
+        std::mt19937 rng(static_cast<unsigned>(strong));
+        for (int g = 0; g < games; g += 2) {
+            const TBoard opening = RandomOpening(rng);
+            for (int strongColour : {kBlack, kWhite}) {
+                int levels[2];
+                levels[strongColour] = strong;
+                levels[1 - strongColour] = strong - 1;
+                const TGame game = PlayGame(opening, levels);
+                wins += game.Winner == strongColour;
+                draws += game.Winner < 0;
+                blackWins += game.Winner == kBlack;
+            }
+        }
+    }
+    state.counters["games"] = games;
+    state.counters["win_pct"] = 100.0 * wins / games;
+    state.counters["draw_pct"] = 100.0 * draws / games;
+    state.counters["black_win_pct"] = 100.0 * blackWins / games;
+}
+BENCHMARK(BM_Strength)
+    ->ArgNames({"level", "games"})
+    ->Args({2, 200})
+    ->Args({3, 200})
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kSecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,1 @@
+penta_add_fuzzer(game_file_fuzz SOURCES game_file_fuzz.cpp LIBS penta_core)

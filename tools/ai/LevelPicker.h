@@ -1,0 +1,28 @@
+#pragma once
+// The computer's move at its level of play:
+//  1  MovePicker's choice: fives, blocks, open fours, then the busiest cell.
+//  2  also wins by its own VCF (victory by continuous fours) and stops the
+//     opponent's, trying the cells of the opponent's sequence and the best cells;
+//     otherwise it plays the best cell that leaves the opponent no VCF, one that
+//     threatens a VCF of its own first.
+//  3  also plays a three whose VCF the opponent cannot stop (a VCT of one
+//     three), and takes the cell of such a three of the opponent's.
+// As black under the forbidden rule it never picks a forbidden cell.
+
+#include "tools/server/HallBoard.h"
+
+#include <optional>
+#include <utility>
+
+namespace penta::hall {
+
+inline constexpr int kLowestLevel = 1;
+inline constexpr int kHighestLevel = 3;
+inline constexpr int kDefaultLevel = 2;
+
+class LevelPicker {
+public:
+    static std::optional<std::pair<int, int>> pick(const Board& board, std::int8_t color, bool forbiddenRule, int level);
+};
+
+} // namespace penta::hall
