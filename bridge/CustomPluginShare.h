@@ -4,12 +4,15 @@
 // resource paths, turns host packets into calls on the game client and the panels
 // and turns their requests into host packets. Platform services come through
 // IPluginPlatform; the game client and the panels are reached only through
-// their contracts (game/CustomPluginClient.h, window/PanelBases.h).
+// their contracts (game/CustomPluginClient.h, contracts/PanelBases.h).
 
 #include "bridge/HostRequest.h"
 #include "bridge/Packets.h"
-#include "bridge/PluginPlatform.h"
-#include "bridge/PluginRecords.h"
+#include "contracts/GameClient.h"
+#include "contracts/PanelBases.h"
+#include "contracts/PluginHub.h"
+#include "contracts/PluginPlatform.h"
+#include "contracts/PluginRecords.h"
 #include "common/Edition.h"
 #include "common/MD5.h"
 
@@ -23,24 +26,12 @@
 #include <unordered_map>
 #include <vector>
 
-class TCustomPluginClient;
-class TCustomPluginUser;
-class TCustomPluginChat;
-class TCustomPluginScore;
-class TCustomPluginAction;
-class TCustomPluginDialog;
-class TCustomPluginOption;
-class TCustomPluginEvents;
-class TCustomPluginAdvice;
-class TCustomPluginTip;
-class TCustomPluginPanel;
-
 struct TLevelNode {
     std::int64_t Score = 0; // threshold
     std::string Name;
 };
 
-class TCustomPluginShare {
+class TCustomPluginShare : public IGameHub, public IPanelHub {
 public:
     using TNotifyEvent = std::function<void(TCustomPluginShare& sender)>;
     using TChatTextEvent =
@@ -65,7 +56,7 @@ public:
     // Partner references (not owned). Setting one links the partner's Share to this hub.
     TCustomPluginUser* PluginUser() const { return PluginUser_; }
     TCustomPluginChat* PluginChat() const { return PluginChat_; }
-    TCustomPluginClient* PluginClient() const { return PluginClient_; }
+    IGameClient* PluginClient() const { return PluginClient_; }
     TCustomPluginScore* PluginScore() const { return PluginScore_; }
     TCustomPluginAction* PluginAction() const { return PluginAction_; }
     TCustomPluginDialog* PluginDialog() const { return PluginDialog_; }
@@ -80,7 +71,7 @@ public:
     // ---- Virtual operations, in the order of the component's slots ----
     virtual void SetPluginUser(TCustomPluginUser* Value);
     virtual void SetPluginChat(TCustomPluginChat* Value);
-    virtual void SetPluginClient(TCustomPluginClient* Value);
+    virtual void SetPluginClient(IGameClient* Value);
     virtual void SetPluginScore(TCustomPluginScore* Value);
     virtual void SetPluginAction(TCustomPluginAction* Value);
     virtual void SetPluginDialog(TCustomPluginDialog* Value);
@@ -193,6 +184,10 @@ public:
     // The administrator's mute command on the selected user (earlier edition's menu).
     void MuteMenuUser();
     void ShowTip(const std::string& Text);
+    // Bars the chat panel's input.
+    void ForbidChat();
+    bool DialogFree();
+    TDialogResult AskConfirmation(const std::string& Caption, const std::string& Text, int LifeSeconds);
     bool CanLeaveFreely();
 
     std::string GetMoneyName();
@@ -297,6 +292,14 @@ private:
     // User panel, chat panel, game client, score, action, dialog and option panels, in this order.
     template <typename F> void ForEachBroadcastPartner(F&& f);
     void Dispatch(const penta::InboundPacket& packet);
+    // The text messages: system, shout, chat, kind text and the three ID lists.
+    void DispatchText(const penta::inbound::Text& m);
+    // Opening the table: the host's, the faces', the plug-in's, the sounds' and the
+    // pictures' folders; the level table; a second copy of the table on this machine
+    // (told, then the table closes).
+    void ResolveFolders();
+    void LoadLevels();
+    void RefuseSecondCopy();
     void CheckHost(std::int32_t status, const char* request);
     // The chat text with an action template applied; expanded tells whether one was.
     std::string ExpandAction(const std::string& Text, bool& expanded);
@@ -315,7 +318,7 @@ private:
 
     TCustomPluginUser* PluginUser_ = nullptr;
     TCustomPluginChat* PluginChat_ = nullptr;
-    TCustomPluginClient* PluginClient_ = nullptr;
+    IGameClient* PluginClient_ = nullptr;
     TCustomPluginScore* PluginScore_ = nullptr;
     TCustomPluginAction* PluginAction_ = nullptr;
     TCustomPluginDialog* PluginDialog_ = nullptr;

@@ -5,8 +5,8 @@
 
 #include "bridge/HubText.h"
 #include "common/StringFunctions50.h"
-#include "game/CustomPluginClient.h"
-#include "window/PanelBases.h"
+#include "contracts/GameClient.h"
+#include "contracts/PanelBases.h"
 
 #include <algorithm>
 #include <cstring>

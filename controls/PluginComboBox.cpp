@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/Edition.h"
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "framework/SystemCallback.h"
 
 using namespace penta;

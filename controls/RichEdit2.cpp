@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "framework/Canvas.h"
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "framework/Module.h"
 
 using namespace penta;

@@ -3,7 +3,7 @@
 // another user's BELs, under the sender's name), emotion codes found are
 // real codes inside the text, and the history stays within its bound.
 #include "common/PlayerText.h"
-#include "window/ChatText.h"
+#include "panels/ChatText.h"
 
 #include <cstddef>
 #include <cstdint>

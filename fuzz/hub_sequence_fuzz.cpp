@@ -10,8 +10,8 @@
 #include "../tests/bridge/HubFakes.h"
 #include "common/PlayerText.h"
 #include "tests/support/HubPackets.h"
-#include "window/ChatText.h"
-#include "window/UserListLogic.h"
+#include "panels/ChatText.h"
+#include "panels/UserListLogic.h"
 
 #include <cstddef>
 #include <cstdint>

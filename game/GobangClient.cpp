@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "bridge/CustomPluginShare.h"
+#include "contracts/PluginHub.h"
 #include "game/RenjuRules.h"
 #include "game/TableState.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 
 using namespace penta;
 

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "common/GbkText.h"
-#include "window/PanelBases.h"
+#include "framework/GbkText.h"
+#include "contracts/PluginHub.h"
 
 using namespace penta;
 
@@ -13,16 +13,12 @@ bool TBoardPrompts::ConfirmWarning(const std::string& text) {
 }
 
 bool TBoardPrompts::IsDialogFree() {
-    TCustomPluginDialog* dialog = dialog_();
-    return dialog && !dialog->InModal();
+    IGameHub* hub = hub_();
+    return hub && hub->DialogFree();
 }
 
 TDialogResult TBoardPrompts::AskConfirmation(const std::string& caption, const std::string& text, int lifeSeconds) {
-    TCustomPluginDialog* dialog = dialog_();
-    if (!dialog) return drTimeout;  // nobody to ask: the question counts as refused
-    dialog->SetMode(1);
-    dialog->setCaption(caption);
-    dialog->SetText(text);
-    dialog->SetLifeCount(lifeSeconds);
-    return static_cast<TDialogResult>(dialog->ShowModal());
+    IGameHub* hub = hub_();
+    if (!hub) return drTimeout;  // nobody to ask: the question counts as refused
+    return hub->AskConfirmation(caption, text, lifeSeconds);
 }

@@ -8,14 +8,13 @@
 #include "framework/WinControl.h"
 #include "game/GobangView.h"
 
-class TCustomPluginDialog;
+class IGameHub;
 
 class TBoardPrompts : public penta::IGobangPrompts {
 public:
-    // The warning box is owned by the board's top-level window; dialog gives the hub's
-    // dialog panel, or null when there is none.
-    TBoardPrompts(penta::WinControl& board, std::function<TCustomPluginDialog*()> dialog)
-        : board_(board), dialog_(std::move(dialog)) {}
+    // The warning box is owned by the board's top-level window; hub gives the hub that
+    // runs the confirmation dialog, or null when there is none.
+    TBoardPrompts(penta::WinControl& board, std::function<IGameHub*()> hub) : board_(board), hub_(std::move(hub)) {}
 
     bool ConfirmWarning(const std::string& text) override;
     bool IsDialogFree() override;
@@ -23,5 +22,5 @@ public:
 
 private:
     penta::WinControl& board_;
-    std::function<TCustomPluginDialog*()> dialog_;
+    std::function<IGameHub*()> hub_;
 };

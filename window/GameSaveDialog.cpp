@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 
 using namespace penta;
 

@@ -6,16 +6,16 @@
 #include <cstdint>
 #include <optional>
 
-#include "bridge/CustomPluginShare.h"
-#include "common/GbkText.h"
+#include "contracts/PluginHub.h"
+#include "framework/GbkText.h"
 #include "controls/BoardControls.h"
 #include "controls/VevevuButton.h"
 #include "framework/Canvas.h"
 #include "framework/Module.h"
+#include "contracts/PanelBases.h"
 #include "window/BoardClipboard.h"
 #include "window/BoardLayouts.h"
 #include "window/GameSaveDialog.h"
-#include "window/PanelBases.h"
 #include "window/TablePictures.h"
 
 using namespace penta;
@@ -88,7 +88,7 @@ private:
 
 TGobangBoardPanel::TGobangBoardPanel(Component* owner)
     : CustomControl(owner),
-      Prompts_(*this, [this] { return Client_ && Client_->Share ? Client_->Share->PluginDialog() : nullptr; }),
+      Prompts_(*this, [this] { return Client_ ? Client_->Share : nullptr; }),
       Companion_(*this) {
     setDoubleBuffered(true);
     setColor(0x90723A);

@@ -15,14 +15,14 @@
 #include "controls/BoardControls.h"
 #include "controls/PluginScrollBar.h"
 #include "controls/ToolTips.h"
-#include "framework/JpegEncoder.h"
+#include "drawing/JpegEncoder.h"
 #include "common/Edition.h"
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "framework/Module.h"
-#include "game/CustomPluginClient.h"
-#include "window/ClientInformation.h"
+#include "contracts/GameClient.h"
+#include "panels/ClientInformation.h"
 #include "window/GobangBoardPanel.h"
-#include "window/PanelBases.h"
+#include "contracts/PanelBases.h"
 #include "window/PluginChat50.h"
 #include "window/PluginUser50.h"
 
@@ -132,7 +132,7 @@ void TFormPluginClient::PluginUser501SelectChange() {
     const bool masked = users->HideInfo && !own;
 
     TAmountNames names;
-    if (TCustomPluginClient* client = PluginShare501->PluginClient()) {
+    if (IGameClient* client = PluginShare501->PluginClient()) {
         client->GetMoneyName(names.Money);
         client->GetScoreName(names.Score);
         client->GetMoney2Name(names.Money2);

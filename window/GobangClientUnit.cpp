@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "bridge/ComServerWin32.h"
+#include "com/ComServerWin32.h"
 #include "common/CommonFunctions50.h"
-#include "common/CommonFunctions50Win32.h"
+#include "framework/CommonFunctions50Win32.h"
 #include "common/Edition.h"
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "controls/BoardControls.h"
 #include "controls/GraphicFunctions50.h"
 #include "controls/PluginScrollBar.h"
@@ -14,9 +14,9 @@
 #include "controls/VevevuMenu.h"
 #include "controls/VevevuPanel.h"
 #include "framework/EditControls.h"
-#include "window/ClientInformation.h"
+#include "panels/ClientInformation.h"
 #include "window/GobangBoardPanel.h"
-#include "window/PanelTexts.h"
+#include "panels/PanelTexts.h"
 #include "window/PluginAction50.h"
 #include "window/PluginAdvice50.h"
 #include "window/PluginChat50.h"

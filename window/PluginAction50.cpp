@@ -1,11 +1,11 @@
 #include "window/PluginAction50.h"
 
 #include "bridge/CustomPluginShare.h"
-#include "common/CommonFunctions50Win32.h"
+#include "framework/CommonFunctions50Win32.h"
 #include "common/Edition.h"
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "framework/Module.h"
-#include "window/PanelTexts.h"
+#include "panels/PanelTexts.h"
 
 using namespace penta;
 using namespace penta::panels;

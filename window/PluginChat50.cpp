@@ -10,9 +10,9 @@
 #include "controls/PluginScrollBar.h"
 #include "controls/PopupBox.h"
 #include "controls/VevevuButton.h"
-#include "common/CommonFunctions50Win32.h"
+#include "framework/CommonFunctions50Win32.h"
 #include "common/Edition.h"
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "framework/Module.h"
 
 using namespace penta;
@@ -27,9 +27,6 @@ constexpr int kPreviewSize = 32;
 } // namespace
 
 // ---- TPluginChat50 ------------------------------------------------------------------------
-
-std::uint32_t TPluginChat50::LastSayTick = 0;
-std::uint32_t TPluginChat50::LastEnterTick = 0;
 
 TPluginChat50::TPluginChat50(Component* owner) : TSkinnedPluginChat(owner) {
     ChatForbidden = false;
@@ -51,7 +48,7 @@ TPluginChat50::TPluginChat50(Component* owner) : TSkinnedPluginChat(owner) {
     Input->onKeyDown = [this](WORD& key, unsigned) {
         if (key == VK_RETURN && !ChatForbidden) {
             key = 0;
-            SendInput(LastEnterTick);
+            SendInput(chat::SharedSendTicks().Enter);
         }
     };
     Input->onKeyPress = [](wchar_t& c) {
@@ -372,7 +369,7 @@ void TPluginChat50::SendInput(std::uint32_t& lastTick) {
     lastTick = state.Now;
 }
 
-void TPluginChat50::SayButtonClick() { SendInput(LastSayTick); }
+void TPluginChat50::SayButtonClick() { SendInput(chat::SharedSendTicks().Say); }
 
 void TPluginChat50::ShoutButtonClick() {
     if (Share && chat::IsMuted(Share->MutedIDs(), Share->MyUserID())) {

@@ -15,7 +15,7 @@
 #include "framework/ImageList.h"
 #include "framework/StdControls.h"
 #include "controls/ToolTips.h"
-#include "window/ChatText.h"
+#include "panels/ChatText.h"
 #include "window/SkinnedPanels.h"
 
 class TVevevuButton;
@@ -78,10 +78,6 @@ public:
     void EmotionButtonClick();
     void ActionButtonClick() { ShowActionEditor(); }
     const penta::chat::InputHistory& History() const { return history_; }
-
-    // The tick of the last line sent by the say button and by Enter, shared by all panels.
-    static std::uint32_t LastSayTick;
-    static std::uint32_t LastEnterTick;
 
     void setParent(penta::WinControl* parent) override;
     void Layout();

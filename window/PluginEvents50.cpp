@@ -1,9 +1,9 @@
 #include "window/PluginEvents50.h"
 
-#include "common/CommonFunctions50Win32.h"
-#include "common/GbkText.h"
+#include "framework/CommonFunctions50Win32.h"
+#include "framework/GbkText.h"
 #include "framework/Module.h"
-#include "window/PanelTexts.h"
+#include "panels/PanelTexts.h"
 
 TPluginEvents50::TPluginEvents50(penta::Component* owner)
     : TSmallPanel50(owner, L"TPluginEvents50", 250, 200, {"活动详情", "关闭"}) {

@@ -4,7 +4,7 @@
 #include "controls/VevevuButton.h"
 #include "controls/VevevuMenu.h"
 #include "framework/EditControls.h"
-#include "window/PanelTexts.h"
+#include "panels/PanelTexts.h"
 #include "window/PluginAction50.h"
 #include "window/PluginAdvice50.h"
 #include "window/PluginChat50.h"

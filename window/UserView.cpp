@@ -6,10 +6,10 @@
 
 #include "framework/ImageList.h"
 #include "framework/Canvas.h"
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "framework/Module.h"
 #include "framework/SystemCallback.h"
-#include "window/UserListLogic.h"
+#include "panels/UserListLogic.h"
 
 using namespace penta;
 

@@ -38,7 +38,7 @@ const ChatRun& Run() {
         first.Receive(ChatLine(0));
         const std::size_t before = CommittedPrivateBytes();
         GameTable table;
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < penta::figures::Runs(1000); ++i) {
             const Bytes packet = ChatLine(i);
             const auto start = Clock::now();
             table.Receive(packet);

@@ -4,6 +4,7 @@
 // button, the outbound packets byte for byte. Time is the test's: the library's
 // GetTickCount import is pointed at a counter the test sets.
 
+#include "framework/GbkText.h"
 #include "tests/e2e/HandleCounter.h"
 #include "tests/e2e/TableDriver.h"
 
@@ -55,13 +56,6 @@ ChatWindows FindChat(HWND window) {
         if (GetComboBoxInfo(c.input, &info)) c.edit = info.hwndItem;
     }
     return c;
-}
-
-std::wstring Wide(const std::string& gbk) {
-    const int n = MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), out.data(), n);
-    return out;
 }
 
 Bytes GbkBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
@@ -172,7 +166,7 @@ protected:
             SendMessageW(chat.panel, WM_NOTIFY, notice.nmhdr.idFrom, reinterpret_cast<LPARAM>(&notice));
         }
     }
-    void Type(const std::string& text) { SetWindowTextW(chat.edit, Wide(text).c_str()); }
+    void Type(const std::string& text) { SetWindowTextW(chat.edit, penta::WideFromGbk(text).c_str()); }
     std::string Typed() {
         wchar_t buffer[512]{};
         GetWindowTextW(chat.edit, buffer, 512);
@@ -231,7 +225,7 @@ protected:
     }
     // A user's line as shown: with the user's name, or "****" where the hub hides other users' names.
     static bool ShownAs(const std::wstring& line, const std::string& before, const std::string& name, const std::string& after) {
-        return line == Wide(before + name + after) || line == Wide(before + "****" + after);
+        return line == penta::WideFromGbk(before + name + after) || line == penta::WideFromGbk(before + "****" + after);
     }
 
     std::unique_ptr<GameTable> table;
@@ -414,13 +408,13 @@ TEST_F(Chat, EnterAndSaySendWithinTheRateLimits) {
             expected.insert(expected.end(), s.sent, s.sent + std::strlen(s.sent));
             EXPECT_EQ(packets, std::vector<Bytes>{expected}) << s.name;
             EXPECT_EQ(Typed(), "") << s.name;
-            EXPECT_EQ(lines.back(), Wide(std::string("me：") + s.sent)) << s.name;  // the own name is never hidden
+            EXPECT_EQ(lines.back(), penta::WideFromGbk(std::string("me：") + s.sent)) << s.name;  // the own name is never hidden
         } else {
             EXPECT_TRUE(SentLines(mark).empty()) << s.name;
             EXPECT_EQ(Typed(), s.typed) << s.name;  // the input keeps the line
             EXPECT_EQ(lines.size(), before + (s.notice ? 1 : 0)) << s.name;
             if (s.notice) {
-                EXPECT_EQ(lines.back(), Wide(s.notice)) << s.name;
+                EXPECT_EQ(lines.back(), penta::WideFromGbk(s.notice)) << s.name;
             }
         }
     }
@@ -432,7 +426,7 @@ TEST_F(Chat, MutedUsersAreToldAndSendNothing) {
     Type("let me talk");
     Enter();
     EXPECT_TRUE(SentLines(mark).empty());
-    EXPECT_EQ(Paragraphs(chat.view).back(), Wide("您已被管理员禁言"));
+    EXPECT_EQ(Paragraphs(chat.view).back(), penta::WideFromGbk("您已被管理员禁言"));
     EXPECT_EQ(Typed(), "let me talk");
 }
 
@@ -449,14 +443,14 @@ TEST_F(Chat, ShoutButtonEmptiesTheInputOnlyWhenTheHubTakesTheLine) {
     Shout();
     EXPECT_TRUE(SentShouts(mark).empty());
     EXPECT_EQ(Typed(), "again");
-    EXPECT_EQ(Paragraphs(chat.view).back(), Wide("[提示]：不能频繁发送广播信息!"));
+    EXPECT_EQ(Paragraphs(chat.view).back(), penta::WideFromGbk("[提示]：不能频繁发送广播信息!"));
     // Muted: the notice, nothing sent, the text stays.
     g_tick += 6000;
     Line(0, 146, "7," + std::to_string(kTableMe) + ",");
     Shout();
     EXPECT_TRUE(SentShouts(mark).empty());
     EXPECT_EQ(Typed(), "again");
-    EXPECT_EQ(Paragraphs(chat.view).back(), Wide("您已被管理员禁言"));
+    EXPECT_EQ(Paragraphs(chat.view).back(), penta::WideFromGbk("您已被管理员禁言"));
 }
 
 TEST_F(Chat, ForbiddenChatSendsNeitherByEnterNorByTheButtons) {

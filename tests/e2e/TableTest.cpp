@@ -4,7 +4,7 @@
 
 #include "tests/e2e/TableDriver.h"
 #include "tests/support/Deadline.h"
-#include "framework/ImageCodec.h"
+#include "drawing/ImageCodec.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -205,6 +205,8 @@ TEST(TableWindow, ResultMarksTheFiveAndShowsThePictures) {
 }
 
 TEST(TableWindow, ClocksCountForTheSeatToMove) {
+    PluginTimers timers; // the clock's seconds are the test's
+    ASSERT_TRUE(timers.patched());
     GameTable t;
     t.ServerState(RunningGame(0, {}));
     auto clockRow = [&](int x, int y) {
@@ -214,7 +216,8 @@ TEST(TableWindow, ClocksCountForTheSeatToMove) {
         return row;
     };
     const auto own = clockRow(110, 542), other = clockRow(110, 242);
-    PumpMessages(2300);
+    for (int second = 0; second < 2; ++second) ASSERT_EQ(1, timers.Fire(1000)) << "one clock timer";
+    PaintNow(t.table.window);
     EXPECT_NE(own, clockRow(110, 542));
     EXPECT_EQ(other, clockRow(110, 242));
 }
@@ -338,6 +341,7 @@ TEST(TableWindow, TitleButtonFaceStaysInPlaceWhilePressed) {
 }
 
 TEST(TableWindow, Captures) {
+    if (CaptureDir().empty()) GTEST_SKIP() << "writes pictures only: set PENTA_CAPTURE_DIR";
     {
         GameTable t;
         t.ServerState(RunningGame(0, {{7, 7}, {8, 6}, {6, 8}, {8, 8}, {8, 7}, {6, 7}}));
@@ -346,7 +350,7 @@ TEST(TableWindow, Captures) {
         t.Move(CellMouse(kBig, {9, 9}));
         PumpMessages(100);
         t.Move(CellMouse(kBig, {9, 10}));
-        EXPECT_TRUE(SaveWindowPng(t.table.window, "table-big.png"));
+        EXPECT_TRUE(SaveWindowPng(t.table.window, CapturePath("table-big.png")));
     }
     {
         GameTable t;
@@ -355,7 +359,7 @@ TEST(TableWindow, Captures) {
         t.FromOpponent(StoneRecord(3, 1, 4, {8, 8}, 1));
         t.Click(CellMouse(kMiddle, {9, 9}));
         t.BringToFront();
-        EXPECT_TRUE(SaveWindowPng(t.table.window, "table-middle.png"));
+        EXPECT_TRUE(SaveWindowPng(t.table.window, CapturePath("table-middle.png")));
     }
 }
 

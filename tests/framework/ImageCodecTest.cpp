@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "framework/ImageCodec.h"
+#include "drawing/ImageCodec.h"
 
 using namespace penta;
 

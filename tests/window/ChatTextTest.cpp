@@ -1,6 +1,6 @@
 // The chat's text rules: kinds and colour sets, user and action lines, emotion codes,
 // the input history and the checks before sending, with the tick given by the test.
-#include "window/ChatText.h"
+#include "panels/ChatText.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // over-long values, bytes that are not GBK), the advice's cleaning and length rule,
 // and the fields of an events message.
 
-#include "window/PanelTexts.h"
+#include "panels/PanelTexts.h"
 
 #include "tests/bridge/HubFakes.h"
 
