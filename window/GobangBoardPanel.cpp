@@ -1,17 +1,11 @@
 #include "window/GobangBoardPanel.h"
 
-#include <commdlg.h>
-#include <mmsystem.h>
 #include <windowsx.h>
 
 #include <algorithm>
 #include <utility>
-#include <charconv>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <optional>
-#include <string_view>
 
 #include "contracts/PluginHub.h"
 #include "framework/GbkText.h"
@@ -20,69 +14,15 @@
 #include "framework/Canvas.h"
 #include "framework/Module.h"
 #include "contracts/PanelBases.h"
+#include "window/BoardClipboard.h"
+#include "window/BoardLayouts.h"
+#include "window/GameSaveDialog.h"
+#include "window/TablePictures.h"
 
 using namespace penta;
 
 
 namespace {
-
-struct SeatPlaces {
-    POINT avatar, name, hint, colour, result, ready, gameClock, stepClock;
-};
-
-// Positions of everything around the board, in panel pixels.
-struct PanelLayout {
-    int avatarSize;
-    int nameWidth;
-    bool nameBold;
-    int hintPoints;
-    SeatPlaces own, other;
-    POINT start;
-    SIZE gaps;
-    POINT stepSwitch;
-    const wchar_t* backgrounds[2]; // by background type
-    const wchar_t* digits;
-    const wchar_t* stepOn;
-    const wchar_t* stepOff;
-    const wchar_t* stones[2];
-    int numberFontHeight;
-};
-
-constexpr PanelLayout kBigLayout{
-    42, 80, true, 18,
-    {{95, 397}, {80, 514}, {118, 434}, {68, 355}, {130, 350}, {481, 475}, {110, 542}, {110, 562}},
-    {{95, 97}, {80, 215}, {118, 172}, {68, 57}, {130, 52}, {481, 215}, {110, 242}, {110, 262}},
-    {377, 639}, {28, 9}, {50, 620},
-    {L"VIVUvAded_Big_BackGround01", L"VIVUVADED_BIG_BACKGROUND11"}, L"VIVUvAded_Big_Mumber1",
-    L"VIVUvAded_Big_ShowStep2", L"VIVUvAded_Big_NotShowStep1",
-    {L"VIVUvAded_Big_Sblack", L"VIVUvAded_Big_Swhite"}, -11};
-
-// The middle layout has pictures of its own sizes: 25-pixel stones that fit its
-// 26-pixel squares, a smaller digit strip and a smaller move-number switch.
-constexpr PanelLayout kMiddleLayout{
-    32, 57, false, 14,
-    {{69, 320}, {65, 435}, {72, 364}, {41, 290}, {87, 282}, {450, 382}, {72, 460}, {72, 485}},
-    {{69, 76}, {65, 190}, {72, 174}, {41, 45}, {87, 37}, {450, 193}, {72, 219}, {72, 239}},
-    {245, 463}, {6, 4}, {18, 510},
-    {L"VIVUvAded_Middle_BackGround01", L"VIVUVADED_MIDDLE_BACKGROUND11"}, L"VIVUvAded_Middle_Mumber1",
-    L"VIVUvAded_Middle_ShowStep2", L"VIVUvAded_Middle_NotShowStep1",
-    {L"VIVUvAded_Middle_Sblack", L"VIVUvAded_Middle_Swhite"}, -9};
-
-// The earlier edition's big layout: the start button, the button gaps, the name labels
-// and the clocks sit a little higher and closer.
-constexpr PanelLayout kEarlierBigLayout{
-    42, 80, true, 18,
-    {{95, 397}, {80, 506}, {118, 434}, {68, 355}, {130, 350}, {481, 475}, {106, 531}, {106, 553}},
-    {{95, 97}, {80, 214}, {118, 172}, {68, 57}, {130, 52}, {481, 215}, {106, 236}, {106, 257}},
-    {335, 615}, {21, 7}, {50, 620},
-    {L"VIVUvAded_Big_BackGround01", L"VIVUVADED_BIG_BACKGROUND11"}, L"VIVUvAded_Big_Mumber1",
-    L"VIVUvAded_Big_ShowStep2", L"VIVUvAded_Big_NotShowStep1",
-    {L"VIVUvAded_Big_Sblack", L"VIVUvAded_Big_Swhite"}, -11};
-
-const PanelLayout& LayoutOf(bool big) {
-    if (!big) return kMiddleLayout;
-    return penta::edition::kEarlier ? kEarlierBigLayout : kBigLayout;
-}
 
 // A seat's label in the edition whose labels are uncut: as wide as its text, up to
 // maxWidth, and clipped there rather than ended with an ellipsis.
@@ -129,15 +69,6 @@ constexpr TColor kGreen = 0x008000;
 // The review caption, dark red on the wood.
 constexpr TColor kReviewCaptionColor = 0x000080;
 
-// A bitmap resource keyed on its bottom-left pixel; empty when missing.
-void LoadKeyed(Bitmap& target, const wchar_t* name) {
-    Picture picture;
-    if (!picture.loadFromResource(name) || !picture.graphic()) return;
-    target.assign(*picture.graphic());
-    target.setTransparent(true);
-    target.setTransparentColor(target.pixelColor(0, target.height() - 1));
-}
-
 // A window of a GDI context, released on every path.
 class WindowDC {
 public:
@@ -156,13 +87,25 @@ private:
 
 }  // namespace
 
-TGobangBoardPanel::TGobangBoardPanel(Component* owner) : CustomControl(owner) {
+TGobangBoardPanel::TGobangBoardPanel(Component* owner)
+    : CustomControl(owner),
+      Prompts_(*this, [this] { return Client_ ? Client_->Share : nullptr; }),
+      Companion_(*this) {
     setDoubleBuffered(true);
     setColor(0x90723A);
-    Client_ = std::make_unique<TGobangClient>(static_cast<IGobangView&>(*this), static_cast<IGobangPrompts&>(*this),
-                                              static_cast<IGobangCompanion&>(*this),
-                                              static_cast<IGobangMusic&>(*this));
+    Client_ = std::make_unique<TGobangClient>(static_cast<IGobangView&>(*this), Prompts_, Companion_, Music_);
+    Menu_ = std::make_unique<TBoardMenu>(*Client_, [this] {
+        if (handleAllocated()) SetFocus(hwnd_);
+    });
+    CreateSeatControls();
+    CreateGameControls();
+    LoadSizeImages();
+    Client_->UpdateButtons();
+    DrawCoordinates();
+}
 
+// The seats' pictures and labels, and the pictures of results and requests.
+void TGobangBoardPanel::CreateSeatControls() {
     for (std::uint8_t seat = 0; seat < 2; ++seat) {
         auto* avatar = new BoardPicture;
         avatar->setParent(this);
@@ -171,10 +114,6 @@ TGobangBoardPanel::TGobangBoardPanel(Component* owner) : CustomControl(owner) {
         };
         Avatars_[seat] = avatar;
     }
-
-    ClockTimer_.setInterval(1000);
-    ClockTimer_.onTimer = [this] { Client_->ClockTick(); };
-    ClockTimer_.start();
 
     for (int side = 0; side < 2; ++side) {
         BoardLabel* name = edition::kSeatNameHints ? new BoardLabel : new SeatLabel;
@@ -201,10 +140,17 @@ TGobangBoardPanel::TGobangBoardPanel(Component* owner) : CustomControl(owner) {
         SeatHintLabels_[side] = hint;
     }
 
-    LoadKeyed(WinPicture_, L"VIVUvAded_Win");
-    LoadKeyed(LosePicture_, L"VIVUvAded_Lose");
-    LoadKeyed(PeacePicture_, L"VIVUvAded_Peace");
-    LoadKeyed(HuiPicture_, L"VIVUvAded_Hui");
+    table::DecodeKeyed(WinPicture_, L"VIVUvAded_Win");
+    table::DecodeKeyed(LosePicture_, L"VIVUvAded_Lose");
+    table::DecodeKeyed(PeacePicture_, L"VIVUvAded_Peace");
+    table::DecodeKeyed(HuiPicture_, L"VIVUvAded_Hui");
+}
+
+// The clocks and their timer, the move-number switch and the six game buttons.
+void TGobangBoardPanel::CreateGameControls() {
+    ClockTimer_.setInterval(1000);
+    ClockTimer_.onTimer = [this] { Client_->ClockTick(); };
+    ClockTimer_.start();
 
     for (auto& clock : Clocks_) {
         clock = new TTimeNumber;
@@ -229,17 +175,14 @@ TGobangBoardPanel::TGobangBoardPanel(Component* owner) : CustomControl(owner) {
     Buttons_[bResign]->onClick = [this] { Client_->ResignClick(); };
     Buttons_[bLeave]->onClick = [this] { Client_->LeaveClick(); };
     Buttons_[bUndo]->onClick = [this] { Client_->UndoClick(); };
-
-    LoadSizeImages();
-    Client_->UpdateButtons();
-    DrawCoordinates();
 }
 
 TGobangBoardPanel::~TGobangBoardPanel() {
     Destroying_ = true;
+    Menu_->Close();
     ClockTimer_.stop();
-    if (CompanionWnd_) PostMessageW(CompanionWnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
-    // The client stops the music on its way out, through this panel.
+    Companion_.CloseCompanion();
+    // The client stops the music on its way out, through the music it was given.
     Client_.reset();
 }
 
@@ -249,7 +192,7 @@ bool TGobangBoardPanel::IsBigLayout() const { return height() > 600; }
 
 void TGobangBoardPanel::LoadSizeImages() {
     const bool big = IsBigLayout();
-    const PanelLayout& layout = LayoutOf(big);
+    const TBoardPanelLayout& layout = BoardPanelLayout(big);
     BlackCursor_ = moduleCursor(L"GoBang_Big_BlackCursor");
     WhiteCursor_ = moduleCursor(L"GOBANG_BIG_WHITECURSOR");
     for (TTimeNumber* clock : Clocks_) clock->LoadDigits(moduleInstance(), layout.digits);
@@ -261,20 +204,20 @@ void TGobangBoardPanel::LoadSizeImages() {
     const wchar_t* const loss[2] = {big ? L"GoBang_Big_Lossblack" : L"GoBang_Middle_Lossblack",
                                     big ? L"GoBang_Big_Losswhite" : L"GoBang_Middle_Losswhite"};
     for (int color = 0; color < 2; ++color) {
-        LoadKeyed(Stones_[color], layout.stones[color]);
-        LoadKeyed(WinStones_[color], win[color]);
-        LoadKeyed(LossStones_[color], loss[color]);
+        table::DecodeKeyed(Stones_[color], layout.stones[color]);
+        table::DecodeKeyed(WinStones_[color], win[color]);
+        table::DecodeKeyed(LossStones_[color], loss[color]);
     }
-    LoadKeyed(ReadyPicture_, L"VIVUvAded_Ready");
-    LoadKeyed(ForbiddenMark_, big ? L"GoBang_Big_Forbidden" : L"GoBang_Middle_Forbidden");
-    LoadKeyed(StepOn_, layout.stepOn);
-    LoadKeyed(StepOff_, layout.stepOff);
+    table::DecodeKeyed(ReadyPicture_, L"VIVUvAded_Ready");
+    table::DecodeKeyed(ForbiddenMark_, big ? L"GoBang_Big_Forbidden" : L"GoBang_Middle_Forbidden");
+    table::DecodeKeyed(StepOn_, layout.stepOn);
+    table::DecodeKeyed(StepOff_, layout.stepOff);
     for (int i = 0; i < 6; ++i) Buttons_[i]->LoadFaces(std::wstring(L"VIVUvAded_Big_Button_") + kButtonNames[i]);
 }
 
 void TGobangBoardPanel::LoadBackground() {
     const bool big = IsBigLayout();
-    if (!loadJpegResource(CleanBackground_, LayoutOf(big).backgrounds[BackgroundType_]))
+    if (!table::DecodeJpeg(CleanBackground_, BoardPanelLayout(big).backgrounds[BackgroundType_]))
         CleanBackground_.setSize(big ? 1024 : 800, big ? 734 : 566);
     LayoutLoaded_ = true;
     BigLoaded_ = big;
@@ -289,7 +232,7 @@ void TGobangBoardPanel::SetBackgroundType(std::uint8_t type) {
 }
 
 void TGobangBoardPanel::PlaceButtons() {
-    const PanelLayout& layout = LayoutOf(IsBigLayout());
+    const TBoardPanelLayout& layout = BoardPanelLayout(IsBigLayout());
     auto place = [](TPictureButton* b, int x, int y) { b->setBounds(x, y, b->width(), b->height()); };
     TPictureButton* const* b = Buttons_.data();
     place(b[bStart], layout.start.x, layout.start.y);
@@ -303,8 +246,8 @@ void TGobangBoardPanel::PlaceButtons() {
 }
 
 void TGobangBoardPanel::PlaceLabels() {
-    const PanelLayout& layout = LayoutOf(IsBigLayout());
-    const SeatPlaces* places[2] = {&layout.own, &layout.other};
+    const TBoardPanelLayout& layout = BoardPanelLayout(IsBigLayout());
+    const TSeatPlaces* places[2] = {&layout.own, &layout.other};
     for (int side = 0; side < 2; ++side) {
         BoardLabel* name = NameLabels_[side];
         name->font().setSize(9);
@@ -331,7 +274,7 @@ void TGobangBoardPanel::PlaceLabels() {
 }
 
 void TGobangBoardPanel::PlaceClocks() {
-    const PanelLayout& layout = LayoutOf(IsBigLayout());
+    const TBoardPanelLayout& layout = BoardPanelLayout(IsBigLayout());
     const POINT at[4] = {layout.own.gameClock, layout.own.stepClock, layout.other.gameClock, layout.other.stepClock};
     for (int i = 0; i < 4; ++i) Clocks_[i]->setBounds(at[i].x, at[i].y, Clocks_[i]->width(), Clocks_[i]->height());
 }
@@ -340,7 +283,7 @@ void TGobangBoardPanel::BeginRelayout(std::uint8_t ownSeat, bool hideStepClocks)
     OwnSeat_ = ownSeat > 1 ? 0 : ownSeat;
     DirtyAll_ = true;
     ResultPlaceUsed_.fill(false);  // the whole picture is redrawn from the clean background
-    const PanelLayout& layout = LayoutOf(IsBigLayout());
+    const TBoardPanelLayout& layout = BoardPanelLayout(IsBigLayout());
     const POINT at[2] = {layout.own.avatar, layout.other.avatar};
     const std::uint8_t seats[2] = {OwnSeat_, OtherSeat(OwnSeat_)};
     for (int side = 0; side < 2; ++side) {
@@ -428,7 +371,7 @@ void TGobangBoardPanel::DrawStone(TCell cell, TStoneColor color, TStonePicture p
         Font font;
         font.setName("Arial");
         font.setCharset(ANSI_CHARSET);
-        font.setHeight(LayoutOf(big).numberFontHeight);
+        font.setHeight(BoardPanelLayout(big).numberFontHeight);
         font.setBold(true);
         font.setColor(color == kWhite ? 0x000000 : 0xFFFFFE);
         canvas.setFont(font);
@@ -626,54 +569,58 @@ void TGobangBoardPanel::mouseDown(MouseButton button, unsigned shift, int x, int
 LRESULT TGobangBoardPanel::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COPYDATA) {
         const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-        return data && CompanionMessage(*data) ? TRUE : FALSE;
+        return data && !Destroying_ && Companion_.Message(*data) ? TRUE : FALSE;
     }
     if (message == WM_GETDLGCODE) return DLGC_WANTARROWS;
-    if (message == WM_COMMAND && lParam == 0 && HIWORD(wParam) == 0 && Client_ && !Destroying_ &&
-        MenuCommand(LOWORD(wParam)))
-        return 0;
-    if (message == WM_RBUTTONUP && Client_ && !Destroying_) {
-        // The board's context menu; the right button has no other meaning on the board.
-        // The control's own handling (capture, mouse-up) runs first.
-        try {
-            CustomControl::windowProc(message, wParam, lParam);
-        } catch (...) {
-        }
-        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        ClientToScreen(hwnd_, &at);
-        ContextMenu(at);
+    const bool live = Client_ && !Destroying_;
+    if (message == WM_COMMAND && lParam == 0 && HIWORD(wParam) == 0 && live && Menu_->Run(LOWORD(wParam))) return 0;
+    if (message == WM_RBUTTONUP && live) {
+        RightButtonUp(wParam, lParam);
         return 0;
     }
-    if (message == WM_KEYDOWN && Client_ && !Destroying_) {
-        std::optional<TReviewKey> key;
-        switch (wParam) {
-        case VK_LEFT: key = TReviewKey::Back; break;
-        case VK_RIGHT: key = TReviewKey::Forward; break;
-        case VK_HOME: key = TReviewKey::Home; break;
-        case VK_END: key = TReviewKey::End; break;
-        default: break;
-        }
-        if (key && Client_->ReviewInput(*key)) return 0;
-    }
-    if (message == WM_MOUSEWHEEL && Client_ && !Destroying_) {
-        if (Client_->ReviewWheel(GET_WHEEL_DELTA_WPARAM(wParam))) return 0;
-    }
+    if (live && ReviewMessage(message, wParam)) return 0;
     // A request the host refused ends the user's action at the window procedure.
     const LRESULT result = CustomControl::windowProc(message, wParam, lParam);
     if (message == WM_PAINT && Client_ && !Destroying_) Client_->Painted();
     return result;
 }
 
+void TGobangBoardPanel::RightButtonUp(WPARAM wParam, LPARAM lParam) {
+    // The board's context menu; the right button has no other meaning on the board.
+    // The control's own handling (capture, mouse-up) runs first.
+    try {
+        CustomControl::windowProc(WM_RBUTTONUP, wParam, lParam);
+    } catch (...) {
+    }
+    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ClientToScreen(hwnd_, &at);
+    Menu_->Open(at);
+}
+
+bool TGobangBoardPanel::ReviewMessage(UINT message, WPARAM wParam) {
+    if (message == WM_MOUSEWHEEL) return Client_->ReviewWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+    if (message != WM_KEYDOWN) return false;
+    std::optional<TReviewKey> key;
+    switch (wParam) {
+    case VK_LEFT: key = TReviewKey::Back; break;
+    case VK_RIGHT: key = TReviewKey::Forward; break;
+    case VK_HOME: key = TReviewKey::Home; break;
+    case VK_END: key = TReviewKey::End; break;
+    default: break;
+    }
+    return key && Client_->ReviewInput(*key);
+}
+
 // ---- Seats ----------------------------------------------------------------------------------
 
 void TGobangBoardPanel::DrawSeatColor(TSeatSide side, TStoneColor color) {
-    const PanelLayout& layout = LayoutOf(IsBigLayout());
+    const TBoardPanelLayout& layout = BoardPanelLayout(IsBigLayout());
     const POINT at = side == TSeatSide::Own ? layout.own.colour : layout.other.colour;
     DrawOnBoard(at.x, at.y, Stones_[color == kWhite ? 1 : 0]);
 }
 
 void TGobangBoardPanel::DrawResultPicture(TSeatSide side, TResultPicture picture) {
-    const PanelLayout& layout = LayoutOf(IsBigLayout());
+    const TBoardPanelLayout& layout = BoardPanelLayout(IsBigLayout());
     const POINT at = side == TSeatSide::Own ? layout.own.result : layout.other.result;
     ResultPlaceUsed_[std::size_t(SideIndex(side))] = true;
     DrawOnBoard(at.x, at.y, picture == TResultPicture::Win    ? WinPicture_
@@ -682,7 +629,7 @@ void TGobangBoardPanel::DrawResultPicture(TSeatSide side, TResultPicture picture
 }
 
 void TGobangBoardPanel::DrawRequestMark(TSeatSide side, TRequestKind kind) {
-    const PanelLayout& layout = LayoutOf(IsBigLayout());
+    const TBoardPanelLayout& layout = BoardPanelLayout(IsBigLayout());
     const POINT at = side == TSeatSide::Own ? layout.own.result : layout.other.result;
     ResultPlaceUsed_[std::size_t(SideIndex(side))] = true;
     DrawOnBoard(at.x, at.y, kind == TRequestKind::Draw ? PeacePicture_ : HuiPicture_);
@@ -690,13 +637,13 @@ void TGobangBoardPanel::DrawRequestMark(TSeatSide side, TRequestKind kind) {
 
 void TGobangBoardPanel::WipeRequestMark(TSeatSide side) {
     if (!std::exchange(ResultPlaceUsed_[std::size_t(SideIndex(side))], false)) return;
-    const PanelLayout& layout = LayoutOf(IsBigLayout());
+    const TBoardPanelLayout& layout = BoardPanelLayout(IsBigLayout());
     const POINT at = side == TSeatSide::Own ? layout.own.result : layout.other.result;
     RestoreRect(at.x, at.y, at.x + WinPicture_.width() + 20, at.y + WinPicture_.height());
 }
 
 void TGobangBoardPanel::DrawReadyMark(TSeatSide side) {
-    const PanelLayout& layout = LayoutOf(IsBigLayout());
+    const TBoardPanelLayout& layout = BoardPanelLayout(IsBigLayout());
     const POINT at = side == TSeatSide::Own ? layout.own.ready : layout.other.ready;
     DrawOnBoard(at.x, at.y, ReadyPicture_);
 }
@@ -750,7 +697,7 @@ void TGobangBoardPanel::LoadAvatar(std::uint8_t seat, const std::string& path) {
 void TGobangBoardPanel::FitAvatar(BoardPicture& avatar) {
     // A face takes its own size, but never more than its seat's frame: the big layout's
     // faces shown in the middle layout are shrunk to it.
-    const int size = LayoutOf(IsBigLayout()).avatarSize;
+    const int size = BoardPanelLayout(IsBigLayout()).avatarSize;
     const int w = avatar.hasPicture() ? std::min(avatar.picture().width(), size) : size;
     const int h = avatar.hasPicture() ? std::min(avatar.picture().height(), size) : size;
     avatar.setBounds(avatar.left(), avatar.top(), w, h);
@@ -783,153 +730,12 @@ void TGobangBoardPanel::ShowStepSwitch(bool numbersOn) {
     if (!picture.empty()) StepSwitch_->setPicture(picture);
 }
 
-// ---- Prompts ------------------------------------------------------------------------------
-
-bool TGobangBoardPanel::ConfirmWarning(const std::string& text) {
-    HWND owner = handleAllocated() ? GetAncestor(hwnd_, GA_ROOT) : nullptr;
-    return MessageBoxW(owner, WideFromGbk(text).c_str(), WideFromGbk("警告").c_str(), MB_YESNO | MB_ICONWARNING) == IDYES;
-}
-
-bool TGobangBoardPanel::IsDialogFree() {
-    return Client_->Share && Client_->Share->DialogFree();
-}
-
-TDialogResult TGobangBoardPanel::AskConfirmation(const std::string& caption, const std::string& text,
-                                                 int lifeSeconds) {
-    if (!Client_->Share) return drTimeout;  // nobody to ask: the question counts as refused
-    return Client_->Share->AskConfirmation(caption, text, lifeSeconds);
-}
-
-// ---- Companion window -----------------------------------------------------------------------
-
-bool TGobangBoardPanel::CompanionMessage(const COPYDATASTRUCT& data) {
-    if (Destroying_ || !data.lpData || data.cbData == 0) return false;
-    std::string_view text(static_cast<const char*>(data.lpData), data.cbData);
-    text = text.substr(0, text.find('\0'));
-    if (text == "Close") {
-        CompanionWnd_ = nullptr;
-        return true;
-    }
-    std::uintptr_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return false;
-    CompanionWnd_ = reinterpret_cast<HWND>(value);
-    return true;
-}
-
-void TGobangBoardPanel::Send(const std::string& text) {
-    if (!CompanionWnd_) return;
-    COPYDATASTRUCT data{0, static_cast<DWORD>(text.size() + 1), const_cast<char*>(text.c_str())};
-    DWORD_PTR result = 0;
-    // A companion that hangs must not hang the table.
-    SendMessageTimeoutW(CompanionWnd_, WM_COPYDATA, reinterpret_cast<WPARAM>(hwnd_), reinterpret_cast<LPARAM>(&data),
-                        SMTO_NORMAL | SMTO_ABORTIFHUNG, 2000, &result);
-}
-
-// ---- The game as text -------------------------------------------------------------------------
+// ---- The game as text ---------------------------------------------------------------------
 
 bool TGobangBoardPanel::CopyText(const std::string& text) {
-    const std::wstring wide = WideFromGbk(text);
-    const SIZE_T bytes = (wide.size() + 1) * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (!memory) return false;
-    if (void* p = GlobalLock(memory)) {
-        std::memcpy(p, wide.c_str(), bytes);
-        GlobalUnlock(memory);
-    } else {
-        GlobalFree(memory);
-        return false;
-    }
-    if (!OpenClipboard(handleAllocated() ? hwnd_ : nullptr)) {
-        GlobalFree(memory);
-        return false;
-    }
-    EmptyClipboard();
-    const bool placed = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-    CloseClipboard();
-    if (!placed) GlobalFree(memory); // the clipboard owns it only once placed
-    return placed;
+    return CopyTextToClipboard(handleAllocated() ? hwnd_ : nullptr, text);
 }
 
 bool TGobangBoardPanel::SaveTextFile(const std::string& suggestedName, const std::string& contents) {
-    wchar_t path[MAX_PATH] = {};
-    const std::wstring suggested = WideFromGbk(suggestedName);
-    suggested.copy(path, MAX_PATH - 1);
-    const std::wstring filter = WideFromGbk("棋谱 (*.txt)") + L'\0' + L"*.txt" + L'\0' + WideFromGbk("所有文件 (*.*)") +
-                                L'\0' + L"*.*" + L'\0';
-    const std::wstring title = WideFromGbk("保存棋谱");
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = handleAllocated() ? GetAncestor(hwnd_, GA_ROOT) : nullptr;
-    ofn.lpstrFilter = filter.c_str();
-    ofn.lpstrFile = path;
-    ofn.nMaxFile = MAX_PATH;
-    ofn.lpstrTitle = title.c_str();
-    ofn.lpstrDefExt = L"txt";
-    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
-    if (!GetSaveFileNameW(&ofn)) return false;
-    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(file, contents.data(), static_cast<DWORD>(contents.size()), &written, nullptr) &&
-                    written == contents.size();
-    CloseHandle(file);
-    return ok;
-}
-
-std::string TGobangBoardPanel::TodayText() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04u.%02u.%02u", now.wYear % 10000u, now.wMonth % 100u, now.wDay % 100u);
-    return text;
-}
-
-bool TGobangBoardPanel::MenuCommand(WORD command) {
-    switch (command) {
-    case cmdForbiddenMarks: ToggleForbiddenMarks(); return true;
-    case cmdCopyGame: CopyGame(); return true;
-    case cmdSaveGame: SaveGame(); return true;
-    case cmdReviewGame: ReviewGame(); return true;
-    default: return false;
-    }
-}
-
-std::vector<TMenuEntry> TGobangBoardPanel::MenuEntries() const {
-    const bool finished = Client_->CanReview();
-    auto entry = [](const char* caption, WORD command, bool enabled) {
-        TMenuEntry e;
-        e.Caption = caption;
-        e.Command = command;
-        e.Enabled = enabled;
-        return e;
-    };
-    std::vector<TMenuEntry> entries;
-    entries.push_back(entry("显示禁手点", cmdForbiddenMarks, true));
-    entries.back().Checked = Client_->ShowForbidden != 0;
-    entries.push_back(entry("-", 0, true));
-    entries.push_back(entry("复制棋谱", cmdCopyGame, finished));
-    entries.push_back(entry("保存棋谱...", cmdSaveGame, finished));
-    entries.push_back(entry("-", 0, true));
-    entries.push_back(entry("复盘", cmdReviewGame, finished));
-    return entries;
-}
-
-void TGobangBoardPanel::ContextMenu(POINT screen) {
-    if (!MenuRunner || Destroying_) return;
-    const int chosen = MenuRunner(MenuEntries(), screen);
-    if (chosen > 0 && !Destroying_) MenuCommand(static_cast<WORD>(chosen));
-}
-
-void TGobangBoardPanel::ToggleForbiddenMarks() { Client_->SetShowForbidden(Client_->ShowForbidden ? 0 : 1); }
-void TGobangBoardPanel::CopyGame() { Client_->CopyGameText(); }
-void TGobangBoardPanel::SaveGame() { Client_->SaveGameFile(TodayText()); }
-void TGobangBoardPanel::ReviewGame() {
-    if (Client_->StartReview() && handleAllocated()) SetFocus(hwnd_);
-}
-
-// ---- Music ------------------------------------------------------------------------------------
-
-void TGobangBoardPanel::SendCommand(const std::string& command) {
-    mciSendStringW(WideFromGbk(command).c_str(), nullptr, 0, nullptr);
+    return SaveGameRecordAs(handleAllocated() ? GetAncestor(hwnd_, GA_ROOT) : nullptr, suggestedName, contents);
 }

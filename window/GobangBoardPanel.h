@@ -2,25 +2,27 @@
 // TGobangBoardPanel: the board panel of a Gobang table on Windows. It owns the game
 // client and is its view: the composed board picture (BoardImage over
 // CleanBackground), the seats' pictures, labels and clocks, the six game buttons, the
-// move-number switch, the stone cursors and the hover mark. It also gives the client
-// its warning box, its confirmation dialog (the hub's dialog panel), the background
-// music (MCI) and the companion window link (WM_COPYDATA).
+// move-number switch, the stone cursors and the hover mark. The client's prompts, the
+// companion window link, the music, the context menu, the clipboard and the save
+// dialog are units of their own beside it, which the panel holds and routes to.
 
 #include <windows.h>
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "controls/ToolTips.h"
-#include "controls/VevevuMenu.h"
 #include "framework/Graphics.h"
 #include "framework/Timer.h"
 #include "framework/WinControl.h"
 #include "game/GobangClient.h"
 #include "game/GobangView.h"
+#include "window/BoardMenu.h"
+#include "window/BoardPrompts.h"
+#include "window/CompanionLink.h"
+#include "window/MciMusic.h"
 #include "window/TimeNumber.h"
 
 class TPictureButton;
@@ -30,45 +32,21 @@ class BoardPicture;
 class BoardLabel;
 }  // namespace penta
 
-class TGobangBoardPanel : public penta::CustomControl,
-                          private penta::IGobangView,
-                          private penta::IGobangPrompts,
-                          private penta::IGobangCompanion,
-                          private penta::IGobangMusic {
+class TGobangBoardPanel : public penta::CustomControl, private penta::IGobangView {
 public:
     explicit TGobangBoardPanel(penta::Component* owner = nullptr);
-
-    // The commands of the board's context menu, also taken as WM_COMMAND (with no
-    // control) by the panel's window.
-    enum BoardCommand : WORD { cmdForbiddenMarks = 0x5101, cmdCopyGame, cmdSaveGame, cmdReviewGame };
-    bool MenuCommand(WORD command);
-    // The context menu's entries as the board stands: the switch's state, and the game
-    // commands enabled only when a finished game is there to copy, save or review.
-    std::vector<TMenuEntry> MenuEntries() const;
-    // Shows the entries at a screen point and returns the chosen command (0: none);
-    // set by the form that owns the skinned menu. Without it a right click does nothing.
-    std::function<int(const std::vector<TMenuEntry>&, POINT)> MenuRunner;
-    // Opens the context menu at a screen point and runs the chosen command.
-    void ContextMenu(POINT screen);
-
-    // Today's date as a saved game records it, "YYYY.MM.DD".
-    static std::string TodayText();
-    // The context menu's commands.
-    void ToggleForbiddenMarks();
-    void CopyGame();
-    void SaveGame();
-    void ReviewGame();
     ~TGobangBoardPanel() override;
+
+    // The context menu's commands, also taken as WM_COMMAND (with no control).
+    using enum TBoardMenu::Command;
+    // The board's context menu, opened by a right click on the board.
+    TBoardMenu& Menu() { return *Menu_; }
 
     TGobangClient& Client() { return *Client_; }
     const penta::Bitmap& BoardImage() const { return BoardImage_; }
     const penta::Bitmap& CleanBackground() const { return CleanBackground_; }
-    HWND CompanionWnd() const { return CompanionWnd_; }
+    TCompanionLink& Companion() { return Companion_; }
     TTimeNumber& Clock(penta::TClockId id) { return *Clocks_[static_cast<int>(id)]; }
-
-    // Handles one message of the companion window: its handle in decimal registers
-    // it, "Close" unregisters it; anything else is ignored. False when not accepted.
-    bool CompanionMessage(const COPYDATASTRUCT& data);
 
     static constexpr const wchar_t* ClassName = L"TGobangClient";
 
@@ -113,17 +91,13 @@ private:
     bool CopyText(const std::string& text) override;
     bool SaveTextFile(const std::string& suggestedName, const std::string& contents) override;
 
-    // ---- IGobangPrompts ----
-    bool ConfirmWarning(const std::string& text) override;
-    bool IsDialogFree() override;
-    TDialogResult AskConfirmation(const std::string& caption, const std::string& text, int lifeSeconds) override;
-
-    // ---- IGobangCompanion ----
-    bool IsRegistered() const override { return CompanionWnd_ != nullptr; }
-    void Send(const std::string& text) override;
-
-    // ---- IGobangMusic ----
-    void SendCommand(const std::string& command) override;
+    // ---- Construction ----
+    void CreateSeatControls();
+    void CreateGameControls();
+    // A right click: the control's own handling first, then the context menu.
+    void RightButtonUp(WPARAM wParam, LPARAM lParam);
+    // The review keys and wheel; true when the review took the message.
+    bool ReviewMessage(UINT message, WPARAM wParam);
 
     // ---- Layout and pictures ----
     void LoadSizeImages();
@@ -147,7 +121,12 @@ private:
     void Touch(const RECT& rect);
     int SideIndex(penta::TSeatSide side) const { return side == penta::TSeatSide::Own ? 0 : 1; }
 
+    // The units the client talks to besides the view; made before the client.
+    TBoardPrompts Prompts_;
+    TCompanionLink Companion_;
+    TMciMusic Music_;
     std::unique_ptr<TGobangClient> Client_;
+    std::unique_ptr<TBoardMenu> Menu_;
     penta::Bitmap CleanBackground_;
     penta::Bitmap BoardImage_;
     RECT LastBounds_{};
@@ -182,6 +161,5 @@ private:
     penta::Timer ClockTimer_;
     penta::ToolTips NameHints_;  // the full names of the seats, shown on their labels
 
-    HWND CompanionWnd_ = nullptr;
     bool Destroying_ = false;
 };

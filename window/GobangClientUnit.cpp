@@ -10,88 +10,21 @@
 #include "controls/BoardControls.h"
 #include "controls/GraphicFunctions50.h"
 #include "controls/PluginScrollBar.h"
-#include "controls/ToolTips.h"
 #include "controls/VevevuButton.h"
 #include "controls/VevevuMenu.h"
 #include "controls/VevevuPanel.h"
-#include "framework/ImageList.h"
+#include "framework/EditControls.h"
 #include "panels/ClientInformation.h"
 #include "window/GobangBoardPanel.h"
-#include "window/PluginChat50.h"
-#include "window/PluginDialog50.h"
-#include "framework/EditControls.h"
 #include "panels/PanelTexts.h"
 #include "window/PluginAction50.h"
 #include "window/PluginAdvice50.h"
+#include "window/PluginChat50.h"
+#include "window/PluginDialog50.h"
 #include "window/PluginEvents50.h"
 #include "window/PluginOption50.h"
 #include "window/PluginUser50.h"
-
-namespace penta {
-
-// The window's background picture as a child control at the top: it shows the
-// picture at its natural size and is shaped to the title band's opaque pixels, so
-// that the title labels and buttons sit on the skin and the board and column show
-// below it. It gives its buttons their tool tips.
-class TitleBackground : public CustomControl {
-public:
-    int Tolerance = 16;
-    int BandHeight = 35;
-
-    void setPicture(const Bitmap& picture) {
-        Picture_.assign(picture);
-        setBounds(left(), top(), Picture_.width(), Picture_.height());
-        Reshape();
-        invalidate();
-    }
-    void Reshape() {
-        if (!hwnd_) return;
-        SetWindowRgn(hwnd_, BandRegion(), TRUE);
-    }
-    // The text shown while the pointer rests on a control (GBK).
-    void SetHint(Control* control, std::string text) { hints_.Set(control, std::move(text)); }
-    // Tool tips for the controls with a hint, at their current places.
-    void RefreshHints() { hints_.Refresh(hwnd_); }
-
-protected:
-    void createParams(CreateParams& params) override {
-        CustomControl::createParams(params);
-        params.className = L"TTitleBackground";
-    }
-    void handleCreated() override {
-        Reshape();
-        RefreshHints();
-    }
-    void paint(Canvas& canvas) override {
-        if (!Picture_.empty()) canvas.draw(0, 0, Picture_);
-    }
-
-private:
-    HRGN BandRegion() const {
-        HRGN region = BitmapRowsToRegion(Picture_, BandHeight, clFuchsia, Tolerance);
-        return region ? region : CreateRectRgn(0, 0, 0, 0);
-    }
-
-private:
-    Bitmap Picture_;
-    ToolTips hints_;
-};
-
-// The right-hand column: its background picture at the top, its colour below.
-class ColumnPanel : public CustomControl {
-public:
-    const Bitmap* Image = nullptr;  // ImageUserBack's picture, not owned
-    int ImageHeight = 0;
-
-protected:
-    void paint(Canvas& canvas) override {
-        canvas.setBrushColor(color());
-        canvas.fillRect(clientRect());
-        if (Image && !Image->empty()) canvas.stretchDraw(RECT{0, 0, width(), ImageHeight}, *Image);
-    }
-};
-
-}  // namespace penta
+#include "window/TablePanelBuilders.h"
 
 using namespace penta;
 
@@ -103,24 +36,23 @@ std::unique_ptr<TPluginForm> CreateFormPluginClient() { return std::make_unique<
 
 const PluginFormRegistration registration{"TFormPluginClient", CreateFormPluginClient};
 
-bool LoadPng(Bitmap& target, const wchar_t* name) {
-    Picture picture;
-    if (!picture.loadFromResource(name) || !picture.graphic()) return false;
-    target.assign(*picture.graphic());
-    return true;
-}
-
 int ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
 int ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
 
-// Title-band sizes and positions of the two modes: small, big.
-struct Place {
-    int left[2];
-    int top[2];
+// Where the board area and the right-hand column go in the two layouts of the window,
+// and the column's skins.
+struct WindowLayout {
+    SIZE boardArea;
+    RECT column;  // left, top, width, height
+    int columnImageCut;  // of the column's height, what its picture leaves to its colour
+    const wchar_t* userListSkin;
+    const wchar_t* chatSkin;
 };
-constexpr Place kLogo{{18, 18}, {1, 3}}, kMain{{96, 96}, {16, 21}}, kSetup{{256, 316}, {2, 5}},
-    kTopic{{332, 402}, {2, 5}}, kScreen{{408, 488}, {2, 5}}, kAdvice{{484, 575}, {2, 5}}, kHelp{{930, 930}, {8, 8}},
-    kMin{{960, 960}, {8, 8}}, kClose{{766, 990}, {8, 8}};
+constexpr WindowLayout kBigWindow{{830, 734}, {817, 39, 200, 687}, 36, L"VIVUVADED_BTIMAPBUSERLIST",
+                                  L"VIVUVADED_BTIMAPBUSERCHAT"};
+// The small layout has skins of its own, so that its user list and chat are skinned too.
+constexpr WindowLayout kSmallWindow{{620, 566}, {620, 32, 200, 528}, 30, L"VIVUVADED_BTIMAPSUSERLIST",
+                                    L"VIVUVADED_BTIMAPSUSERCHAT"};
 
 }  // namespace
 
@@ -141,53 +73,16 @@ TFormPluginClient::TFormPluginClient()
     PanelPluginUserBox = new ColumnPanel;
     PanelPluginUserBox->setColor(0x625703);
     PanelPluginUserBox->setParent(this);
-    LabelTitle = new BoardLabel;
-    LabelTitleName = new BoardLabel;
-    LabelTitleName1 = new BoardLabel;
-    for (BoardLabel* label : {LabelTitleName, LabelTitleName1}) {
-        label->autoSize = true;
-        label->font().setName("宋体");
-        label->font().setSize(9);
-        label->font().setBold(true);
-    }
-    auto button = [](const std::wstring& face) {
-        auto* b = new TPictureButton;
-        b->LoadFaces(face);
-        return b;
-    };
-    PicButtonLogo = button(L"VIVUVADED_PICBUTTONLOGO");
-    PicButtonMain = button(L"VIVUVADED_PICBUTTONMAIN");
-    PicButtonHelp = button(L"VIVUVADED_PICBUTTONHELP");
-    PicButtonSetup = button(L"VIVUVADED_PICBUTTONSETUP");
-    PicButtonTopic = button(L"VIVUVADED_PICBUTTONTOPIC");
-    PicButtonAdvice = button(L"VIVUVADED_PICBUTTONADVICE");
-    PicButtonScreen = button(L"VIVUVADED_PICBUTTONSCREEN");
-    PicButtonMin = button(L"VIVUVADED_PICBUTTONMIN");
-    PicButtonClose = button(L"VIVUVADED_PICBUTTONCLOSE");
-    PicButtonMax = button(L"VIVUVADED_PICBUTTONMAX");
-    PicButtonRestore = button(L"VIVUVADED_PICBUTTONRESTORE");
-    PicButtonTip = button(L"VIVUVADED_PICBUTTONTIP");
-    PluginDialog501 = new TPluginDialog50;
-    PluginDialog501->hide();
-    PluginDialog501->setParent(this);
-    PluginDialog501->setCaption("确认");
-    PluginDialog501->SetLifeCount(30);
-    {
-        Picture skin, buttons, close;
-        if (skin.loadFromResource(L"VIVUVADED_DIALOGSKIN")) PluginDialog501->SetPicture(&skin);
-        auto* buttonImages = new ImageList(this);
-        if (buttons.loadFromResource(L"VIVUVADED_IMAGELISTBUTTONS") && buttonImages->setFrames(buttons, 21, 21))
-            PluginDialog501->SetButtonImages(buttonImages);
-        auto* closeImages = new ImageList(this);
-        if (close.loadFromResource(L"VIVUVADED_IMAGELISTCLOSE") && closeImages->setFrames(close, 21, 20))
-            PluginDialog501->SetCloseImages(closeImages);
-    }
+    Title.CreateControls();
+    // The image lists that the dialog and the panels share, decoded once.
+    Images = table::DecodeImageLists(*this);
+    PluginDialog501 = table::BuildConfirmDialog(*this, Images);
     PluginShare501->SetPluginDialog(PluginDialog501);
     CreateSmallPanels();
     CreateUserList();
     CreateChatPanel();
-    LoadPng(BigRightImage, L"VIVUVADED_BIGRIGHTIMAGE");
-    LoadPng(SmallRightImage, L"VIVUVADED_SMALLRIGHTIMAGE");
+    table::DecodeBitmap(BigRightImage, L"VIVUVADED_BIGRIGHTIMAGE");
+    table::DecodeBitmap(SmallRightImage, L"VIVUVADED_SMALLRIGHTIMAGE");
 
     FormCreate();
 }
@@ -204,22 +99,16 @@ void TFormPluginClient::FormCreate() {
     setCaption(ModuleVersion.ProductName + ModuleVersion.ProductVersion);
     setDoubleBuffered(true);
     LayoutCount_ = 0;
-    loadJpegResource(BigBack, L"VIVUVADED_BTIMAPBIGBACK");
+    table::DecodeJpeg(BigBack, L"VIVUVADED_BTIMAPBIGBACK");
     // The small mode gets a background of its own, so that it is shaped and skinned too.
-    loadJpegResource(SmallBack, L"VIVUVADED_BTIMAPSMALLBACK");
+    table::DecodeJpeg(SmallBack, L"VIVUVADED_BTIMAPSMALLBACK");
 
-    Background = new TitleBackground;
-    Background->Tolerance = 10;
-    Background->setParent(this);
-    LabelTitle->setParent(Background);
-    LabelTitleName1->setParent(Background);
-    LabelTitleName->setParent(Background);
-    LabelTitle->bringToFront();
+    Title.MountBackground(*this);
     // Any button drags the window; the second press of a double click does not.
-    LabelTitle->onMouseDown = [this](MouseButton, unsigned shift, int, int) {
+    Title.Title->onMouseDown = [this](MouseButton, unsigned shift, int, int) {
         if (!(shift & kDouble)) LabelTitleMouseDown();
     };
-    LabelTitle->onDblClick = [this] { LabelTitleDblClick(); };
+    Title.Title->onDblClick = [this] { LabelTitleDblClick(); };
 
     GameBoard_ = new TGobangBoardPanel;
     GameBoard_->setParent(PanelClient);
@@ -233,69 +122,20 @@ void TFormPluginClient::FormCreate() {
         Layout(true);
     }
     ApplyShape();
-
-    TPictureButton* onBackground[] = {PicButtonLogo,   PicButtonMain,   PicButtonHelp, PicButtonSetup,
-                                      PicButtonTopic,  PicButtonAdvice, PicButtonScreen, PicButtonMin,
-                                      PicButtonClose,  PicButtonMax,    PicButtonRestore, PicButtonTip};
-    for (TPictureButton* b : onBackground) {
-        // The title band's faces stay in place while pressed.
-        b->SetOffsetX(0);
-        b->SetOffsetY(0);
-        b->setParent(Background);
-    }
-    Background->SetHint(PicButtonMin, "最小化");
-    Background->SetHint(PicButtonClose, "关闭");
-    Background->SetHint(PicButtonHelp, "游戏帮助");
-    Background->SetHint(PicButtonSetup, "更改游戏设置");
-    Background->SetHint(PicButtonTopic, "点击即可更换游戏背景");
-    Background->SetHint(PicButtonAdvice, "游戏问题反馈");
-    Background->SetHint(PicButtonScreen, "截取游戏屏幕");
-    Background->SetHint(PicButtonMax, "最大化");
-    Background->SetHint(PicButtonRestore, "还原");
-    Background->SetHint(PicButtonTip, "游戏技巧");
-    PicButtonHelp->onClick = [this] { ActionHelpExecute(); };
-    PicButtonSetup->onClick = [this] { ActionConfigExecute(); };
-    PicButtonTopic->onClick = [this] { ActionTopicExecute(); };
-    PicButtonAdvice->onClick = [this] { ActionAdviceExecute(); };
-    PicButtonMin->onClick = [this] { PicButtonMinClick(); };
-    PicButtonClose->onClick = [this] { PicButtonCloseClick(); };
-    PicButtonMax->onClick = [this] { PicButtonMaxClick(); };
-    PicButtonRestore->onClick = [this] { PicButtonRestoreClick(); };
-    PicButtonScreen->onClick = [this] { PicButtonScreenClick(); };
-    if constexpr (edition::kTitlePictureLinks) {
-        PicButtonMain->onClick = [this] { ActionMainExecute(); };
-        PicButtonLogo->onClick = [this] { ActionLogoExecute(); };
-    }
+    Title.MountButtons();
+    LinkTitleButtons();
     CreateInformationArea();
     PluginShare501->OnScoreChange = [this](TCustomPluginShare&) { LordClientScoreChange(); };
     onClick = [this] { ActionConfigExecute(); };
 
     CreateScrollBars();
     // The skinned user menu hooks the window, which exists by now.
-    VevevuMenu1 = new TVevevuMenu(this);
-    {
-        Picture skin;
-        if (skin.loadFromResource(L"VIVUVADED_MENUSKIN")) VevevuMenu1->SetPicture(&skin);
-    }
-    VevevuMenu1->CenterX = 48;
-    VevevuMenu1->CenterY = 32;
-    VevevuMenu1->SpaceLeft = VevevuMenu1->SpaceRight = 4;
-    VevevuMenu1->SpaceTop = VevevuMenu1->SpaceBottom = 4;
-    VevevuMenu1->BackColor = clNone;
-    VevevuMenu1->SelectColor = 0x258CCD;
-    VevevuMenu1->LineColor = 0xA9B8C4;
-    VevevuMenu1->CommonFont().setColor(0x3A2206);
-    VevevuMenu1->SelectFont().setColor(0xFFFFFF);
-    VevevuMenu1->TransparentColor = clFuchsia;
-    VevevuMenu1->TransparentSpace = 15;
-    GameBoard_->MenuRunner = [this](const std::vector<TMenuEntry>& entries, POINT at) {
+    VevevuMenu1 = table::BuildSkinnedMenu(*this);
+    GameBoard_->Menu().Runner = [this](const std::vector<TMenuEntry>& entries, POINT at) {
         return VevevuMenu1 ? VevevuMenu1->Popup(entries, at) : 0;
     };
     Platform.SetUserMenuRunner([this](const TUserMenu& items) { return PopupUserMenu(items); });
-
-    // User-list columns: no user-ID and no second-money column.
-    PluginUser501->HideColumn(ucUserID);
-    PluginUser501->HideColumn(ucMoney2);
+    table::HideUnusedUserColumns(*PluginUser501);
     SetUserColumnWidths(true);
     // The captions stay empty until a selection brings the room's money names.
 
@@ -303,11 +143,27 @@ void TFormPluginClient::FormCreate() {
     HotKeyRegistered = RegisterHotKey(handle(), HotKeyID, MOD_ALT, 0x51) != 0;
     // Children are made below their older siblings: the title band goes over the board area.
     PanelPluginUserBox->bringToFront();  // the column overlaps the board area's right edge
-    Background->bringToFront();
+    Title.Background->bringToFront();
     GameBoard_->Client().OnCloseQuery = [this] { PicButtonCloseClick(); };
     // Places the title buttons for the starting mode now that they sit on the background.
     LayoutCount_ = 0;
     Layout(BigMode_);
+}
+
+void TFormPluginClient::LinkTitleButtons() {
+    Title.Help->onClick = [this] { ActionHelpExecute(); };
+    Title.Setup->onClick = [this] { ActionConfigExecute(); };
+    Title.Topic->onClick = [this] { ActionTopicExecute(); };
+    Title.Advice->onClick = [this] { ActionAdviceExecute(); };
+    Title.Min->onClick = [this] { PicButtonMinClick(); };
+    Title.Close->onClick = [this] { PicButtonCloseClick(); };
+    Title.Max->onClick = [this] { PicButtonMaxClick(); };
+    Title.Restore->onClick = [this] { PicButtonRestoreClick(); };
+    Title.Screen->onClick = [this] { PicButtonScreenClick(); };
+    if constexpr (edition::kTitlePictureLinks) {
+        Title.Main->onClick = [this] { ActionMainExecute(); };
+        Title.Logo->onClick = [this] { ActionLogoExecute(); };
+    }
 }
 
 void TFormPluginClient::FormDestroy() {
@@ -351,9 +207,9 @@ void TFormPluginClient::ApplyShape() {
     DeleteObject(inner);
     if (window && !SetWindowRgn(window, region, TRUE)) DeleteObject(region);  // owned by the window on success
     if (!window) DeleteObject(region);
-    Background->BandHeight = BigMode_ ? 35 : 30;
-    Background->setPicture(back);
-    setBounds(left(), top(), Background->width(), Background->height());
+    Title.Background->BandHeight = BigMode_ ? 35 : 30;
+    Title.Background->setPicture(back);
+    setBounds(left(), top(), Title.Background->width(), Title.Background->height());
     if (ScreenWidth() > 1000 && !BigMode_ && left() == 0 && top() == 0)
         setBounds((ScreenWidth() - width()) / 2, (ScreenHeight() - height()) / 2, width(), height());
 }
@@ -361,48 +217,22 @@ void TFormPluginClient::ApplyShape() {
 void TFormPluginClient::Layout(bool Big) {
     if (LayoutCount_ != 0 && Big == BigMode_) return;
     BigMode_ = Big;
-    const int m = Big ? 1 : 0;
-    LabelTitleName->font().setColor(0xFAFEFF);
-    LabelTitleName1->font().setColor(0x3A2206);
-    LabelTitleName->show();
-    LabelTitleName1->show();
-    LabelTitleName->setBounds(Big ? 61 : 50, 10, LabelTitleName->width(), LabelTitleName->height());
-    LabelTitleName1->setBounds(Big ? 62 : 51, 11, LabelTitleName1->width(), LabelTitleName1->height());
-    LabelTitle->setBounds(0, 0, width(), Big ? 35 : 30);
-    PanelClient->setBounds(0, 0, Big ? 830 : 620, Big ? 734 : 566);
-    auto place = [m](TPictureButton* b, const Place& p) { b->setBounds(p.left[m], p.top[m], b->width(), b->height()); };
-    place(PicButtonLogo, kLogo);
-    place(PicButtonMain, kMain);
-    place(PicButtonSetup, kSetup);
-    place(PicButtonTopic, kTopic);
-    place(PicButtonScreen, kScreen);
-    place(PicButtonAdvice, kAdvice);
-    place(PicButtonHelp, kHelp);
-    place(PicButtonMin, kMin);
-    place(PicButtonClose, kClose);
-    // The small window is 800 wide: its help and minimise buttons go left of the
-    // close button instead of outside the window.
-    if (!Big) {
-        PicButtonMin->setLeft(kClose.left[0] - 30);
-        PicButtonHelp->setLeft(kClose.left[0] - 60);
-    }
-    // Left of help, in both layouts: the size button (maximise or restore), then the tips.
-    const int sizeLeft = PicButtonHelp->left() - 30;
-    for (TPictureButton* b : {PicButtonMax, PicButtonRestore})
-        b->setBounds(sizeLeft, kHelp.top[m], b->width(), b->height());
-    PicButtonTip->setBounds(sizeLeft - 30, kHelp.top[m], PicButtonTip->width(), PicButtonTip->height());
-    ShowSizeButton();
-    PanelPluginUserBox->setBounds(Big ? 817 : 620, Big ? 39 : 32, 200, Big ? 687 : 528);
+    const WindowLayout& layout = Big ? kBigWindow : kSmallWindow;
+    Title.PlaceLabels(Big, width());
+    PanelClient->setBounds(0, 0, layout.boardArea.cx, layout.boardArea.cy);
+    Title.PlaceButtons(Big, width());
+    const RECT& column = layout.column;
+    PanelPluginUserBox->setBounds(column.left, column.top, column.right, column.bottom);
     PanelPluginUserBox->Image = Big ? &BigRightImage : &SmallRightImage;
-    PanelPluginUserBox->ImageHeight = PanelPluginUserBox->height() - (Big ? 36 : 30);
+    PanelPluginUserBox->ImageHeight = PanelPluginUserBox->height() - layout.columnImageCut;
     PanelPluginUserBox->invalidate();
     LayoutUserList(Big);
-    UserListSkin.loadFromResource(Big ? L"VIVUVADED_BTIMAPBUSERLIST" : L"VIVUVADED_BTIMAPSUSERLIST");
+    table::DecodePicture(UserListSkin, layout.userListSkin);
     PluginUser501->SetPicture(&UserListSkin);
     LayoutChatPanel(Big);
     if (handleAllocated()) SetWindowPos(hwnd_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (Background && LayoutCount_ > 0) ApplyShape();
-    if (Background) Background->RefreshHints();
+    if (Title.Background && LayoutCount_ > 0) ApplyShape();
+    if (Title.Background) Title.Background->RefreshHints();
     ++LayoutCount_;
 }
 
@@ -420,7 +250,7 @@ void TFormPluginClient::FormResize() {
     if constexpr (edition::kSizeButtonsByWidth) {
         // The size buttons follow every change of width, not only a change of layout.
         ShowSizeButton();
-        if (Background) Background->RefreshHints();
+        if (Title.Background) Title.Background->RefreshHints();
     }
 }
 
@@ -434,29 +264,7 @@ void TFormPluginClient::paint(Canvas& canvas) {
 // ---- User list and user menu ------------------------------------------------------------
 
 void TFormPluginClient::CreateUserList() {
-    PluginUser501 = new TPluginUser50;
-    PluginUser501->setParent(PanelPluginUserBox);
-    PluginUser501->SetSelfInfoBackColor(0xAA9006);
-    PluginUser501->SetListItemBackColor(0xAA9006);
-    PluginUser501->SetSelfInfoFontColor(0xBDBBBB);
-    PluginUser501->SetListItemFontColor(0xBDBBBB);
-    PluginUser501->SetSelfSelectBackColor(0x258CCD);
-    PluginUser501->SetSelectBackColor(0x258CCD);
-    PluginUser501->SetSelfSelectFontColor(clBlack);
-    PluginUser501->SetSelectFontColor(clBlack);
-    PluginUser501->SetHeaderBgColor(0xFF0000);
-    PluginUser501->SetHeaderFontColor(0xBDBBBB);
-    PluginUser501->SetHeaderSplitColor(0x0000FF);
-    PluginUser501->SetUserListColor(0xAA9006);
-    PluginUser501->SetTitleColor(0xBEBDBC);
-    PluginUser501->SetTransparentSpace(15);
-    {
-        Picture back, splitter;
-        if (back.loadFromResource(L"VIVUVADED_HEADERBACK")) PluginUser501->SetHeaderBgPic(&back);
-        if (splitter.loadFromResource(L"VIVUVADED_HEADERSPLITTER")) PluginUser501->SetHeaderSplitterPic(&splitter);
-    }
-    PluginUser501->OnSelectChange = [this] { PluginUser501SelectChange(); };
-    PluginUser501->Loaded();
+    PluginUser501 = table::BuildUserList(*PanelPluginUserBox, [this] { PluginUser501SelectChange(); });
     PluginShare501->SetPluginUser(PluginUser501);
 }
 
@@ -532,14 +340,7 @@ void TFormPluginClient::PicButtonRestoreClick() {
 WinControl* TFormPluginClient::UserColumn() const { return PanelPluginUserBox; }
 
 void TFormPluginClient::ShowSizeButton() {
-    if constexpr (edition::kSizeButtonsByWidth) {
-        // Between the two widths neither button shows.
-        PicButtonMax->setVisible(width() <= 800);
-        PicButtonRestore->setVisible(width() >= 1024);
-    } else {
-        PicButtonMax->setVisible(!BigMode_);
-        PicButtonRestore->setVisible(BigMode_);
-    }
+    Title.ShowSizeButton(BigMode_, width());
 }
 
 void TFormPluginClient::PicButtonMinClick() {
@@ -559,7 +360,7 @@ void TFormPluginClient::PluginShare501Initialize() {
     std::wstring logo = WideFromGbk(PluginShare501->ImageDir() + "Logo1.png");
     Picture picture;
     if (GetFileAttributesW(logo.c_str()) != INVALID_FILE_ATTRIBUTES && picture.loadFromFile(logo))
-        PicButtonLogo->SetCommPicture(&picture);
+        Title.Logo->SetCommPicture(&picture);
     if (IIniFile* ini = PluginShare501->OptionIni()) {
         BackFileName = ini->ReadString("Option", "BackGroundFileName", "");
         if (penta::edition::kMusic && CheckBoxOpenMusic && GameBoard_)
@@ -572,8 +373,7 @@ void TFormPluginClient::PluginShare501Initialize() {
     // below the title's line, so a longer title (the table's caption is the window's
     // system title anyway) would run under it.
     const std::string title = "五子棋";
-    LabelTitleName->setCaption(title);
-    LabelTitleName1->setCaption(title);
+    Title.SetName(title);
     CutCaption();
 }
 
@@ -621,63 +421,13 @@ void TFormPluginClient::ActionExitExecute() { PicButtonCloseClick(); }
 // ---- Option, action-editor, events and advice panels ------------------------------------
 
 void TFormPluginClient::CreateSmallPanels() {
-    PluginOption501 = new TPluginOption50;
-    PluginAction501 = new TPluginAction50;
-    PluginEvents501 = new TPluginEvents50;
-    PluginAdvice501 = new TPluginAdvice50;
-    Picture skin, buttons, close;
-    skin.loadFromResource(L"VIVUVADED_PANELSKIN");
-    auto* buttonImages = new ImageList(this);
-    if (!buttons.loadFromResource(L"VIVUVADED_IMAGELISTBUTTONS") || !buttonImages->setFrames(buttons, 21, 21))
-        buttonImages = nullptr;
-    auto* closeImages = new ImageList(this);
-    if (!close.loadFromResource(L"VIVUVADED_IMAGELISTCLOSE") || !closeImages->setFrames(close, 21, 20))
-        closeImages = nullptr;
-    // Chinese glyphs at 12 pixels come out broken on many systems: the panels' texts
-    // are a size up.
-    constexpr int kTextHeight = -14;
-    auto dress = [&](auto* panel) {
-        panel->hide();
-        panel->font().setName("宋体");
-        panel->font().setHeight(kTextHeight);
-        panel->SetPicture(&skin);
-        panel->SetCenterX(125);
-        panel->SetCenterY(100);
-        panel->SetTransparentSpace(0);
-        for (TVevevuTextBtn* button : panel->TextButtons) {
-            button->font().setName("宋体");
-            button->font().setHeight(kTextHeight);
-        }
-        if (buttonImages) panel->SetButtonImages(buttonImages);
-        if (closeImages) panel->SetCloseImages(closeImages);
-        panel->setParent(this);
-    };
-    dress(PluginOption501);
-    dress(PluginAction501);
-    dress(PluginEvents501);
-    dress(PluginAdvice501);
-
-    // The option panel's check boxes, on the panel's body colour.
-    constexpr TColor kBody = 0x00E8F2F4;
-    auto check = [this, kBody, kTextHeight](const char* caption, int top, bool checked) {
-        auto* box = new CheckBox(PluginOption501);
-        box->setCaption(caption);
-        box->font().setName("宋体");
-        box->font().setHeight(kTextHeight);
-        box->font().setColor(0x00403020);
-        box->setColor(kBody);
-        box->setBounds(80, top, 110, 20);
-        box->setChecked(checked);
-        box->setParent(PluginOption501);
-        return box;
-    };
-    // Without background music the sound switch is the panel's only one, in its middle.
-    if constexpr (penta::edition::kMusic) {
-        CheckBoxHaveSound = check("音效", 68, true);
-        CheckBoxOpenMusic = check("背景音乐", 104, false);
-    } else {
-        CheckBoxHaveSound = check("音效", 86, true);
-    }
+    const table::TSmallPanels panels = table::BuildSmallPanels(*this, Images);
+    PluginOption501 = panels.Option;
+    PluginAction501 = panels.Action;
+    PluginEvents501 = panels.Events;
+    PluginAdvice501 = panels.Advice;
+    CheckBoxHaveSound = panels.HaveSound;
+    CheckBoxOpenMusic = panels.OpenMusic;
     PluginOption501->OnConfigOption = [this] {
         bool sound = CheckBoxHaveSound->checked(), music = CheckBoxOpenMusic && CheckBoxOpenMusic->checked();
         PluginOption501ConfigOption(sound, music);
@@ -688,22 +438,6 @@ void TFormPluginClient::CreateSmallPanels() {
         PluginOption501AcceptOption(CheckBoxHaveSound->checked(), CheckBoxOpenMusic && CheckBoxOpenMusic->checked());
     };
     PluginOption501->OnNoChange = [this] { BackgroundNoChange(); };
-
-    PluginAction501->SetDefaults(panels::DefaultActionLines());
-    PluginAction501->SetEditorColor(kBody);
-    PluginAction501->Editor->font().setName("宋体");
-    PluginAction501->Editor->font().setHeight(kTextHeight);
-    PluginAction501->Editor->font().setColor(0x00594319);
-    PluginEvents501->SetMemoSpaces(12, 38, 12, 40);
-    PluginEvents501->SetMemoColor(clWhite);
-    PluginAdvice501->SetMemoSpaces(12, 38, 12, 40);
-    PluginAdvice501->SetMemoColor(clWhite);
-    for (Memo* memo : {PluginEvents501->Memo, PluginAdvice501->Memo}) {
-        memo->font().setName("宋体");
-        memo->font().setHeight(kTextHeight);
-        memo->font().setColor(0x00403020);
-    }
-
     PluginShare501->SetPluginOption(PluginOption501);
     PluginShare501->SetPluginAction(PluginAction501);
     PluginShare501->SetPluginEvents(PluginEvents501);
@@ -744,50 +478,7 @@ void TFormPluginClient::handleCreated() {
 // ---- Chat panel -------------------------------------------------------------------------
 
 void TFormPluginClient::CreateChatPanel() {
-    PluginChat501 = new TPluginChat50;
-    PluginChat501->font().setName("宋体");
-    PluginChat501->font().setSize(9);
-    PluginChat501->View->font().setName("宋体");
-    PluginChat501->View->font().setSize(9);
-    PluginChat501->Input->font().setName("宋体");
-    PluginChat501->Input->font().setSize(9);
-    PluginChat501->setParent(PanelPluginUserBox);
-    auto strip = [this](const wchar_t* name, int w, int h) -> ImageList* {
-        Picture picture;
-        auto* list = new ImageList(this);
-        if (picture.loadFromResource(name)) list->setFrames(picture, w, h);
-        return list;
-    };
-    ImageList* chatImages = strip(L"VIVUVADED_IMAGELISTCHAT", 18, 19);
-    PluginChat501->SetButtonEmotionImages(chatImages);
-    PluginChat501->SetButtonActionImages(chatImages);
-    PluginChat501->SetButtonShoutImages(chatImages);
-    PluginChat501->SetButtonEmotionStartIndex(4);
-    PluginChat501->SetButtonActionStartIndex(8);
-    PluginChat501->SetButtonShoutStartIndex(0);
-    PluginChat501->SetButtonSayImages(strip(L"VIVUVADED_IMAGELISTSAY", 37, 21));
-    PluginChat501->SetButtonSayStartIndex(0);
-    PluginChat501->SetButtonRightSpace(TPluginChat50::bEmotion, 172);
-    PluginChat501->SetButtonBottomSpace(TPluginChat50::bEmotion, 6);
-    PluginChat501->SetButtonRightSpace(TPluginChat50::bAction, 128);
-    PluginChat501->SetButtonBottomSpace(TPluginChat50::bAction, 6);
-    PluginChat501->SetButtonRightSpace(TPluginChat50::bShout, 150);
-    PluginChat501->SetButtonBottomSpace(TPluginChat50::bShout, 6);
-    PluginChat501->SetButtonRightSpace(TPluginChat50::bSay, 6);
-    PluginChat501->SetButtonBottomSpace(TPluginChat50::bSay, 27);
-    PluginChat501->SetInputHeight(19);
-    PluginChat501->EmotionImages = strip(L"VIVUVADED_IMAGELISTEMOTION", 24, 24);
-    PluginChat501->SetCenterX(121);
-    PluginChat501->SetCenterY(53);
-    PluginChat501->SetTitleHeight(0);
-    PluginChat501->SetTransparentSpace(15);
-    // The window's own values (both modes).
-    PluginChat501->SetViewSpaces(10, 37, 10, 58);
-    PluginChat501->SetViewColor(0xAA9006);
-    PluginChat501->SetInputSpaces(9, 49, 29);
-    PluginChat501->SetInputColor(0x856C04);
-    Picture glyph;
-    if (glyph.loadFromResource(L"VIVUVADED_COMBOXGLYPH")) PluginChat501->SetComboxImage(&glyph);
+    PluginChat501 = table::BuildChatPanel(*PanelPluginUserBox, Images);
     PluginShare501->SetPluginChat(PluginChat501);
 }
 
@@ -825,13 +516,12 @@ void TFormPluginClient::LayoutChatPanel(bool Big) {
     PluginChat501->SetButtonRightSpace(TPluginChat50::bAction, 128 - cut);
     PluginChat501->SetButtonRightSpace(TPluginChat50::bShout, 150 - cut);
     ChatSkin.clear();
-    // The small mode has a skin of its own, so that its chat is skinned too.
-    ChatSkin.loadFromResource(Big ? L"VIVUVADED_BTIMAPBUSERCHAT" : L"VIVUVADED_BTIMAPSUSERCHAT");
+    table::DecodePicture(ChatSkin, (Big ? kBigWindow : kSmallWindow).chatSkin);
     PluginChat501->SetPicture(&ChatSkin);
     PluginChat501->bringToFront();
     // The column lies over the board area's right edge (830 against 817), under the title band.
-    if (Background) {
+    if (Title.Background) {
         PanelPluginUserBox->bringToFront();
-        Background->bringToFront();
+        Title.Background->bringToFront();
     }
 }

@@ -11,6 +11,8 @@
 #include "controls/ToolTips.h"
 #include "framework/Form.h"
 #include "framework/Graphics.h"
+#include "window/TablePictures.h"
+#include "window/TitleBand.h"
 
 #include <windows.h>
 
@@ -27,7 +29,6 @@ class TPluginAdvice50;
 class TPluginUser50;
 class TVevevuMenu;
 class TPluginChat50;
-class TPictureButton;
 class TPluginScrollbarReplacer;
 struct TAmountNames;
 
@@ -35,7 +36,6 @@ namespace penta {
 class CheckBox;
 class BoardLabel;
 class BoardPicture;
-class TitleBackground;
 class ColumnPanel;
 } // namespace penta
 
@@ -101,6 +101,8 @@ protected:
 
 private:
     void FormCreate();
+    // The title band's buttons to their handlers.
+    void LinkTitleButtons();
     void FormDestroy();
     // Region, picture and size of the window for the current mode.
     void ApplyShape();
@@ -155,23 +157,10 @@ private:
     TVevevuMenu* VevevuMenu1 = nullptr;
     TPluginChat50* PluginChat501 = nullptr;
     penta::Picture ChatSkin;
-    penta::TitleBackground* Background = nullptr;
     penta::ColumnPanel* PanelPluginUserBox = nullptr;
-    penta::BoardLabel* LabelTitle = nullptr;
-    penta::BoardLabel* LabelTitleName = nullptr;
-    penta::BoardLabel* LabelTitleName1 = nullptr;
-    TPictureButton* PicButtonLogo = nullptr;
-    TPictureButton* PicButtonMain = nullptr;
-    TPictureButton* PicButtonHelp = nullptr;
-    TPictureButton* PicButtonSetup = nullptr;
-    TPictureButton* PicButtonTopic = nullptr;
-    TPictureButton* PicButtonAdvice = nullptr;
-    TPictureButton* PicButtonScreen = nullptr;
-    TPictureButton* PicButtonMin = nullptr;
-    TPictureButton* PicButtonClose = nullptr;
-    TPictureButton* PicButtonMax = nullptr;
-    TPictureButton* PicButtonRestore = nullptr;
-    TPictureButton* PicButtonTip = nullptr;
+    TTitleBand Title;
+    // The image lists of the dialog, the panels and the chat, decoded once.
+    penta::table::TTableImageLists Images;
     penta::BoardPicture* ImagePhoto = nullptr;
     penta::BoardLabel* LblNickName = nullptr;
     penta::BoardLabel* LblSuccess = nullptr;

@@ -1,10 +1,8 @@
 #pragma once
 // TPluginChat50, the chat panel of the table window's right-hand column: a rich view
 // of the lines the hub hands it, coloured and prefixed by kind, emotion codes shown as
-// pictures, and an input box with its history, the emotion picker and the say, shout
-// and action buttons. TPluginComboBox is its input box: a combo box in the panel's
-// colours whose edit field sits flat inside it (in the earlier edition a plain combo
-// box in its own colour).
+// pictures, and an input box (TPluginComboBox) with its history, the emotion picker
+// and the say, shout and action buttons.
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/PluginComboBox.h"
 #include "controls/RichEdit2.h"
 #include "framework/ImageList.h"
 #include "framework/StdControls.h"
@@ -22,50 +21,6 @@
 class TVevevuButton;
 class TPictureView;
 class TPopupBox;
-
-class TPluginComboBox : public penta::WinControl {
-public:
-    explicit TPluginComboBox(penta::Component* owner = nullptr);
-    ~TPluginComboBox() override;
-
-    std::string Text();
-    void SetText(const std::string& text);
-    void SelectAll();
-    // Replaces the edit field's selection by the text (GBK).
-    void ReplaceSelection(const std::string& text);
-    void SetItems(const std::vector<std::string>& items);
-    void DropDown();
-    void SetMaxChars(int value);
-    // Height of the closed box; the list drops DropRows rows below it.
-    void SetBoxHeight(int value);
-    HWND EditHandle() const { return edit_; }
-    int DropRows = 6;
-
-    // Keys of the edit field: key down (a key set to 0 is swallowed) and characters.
-    std::function<void(wchar_t& key)> onKeyPress;
-
-protected:
-    void createParams(penta::CreateParams& params) override;
-    void handleCreated() override;
-    LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
-private:
-    static LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    HBRUSH Brush();
-    void PlaceEdit();
-
-    HWND edit_ = nullptr;
-    WNDPROC editProc_ = nullptr;
-    HWND list_ = nullptr;
-    WNDPROC listProc_ = nullptr;
-    HBRUSH brush_ = nullptr;
-    COLORREF brushColor_ = CLR_INVALID;
-    HFONT fontHandle_ = nullptr;
-    int maxChars_ = 200;
-    int boxHeight_ = 20;
-    std::vector<std::string> items_;
-};
 
 class TPluginChat50 : public TSkinnedPluginChat {
 public:

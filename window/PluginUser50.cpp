@@ -127,33 +127,7 @@ void TPluginUser50::CustomDrawItem(NMLVCUSTOMDRAW& draw, bool& defaultDraw) {
     HWND header = reinterpret_cast<HWND>(SendMessageW(view, LVM_GETHEADER, 0, 0));
     const int columns = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
     const std::vector<std::string> texts = RowTexts(*info);
-    for (int column = 0; column < columns; ++column) {
-        RECT cell{LVIR_LABEL, column, 0, 0};
-        SendMessageW(view, LVM_GETSUBITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&cell));
-        LVCOLUMNW format{};
-        format.mask = LVCF_FMT;
-        SendMessageW(view, LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&format));
-        UINT align = DT_LEFT;
-        if ((format.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT) align = DT_RIGHT;
-        else if ((format.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_CENTER) align = DT_CENTER;
-        if (column == 0) {
-            cell.left += 2;
-            LVITEMW item{};
-            item.mask = LVIF_IMAGE;
-            item.iItem = index;
-            SendMessageW(view, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-            if (UserListView_->SmallImages() && item.iImage >= 0) {
-                RECT icon{LVIR_ICON, 0, 0, 0};
-                SendMessageW(view, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&icon));
-                DrawListImage(UserListView_->SmallImages(), item.iImage, draw.nmcd.hdc, icon.left, icon.top, ILD_TRANSPARENT);
-            }
-        } else {
-            cell.left += 6;
-            cell.right -= 6;
-        }
-        if (static_cast<std::size_t>(column) >= texts.size()) continue;
-        canvas.drawText(texts[std::size_t(column)], cell, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | align);
-    }
+    for (int column = 0; column < columns; ++column) DrawSelectedCell(canvas, draw.nmcd.hdc, index, column, texts);
     if (lastVisibleLine) {
         canvas.setPenColor(UserListView_->color());
         for (int y : {r.bottom, r.bottom + 1}) {
@@ -161,4 +135,34 @@ void TPluginUser50::CustomDrawItem(NMLVCUSTOMDRAW& draw, bool& defaultDraw) {
             canvas.lineTo(r.right, y);
         }
     }
+}
+
+void TPluginUser50::DrawSelectedCell(Canvas& canvas, HDC dc, int index, int column,
+                                     const std::vector<std::string>& texts) {
+    HWND view = UserListView_->handle();
+    RECT cell{LVIR_LABEL, column, 0, 0};
+    SendMessageW(view, LVM_GETSUBITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&cell));
+    LVCOLUMNW format{};
+    format.mask = LVCF_FMT;
+    SendMessageW(view, LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&format));
+    UINT align = DT_LEFT;
+    if ((format.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT) align = DT_RIGHT;
+    else if ((format.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_CENTER) align = DT_CENTER;
+    if (column == 0) {
+        cell.left += 2;
+        LVITEMW item{};
+        item.mask = LVIF_IMAGE;
+        item.iItem = index;
+        SendMessageW(view, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        if (UserListView_->SmallImages() && item.iImage >= 0) {
+            RECT icon{LVIR_ICON, 0, 0, 0};
+            SendMessageW(view, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&icon));
+            DrawListImage(UserListView_->SmallImages(), item.iImage, dc, icon.left, icon.top, ILD_TRANSPARENT);
+        }
+    } else {
+        cell.left += 6;
+        cell.right -= 6;
+    }
+    if (static_cast<std::size_t>(column) >= texts.size()) return;
+    canvas.drawText(texts[std::size_t(column)], cell, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | align);
 }

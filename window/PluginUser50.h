@@ -51,6 +51,8 @@ private:
     void SetColor(std::uint32_t& field, penta::TColor value);
     void CustomDrawItem(NMLVCUSTOMDRAW& draw, bool& defaultDraw);
     std::string ItemText(void* data, int column) const;
+    // One cell of a selected row: its icon in the first column, its text in the column's alignment.
+    void DrawSelectedCell(penta::Canvas& canvas, HDC dc, int index, int column, const std::vector<std::string>& texts);
 
     // The rows, kept by the list view.
     int RowCount() override { return UserListView_->ItemCount(); }

@@ -337,6 +337,66 @@ void TCardVEXCustomListView::PaintBackground(HDC dc, RECT r) {
     }
 }
 
+namespace {
+
+// The width of a GBK text in the context's font.
+int HeaderTextWidth(HDC dc, std::string_view text) {
+    std::wstring wide = WideFromGbk(text);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    return static_cast<int>(size.cx);
+}
+
+}  // namespace
+
+void TCardVEXCustomListView::PaintHeaderSeparator(Canvas& canvas, int x, const RECT& r) {
+    if (const Bitmap* split = HeaderSplitPicture_.hasGraphic() ? HeaderSplitPicture_.graphic() : nullptr) {
+        canvas.draw(x, r.top, *split);
+    } else {
+        canvas.setPenColor(HeaderSplitColor);
+        canvas.moveTo(x, r.top);
+        canvas.lineTo(x, r.bottom);
+    }
+}
+
+void TCardVEXCustomListView::PaintHeaderCaption(HDC target, int index, const RECT& r) {
+    int imageW = 0, imageH = 0;
+    if (smallImages_) ImageList_GetIconSize(smallImages_, &imageW, &imageH);
+    wchar_t text[260] = {};
+    HDITEMW item{};
+    item.mask = HDI_TEXT | HDI_FORMAT | HDI_IMAGE;
+    item.pszText = text;
+    item.cchTextMax = 259;
+    SendMessageW(HeaderWindow_, HDM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    const std::string caption = GbkFromWide(text);
+    auto textWidth = [target](std::string_view t) { return HeaderTextWidth(target, t); };
+    const int imageTop = smallImages_ ? (r.bottom - r.top - imageH) / 2 : 0;
+    const bool image = smallImages_ && (item.fmt & HDF_IMAGE) && item.iImage >= 0;
+    const int W = r.right - r.left - 6, T = textWidth(caption);
+    int X;
+    const int align = item.fmt & HDF_JUSTIFYMASK;
+    if (align == HDF_RIGHT || align == HDF_CENTER) {
+        X = image ? W - T - imageW - 2 : W - T - 2;
+        if (align == HDF_CENTER) X /= 2;
+        X = std::max(X, 4);
+        if (image) {
+            DrawListImage(smallImages_, item.iImage, target, r.left + X, imageTop, ILD_TRANSPARENT);
+            X += imageW + 2;
+        }
+        X += r.left;
+    } else {
+        X = r.left + 4;
+        if (image) {
+            DrawListImage(smallImages_, item.iImage, target, X, imageTop, ILD_TRANSPARENT);
+            X += imageW + 2;
+        }
+    }
+    const std::wstring fitted = WideFromGbk(FitCaption(caption, r.right - X - 2, textWidth));
+    RECT textRect{X, r.top, r.right - 2, r.bottom};
+    DrawTextW(target, fitted.c_str(), static_cast<int>(fitted.size()), &textRect,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
+}
+
 void TCardVEXCustomListView::PaintHeader(HDC dc) {
     HWND header = HeaderWindow_;
     if (!header || !dc) return;
@@ -351,24 +411,7 @@ void TCardVEXCustomListView::PaintHeader(HDC dc) {
     HGDIOBJ oldFont = font ? SelectObject(target, font) : nullptr;
     SetTextColor(target, colorToRGB(HeaderFontColor));
     SetBkMode(target, TRANSPARENT);
-    auto textWidth = [&](std::string_view text) {
-        std::wstring wide = WideFromGbk(text);
-        SIZE size{};
-        GetTextExtentPoint32W(target, wide.c_str(), static_cast<int>(wide.size()), &size);
-        return static_cast<int>(size.cx);
-    };
     const Bitmap* split = HeaderSplitPicture_.hasGraphic() ? HeaderSplitPicture_.graphic() : nullptr;
-    auto separator = [&](int x, const RECT& r) {
-        if (split) {
-            canvas.draw(x, r.top, *split);
-        } else {
-            canvas.setPenColor(HeaderSplitColor);
-            canvas.moveTo(x, r.top);
-            canvas.lineTo(x, r.bottom);
-        }
-    };
-    int imageW = 0, imageH = 0;
-    if (smallImages_) ImageList_GetIconSize(smallImages_, &imageW, &imageH);
     const int count = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
     RECT r{0, 0, 0, client.bottom};
     int P = 0;
@@ -377,41 +420,10 @@ void TCardVEXCustomListView::PaintHeader(HDC dc) {
         // With both pictures a column's content starts after the separator picture.
         if (HeaderBgPicture_.hasGraphic() && i > 0 && split && split->width() > 1) r.left += split->width() - 1;
         PaintBackground(target, r);
-        wchar_t text[260] = {};
-        HDITEMW item{};
-        item.mask = HDI_TEXT | HDI_FORMAT | HDI_IMAGE;
-        item.pszText = text;
-        item.cchTextMax = 259;
-        SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-        const std::string caption = GbkFromWide(text);
-        const int imageTop = smallImages_ ? (r.bottom - r.top - imageH) / 2 : 0;
-        const bool image = smallImages_ && (item.fmt & HDF_IMAGE) && item.iImage >= 0;
-        const int W = r.right - r.left - 6, T = textWidth(caption);
-        int X;
-        const int align = item.fmt & HDF_JUSTIFYMASK;
-        if (align == HDF_RIGHT || align == HDF_CENTER) {
-            X = image ? W - T - imageW - 2 : W - T - 2;
-            if (align == HDF_CENTER) X /= 2;
-            X = std::max(X, 4);
-            if (image) {
-                DrawListImage(smallImages_, item.iImage, target, r.left + X, imageTop, ILD_TRANSPARENT);
-                X += imageW + 2;
-            }
-            X += r.left;
-        } else {
-            X = r.left + 4;
-            if (image) {
-                DrawListImage(smallImages_, item.iImage, target, X, imageTop, ILD_TRANSPARENT);
-                X += imageW + 2;
-            }
-        }
-        const std::wstring fitted = WideFromGbk(FitCaption(caption, r.right - X - 2, textWidth));
-        RECT textRect{X, r.top, r.right - 2, r.bottom};
-        DrawTextW(target, fitted.c_str(), static_cast<int>(fitted.size()), &textRect,
-                  DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
-        if (P + 1 == r.right) separator(r.right - 2, r);
+        PaintHeaderCaption(target, i, r);
+        if (P + 1 == r.right) PaintHeaderSeparator(canvas, r.right - 2, r);
         P = r.right - 1;
-        if (i + 1 < count) separator(P, r);
+        if (i + 1 < count) PaintHeaderSeparator(canvas, P, r);
     }
     if (r.right < E) PaintBackground(target, RECT{r.right, 0, E, client.bottom});
     if (oldFont) SelectObject(target, oldFont);

@@ -93,6 +93,9 @@ private:
     void UnskinHeader();
     void AnswerItemText(NMHDR& header);
     void PaintBackground(HDC dc, RECT r);
+    // One column's caption (and image) in its rectangle of the header.
+    void PaintHeaderCaption(HDC target, int index, const RECT& r);
+    void PaintHeaderSeparator(penta::Canvas& canvas, int x, const RECT& r);
 
     HWND HeaderWindow_ = nullptr;
     penta::Picture HeaderBgPicture_, HeaderSplitPicture_;

@@ -1,7 +1,15 @@
-# The board panel of the Gobang client on Windows: the client's view, clocks,
-# warning box, music and companion window link.
+# The board panel of the Gobang client on Windows: the client's view, its layouts and
+# clocks, and beside it the units the client talks to (prompts, companion window link,
+# music), the board's context menu, the clipboard and the save dialog.
 if(WIN32)
   target_sources(penta_win32 PRIVATE
     TimeNumber.cpp TimeNumber.h
-    GobangBoardPanel.cpp GobangBoardPanel.h)
+    GobangBoardPanel.cpp GobangBoardPanel.h
+    BoardClipboard.cpp BoardClipboard.h
+    BoardLayouts.cpp BoardLayouts.h
+    BoardMenu.cpp BoardMenu.h
+    BoardPrompts.cpp BoardPrompts.h
+    CompanionLink.cpp CompanionLink.h
+    GameSaveDialog.cpp GameSaveDialog.h
+    MciMusic.cpp MciMusic.h)
 endif()
