@@ -2,6 +2,7 @@
 
 #include "game/VcfSolver.h"
 #include "tools/ai/MovePicker.h"
+#include "tools/ai/ShapeScore.h"
 
 #include <algorithm>
 #include <vector>
@@ -43,7 +44,8 @@ bool surelyNoVcf(const Board& b, std::uint8_t attacker, bool rule) {
     return !vcf.Found && vcf.Settled;
 }
 
-// The empty cells near stones, best first by the window count of both colours.
+// The empty cells near stones, best first by the shapes a stone there makes for
+// itself and takes from the opponent; the window count breaks ties.
 std::vector<Cell> bestCells(const Board& b, std::int8_t color, std::size_t count) {
     struct Scored {
         Cell cell;
@@ -58,8 +60,9 @@ std::vector<Cell> bestCells(const Board& b, std::int8_t color, std::size_t count
                 for (int dx = -2; dx <= 2 && !near; ++dx)
                     near = onBoard(x + dx, y + dy) && b[cellIndex(x + dx, y + dy)] != kEmpty;
             if (!near) continue;
-            const std::int64_t score = MovePicker::windowScore(b, x, y, color) * 12 +
-                                       MovePicker::windowScore(b, x, y, static_cast<std::int8_t>(other(color))) * 10;
+            const auto opponent = static_cast<std::int8_t>(other(color));
+            const std::int64_t score = (ShapeScore::worth(b, x, y, color) * 12 + ShapeScore::worth(b, x, y, opponent) * 10) * 100 +
+                                       MovePicker::windowScore(b, x, y, color) * 12 + MovePicker::windowScore(b, x, y, opponent) * 10;
             scored.push_back({{x, y}, score});
         }
     std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& c) { return a.score > c.score; });
