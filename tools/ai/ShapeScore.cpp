@@ -89,7 +89,7 @@ std::int64_t ShapeScore::worth(const Board& b, int x, int y, std::int8_t color) 
     const int openThrees = count[static_cast<int>(Shape::OpenThree)];
     // Two threats at once that one stone cannot both stop.
     if (fours >= 2 || (fours == 1 && openThrees >= 1)) total += 150'000;
-    else if (openThrees >= 2) total += 40'000;
+    else if (openThrees >= 2) total += kDoubleThreat;
     return total;
 }
 

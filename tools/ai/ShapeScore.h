@@ -16,6 +16,9 @@ enum class Shape : std::uint8_t { None, Two, OpenTwo, Three, OpenThree, Four, Op
 
 class ShapeScore {
 public:
+    // The least worth of a stone that makes two threats at once.
+    static constexpr std::int64_t kDoubleThreat = 40'000;
+
     // The shape a stone of color on (x, y) makes in the line of direction (dx, dy).
     static Shape lineShape(const Board& board, int x, int y, int dx, int dy, std::int8_t color);
     // The worth of a stone of color on (x, y) for that colour.
