@@ -133,9 +133,9 @@ struct Choice {
     bool winning = false;
 };
 
-// Among the best cells that leave the opponent surely without a VCF: a three whose
-// VCF cannot be stopped, when there is one (winning). Otherwise the best by: leaving
-// the opponent no double threat, threatening a VCF, then the ranking (at level 3 less
+// Among the best cells that leave the opponent no VCF found: a three whose VCF
+// cannot be stopped, when there is one (winning). Otherwise the best by: leaving the
+// opponent surely no VCF, then no double threat, threatening a VCF, then the ranking (at level 3 less
 // the opponent's best answer). winningOnly looks for the winning three alone.
 Choice searchThreats(const Board& b, std::int8_t color, bool rule, int level, bool winningOnly) {
     Choice best;
@@ -144,11 +144,13 @@ Choice searchThreats(const Board& b, std::int8_t color, bool rule, int level, bo
         const Cell c = s.cell;
         if (!allowed(b, c, color, rule)) continue;
         const Board after = with(b, c, color);
-        if (!surelyNoVcf(after, other(color), rule)) continue;
+        const TVcf theirs = FindVcf(after, other(color), rule, kVcfCheck);
+        if (theirs.Found) continue;
         const TVcf threat = FindVcf(after, static_cast<std::uint8_t>(color), rule, kVcfCheck);
         if (threat.Found && winsByThreat(after, color, rule, threat)) return {c, true};
         if (winningOnly) continue;
-        const int rank = (noDoubleThreat(after, static_cast<std::int8_t>(other(color)), rule) ? 2 : 0) + (threat.Found ? 1 : 0);
+        const int rank = (theirs.Settled ? 4 : 0) + (noDoubleThreat(after, static_cast<std::int8_t>(other(color)), rule) ? 2 : 0) +
+                         (threat.Found ? 1 : 0);
         const std::int64_t value = level >= kHighestLevel ? afterReply(after, color, s.score, rule) : s.score;
         if (!best.cell || std::pair{rank, value} > bestKey) best.cell = c, bestKey = {rank, value};
     }
