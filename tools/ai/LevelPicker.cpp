@@ -77,13 +77,17 @@ std::vector<Cell> bestCells(const Board& b, std::int8_t color, std::size_t count
     return cells;
 }
 
-// The opponent's best answer to a stone, by the same ranking: a stone is worth
-// what it makes less what it leaves the opponent to make.
+// A candidate's ranking less the best shape the opponent can then make for itself.
 std::int64_t afterReply(const Board& after, std::int8_t color, std::int64_t own, bool rule) {
     const auto opponent = static_cast<std::int8_t>(other(color));
-    for (const Scored& reply : rankedCells(after, opponent, kBestCells))
-        if (allowed(after, reply.cell, opponent, rule)) return own - reply.score * 9 / 10;
-    return own;
+    std::int64_t theirs = 0;
+    for (int y = 0; y < kBoardSize; ++y)
+        for (int x = 0; x < kBoardSize; ++x) {
+            if (after[cellIndex(x, y)] != kEmpty) continue;
+            const std::int64_t worth = ShapeScore::worth(after, x, y, opponent);
+            if (worth > theirs && (worth < ShapeScore::kDoubleThreat || allowed(after, {x, y}, opponent, rule))) theirs = worth;
+        }
+    return own - theirs * 12 * 100 * 9 / 10;
 }
 
 void addUnique(std::vector<Cell>& cells, Cell c) {
