@@ -17,7 +17,7 @@ namespace {
 constexpr TVcfLimits kVcfSearch{.MaxPlies = 35, .MaxNodes = 30000};
 constexpr TVcfLimits kVcfCheck{.MaxPlies = 25, .MaxNodes = 3000};
 // How many of the best cells by the window count are looked at more closely.
-constexpr std::size_t kBestCells = 10;
+constexpr std::size_t kBestCells = 16;
 
 using Cell = std::pair<int, int>;
 
