@@ -3,7 +3,7 @@
 
 #include "bridge/PluginShare50.h"
 #include "game/CustomPluginClient.h"
-#include "window/PanelBases.h"
+#include "contracts/PanelBases.h"
 #include "tests/support/HubPackets.h"
 
 #include <benchmark/benchmark.h>

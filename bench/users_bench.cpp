@@ -1,6 +1,6 @@
 // Sorting the user list's rows by a column, with the own row moved on top.
 
-#include "window/UserListLogic.h"
+#include "panels/UserListLogic.h"
 
 #include <benchmark/benchmark.h>
 

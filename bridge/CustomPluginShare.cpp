@@ -7,8 +7,8 @@
 #include "bridge/UserMenu.h"
 #include "common/MD5.h"
 #include "common/StringFunctions50.h"
-#include "game/CustomPluginClient.h"
-#include "window/PanelBases.h"
+#include "contracts/GameClient.h"
+#include "contracts/PanelBases.h"
 
 #include <algorithm>
 #include <cstring>
@@ -68,7 +68,7 @@ TCustomPluginShare::~TCustomPluginShare() {
 
 void TCustomPluginShare::SetPluginUser(TCustomPluginUser* Value) { Link(PluginUser_, Value, this); }
 void TCustomPluginShare::SetPluginChat(TCustomPluginChat* Value) { Link(PluginChat_, Value, this); }
-void TCustomPluginShare::SetPluginClient(TCustomPluginClient* Value) { Link(PluginClient_, Value, this); }
+void TCustomPluginShare::SetPluginClient(IGameClient* Value) { Link(PluginClient_, Value, this); }
 void TCustomPluginShare::SetPluginScore(TCustomPluginScore* Value) { Link(PluginScore_, Value, this); }
 void TCustomPluginShare::SetPluginAction(TCustomPluginAction* Value) { Link(PluginAction_, Value, this); }
 void TCustomPluginShare::SetPluginDialog(TCustomPluginDialog* Value) { Link(PluginDialog_, Value, this); }
@@ -118,6 +118,32 @@ void TCustomPluginShare::Initialize(const std::string& Title, const std::string&
     MySeated_ = false;
     MySeat_ = 0;
 
+    ResolveFolders();
+    if (edition::kAsksHostImages && HostIntf_)
+        CheckHost(HostIntf_->GetImageList(TableKey_, HostImages_), "GetImageList");
+
+    OptionIni_ = Platform_.OpenIniFile(PluginDir_ + "\\" + ClassIDText_ + ".ini");
+    LoadOptions();
+
+    std::string icon = ImageDir_ + GameCode_ + ".bmp";
+    if (Platform_.FileExists(icon)) Platform_.SetOwnerIconFromBitmap(icon);
+    LoadLevels();
+
+    ForEachBroadcastPartner([](auto* p) { p->Initialize(); });
+    if (OnInitialize) OnInitialize(*this);
+
+    std::string marker = ClassIDText_ + "-" + hub::HexText(TableKey_);
+    MarkerKey_ = CompressString(marker);
+    if (Platform_.MarkerWindowExists(marker)) {
+        RefuseSecondCopy();
+        return;
+    }
+    MarkerForm_ = Platform_.CreateMarkerWindow(marker);
+    TableReady_ = false;
+    SendPluginReady();
+}
+
+void TCustomPluginShare::ResolveFolders() {
     if (HostIntf_) {
         char path[kHostDirectorySize] = {};
         CheckHost(HostIntf_->GetHostDirectory(TableKey_, path), "GetHostDirectory");
@@ -129,56 +155,39 @@ void TCustomPluginShare::Initialize(const std::string& Title, const std::string&
         FaceSmallDir_ = HostDir_ + "\\Face\\Small\\";
         FaceBigDir_ = HostDir_ + "\\Face\\Big\\";
     }
-
     const std::string& G = ClassIDText_;
     PluginDir_ = WithBackslash(Platform_.PluginDirectory());
     SoundDir_ = PluginDir_ + "\\Sound\\" + G + "\\";
     ImageDir_ = PluginDir_ + "\\Image\\" + G + "\\";
+}
 
-    if (edition::kAsksHostImages && HostIntf_)
-        CheckHost(HostIntf_->GetImageList(TableKey_, HostImages_), "GetImageList");
-
-    OptionIni_ = Platform_.OpenIniFile(PluginDir_ + "\\" + G + ".ini");
-    LoadOptions();
-
-    std::string icon = ImageDir_ + GameCode_ + ".bmp";
-    if (Platform_.FileExists(icon)) Platform_.SetOwnerIconFromBitmap(icon);
-
+void TCustomPluginShare::LoadLevels() {
     Levels_.clear();
-    if (auto levelFile = Platform_.OpenIniFile(PluginDir_ + G + ".ini")) {
-        int count = std::clamp(levelFile->ReadInteger("Level", "LevelCount", 0), 0, kMaxLevels);
-        LevelRelateScore_ = levelFile->ReadBool("Level", "LevelRelateScore", true);
-        Levels_.resize(std::size_t(count));
-        for (int i = 1; i <= count; ++i) {
-            std::string n = std::to_string(i);
-            TLevelNode& node = Levels_[std::size_t(i - 1)];
-            node.Score = hub::ParseInt64(levelFile->ReadString("Level", "Level" + n + "Score", "0")).value_or(0);
-            node.Name = levelFile->ReadString("Level", "Level" + n + "Name", "");
-        }
-        if (!Levels_.empty()) Levels_[0].Score = -2147483647;
+    auto levelFile = Platform_.OpenIniFile(PluginDir_ + ClassIDText_ + ".ini");
+    if (!levelFile) return;
+    int count = std::clamp(levelFile->ReadInteger("Level", "LevelCount", 0), 0, kMaxLevels);
+    LevelRelateScore_ = levelFile->ReadBool("Level", "LevelRelateScore", true);
+    Levels_.resize(std::size_t(count));
+    for (int i = 1; i <= count; ++i) {
+        std::string n = std::to_string(i);
+        TLevelNode& node = Levels_[std::size_t(i - 1)];
+        node.Score = hub::ParseInt64(levelFile->ReadString("Level", "Level" + n + "Score", "0")).value_or(0);
+        node.Name = levelFile->ReadString("Level", "Level" + n + "Name", "");
     }
+    if (!Levels_.empty()) Levels_[0].Score = -2147483647;
+}
 
-    ForEachBroadcastPartner([](auto* p) { p->Initialize(); });
-    if (OnInitialize) OnInitialize(*this);
-
-    std::string marker = G + "-" + hub::HexText(TableKey_);
-    MarkerKey_ = CompressString(marker);
-    if (Platform_.MarkerWindowExists(marker)) {
-        Blocked_ = true;
-        if (PluginDialog_) {
-            PlaySound("Public_Error.wav");
-            PluginDialog_->setCaption("作弊嫌疑");
-            PluginDialog_->SetMode(0);
-            PluginDialog_->SetText("同一桌不可启动两个号,您不能坐在这里！");
-            PluginDialog_->SetLifeCount(10);
-            PluginDialog_->ShowModal();
-        }
-        Finalize();
-        return;
+void TCustomPluginShare::RefuseSecondCopy() {
+    Blocked_ = true;
+    if (PluginDialog_) {
+        PlaySound("Public_Error.wav");
+        PluginDialog_->setCaption("作弊嫌疑");
+        PluginDialog_->SetMode(0);
+        PluginDialog_->SetText("同一桌不可启动两个号,您不能坐在这里！");
+        PluginDialog_->SetLifeCount(10);
+        PluginDialog_->ShowModal();
     }
-    MarkerForm_ = Platform_.CreateMarkerWindow(marker);
-    TableReady_ = false;
-    SendPluginReady();
+    Finalize();
 }
 
 void TCustomPluginShare::Finalize() {
@@ -244,6 +253,22 @@ void TCustomPluginShare::ShowTip(const std::string& Text) {
     } catch (const std::exception&) {
         // A failed tip is not worth ending the packet's handling for.
     }
+}
+
+void TCustomPluginShare::ForbidChat() {
+    if (PluginChat_) PluginChat_->SetChatForbidden(true);
+}
+
+bool TCustomPluginShare::DialogFree() { return PluginDialog_ && !PluginDialog_->InModal(); }
+
+TDialogResult TCustomPluginShare::AskConfirmation(const std::string& Caption, const std::string& Text,
+                                                  int LifeSeconds) {
+    if (!PluginDialog_) return drTimeout;
+    PluginDialog_->SetMode(1);
+    PluginDialog_->setCaption(Caption);
+    PluginDialog_->SetText(Text);
+    PluginDialog_->SetLifeCount(LifeSeconds);
+    return static_cast<TDialogResult>(PluginDialog_->ShowModal());
 }
 
 std::string TCustomPluginShare::GetMoneyName() {
@@ -333,6 +358,23 @@ void TCustomPluginShare::HandlePacket(std::span<const std::uint8_t> packet) {
     if (auto decoded = DecodePacket(packet)) Dispatch(*decoded);
 }
 
+void TCustomPluginShare::DispatchText(const inbound::Text& m) {
+    switch (m.SubCode) {
+    case tmSystemText: DoSystemText(m.Value); break;
+    case tmShout:
+        if (NeedShout_ || m.From == MyUserID_) DoShout(m.Value);
+        break;
+    case tmChat:
+        if (m.From != MyUserID_ && !IsBlocked(m.From)) DoUserChat(m.Value, m.From);
+        break;
+    case tmKindText: DoKindText(m.Value); break;
+    case tmAdminList: DoAdminList(m.Value, m.From); break;
+    case tmMuteList: DoMuteList(m.Value, m.From); break;
+    case tmExtraList: DoExtraList(m.Value, m.From); break;
+    default: break;
+    }
+}
+
 void TCustomPluginShare::Dispatch(const InboundPacket& packet) {
     std::visit(
         [this](const auto& m) {
@@ -382,20 +424,7 @@ void TCustomPluginShare::Dispatch(const InboundPacket& packet) {
             } else if constexpr (std::is_same_v<T, inbound::GameOver>) {
                 DoGameOver();
             } else if constexpr (std::is_same_v<T, inbound::Text>) {
-                switch (m.SubCode) {
-                case tmSystemText: DoSystemText(m.Value); break;
-                case tmShout:
-                    if (NeedShout_ || m.From == MyUserID_) DoShout(m.Value);
-                    break;
-                case tmChat:
-                    if (m.From != MyUserID_ && !IsBlocked(m.From)) DoUserChat(m.Value, m.From);
-                    break;
-                case tmKindText: DoKindText(m.Value); break;
-                case tmAdminList: DoAdminList(m.Value, m.From); break;
-                case tmMuteList: DoMuteList(m.Value, m.From); break;
-                case tmExtraList: DoExtraList(m.Value, m.From); break;
-                default: break;
-                }
+                DispatchText(m);
             } else if constexpr (std::is_same_v<T, inbound::AdminText>) {
                 DoAdminText(m.Kind, m.Value, m.A);
             } else if constexpr (std::is_same_v<T, inbound::Mood>) {

@@ -4,12 +4,15 @@
 // resource paths, turns host packets into calls on the game client and the panels
 // and turns their requests into host packets. Platform services come through
 // IPluginPlatform; the game client and the panels are reached only through
-// their contracts (game/CustomPluginClient.h, window/PanelBases.h).
+// their contracts (game/CustomPluginClient.h, contracts/PanelBases.h).
 
 #include "bridge/HostRequest.h"
 #include "bridge/Packets.h"
-#include "bridge/PluginPlatform.h"
-#include "bridge/PluginRecords.h"
+#include "contracts/GameClient.h"
+#include "contracts/PanelBases.h"
+#include "contracts/PluginHub.h"
+#include "contracts/PluginPlatform.h"
+#include "contracts/PluginRecords.h"
 #include "common/Edition.h"
 #include "common/MD5.h"
 
@@ -20,26 +23,15 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
-
-class TCustomPluginClient;
-class TCustomPluginUser;
-class TCustomPluginChat;
-class TCustomPluginScore;
-class TCustomPluginAction;
-class TCustomPluginDialog;
-class TCustomPluginOption;
-class TCustomPluginEvents;
-class TCustomPluginAdvice;
-class TCustomPluginTip;
-class TCustomPluginPanel;
 
 struct TLevelNode {
     std::int64_t Score = 0; // threshold
     std::string Name;
 };
 
-class TCustomPluginShare {
+class TCustomPluginShare : public IGameHub, public IPanelHub {
 public:
     using TNotifyEvent = std::function<void(TCustomPluginShare& sender)>;
     using TChatTextEvent =
@@ -64,7 +56,7 @@ public:
     // Partner references (not owned). Setting one links the partner's Share to this hub.
     TCustomPluginUser* PluginUser() const { return PluginUser_; }
     TCustomPluginChat* PluginChat() const { return PluginChat_; }
-    TCustomPluginClient* PluginClient() const { return PluginClient_; }
+    IGameClient* PluginClient() const { return PluginClient_; }
     TCustomPluginScore* PluginScore() const { return PluginScore_; }
     TCustomPluginAction* PluginAction() const { return PluginAction_; }
     TCustomPluginDialog* PluginDialog() const { return PluginDialog_; }
@@ -79,7 +71,7 @@ public:
     // ---- Virtual operations, in the order of the component's slots ----
     virtual void SetPluginUser(TCustomPluginUser* Value);
     virtual void SetPluginChat(TCustomPluginChat* Value);
-    virtual void SetPluginClient(TCustomPluginClient* Value);
+    virtual void SetPluginClient(IGameClient* Value);
     virtual void SetPluginScore(TCustomPluginScore* Value);
     virtual void SetPluginAction(TCustomPluginAction* Value);
     virtual void SetPluginDialog(TCustomPluginDialog* Value);
@@ -192,6 +184,10 @@ public:
     // The administrator's mute command on the selected user (earlier edition's menu).
     void MuteMenuUser();
     void ShowTip(const std::string& Text);
+    // Bars the chat panel's input.
+    void ForbidChat();
+    bool DialogFree();
+    TDialogResult AskConfirmation(const std::string& Caption, const std::string& Text, int LifeSeconds);
     bool CanLeaveFreely();
 
     std::string GetMoneyName();
@@ -202,9 +198,14 @@ public:
     void SetUserPanelMode(bool Flag);
     void NotifyUserSelectChange();
 
-    // Users and seats.
+    // Users and seats. Users who left are remembered (for the names of a game's results)
+    // up to kLeftUsersMax, the oldest forgotten first.
+    static constexpr std::size_t kLeftUsersMax = 100;
     STRU_PLUGIN_USERINFO* FindUser(std::int64_t UserID);
     STRU_PLUGIN_USERINFO* FindLeftUser(std::int64_t UserID);
+    // Adds a present user and returns its record; moves a present user to those who left.
+    STRU_PLUGIN_USERINFO* AddPresentUser(const STRU_PLUGIN_USERINFO& Rec);
+    void RememberLeftUser(STRU_PLUGIN_USERINFO* Rec);
     void GetUserInfo(STRU_PLUGIN_USERINFO& Rec, std::int64_t UserID);
     void ClearUsers();
     void ClearSeat(std::uint8_t Seat);
@@ -291,6 +292,14 @@ private:
     // User panel, chat panel, game client, score, action, dialog and option panels, in this order.
     template <typename F> void ForEachBroadcastPartner(F&& f);
     void Dispatch(const penta::InboundPacket& packet);
+    // The text messages: system, shout, chat, kind text and the three ID lists.
+    void DispatchText(const penta::inbound::Text& m);
+    // Opening the table: the host's, the faces', the plug-in's, the sounds' and the
+    // pictures' folders; the level table; a second copy of the table on this machine
+    // (told, then the table closes).
+    void ResolveFolders();
+    void LoadLevels();
+    void RefuseSecondCopy();
     void CheckHost(std::int32_t status, const char* request);
     // The chat text with an action template applied; expanded tells whether one was.
     std::string ExpandAction(const std::string& Text, bool& expanded);
@@ -309,7 +318,7 @@ private:
 
     TCustomPluginUser* PluginUser_ = nullptr;
     TCustomPluginChat* PluginChat_ = nullptr;
-    TCustomPluginClient* PluginClient_ = nullptr;
+    IGameClient* PluginClient_ = nullptr;
     TCustomPluginScore* PluginScore_ = nullptr;
     TCustomPluginAction* PluginAction_ = nullptr;
     TCustomPluginDialog* PluginDialog_ = nullptr;
@@ -341,7 +350,8 @@ private:
     bool CloseQuerying_ = false;
     std::unique_ptr<penta::IMarkerWindow> MarkerForm_;
     std::string MarkerKey_;
-    std::vector<std::unique_ptr<STRU_PLUGIN_USERINFO>> Users_, LeftUsers_;
+    std::vector<std::unique_ptr<STRU_PLUGIN_USERINFO>> Users_, LeftUsers_;  // in order of arrival
+    std::unordered_map<std::int64_t, STRU_PLUGIN_USERINFO*> UserIndex_;       // Users_ by ID
     STRU_PLUGIN_USERINFO* MyRecord_ = nullptr;
     std::array<std::int64_t, 200> BlockTable_{};
     std::string AdminIDs_, ExtraIDs_, MutedIDs_;

@@ -125,21 +125,47 @@ STRU_PLUGIN_USERINFO100 Record100FromUserInfo(const STRU_PLUGIN_USERINFO& u) {
     return r;
 }
 
+namespace {
+
+std::optional<InboundPacket> DecodeSeatEvent(ByteReader& r) {
+    inbound::SeatEvent m{r.u8(), r.i64(), r.i32(), {}};
+    if (m.Kind == 2) {
+        std::int32_t len = r.i32();
+        if (len < 0) return std::nullopt;
+        m.Data = r.bytes(std::size_t(len));
+    }
+    return Valid(r, m);
+}
+
+std::optional<InboundPacket> DecodeAdminKick(ByteReader& r) {
+    inbound::AdminKick m{r.u8(), r.i64(), r.i64(), {}};
+    std::int32_t len = std::clamp<std::int32_t>(r.i32(), 0, 200);
+    auto area = r.bytes(200);
+    if (!r.ok()) return std::nullopt;
+    m.Reason = Chars(area.first(std::size_t(len)));
+    return m;
+}
+
+std::optional<InboundPacket> DecodeTableText(ByteReader& r) {
+    inbound::TableText m{r.i64(), {}};
+    if (!r.ok()) return std::nullopt;
+    auto text = r.rest();
+    text = text.first(std::min<std::size_t>(text.size(), 200));
+    m.Text = r.ok() ? std::string(reinterpret_cast<const char*>(text.data()),
+                                  strnlen(reinterpret_cast<const char*>(text.data()), text.size()))
+                    : std::string();
+    return m;
+}
+
+} // namespace
+
 std::optional<InboundPacket> DecodePacket(std::span<const std::uint8_t> packet, UserRecordSize recordSize) {
     ByteReader r(packet);
     std::uint8_t type = r.u8();
     if (!r.ok()) return std::nullopt;
     switch (type) {
     case ptTableMessage: return DecodeTableMessage(r);
-    case ptSeatEvent: {
-        inbound::SeatEvent m{r.u8(), r.i64(), r.i32(), {}};
-        if (m.Kind == 2) {
-            std::int32_t len = r.i32();
-            if (len < 0) return std::nullopt;
-            m.Data = r.bytes(std::size_t(len));
-        }
-        return Valid(r, m);
-    }
+    case ptSeatEvent: return DecodeSeatEvent(r);
     case ptUserRight: {
         inbound::UserRight m{r.i64(), r.u8()};
         return Valid(r, m);
@@ -170,28 +196,12 @@ std::optional<InboundPacket> DecodePacket(std::span<const std::uint8_t> packet, 
         if (!r.ok()) return std::nullopt;
         return inbound::GameResult{kind, RecordList<TScoreResult>(r, count, kMaxScoreResults)};
     }
-    case ptAdminKick: {
-        inbound::AdminKick m{r.u8(), r.i64(), r.i64(), {}};
-        std::int32_t len = std::clamp<std::int32_t>(r.i32(), 0, 200);
-        auto area = r.bytes(200);
-        if (!r.ok()) return std::nullopt;
-        m.Reason = Chars(area.first(std::size_t(len)));
-        return m;
-    }
+    case ptAdminKick: return DecodeAdminKick(r);
     case ptUserStatus: {
         inbound::UserStatus m{r.i64(), r.i32()};
         return Valid(r, m);
     }
-    case ptTableText: {
-        inbound::TableText m{r.i64(), {}};
-        if (!r.ok()) return std::nullopt;
-        auto text = r.rest();
-        text = text.first(std::min<std::size_t>(text.size(), 200));
-        m.Text = r.ok() ? std::string(reinterpret_cast<const char*>(text.data()),
-                                      strnlen(reinterpret_cast<const char*>(text.data()), text.size()))
-                        : std::string();
-        return m;
-    }
+    case ptTableText: return DecodeTableText(r);
     case ptCheckChallenge:
     case ptAskChallenge: {
         inbound::Challenge m{type == ptCheckChallenge, {}};

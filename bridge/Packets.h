@@ -3,7 +3,7 @@
 // message (bounds-checked; a packet shorter than its layout or otherwise
 // malformed decodes to nothing) and building of every outbound packet.
 
-#include "bridge/PluginRecords.h"
+#include "contracts/PluginRecords.h"
 #include "common/Edition.h"
 
 #include <array>

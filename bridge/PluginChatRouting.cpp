@@ -6,8 +6,8 @@
 #include "bridge/HubText.h"
 #include "bridge/UserMenu.h"
 #include "common/StringFunctions50.h"
-#include "game/CustomPluginClient.h"
-#include "window/PanelBases.h"
+#include "contracts/GameClient.h"
+#include "contracts/PanelBases.h"
 
 #include <vector>
 

@@ -4,8 +4,8 @@
 #include "bridge/CustomPluginShare.h"
 
 #include "bridge/HubText.h"
-#include "game/CustomPluginClient.h"
-#include "window/PanelBases.h"
+#include "contracts/GameClient.h"
+#include "contracts/PanelBases.h"
 
 #include <array>
 
@@ -85,7 +85,7 @@ void TCustomPluginShare::SendLeave() {
 
 bool TCustomPluginShare::CanLeaveFreely() {
     if (!MySeated_ || !PluginClient_ || PluginClient_->AllowFreeLeave()) return true;
-    const TTableParams& p = PluginClient_->TableParams;
+    const TTableParams& p = PluginClient_->CurrentTableParams();
     return !p.MatchMode && p.LeavePenalty1 == 0 && p.LeavePenalty2 == 0;
 }
 
@@ -102,7 +102,7 @@ void TCustomPluginShare::FormCloseQuery(bool& CanClose) {
     if (!CanLeaveFreely()) {
         int required = PluginClient_->GetRequiredGames();
         int played = PluginClient_->GetGamesPlayed(MyUserID_);
-        const TTableParams& p = PluginClient_->TableParams;
+        const TTableParams& p = PluginClient_->CurrentTableParams();
         confirmStyle = false;
         if (p.MatchMode) {
             text = "正在比赛中，您确定要退出比赛吗？";

@@ -4,8 +4,8 @@
 
 #include "bridge/HubText.h"
 #include "common/CommonFunctions50.h"
-#include "game/CustomPluginClient.h"
-#include "window/PanelBases.h"
+#include "contracts/GameClient.h"
+#include "contracts/PanelBases.h"
 
 #include <algorithm>
 #include <cstring>
@@ -72,7 +72,7 @@ void TCustomPluginShare::DoGameResult(std::uint8_t Kind, int Count, const TScore
     bool scoreLines = false, moneyLines = false;
     std::string scoreText, moneyText;
     if (Kind != 2) {
-        const TTableParams& params = PluginClient_->TableParams;
+        const TTableParams& params = PluginClient_->CurrentTableParams();
         scoreLines = params.ScoreCounted > 0;
         moneyLines = params.MoneyCounted > 0;
         if (!scoreLines && !moneyLines) return;

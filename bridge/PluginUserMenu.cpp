@@ -6,7 +6,7 @@
 
 #include "bridge/HubText.h"
 #include "bridge/UserMenu.h"
-#include "game/CustomPluginClient.h"
+#include "contracts/GameClient.h"
 
 #include <cstdio>
 

@@ -5,8 +5,8 @@
 
 #include "bridge/HubText.h"
 #include "common/StringFunctions50.h"
-#include "game/CustomPluginClient.h"
-#include "window/PanelBases.h"
+#include "contracts/GameClient.h"
+#include "contracts/PanelBases.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,9 +21,31 @@ std::string Printable(std::string_view text) { return FilterChars(text, ByteRang
 } // namespace
 
 STRU_PLUGIN_USERINFO* TCustomPluginShare::FindUser(std::int64_t UserID) {
-    for (auto& rec : Users_)
-        if (rec->UserID == UserID) return rec.get();
-    return nullptr;
+    auto found = UserIndex_.find(UserID);
+    return found == UserIndex_.end() ? nullptr : found->second;
+}
+
+STRU_PLUGIN_USERINFO* TCustomPluginShare::AddPresentUser(const STRU_PLUGIN_USERINFO& Rec) {
+    Users_.push_back(std::make_unique<STRU_PLUGIN_USERINFO>(Rec));
+    STRU_PLUGIN_USERINFO* copy = Users_.back().get();
+    UserIndex_[std::int64_t{Rec.UserID}] = copy;  // a copy: the packed field is not aligned
+    return copy;
+}
+
+void TCustomPluginShare::RememberLeftUser(STRU_PLUGIN_USERINFO* Rec) {
+    auto it = std::find_if(Users_.begin(), Users_.end(), [&](auto& r) { return r.get() == Rec; });
+    if (it == Users_.end()) return;
+    if (MyRecord_ == Rec) MyRecord_ = nullptr;
+    std::unique_ptr<STRU_PLUGIN_USERINFO> moved = std::move(*it);
+    Users_.erase(it);
+    UserIndex_.erase(std::int64_t{moved->UserID});
+    auto old = std::find_if(LeftUsers_.begin(), LeftUsers_.end(), [&](auto& r) { return r->UserID == moved->UserID; });
+    if (old != LeftUsers_.end()) LeftUsers_.erase(old);
+    LeftUsers_.push_back(std::move(moved));
+    if (LeftUsers_.size() > kLeftUsersMax) LeftUsers_.erase(LeftUsers_.begin());
+    // A crowd that has gone gives its memory back.
+    if (Users_.capacity() > 64 && Users_.capacity() > 4 * Users_.size()) Users_.shrink_to_fit();
+    if (UserIndex_.bucket_count() > 64 && UserIndex_.bucket_count() > 4 * UserIndex_.size()) UserIndex_.rehash(0);
 }
 
 STRU_PLUGIN_USERINFO* TCustomPluginShare::FindLeftUser(std::int64_t UserID) {
@@ -39,6 +61,7 @@ void TCustomPluginShare::GetUserInfo(STRU_PLUGIN_USERINFO& Rec, std::int64_t Use
 
 void TCustomPluginShare::ClearUsers() {
     Users_.clear();
+    UserIndex_.clear();
     LeftUsers_.clear();
     MyRecord_ = nullptr;
 }
@@ -76,11 +99,11 @@ void TCustomPluginShare::DoUserList(int Count, const STRU_PLUGIN_USERINFO* Recor
         const STRU_PLUGIN_USERINFO& rec = Records[i];
         if (FindUser(rec.UserID)) continue;
         if (rec.Seated) ClearSeat(rec.Seat);
-        Users_.push_back(std::make_unique<STRU_PLUGIN_USERINFO>(rec));
+        STRU_PLUGIN_USERINFO* copy = AddPresentUser(rec);
         if (rec.UserID == MyUserID_) {
             MySeat_ = rec.Seat;
             MySeated_ = rec.Seated != 0;
-            MyRecord_ = Users_.back().get();
+            MyRecord_ = copy;
         }
         if (rec.Seated) UserSitDown(FieldText(rec.NickName), rec.FaceNo, rec.Seat, rec.UserID);
     }
@@ -92,8 +115,7 @@ void TCustomPluginShare::DoUserList(int Count, const STRU_PLUGIN_USERINFO* Recor
 void TCustomPluginShare::DoUserEnter(const STRU_PLUGIN_USERINFO& Rec) {
     if (FindUser(Rec.UserID)) return;
     if (Rec.Seated) ClearSeat(Rec.Seat);
-    Users_.push_back(std::make_unique<STRU_PLUGIN_USERINFO>(Rec));
-    STRU_PLUGIN_USERINFO* copy = Users_.back().get();
+    STRU_PLUGIN_USERINFO* copy = AddPresentUser(Rec);
     if (MySeated_) {
         std::string mood = GetMoodText();
         if (!mood.empty()) SendMood(MySeat_, mood, Rec.UserID, MyUserID_);
@@ -132,28 +154,17 @@ void TCustomPluginShare::RequestUserLists(std::int64_t UserID) {
 void TCustomPluginShare::DoUserLeave(std::int64_t UserID) {
     if (PluginClient_) PluginClient_->DeleteUser(UserID);
     if (PluginUser_) PluginUser_->DeleteUser(UserID);
-    for (std::size_t i = Users_.size(); i-- > 0;) {
-        if (Users_[i]->UserID != UserID) continue;
-        STRU_PLUGIN_USERINFO& rec = *Users_[i];
-        if (rec.Seated) UserStandUp(rec.Seat, UserID);
-        std::string name = AnnounceName(rec);
+    if (STRU_PLUGIN_USERINFO* rec = FindUser(UserID)) {
+        if (rec->Seated) UserStandUp(rec->Seat, UserID);
+        std::string name = AnnounceName(*rec);
         if (!IDInList(AdminIDs_, UserID)) {
             ShowNotice(false, Format("\"%s\"离开房间", {name}));
         } else if (PluginChat_) {
             PluginChat_->AddChatText(Format("[管理员]\"%s\"离开房间", {name}), 11);
         }
-        // The announcements above may have changed the list; find the record again.
-        auto it = std::find_if(Users_.begin(), Users_.end(), [&](auto& r) { return r.get() == &rec; });
-        if (it != Users_.end()) {
-            if (MyRecord_ == it->get()) MyRecord_ = nullptr;
-            std::unique_ptr<STRU_PLUGIN_USERINFO> moved = std::move(*it);
-            Users_.erase(it);
-            auto old = std::find_if(LeftUsers_.begin(), LeftUsers_.end(),
-                                    [&](auto& r) { return r->UserID == UserID; });
-            if (old != LeftUsers_.end()) *old = std::move(moved);
-            else LeftUsers_.push_back(std::move(moved));
-        }
-        break;
+        // The announcements above may have changed the list: the record moves only if it
+        // is still there.
+        RememberLeftUser(rec);
     }
     if (UserID == MyUserID_) Finalize();
 }

@@ -3,7 +3,7 @@
 // fills captions and switches when the menu pops up (PluginUserMenu.cpp), and a
 // click reports the item's position.
 
-#include "bridge/PluginPlatform.h"
+#include "contracts/PluginPlatform.h"
 #include "common/Edition.h"
 
 namespace penta::usermenu {

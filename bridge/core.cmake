@@ -6,8 +6,6 @@ target_sources(penta_core PRIVATE
   Packets.cpp Packets.h
   PluginChatRouting.cpp
   PluginCommands.cpp
-  PluginPlatform.cpp PluginPlatform.h
-  PluginRecords.h
   PluginResults.cpp
   PluginShare50.h
   PluginUserMenu.cpp

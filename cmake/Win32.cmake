@@ -21,7 +21,11 @@ find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+if(PENTA_EDITION STREQUAL "earlier")
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/cmake/wine-earlier.sh)
+else()
+  set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+endif()
 
 if(BUILD_TESTING)
   set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
@@ -30,9 +34,10 @@ if(BUILD_TESTING)
 endif()
 
 # A test program that runs under Wine in the test driver's display and prefix. Wine
-# programs share one desktop (focus, foreground window, screen captures), so they take
-# turns, while native and fuzz tests run beside them.
+# programs share one desktop (focus, foreground window, screen captures) and the files
+# beside their tree's library, so the programs of one tree take turns, while native and
+# fuzz tests and, on a desktop of its own, the other edition's tree run beside them.
 function(penta_add_wine_test name)
   add_test(NAME ${name} COMMAND ${ARGN})
-  set_tests_properties(${name} PROPERTIES LABELS wine TIMEOUT 300 RESOURCE_LOCK wine_desktop)
+  set_tests_properties(${name} PROPERTIES LABELS wine TIMEOUT 300 RESOURCE_LOCK wine_desktop_${PENTA_EDITION})
 endfunction()

@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#include "controls/PixelRuns.h"
-#include "framework/Colors.h"
+#include "drawing/PixelRuns.h"
+#include "drawing/Colors.h"
 #include "framework/Graphics.h"
 
 using penta::ColorDistance;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "controls/PixelEffects.h"
+#include "drawing/PixelEffects.h"
 
 using namespace penta;
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/CardContainers.h"
-#include "controls/ScrollBarGeometry.h"
+#include "drawing/ScrollBarGeometry.h"
 #include "framework/Component.h"
 #include "framework/Graphics.h"
 #include "framework/WinControl.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "framework/Canvas.h"
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "framework/Module.h"
 
 using namespace penta;
@@ -365,6 +365,7 @@ TCustomRichExplore::~TCustomRichExplore() {
     ReleaseOle();
     for (auto& entry : objects_) entry.second->Release();
     objects_.clear();
+    ForgetSharedBitmaps();
     callback_->Detach();
     callback_->Release();
     if (brush_) DeleteObject(brush_);
@@ -435,6 +436,11 @@ void TCustomRichExplore::handleCreated() {
 void TCustomRichExplore::ReleaseOle() {
     if (richOle_) richOle_->Release();
     richOle_ = nullptr;
+}
+
+void TCustomRichExplore::ForgetSharedBitmaps() {
+    for (auto& entry : shared_) entry.second->Release();
+    shared_.clear();
 }
 
 LRESULT TCustomRichExplore::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -690,14 +696,71 @@ bool TCustomRichExplore::InsertBitmapOnBackground(const Bitmap& bitmap, const st
 bool TCustomRichExplore::InsertBitmap(const Bitmap& bitmap, const std::string& name) {
     if (bitmap.empty() || !richOle_) return false;
     TBitmapDataObject* data = nullptr;
+    bool inserted = false;
+    try {
+        data = new TBitmapDataObject(colorToRGB(color()));
+        inserted = data->LoadBitmap(bitmap) && InsertDataObject(data, name);
+    } catch (...) {
+        inserted = false;
+    }
+    if (data) data->Release();
+    return inserted;
+}
+
+bool TCustomRichExplore::InsertSharedBitmap(const std::string& name, int width, int height,
+                                            const std::function<void(Bitmap&)>& draw) {
+    if (width <= 0 || height <= 0 || !richOle_) return false;
+    const COLORREF background = colorToRGB(color());
+    if (background != sharedColor_) ForgetSharedBitmaps();
+    sharedColor_ = background;
+    try {
+        auto found = shared_.find(name);
+        if (found == shared_.end()) {
+            Bitmap back(width, height);
+            back.fill(color());
+            draw(back);
+            GdiFlush();
+            auto* data = new TBitmapDataObject(background);
+            if (!data->LoadBitmap(back)) {
+                data->Release();
+                return false;
+            }
+            found = shared_.emplace(name, data).first;
+        }
+        return InsertDataObject(found->second, name);
+    } catch (...) {
+        return false;
+    }
+}
+
+std::wstring TCustomRichExplore::TextFrom(int start) {
+    const int length = TextLength();
+    return start >= length ? std::wstring() : RangeText(std::max(start, 0), length);
+}
+
+int TCustomRichExplore::LineStart(int index) { return static_cast<int>(perform(EM_LINEINDEX, static_cast<WPARAM>(index))); }
+
+int TCustomRichExplore::LineLength(int index) {
+    const int start = LineStart(index);
+    return start < 0 ? 0 : static_cast<int>(perform(EM_LINELENGTH, static_cast<WPARAM>(start)));
+}
+
+int TCustomRichExplore::ObjectCount() { return richOle_ ? static_cast<int>(richOle_->GetObjectCount()) : 0; }
+
+void TCustomRichExplore::DeleteText(int start, int end) {
+    if (end <= start) return;
+    Select(start, end);
+    SetSelTextWide(L"");
+    PruneObjects();
+}
+
+bool TCustomRichExplore::InsertDataObject(TBitmapDataObject* data, const std::string& name) {
     IStorage* storage = nullptr;
     IOleClientSite* site = nullptr;
     IOleObject* object = nullptr;
     bool inserted = false;
     try {
-        data = new TBitmapDataObject(colorToRGB(color()));
-        if (data->LoadBitmap(bitmap) && SUCCEEDED(callback_->GetNewStorage(&storage)) &&
-            SUCCEEDED(richOle_->GetClientSite(&site))) {
+        if (SUCCEEDED(callback_->GetNewStorage(&storage)) && SUCCEEDED(richOle_->GetClientSite(&site))) {
             FORMATETC format{CF_BITMAP, nullptr, DVASPECT_CONTENT, -1, TYMED_GDI};
             if (SUCCEEDED(OleCreateStaticFromData(data, IID_IOleObject, OLERENDER_FORMAT, &format, site, storage,
                                                   reinterpret_cast<void**>(&object))) && object) {
@@ -727,6 +790,5 @@ bool TCustomRichExplore::InsertBitmap(const Bitmap& bitmap, const std::string& n
     if (object) object->Release();
     if (site) site->Release();
     if (storage) storage->Release();
-    if (data) data->Release();
     return inserted;
 }

@@ -15,6 +15,7 @@
 #include <commdlg.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -222,6 +223,22 @@ public:
     // replaces; the caret ends after the picture. False when it could not be inserted.
     bool InsertBitmapOnBackground(const penta::Bitmap& bitmap, const std::string& name);
     bool InsertBitmap(const penta::Bitmap& bitmap, const std::string& name);
+    // As InsertBitmapOnBackground for pictures that recur: the first picture of a name is
+    // drawn by `draw` on a bitmap of the given size filled with the control's colour, and
+    // kept; every later one of that name is embedded from the kept one. The kept pictures
+    // go with the colour, with ForgetSharedBitmaps, or with the control.
+    bool InsertSharedBitmap(const std::string& name, int width, int height,
+                            const std::function<void(penta::Bitmap&)>& draw);
+    void ForgetSharedBitmaps();
+    // Embedded objects the control holds now.
+    int ObjectCount();
+    // Deletes the text from start to end, with the pictures in it.
+    void DeleteText(int start, int end);
+    // The text from `start` to the end; positions match the control's.
+    std::wstring TextFrom(int start);
+    // Character position of the start of line `index` (-1 past the last), and its length.
+    int LineStart(int index);
+    int LineLength(int index);
 
     // The rich-edit OLE interface of the window (not AddRef'ed), or null.
     IRichEditOle* OleInterface() const { return richOle_; }
@@ -247,6 +264,8 @@ private:
 
     void ApplyColor();
     void ReleaseOle();
+    // Embeds the picture of a loaded data object at the selection, which it replaces.
+    bool InsertDataObject(TBitmapDataObject* data, const std::string& name);
     void ObjectDeleted(IOleObject* object);
     // Lets go of the pictures the control no longer holds (deleted with their text).
     void PruneObjects();
@@ -272,6 +291,8 @@ private:
     TRichEditOleCallback* callback_ = nullptr;
     IRichEditOle* richOle_ = nullptr;
     std::vector<std::pair<std::string, IOleObject*>> objects_;
+    std::map<std::string, TBitmapDataObject*> shared_;  // prepared pictures by name
+    COLORREF sharedColor_ = 0;                           // the background they were prepared on
     std::string savedContent_;
     bool hasSavedContent_ = false;
     bool savedModified_ = false;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "framework/Font.h"
 #include "framework/Module.h"
 

@@ -4,7 +4,7 @@
 #include "controls/VevevuPanel.h"
 #include "framework/Canvas.h"
 #include "framework/Form.h"
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "framework/Module.h"
 
 using namespace penta;

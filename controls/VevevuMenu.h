@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/MenuLayout.h"
+#include "drawing/MenuLayout.h"
 #include "framework/Component.h"
 #include "framework/Font.h"
 #include "framework/Graphics.h"

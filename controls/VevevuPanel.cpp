@@ -2,7 +2,7 @@
 
 #include "common/Edition.h"
 #include "controls/GraphicFunctions50.h"
-#include "controls/SkinStretch.h"
+#include "drawing/SkinStretch.h"
 #include "framework/Application.h"
 
 using namespace penta;

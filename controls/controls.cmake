@@ -1,14 +1,9 @@
-# Skinned controls: the pixel arithmetic is portable, the controls are Windows code.
-target_sources(penta_core PRIVATE
-  MenuLayout.cpp MenuLayout.h
-  PixelEffects.cpp PixelEffects.h
-  PixelRuns.cpp PixelRuns.h
-  SkinStretch.cpp SkinStretch.h)
-
+# Skinned controls (their pixel arithmetic is in drawing/). Windows only.
 if(WIN32)
   target_sources(penta_win32 PRIVATE
     BoardControls.h
     GraphicFunctions50.cpp GraphicFunctions50.h
+    PluginScrollBar.cpp PluginScrollBar.h
     PluginBitmap.cpp PluginBitmap.h
     ToolTips.cpp ToolTips.h
     TranForm.cpp TranForm.h

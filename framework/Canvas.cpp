@@ -1,6 +1,6 @@
 #include "framework/Canvas.h"
 
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "framework/Graphics.h"
 
 namespace penta {

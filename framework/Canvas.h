@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/Colors.h"
+#include "drawing/Colors.h"
 #include "framework/Font.h"
 
 namespace penta {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "framework/Canvas.h"
-#include "framework/Colors.h"
+#include "drawing/Colors.h"
 #include "framework/Component.h"
 #include "framework/Font.h"
 

@@ -1,6 +1,6 @@
 #include "framework/EditControls.h"
 
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "framework/Module.h"
 
 namespace penta {

@@ -1,6 +1,6 @@
 #include "framework/Font.h"
 
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 
 namespace penta {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "framework/Colors.h"
+#include "drawing/Colors.h"
 
 namespace penta {
 

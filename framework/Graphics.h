@@ -15,8 +15,8 @@
 #include <string_view>
 
 #include "framework/Canvas.h"
-#include "framework/Colors.h"
-#include "framework/ImageCodec.h"
+#include "drawing/Colors.h"
+#include "drawing/ImageCodec.h"
 
 namespace penta {
 

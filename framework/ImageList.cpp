@@ -68,4 +68,9 @@ void ImageList::changed() {
         if (listeners_.count(key) && listener) listener();
 }
 
+bool DrawListImage(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style) {
+    if (!list || index < 0 || index >= ImageList_GetImageCount(list)) return false;
+    return ImageList_Draw(list, index, dc, x, y, style) != FALSE;
+}
+
 }  // namespace penta

@@ -8,7 +8,13 @@
 #include "framework/Component.h"
 #include "framework/Graphics.h"
 
+#include <commctrl.h>
+
 namespace penta {
+
+// Draws image `index` of a system image list when the list holds it (an index may come
+// from a packet); returns whether it drew.
+bool DrawListImage(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style);
 
 class ImageList : public Component {
 public:

@@ -3,7 +3,7 @@
 #include <windowsx.h>
 
 #include "common/StringFunctions50.h"
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "framework/Module.h"
 #include "framework/SystemCallback.h"
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "framework/Module.h"
 #include "framework/SystemCallback.h"
 

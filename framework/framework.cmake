@@ -1,18 +1,16 @@
-# The window framework: image decoding is portable; the rest is the Windows layer.
-find_package(PNG REQUIRED)
-find_package(JPEG REQUIRED)
-target_sources(penta_core PRIVATE ImageCodec.cpp ImageCodec.h Colors.h)
-target_link_libraries(penta_core PUBLIC PNG::PNG JPEG::JPEG)
-
+# The window framework over user32 and gdi32, with the GBK <-> UTF-16 conversion and
+# the Windows helpers of the common functions. Windows only.
 if(WIN32)
   target_sources(penta_win32 PRIVATE
     Application.cpp Application.h
+    CommonFunctions50Win32.cpp CommonFunctions50Win32.h
     Canvas.cpp Canvas.h
     ComObject.h
     Component.cpp Component.h
     Control.cpp Control.h
     Font.cpp Font.h
     Form.cpp Form.h
+    GbkText.cpp GbkText.h
     Graphics.cpp Graphics.h
     ImageList.cpp ImageList.h
     ListBox.cpp ListBox.h

@@ -1,7 +1,9 @@
-// The chat's text rules on arbitrary bytes: every From and colour set gives a line
-// that holds the text (less at most its first character), emotion codes found are
+// The chat's text rules on arbitrary bytes: every From and colour set gives one line
+// without control bytes that holds the text (less at most its first character, and
+// another user's BELs, under the sender's name), emotion codes found are
 // real codes inside the text, and the history stays within its bound.
-#include "window/ChatText.h"
+#include "common/PlayerText.h"
+#include "panels/ChatText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,14 +28,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int colorSet = data[1] % 4;
     const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
 
-    const ChatLine line = FormatLine(text, from, colorSet, {"name", (data[1] & 0x80) != 0});
+    const Sender sender{"name", (data[1] & 0x80) != 0, (data[1] & 0x40) != 0};
+    const ChatLine line = FormatLine(text, from, colorSet, sender);
+    const std::string shown = penta::OneLine(text);
+    Check(line.Text == penta::OneLine(line.Text));  // never a control byte
     if (IsLineKind(from)) {
         Check(line.Text.size() >= text.size());
-        Check(line.Text.compare(line.Text.size() - text.size(), text.size(), text) == 0);
-    } else if (text.find('\a') != std::string::npos) {
+        Check(line.Text.compare(line.Text.size() - text.size(), text.size(), shown) == 0);
+    } else if (text.find('\a') != std::string::npos && (sender.Admin || sender.Self)) {
         Check(line.Text.size() + 2 >= text.size() && line.Text.size() < text.size());
     } else {
-        Check(line.Text.find(text) != std::string::npos);
+        // Anybody else's line stays under the sender's name.
+        std::string said = text;
+        std::erase(said, '\a');
+        Check(line.Text.find("name：") != std::string::npos && line.Text.ends_with("：" + penta::OneLine(said)));
     }
 
     // The bytes as UTF-16 units: replacing each found code by one unit never loops.

@@ -1,2 +1,3 @@
 penta_add_fuzzer(hub_packets_fuzz SOURCES hub_packets_fuzz.cpp LIBS penta_core)
 penta_add_fuzzer(hub_dispatch_fuzz SOURCES hub_dispatch_fuzz.cpp LIBS penta_core)
+penta_add_fuzzer(hub_sequence_fuzz SOURCES hub_sequence_fuzz.cpp LIBS penta_core)

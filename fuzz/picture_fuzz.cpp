@@ -1,7 +1,7 @@
 // Picture decoding from memory on arbitrary bytes: a PNG or JPEG decodes to a picture
 // of the size it claims within the side limit, or to nothing; a BMP layout names only
 // bytes inside the data.
-#include "framework/ImageCodec.h"
+#include "drawing/ImageCodec.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // TGobangClient: what the board and the seats show — stones, marks, hover,
 // cursors, seat labels and pictures, the step switch and the re-layout order.
-#include "bridge/CustomPluginShare.h"
+#include "contracts/PluginHub.h"
 #include "common/StringFunctions50.h"
 #include "game/GobangClient.h"
 

@@ -1,6 +1,6 @@
 // TGobangClient: the forbidden marks on the board, the review of a finished game,
 // and the game written out for the clipboard and for a file.
-#include "bridge/CustomPluginShare.h"
+#include "contracts/PluginHub.h"
 #include "game/GobangClient.h"
 #include "game/RenjuOpenings.h"
 

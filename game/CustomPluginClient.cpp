@@ -1,8 +1,8 @@
 #include "game/CustomPluginClient.h"
 
-#include "bridge/CustomPluginShare.h"
+#include "contracts/PluginHub.h"
 #include "common/ByteReader.h"
-#include "window/PanelBases.h"
+#include "contracts/PanelBases.h"
 
 #include <algorithm>
 #include <cstring>
@@ -57,7 +57,7 @@ void TCustomPluginClient::ApplyTableParams(std::span<const std::uint8_t> Data) {
         Share->SetChatMode(TableParams.ChatForbidden != 0);
         if (TableParams.MatchMode) {
             Share->SetAllowPopup(false);
-            if (Share->PluginChat()) Share->PluginChat()->SetChatForbidden(true);
+            Share->ForbidChat();
         }
         if (!Share->TableReady()) {
             Share->AcknowledgeTableParams();

@@ -1,18 +1,17 @@
 #pragma once
 // TCustomPluginClient, the base of the game client of a table: the operations
-// the hub calls when table events arrive, the requests the client forwards to
-// the hub (nothing happens while no hub is linked), the table parameters and the
-// match roster. A concrete game derives from it and overrides what it handles.
+// the hub calls when table events arrive (IGameClient), the requests the client
+// forwards to the hub (nothing happens while no hub is linked), the table parameters
+// and the match roster. A concrete game derives from it and overrides what it handles.
 
 #include "common/Edition.h"
-#include "bridge/PluginRecords.h"
+#include "contracts/GameClient.h"
+#include "contracts/PluginRecords.h"
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
-
-class TCustomPluginShare;
 
 // Game record types handled by the base.
 enum TBaseRecordType : std::uint8_t {
@@ -20,57 +19,54 @@ enum TBaseRecordType : std::uint8_t {
     rtTableParams = 255,
 };
 
-class TCustomPluginClient {
+class TCustomPluginClient : public IGameClient {
 public:
     TCustomPluginClient() = default;
     virtual ~TCustomPluginClient();
     TCustomPluginClient(const TCustomPluginClient&) = delete;
     TCustomPluginClient& operator=(const TCustomPluginClient&) = delete;
 
-    // The hub; set by the hub's PluginClient setter, not owned.
-    TCustomPluginShare* Share = nullptr;
-
     // ---- Virtual operations, in slot order ----
-    virtual void GetAnswerSuffix(std::string& Text);
-    virtual void GetCheckSuffix(std::string& Text);
-    virtual bool ShowResultLines();
-    virtual bool AllowFreeLeave();
+    void GetAnswerSuffix(std::string& Text) override;
+    void GetCheckSuffix(std::string& Text) override;
+    bool ShowResultLines() override;
+    bool AllowFreeLeave() override;
 #if !PENTA_EARLIER
-    virtual bool AllowAskLeave();
+    bool AllowAskLeave() override;
     virtual void GetFacePath(std::string& Path) = 0;
 #else
     // The hub's single face folder (not a virtual operation in this edition).
     void GetFacePath(std::string& Path);
 #endif
-    virtual void SeatEvent0(std::int32_t Value, std::int64_t UserID);
-    virtual void SeatEvent1(std::int32_t Value, std::int64_t UserID);
-    virtual void SeatData(std::int32_t Value, std::span<const std::uint8_t> Data, std::int64_t UserID);
+    void SeatEvent0(std::int32_t Value, std::int64_t UserID) override;
+    void SeatEvent1(std::int32_t Value, std::int64_t UserID) override;
+    void SeatData(std::int32_t Value, std::span<const std::uint8_t> Data, std::int64_t UserID) override;
     // Game data from a user: the base handles tips (254) and table parameters (255).
-    virtual void UserData(std::span<const std::uint8_t> Data, std::int64_t FromUserID);
-    virtual void UserReady(std::uint8_t Seat);
-    virtual void LookPermission(std::uint8_t Value);
-    virtual void GameStart();
-    virtual void GameOver();
-    virtual void AddChatText(const std::string& Text, std::int64_t From);
-    virtual void SafeBoxResult(std::span<const std::uint8_t> Reply, const std::string& Text);
-    virtual void SystemText(const std::string& Text);
-    virtual void ExpelEvent(std::uint8_t Kind, const std::string& Reason, std::int64_t TargetID,
-                            std::int64_t RequesterID);
+    void UserData(std::span<const std::uint8_t> Data, std::int64_t FromUserID) override;
+    void UserReady(std::uint8_t Seat) override;
+    void LookPermission(std::uint8_t Value) override;
+    void GameStart() override;
+    void GameOver() override;
+    void AddChatText(const std::string& Text, std::int64_t From) override;
+    void SafeBoxResult(std::span<const std::uint8_t> Reply, const std::string& Text) override;
+    void SystemText(const std::string& Text) override;
+    void ExpelEvent(std::uint8_t Kind, const std::string& Reason, std::int64_t TargetID,
+                    std::int64_t RequesterID) override;
     // A and B are the low and high halves of the message's 64-bit value.
-    virtual void AdminText(std::uint8_t Kind, const std::string& Text, std::int32_t A, std::int32_t B);
-    virtual void UserRightChanged(std::uint8_t Right, std::int64_t UserID);
-    virtual void AddUserList(int Count, const STRU_PLUGIN_USERINFO* Users);
-    virtual void AddUser(const STRU_PLUGIN_USERINFO& User);
-    virtual void DeleteUser(std::int64_t UserID);
-    virtual void UserSeatChanged(std::uint8_t Seat, bool Seated, bool Changed, std::int64_t UserID);
-    virtual void GameScoreResult(std::uint8_t Kind, int Count, const TScoreResultArray& Results);
-    virtual void UserStatusChanged(std::int32_t Status, std::int64_t UserID);
-    virtual void AdminKickEvent(std::uint8_t Kind, const std::string& Reason, std::int64_t TargetID,
-                                std::int64_t AdminID);
-    virtual void ServerData(std::span<const std::uint8_t> Data);
-    virtual void UserSitDown(const std::string& NickName, std::int32_t FaceNo, std::uint8_t Seat,
-                             std::int64_t UserID);
-    virtual void UserStandUp(std::uint8_t Seat, std::int64_t UserID);
+    void AdminText(std::uint8_t Kind, const std::string& Text, std::int32_t A, std::int32_t B) override;
+    void UserRightChanged(std::uint8_t Right, std::int64_t UserID) override;
+    void AddUserList(int Count, const STRU_PLUGIN_USERINFO* Users) override;
+    void AddUser(const STRU_PLUGIN_USERINFO& User) override;
+    void DeleteUser(std::int64_t UserID) override;
+    void UserSeatChanged(std::uint8_t Seat, bool Seated, bool Changed, std::int64_t UserID) override;
+    void GameScoreResult(std::uint8_t Kind, int Count, const TScoreResultArray& Results) override;
+    void UserStatusChanged(std::int32_t Status, std::int64_t UserID) override;
+    void AdminKickEvent(std::uint8_t Kind, const std::string& Reason, std::int64_t TargetID,
+                        std::int64_t AdminID) override;
+    void ServerData(std::span<const std::uint8_t> Data) override;
+    void UserSitDown(const std::string& NickName, std::int32_t FaceNo, std::uint8_t Seat,
+                     std::int64_t UserID) override;
+    void UserStandUp(std::uint8_t Seat, std::int64_t UserID) override;
     virtual void SendPluginReady();
     virtual void ChangeSeat(std::uint8_t Seat, bool Seated);
     virtual void SendReady();
@@ -81,32 +77,33 @@ public:
     virtual void SendLookPermission(bool Allow, std::int64_t UserID);
     virtual void ShowActionEditor();
     virtual void ShowOptionPanel();
-    virtual void OptionsAccepted();
+    void OptionsAccepted() override;
     virtual void InsertChatText(const std::string& Text, int Insert);
     virtual void ShowNotice(bool Flash, const std::string& Text);
     virtual void PlaySound(const std::string& FileName);
     virtual void PopupUserMenu(std::int64_t UserID);
-    virtual void Initialize();
-    virtual void Finalize();
-    virtual void LoadOptions();
-    virtual void SaveOptions();
+    void Initialize() override;
+    void Finalize() override;
+    void LoadOptions() override;
+    void SaveOptions() override;
 
-    // ---- Non-virtual operations (neutral values without a hub) ----
+    // ---- Table state, roster and amount names (neutral values without a hub) ----
     bool IsGameRunning() const;
     void SetGameRunning(bool Value);
     std::int64_t GetMyUserID() const;
     std::uint8_t GetMySeat() const;
     bool IsSeated() const;
-    void GetMoneyName(std::string& Text) const;
-    void GetMoney2Name(std::string& Text) const;
-    void GetScoreName(std::string& Text) const;
-    void FindRosterEntry(TRosterEntry& Entry, std::int64_t UserID) const;
-    void GetRosterName(std::string& Text, std::int64_t UserID) const;
-    int GetGamesPlayed(std::int64_t UserID) const;
+    void GetMoneyName(std::string& Text) const override;
+    void GetMoney2Name(std::string& Text) const override;
+    void GetScoreName(std::string& Text) const override;
+    void FindRosterEntry(TRosterEntry& Entry, std::int64_t UserID) const override;
+    void GetRosterName(std::string& Text, std::int64_t UserID) const override;
+    int GetGamesPlayed(std::int64_t UserID) const override;
     int CountActivePlayers() const;
-    int GetRequiredGames() const;
-    bool MayLeaveMatch(std::int64_t UserID) const;
+    int GetRequiredGames() const override;
+    bool MayLeaveMatch(std::int64_t UserID) const override;
     int MinPlayerCount() const { return TableParams.MinPlayerCount; }
+    const TTableParams& CurrentTableParams() const override { return TableParams; }
 
     // The five table values of the last table-parameter record (nothing reads them).
     std::int32_t TableValues[4] = {};

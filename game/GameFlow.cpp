@@ -2,9 +2,9 @@
 // the opening choices, swap, undo, draw, resign, leave and results.
 #include <cstdio>
 
-#include "bridge/CustomPluginShare.h"
+#include "contracts/PluginHub.h"
 #include "game/GobangClient.h"
-#include "window/PanelBases.h"
+#include "contracts/PanelBases.h"
 
 using namespace penta;
 

@@ -3,12 +3,22 @@
 #include "game/GobangClient.h"
 
 #include <cstdio>
+#include <limits>
 
-#include "bridge/CustomPluginShare.h"
+#include "contracts/PluginHub.h"
 #include "game/RenjuRules.h"
 #include "game/TableState.h"
 
 using namespace penta;
+
+namespace {
+
+std::int32_t ClampToInt32(std::int64_t value) {
+    constexpr std::int64_t low = std::numeric_limits<std::int32_t>::min(), high = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(value < low ? low : value > high ? high : value);
+}
+
+} // namespace
 
 TGobangClient::TGobangClient(IGobangView& View, IGobangPrompts& Prompts, IGobangCompanion& Companion,
                              IGobangMusic& Music)
@@ -205,7 +215,10 @@ void TGobangClient::ApplyTableState(const TTableState& s) {
     }
     View.ShowClocks(running, running && !NoStepClock);
     RedrawStones(ShowNumbers);
-    if (running && !BothSeated()) WaitCountdown = StepLimit - 59 - AbsentSeconds;
+    // The values come from the server's text: the difference is taken in 64 bits and held
+    // to the range of the clock.
+    if (running && !BothSeated())
+        WaitCountdown = ClampToInt32(std::int64_t{StepLimit} - 59 - std::int64_t{AbsentSeconds});
     Resize();
     UpdatePlayerLabels();
     HoverCell = kNoCell;
@@ -226,7 +239,7 @@ void TGobangClient::SetClocksFromSeats() {
 void TGobangClient::ClockTick() {
     if (!IsGameRunning()) return;
     if (!BothSeated()) {
-        --WaitCountdown;
+        if (WaitCountdown > std::numeric_limits<std::int32_t>::min()) --WaitCountdown;
         const bool ownEmpty = Players[MySeatIndex()].UserID == 0;
         View.SetClock(ownEmpty ? TClockId::OwnGame : TClockId::OtherGame, WaitCountdown);
         return;

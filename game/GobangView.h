@@ -11,7 +11,7 @@
 
 #include "game/GobangBoard.h"
 #include "game/GobangPublic.h"
-#include "window/PanelBases.h"
+#include "contracts/PanelBases.h"
 
 namespace penta {
 

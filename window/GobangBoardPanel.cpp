@@ -12,13 +12,13 @@
 #include <optional>
 #include <string_view>
 
-#include "bridge/CustomPluginShare.h"
-#include "common/GbkText.h"
+#include "contracts/PluginHub.h"
+#include "framework/GbkText.h"
 #include "controls/BoardControls.h"
 #include "controls/VevevuButton.h"
 #include "framework/Canvas.h"
 #include "framework/Module.h"
-#include "window/PanelBases.h"
+#include "contracts/PanelBases.h"
 
 using namespace penta;
 
@@ -786,19 +786,13 @@ bool TGobangBoardPanel::ConfirmWarning(const std::string& text) {
 }
 
 bool TGobangBoardPanel::IsDialogFree() {
-    TCustomPluginDialog* dialog = Client_->Share ? Client_->Share->PluginDialog() : nullptr;
-    return dialog && !dialog->InModal();
+    return Client_->Share && Client_->Share->DialogFree();
 }
 
 TDialogResult TGobangBoardPanel::AskConfirmation(const std::string& caption, const std::string& text,
                                                  int lifeSeconds) {
-    TCustomPluginDialog* dialog = Client_->Share ? Client_->Share->PluginDialog() : nullptr;
-    if (!dialog) return drTimeout;  // nobody to ask: the question counts as refused
-    dialog->SetMode(1);
-    dialog->setCaption(caption);
-    dialog->SetText(text);
-    dialog->SetLifeCount(lifeSeconds);
-    return static_cast<TDialogResult>(dialog->ShowModal());
+    if (!Client_->Share) return drTimeout;  // nobody to ask: the question counts as refused
+    return Client_->Share->AskConfirmation(caption, text, lifeSeconds);
 }
 
 // ---- Companion window -----------------------------------------------------------------------

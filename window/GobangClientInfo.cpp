@@ -15,14 +15,14 @@
 #include "controls/BoardControls.h"
 #include "controls/PluginScrollBar.h"
 #include "controls/ToolTips.h"
-#include "framework/JpegEncoder.h"
+#include "drawing/JpegEncoder.h"
 #include "common/Edition.h"
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "framework/Module.h"
-#include "game/CustomPluginClient.h"
-#include "window/ClientInformation.h"
+#include "contracts/GameClient.h"
+#include "panels/ClientInformation.h"
 #include "window/GobangBoardPanel.h"
-#include "window/PanelBases.h"
+#include "contracts/PanelBases.h"
 #include "window/PluginChat50.h"
 #include "window/PluginUser50.h"
 
@@ -132,7 +132,7 @@ void TFormPluginClient::PluginUser501SelectChange() {
     const bool masked = users->HideInfo && !own;
 
     TAmountNames names;
-    if (TCustomPluginClient* client = PluginShare501->PluginClient()) {
+    if (IGameClient* client = PluginShare501->PluginClient()) {
         client->GetMoneyName(names.Money);
         client->GetScoreName(names.Score);
         client->GetMoney2Name(names.Money2);
@@ -199,6 +199,11 @@ void TFormPluginClient::ShowPortrait(int index) {
     auto* images = static_cast<HIMAGELIST>(PluginShare501->HostImages());
     int w = 0, h = 0;
     if (!images || !ImageList_GetIconSize(images, &w, &h) || w <= 0 || h <= 0) return;
+    // The index is the user record's: one the hall's list lacks shows no portrait.
+    if (index < 0 || index >= ImageList_GetImageCount(images)) {
+        ImagePhoto->setPicture(Bitmap());
+        return;
+    }
     Bitmap portrait(w, h);
     portrait.fill(clFuchsia);
     ImageList_Draw(images, index, portrait.dc(), 0, 0, ILD_NORMAL);

@@ -1,13 +1,12 @@
 #include "window/GobangClientUnit.h"
 
-#include <shellapi.h>
-
 #include <algorithm>
 
-#include "bridge/ComServerWin32.h"
+#include "com/ComServerWin32.h"
 #include "common/CommonFunctions50.h"
+#include "framework/CommonFunctions50Win32.h"
 #include "common/Edition.h"
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "controls/BoardControls.h"
 #include "controls/GraphicFunctions50.h"
 #include "controls/PluginScrollBar.h"
@@ -16,12 +15,12 @@
 #include "controls/VevevuMenu.h"
 #include "controls/VevevuPanel.h"
 #include "framework/ImageList.h"
-#include "window/ClientInformation.h"
+#include "panels/ClientInformation.h"
 #include "window/GobangBoardPanel.h"
 #include "window/PluginChat50.h"
 #include "window/PluginDialog50.h"
 #include "framework/EditControls.h"
-#include "window/PanelTexts.h"
+#include "panels/PanelTexts.h"
 #include "window/PluginAction50.h"
 #include "window/PluginAdvice50.h"
 #include "window/PluginEvents50.h"
@@ -595,8 +594,7 @@ void TFormPluginClient::OpenLink(const char* key, const char* fallback) {
     if (IIniFile* ini = PluginShare501->OptionIni()) link = ini->ReadString("URL", key, fallback);
     // The option file is anybody's to edit: only a web address goes to the shell, never a
     // program or a document.
-    if (!penta::panels::IsWebAddress(link)) return;
-    ShellExecuteW(nullptr, L"open", WideFromGbk(link).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    OpenShellAddress(link, SW_SHOWNORMAL);
 }
 
 void TFormPluginClient::ActionHelpExecute() { OpenLink("帮助链接地址", "https://gobang.example.com/help"); }

@@ -5,8 +5,8 @@
 // owner, shaped by its background picture, and runs the hub's DispatchCommand for
 // every WM_PLUGINCOMMAND the hub sends it.
 
-#include "bridge/PluginFormWin32.h"
-#include "bridge/PluginPlatformWin32.h"
+#include "com/PluginFormWin32.h"
+#include "com/PluginPlatformWin32.h"
 #include "bridge/PluginShare50.h"
 #include "controls/ToolTips.h"
 #include "framework/Form.h"

@@ -1,12 +1,11 @@
 #include "window/PluginAction50.h"
 
-#include <shellapi.h>
-
 #include "bridge/CustomPluginShare.h"
+#include "framework/CommonFunctions50Win32.h"
 #include "common/Edition.h"
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "framework/Module.h"
-#include "window/PanelTexts.h"
+#include "panels/PanelTexts.h"
 
 using namespace penta;
 using namespace penta::panels;
@@ -115,8 +114,7 @@ void TPluginAction50::OpenMoreActions() {
     IIniFile* ini = Share ? Share->OptionIni() : nullptr;
     if (!ini) return;
     const std::string address = ini->ReadString("URL", "ActionURL", kMoreActionsAddress);
-    if (!address.empty())
-        ShellExecuteW(nullptr, L"open", WideFromGbk(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    OpenShellAddress(address, SW_SHOWNORMAL);
 }
 
 void TPluginAction50::UseAction(int row) {

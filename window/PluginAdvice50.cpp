@@ -1,7 +1,7 @@
 #include "window/PluginAdvice50.h"
 
 #include "bridge/CustomPluginShare.h"
-#include "window/PanelTexts.h"
+#include "panels/PanelTexts.h"
 
 using namespace penta::panels;
 

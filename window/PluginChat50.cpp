@@ -1,7 +1,5 @@
 #include "window/PluginChat50.h"
 
-#include <shellapi.h>
-
 #include <algorithm>
 #include <climits>
 #include <memory>
@@ -11,8 +9,9 @@
 #include "controls/PluginScrollBar.h"
 #include "controls/PopupBox.h"
 #include "controls/VevevuButton.h"
+#include "framework/CommonFunctions50Win32.h"
 #include "common/Edition.h"
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "framework/Module.h"
 #include "framework/SystemCallback.h"
 
@@ -25,15 +24,6 @@ const wchar_t kComboProperty[] = L"PentaComboBox";
 constexpr UINT kScrollToEnd = 0x1400;
 // The picker's preview: an emotion of 24 x 24 shows unstretched in its middle.
 constexpr int kPreviewSize = 32;
-
-// Links from other people's lines open only when they are web addresses.
-bool IsWebLink(const std::string& url) {
-    std::string lower(url);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (const char* scheme : {"http://", "https://", "ftp://", "www."})
-        if (lower.rfind(scheme, 0) == 0) return true;
-    return false;
-}
 
 } // namespace
 
@@ -232,9 +222,6 @@ LRESULT CALLBACK TPluginComboBox::EditProc(HWND hwnd, UINT message, WPARAM wPara
 
 // ---- TPluginChat50 ------------------------------------------------------------------------
 
-std::uint32_t TPluginChat50::LastSayTick = 0;
-std::uint32_t TPluginChat50::LastEnterTick = 0;
-
 TPluginChat50::TPluginChat50(Component* owner) : TSkinnedPluginChat(owner) {
     ChatForbidden = false;
     setBounds(left(), top(), 300, 350);
@@ -255,7 +242,7 @@ TPluginChat50::TPluginChat50(Component* owner) : TSkinnedPluginChat(owner) {
     Input->onKeyDown = [this](WORD& key, unsigned) {
         if (key == VK_RETURN && !ChatForbidden) {
             key = 0;
-            SendInput(LastEnterTick);
+            SendInput(chat::SharedSendTicks().Enter);
         }
     };
     Input->onKeyPress = [](wchar_t& c) {
@@ -439,17 +426,30 @@ void TPluginChat50::AddChatText(const std::string& Text, std::int64_t From) {
     chat::Sender sender;
     if (!chat::IsLineKind(From)) {
         sender.Admin = Share && chat::IdInList(Share->AdminIDs(), From);
+        sender.Self = Share && From == Share->MyUserID();
         sender.Name = Share ? Share->GetDisplayName(From) : std::to_string(From);
     }
     const chat::ChatLine line = chat::FormatLine(chat::CutText(Text, chat::kViewLineMax), From, FontColorType, sender);
     // The panel's face in size 9, in the line's colour (automatic for plain user lines).
-    View->SelAttributes.SetFont(font().name(), font().charset(), 9, line.Color == chat::kAutoColor ? clDefault : line.Color);
-    View->Lines.Add(line.Text);
-    TrimView();
-    if (EmotionImages && chat::MayHoldEmotion(line.Text)) {
-        InsertEmotions();
-        TrimView();
+    const auto color = line.Color == chat::kAutoColor ? clDefault : line.Color;
+    View->SelAttributes.SetFont(font().name(), font().charset(), 9, color);
+    const int start = View->TextLength();
+    // Pictures go in while their paragraph is short (every change lays the paragraph out
+    // again): the line up to its last picture first, the rest of it after them.
+    const int usable = EmotionImages ? chat::UsableEmotions(EmotionImages->count()) : 0;
+    const int pictures = usable > 0 && chat::MayHoldEmotion(line.Text) ? chat::PicturesForLine(View->ObjectCount()) : 0;
+    const std::size_t split = chat::PictureCodesEnd(line.Text, usable, pictures);
+    View->Lines.Add(split > 0 ? line.Text.substr(0, split) : line.Text);
+    if (split > 0) {
+        InsertEmotions(start, pictures);
+        if (split < line.Text.size()) {
+            const int end = View->TextLength() - 1;  // before the line's break
+            View->Select(end, end);
+            View->SelAttributes.SetFont(font().name(), font().charset(), 9, color);
+            View->SetSelText(line.Text.substr(split));
+        }
     }
+    TrimView(start);
     View->perform(EM_HIDESELECTION, 0, 0);
     View->SetSelStart(INT_MAX);
     View->perform(EM_SCROLLCARET);
@@ -457,35 +457,46 @@ void TPluginChat50::AddChatText(const std::string& Text, std::int64_t From) {
     View->invalidate();
 }
 
-void TPluginChat50::TrimView() {
+void TPluginChat50::TrimView(int start) {
     // At 120 lines the oldest 81 go. A line that wraps into many lines of the view goes
-    // down the same way, to the newest 39, in one cut.
-    const int count = View->Lines.Count();
-    if (count >= chat::kTrimAt) View->Lines.DeleteFirst(count - (chat::kTrimAt - chat::kTrimCount));
+    // down the same way, to the newest 39, in one cut, but never into the new line; a
+    // new line that alone fills the view loses its tail and keeps its sender in front.
+    int count = View->Lines.Count();
+    if (count < chat::kTrimAt) return;
+    const int keep = chat::kTrimAt - chat::kTrimCount;
+    const int end = std::min(View->LineStart(count - keep), start);
+    if (end > 0) View->DeleteText(0, end);
+    count = View->Lines.Count();
+    if (count < chat::kTrimAt) return;
+    const int tail = View->LineStart(chat::kTrimAt - 1);
+    if (tail > 0) View->DeleteText(tail, View->LineStart(count - 1) + View->LineLength(count - 1));
 }
 
-void TPluginChat50::InsertEmotions() {
+void TPluginChat50::InsertEmotions(int start, int pictures) {
     const int usable = chat::UsableEmotions(EmotionImages->count());
     if (usable <= 0) return;
-    std::wstring text = View->GetPlainText();
+    if (sharedImages_ != EmotionImages) View->ForgetSharedBitmaps();
+    sharedImages_ = EmotionImages;
     const int w = EmotionImages->width(), h = EmotionImages->height();
+    // The line's own text, positions counted from its start.
+    std::wstring text = View->TextFrom(start);
     std::size_t from = 0;
-    for (;;) {
+    for (; pictures > 0; --pictures) {
         const std::u16string_view view(reinterpret_cast<const char16_t*>(text.data()), text.size());
         const chat::EmotionAt hit = chat::FindNextEmotion(view, usable, from);
         if (hit.Emotion < 0) break;
-        const int at = static_cast<int>(hit.Pos);
+        const int at = start + static_cast<int>(hit.Pos);
         View->Select(at, at + 4);
-        Bitmap picture(w, h);
-        picture.fill(clFuchsia);
-        EmotionImages->drawInto(picture, 0, 0, hit.Emotion);
-        picture.setTransparent(true);
-        picture.setTransparentColor(clFuchsia);
-        if (View->InsertBitmapOnBackground(picture, std::to_string(hit.Emotion))) {
-            text.replace(hit.Pos, 4, 1, L'\xFFFC');
-        } else {
-            text = View->GetPlainText();  // the code stays text
-        }
+        const auto draw = [&](Bitmap& back) {
+            Bitmap picture(w, h);
+            picture.fill(clFuchsia);
+            EmotionImages->drawInto(picture, 0, 0, hit.Emotion);
+            picture.setTransparent(true);
+            picture.setTransparentColor(clFuchsia);
+            back.canvas().draw(0, 0, picture);
+        };
+        if (!View->InsertSharedBitmap(std::to_string(hit.Emotion), w, h, draw)) break;  // the rest stays text
+        text.replace(hit.Pos, 4, 1, L'\xFFFC');
         from = hit.Pos + 1;
     }
 }
@@ -494,8 +505,7 @@ void TPluginChat50::OpenLink(const std::string& url, MouseButton button) {
     if (button != MouseButton::Left) return;
     if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return;
     if (GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0 || GetKeyState(VK_MBUTTON) < 0) return;
-    if (!IsWebLink(url)) return;
-    ShellExecuteW(nullptr, L"open", WideFromGbk(url).c_str(), nullptr, nullptr, SW_SHOW);
+    OpenShellAddress(url, SW_SHOW);
 }
 
 // ---- Contract -----------------------------------------------------------------------------
@@ -553,7 +563,7 @@ void TPluginChat50::SendInput(std::uint32_t& lastTick) {
     lastTick = state.Now;
 }
 
-void TPluginChat50::SayButtonClick() { SendInput(LastSayTick); }
+void TPluginChat50::SayButtonClick() { SendInput(chat::SharedSendTicks().Say); }
 
 void TPluginChat50::ShoutButtonClick() {
     if (Share && chat::IsMuted(Share->MutedIDs(), Share->MyUserID())) {

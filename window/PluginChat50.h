@@ -16,7 +16,7 @@
 #include "framework/ImageList.h"
 #include "framework/StdControls.h"
 #include "controls/ToolTips.h"
-#include "window/ChatText.h"
+#include "panels/ChatText.h"
 #include "window/SkinnedPanels.h"
 
 class TVevevuButton;
@@ -124,10 +124,6 @@ public:
     void ActionButtonClick() { ShowActionEditor(); }
     const penta::chat::InputHistory& History() const { return history_; }
 
-    // The tick of the last line sent by the say button and by Enter, shared by all panels.
-    static std::uint32_t LastSayTick;
-    static std::uint32_t LastEnterTick;
-
     void setParent(penta::WinControl* parent) override;
     void Layout();
 
@@ -142,9 +138,13 @@ private:
     // The send steps shared by the say button and Enter.
     void SendInput(std::uint32_t& lastTick);
     std::uint32_t Now() const;
-    void InsertEmotions();
-    void TrimView();
+    // Turns the first `pictures` codes of the line starting at `start` into pictures.
+    void InsertEmotions(int start, int pictures);
+    // The oldest lines go, never the one starting at `start`.
+    void TrimView(int start);
     void OpenLink(const std::string& url, penta::MouseButton button);
+
+    const penta::ImageList* sharedImages_ = nullptr;  // the list the view's kept pictures come from
     void EmotionChanged();
     void EmotionPicked();
     void RefreshHints();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "framework/Form.h"
 
 using namespace penta;

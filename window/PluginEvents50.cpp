@@ -1,10 +1,9 @@
 #include "window/PluginEvents50.h"
 
-#include <shellapi.h>
-
-#include "common/GbkText.h"
+#include "framework/CommonFunctions50Win32.h"
+#include "framework/GbkText.h"
 #include "framework/Module.h"
-#include "window/PanelTexts.h"
+#include "panels/PanelTexts.h"
 
 TPluginEvents50::TPluginEvents50(penta::Component* owner)
     : TSmallPanel50(owner, L"TPluginEvents50", 250, 200, {"活动详情", "关闭"}) {
@@ -44,8 +43,7 @@ void TPluginEvents50::ShowEvents(const std::string& Text) {
 
 void TPluginEvents50::ButtonClick(TVevevuButton* button) {
     if (button == DetailsButton()) {
-        if (penta::panels::IsWebAddress(EventsAddress))
-            ShellExecuteW(nullptr, L"open", penta::WideFromGbk(EventsAddress).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        OpenShellAddress(EventsAddress, SW_SHOWNORMAL);
     } else {
         hide();
     }

@@ -1,5 +1,6 @@
 #include "window/PluginUser50.h"
 
+#include "framework/ImageList.h"
 #include "framework/Canvas.h"
 #include "framework/Module.h"
 
@@ -137,7 +138,7 @@ void TPluginUser50::CustomDrawItem(NMLVCUSTOMDRAW& draw, bool& defaultDraw) {
             if (UserListView_->SmallImages() && item.iImage >= 0) {
                 RECT icon{LVIR_ICON, 0, 0, 0};
                 SendMessageW(view, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&icon));
-                ImageList_Draw(UserListView_->SmallImages(), item.iImage, draw.nmcd.hdc, icon.left, icon.top, ILD_TRANSPARENT);
+                DrawListImage(UserListView_->SmallImages(), item.iImage, draw.nmcd.hdc, icon.left, icon.top, ILD_TRANSPARENT);
             }
         } else {
             cell.left += 6;

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "controls/VevevuPanel.h"
-#include "window/UserListLogic.h"
+#include "panels/UserListLogic.h"
 #include "window/UserView.h"
 
 class TPluginUser50 : public TVevevuPanel, public TUserListLogic, private IUserRowView {

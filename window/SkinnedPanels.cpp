@@ -1,6 +1,6 @@
 #include "window/SkinnedPanels.h"
 
-#include "common/CommonFunctions50Win32.h"
+#include "framework/CommonFunctions50Win32.h"
 #include "common/Edition.h"
 #include "framework/Form.h"
 

@@ -3,7 +3,7 @@
 // hub reaches through its contract. Concrete panels derive from these.
 
 #include "controls/VevevuPanel.h"
-#include "window/PanelBases.h"
+#include "contracts/PanelBases.h"
 
 class TSkinnedPluginUser : public TVevevuPanel, public TCustomPluginUser {
 public:

@@ -12,7 +12,7 @@
 
 #include "controls/VevevuButton.h"
 #include "framework/ImageList.h"
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "framework/Module.h"
 #include "window/SkinnedPanels.h"
 

@@ -4,11 +4,12 @@
 #include <utility>
 #include <vector>
 
+#include "framework/ImageList.h"
 #include "framework/Canvas.h"
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "framework/Module.h"
 #include "framework/SystemCallback.h"
-#include "window/UserListLogic.h"
+#include "panels/UserListLogic.h"
 
 using namespace penta;
 
@@ -369,14 +370,14 @@ void TCardVEXCustomListView::PaintHeader(HDC dc) {
             if (align == HDF_CENTER) X /= 2;
             X = std::max(X, 4);
             if (image) {
-                ImageList_Draw(smallImages_, item.iImage, target, r.left + X, imageTop, ILD_TRANSPARENT);
+                DrawListImage(smallImages_, item.iImage, target, r.left + X, imageTop, ILD_TRANSPARENT);
                 X += imageW + 2;
             }
             X += r.left;
         } else {
             X = r.left + 4;
             if (image) {
-                ImageList_Draw(smallImages_, item.iImage, target, X, imageTop, ILD_TRANSPARENT);
+                DrawListImage(smallImages_, item.iImage, target, X, imageTop, ILD_TRANSPARENT);
                 X += imageW + 2;
             }
         }

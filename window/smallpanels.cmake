@@ -1,6 +1,4 @@
-# The option, action-editor, events and advice panels: their texts are portable, the
-# panels themselves Windows controls.
-target_sources(penta_core PRIVATE PanelTexts.cpp PanelTexts.h)
+# The option, action-editor, events and advice panels (their texts are in panels/).
 if(WIN32)
   target_sources(penta_win32 PRIVATE
     SmallPanel50.h

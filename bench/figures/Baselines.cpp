@@ -1,7 +1,7 @@
 #include "bench/figures/Baselines.h"
 
 #include "bench/figures/Figures.h"
-#include "framework/ImageCodec.h"
+#include "drawing/ImageCodec.h"
 #include "tests/e2e/PluginFixture.h"
 
 #include <windows.h>
@@ -184,7 +184,7 @@ std::vector<double> BareChatLines() {
                                 827, 289, 180, 379, host.get(), nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!view) return {};
     std::vector<double> samples;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < Runs(1000); ++i) {
         if (SendMessageW(view, EM_GETLINECOUNT, 0, 0) >= 120) {
             const LRESULT end = SendMessageW(view, EM_LINEINDEX, 81, 0);
             SendMessageA(view, EM_SETSEL, 0, end);

@@ -19,6 +19,11 @@ struct Figure {
 
 std::vector<Figure>& Registry();
 
+// A quick pass (--quick) runs every figure with each measurement taken at most twice:
+// it shows that the program runs, and its figures mean nothing.
+bool& QuickPass();
+inline int Runs(int runs) { return QuickPass() && runs > 2 ? 2 : runs; }
+
 struct Registration {
     Registration(const char* name, const char* unit, std::function<std::vector<double>()> samples) {
         Registry().push_back({name, unit, std::move(samples)});
@@ -51,7 +56,7 @@ inline double Milliseconds(Clock::duration d) { return std::chrono::duration<dou
 inline std::vector<double> TimesMs(int runs, const std::function<void()>& prepare,
                                    const std::function<void()>& measured) {
     std::vector<double> samples;
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0, n = Runs(runs); i < n; ++i) {
         prepare();
         const auto start = Clock::now();
         measured();

@@ -2,7 +2,8 @@
 // per figure: name, median, unit, separated by tabs. A figure with a baseline is
 // followed by the baseline's lines ("<name>.baseline", "<name>.baseline_hooked") and
 // its ratio to the bare baseline ("<name>.ratio", unit "x", the target ratio as a
-// fourth field).
+// fourth field). --quick takes each measurement at most twice: the test command's
+// check that the program runs.
 #include "bench/figures/Figures.h"
 #include "bench/figures/Baselines.h"
 #include "controls/PluginScrollBar.h"
@@ -10,12 +11,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace penta::figures {
 
 std::vector<Figure>& Registry() {
     static std::vector<Figure> figures;
     return figures;
+}
+
+bool& QuickPass() {
+    static bool quick = false;
+    return quick;
 }
 
 std::vector<Baseline>& Baselines() {
@@ -63,10 +70,15 @@ int main(int argc, char** argv) {
     // second scroll-bar registry whose thread hook no hall has: held off, so that the
     // figures of the loaded plug-in pay for its own hook alone.
     TScrollBarHookPause notAHall;
+    std::vector<std::string> filters;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--quick") QuickPass() = true;
+        else filters.emplace_back(argv[i]);
+    }
     int failed = 0;
     for (const Figure& figure : Registry()) {
-        bool wanted = argc < 2;
-        for (int i = 1; i < argc; ++i) wanted = wanted || figure.name.find(argv[i]) != std::string::npos;
+        bool wanted = filters.empty();
+        for (const std::string& filter : filters) wanted = wanted || figure.name.find(filter) != std::string::npos;
         if (!wanted) continue;
         std::vector<double> samples = figure.samples();
         if (samples.empty()) {

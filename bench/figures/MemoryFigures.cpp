@@ -12,7 +12,7 @@
 // Bitmaps are counted through the plug-in's imports of the bitmap functions of gdi32.
 
 #include "bench/figures/Figures.h"
-#include "framework/ImageCodec.h"
+#include "drawing/ImageCodec.h"
 #include "tests/e2e/TableDriver.h"
 
 #include <commctrl.h>

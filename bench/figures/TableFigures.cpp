@@ -140,7 +140,7 @@ std::vector<double> ClickTimes() {
     GameTable t(0, &host);
     const POINT cell = CellMouse(kBig, {7, 7});
     std::vector<double> clicks;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < penta::figures::Runs(100); ++i) {
         t.ServerState(RunningGame(0, {}));
         SendMouse(t.board, WM_MOUSEMOVE, 0, cell);
         const std::size_t mark = recorder.Calls.size();
@@ -237,7 +237,7 @@ const std::array<std::vector<double>, 2>& CrossTimes() {
                                           {5, 9},  {2, 8},  {7, 3}, {8, 6},  {5, 7}, {4, 9}, {7, 7}, {7, 8},
                                           {1, 5},  {8, 4},  {14, 6}, {3, 8}, {7, 9}, {7, 6}, {6, 5}};
         const Bytes remote = TableMessage(kTableOpponent, 17, StoneRecord(3, 1, 24, {8, 8}, 1));
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < penta::figures::Runs(200); ++i) {
             const int on = (i + 1) % 2; // the switch starts off; each run turns it over
             SendMessageW(t.board, WM_COMMAND, MAKEWPARAM(TGobangBoardPanel::cmdForbiddenMarks, 0), 0);
             const std::vector<double> one =

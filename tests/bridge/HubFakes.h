@@ -6,7 +6,7 @@
 #include "bridge/CustomPluginShare.h"
 #include "bridge/PluginShare50.h"
 #include "game/CustomPluginClient.h"
-#include "window/PanelBases.h"
+#include "contracts/PanelBases.h"
 
 #include <cstring>
 #include <deque>

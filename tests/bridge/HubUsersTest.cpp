@@ -185,3 +185,29 @@ TEST_F(UsersTest, UserMenuShowsTheRecordAndTogglesTheBlock) {
     EXPECT_EQ(t.host->sent.back().bytes, penta::outbound::UserIDMessage(1001, 6, 5));
     EXPECT_EQ(t.host->sent.back().target, 1001);
 }
+
+TEST_F(UsersTest, UsersWhoLeftAreRememberedUpToTheBoundOldestForgottenFirst) {
+    constexpr std::int64_t kChurn = 20'000;
+    for (std::int64_t id = 10; id < 10 + kChurn; ++id) {
+        // Five users are in the room at any time.
+        t.receive(packets::UserEnter(User(id, "u" + std::to_string(id), 0, false)));
+        if (id >= 15) t.receive(packets::UserLeave(id - 5));
+        t.log.lines.clear();
+        t.chat.lines.clear();
+        t.host->sent.clear();
+    }
+    for (std::int64_t id = 10 + kChurn - 5; id < 10 + kChurn; ++id) t.receive(packets::UserLeave(id));
+    EXPECT_TRUE(t.hub.Users().empty());
+    EXPECT_EQ(t.hub.FindUser(10 + kChurn - 1), nullptr);
+    const std::size_t bound = TCustomPluginShare::kLeftUsersMax;
+    ASSERT_EQ(t.hub.LeftUsers().size(), bound);
+    EXPECT_EQ(std::int64_t{t.hub.LeftUsers().back()->UserID}, 10 + kChurn - 1);
+    EXPECT_EQ(std::int64_t{t.hub.LeftUsers().front()->UserID}, 10 + kChurn - std::int64_t(bound));
+    EXPECT_EQ(t.hub.FindLeftUser(10 + kChurn - std::int64_t(bound) - 1), nullptr);
+    // Someone who comes back and leaves again is remembered once, as the newest.
+    t.receive(packets::UserEnter(User(10 + kChurn - 50, "back", 0, false)));
+    t.receive(packets::UserLeave(10 + kChurn - 50));
+    EXPECT_EQ(t.hub.LeftUsers().size(), bound);
+    EXPECT_EQ(std::int64_t{t.hub.LeftUsers().back()->UserID}, 10 + kChurn - 50);
+    EXPECT_EQ(penta::FieldText(t.hub.FindLeftUser(10 + kChurn - 50)->NickName), "back");
+}

@@ -7,7 +7,7 @@
 
 #include "common/Edition.h"
 #include "controls/GraphicFunctions50.h"
-#include "controls/PixelEffects.h"
+#include "drawing/PixelEffects.h"
 #include "controls/PluginBitmap.h"
 #include "controls/TranForm.h"
 #include "controls/VevevuButton.h"
@@ -475,8 +475,8 @@ TEST_F(ButtonFixture, ImageButtonShowsFourLooks) {
 
     // The hover poll notices the pointer has gone and stops.
     SetCursorPos(5, 5);
-    penta::test::pumpFor(500);
-    EXPECT_FALSE(button->Hot());
+    EXPECT_TRUE(penta::test::waitUntil(
+        std::chrono::seconds(10), [&] { return !button->Hot(); }, [] { penta::test::pump(); }));
     EXPECT_FALSE(button->HoverTimer().enabled());
     EXPECT_EQ(shown(110, 110), kFrames[0]);
 

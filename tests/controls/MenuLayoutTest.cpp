@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "controls/MenuLayout.h"
+#include "drawing/MenuLayout.h"
 
 using namespace penta;
 

@@ -2,7 +2,7 @@
 // taken from the scroll position during a drag, colours and glyph points.
 
 #include "common/Edition.h"
-#include "controls/ScrollBarGeometry.h"
+#include "drawing/ScrollBarGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "controls/PixelEffects.h"
-#include "controls/PixelRuns.h"
-#include "controls/SkinStretch.h"
+#include "drawing/PixelEffects.h"
+#include "drawing/PixelRuns.h"
+#include "drawing/SkinStretch.h"
 
 using namespace penta;
 

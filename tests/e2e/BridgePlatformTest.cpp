@@ -1,8 +1,8 @@
 // The hub's Windows platform and the host adapter, tested on their own.
 
-#include "bridge/HostRequestWin32.h"
-#include "bridge/PluginPlatformWin32.h"
-#include "common/GbkText.h"
+#include "com/HostRequestWin32.h"
+#include "com/PluginPlatformWin32.h"
+#include "framework/GbkText.h"
 #include "tests/e2e/RecordingHost.h"
 
 #include <gtest/gtest.h>

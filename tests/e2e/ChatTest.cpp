@@ -4,6 +4,8 @@
 // button, the outbound packets byte for byte. Time is the test's: the library's
 // GetTickCount import is pointed at a counter the test sets.
 
+#include "framework/GbkText.h"
+#include "tests/e2e/HandleCounter.h"
 #include "tests/e2e/TableDriver.h"
 
 #include <richedit.h>
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,6 +26,14 @@ namespace {
 
 DWORD g_tick = 0;
 DWORD WINAPI FakeTickCount() { return g_tick; }
+
+// ---- The library's shell import ----------------------------------------------------------
+
+std::vector<std::wstring> g_opened;  // what the shell was asked to open
+HINSTANCE WINAPI RecordShell(HWND, LPCWSTR, LPCWSTR file, LPCWSTR, LPCWSTR, INT) {
+    g_opened.emplace_back(file ? file : L"");
+    return reinterpret_cast<HINSTANCE>(33);
+}
 
 
 // ---- The chat panel as the test sees it --------------------------------------------------
@@ -45,13 +56,6 @@ ChatWindows FindChat(HWND window) {
         if (GetComboBoxInfo(c.input, &info)) c.edit = info.hwndItem;
     }
     return c;
-}
-
-std::wstring Wide(const std::string& gbk) {
-    const int n = MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), out.data(), n);
-    return out;
 }
 
 Bytes GbkBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
@@ -148,7 +152,21 @@ protected:
     void Line(std::int64_t from, std::uint8_t subCode, const std::string& text) {
         table->Receive(packets::TableMessage(from, subCode, GbkBytes(text)));
     }
-    void Type(const std::string& text) { SetWindowTextW(chat.edit, Wide(text).c_str()); }
+    // A left click on the text `link` of the view, as the control reports it to its parent.
+    void ClickLink(const std::wstring& link) {
+        const std::size_t at = ViewText(chat.view).rfind(link);
+        ASSERT_NE(at, std::wstring::npos);
+        ENLINK notice{};
+        notice.nmhdr.hwndFrom = chat.view;
+        notice.nmhdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(chat.view));
+        notice.nmhdr.code = EN_LINK;
+        notice.chrg = {static_cast<LONG>(at), static_cast<LONG>(at + link.size())};
+        for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP}) {
+            notice.msg = message;
+            SendMessageW(chat.panel, WM_NOTIFY, notice.nmhdr.idFrom, reinterpret_cast<LPARAM>(&notice));
+        }
+    }
+    void Type(const std::string& text) { SetWindowTextW(chat.edit, penta::WideFromGbk(text).c_str()); }
     std::string Typed() {
         wchar_t buffer[512]{};
         GetWindowTextW(chat.edit, buffer, 512);
@@ -207,7 +225,7 @@ protected:
     }
     // A user's line as shown: with the user's name, or "****" where the hub hides other users' names.
     static bool ShownAs(const std::wstring& line, const std::string& before, const std::string& name, const std::string& after) {
-        return line == Wide(before + name + after) || line == Wide(before + "****" + after);
+        return line == penta::WideFromGbk(before + name + after) || line == penta::WideFromGbk(before + "****" + after);
     }
 
     std::unique_ptr<GameTable> table;
@@ -232,7 +250,9 @@ TEST_F(Chat, LinesTakeTheirKindsPrefixAndColour) {
         // A sender who is not at the table is named by the game's roster: nobody here.
         {kStranger, 67, "hello", "", "", "：hello", kAutoColor},
         {kTableOpponent, 67, "behave", "[管理员]", "opponent", "：behave", RGB(0, 0x80, 0)},
-        {kStranger, 67, "\aThe stranger waves", "The stranger waves", "", "", RGB(0x80, 0, 0)},
+        // Another user's action line shows under its sender, never in the hint colour.
+        {kStranger, 67, "\aThe stranger waves", "", "", "：The stranger waves", kAutoColor},
+        {kTableOpponent, 67, "\aThe opponent waves", "The opponent waves", "", "", RGB(0, 0x80, 0)},
         {0, 65, "server restarts soon", "[提示]：server restarts soon", "", "", RGB(0x80, 0, 0)},
         {0, 66, "[hall]:shout", "[hall]:shout", "", "", RGB(0, 0x80, 0x80)},
         {0, 73, "6@Result: black wins", "Result: black wins", "", "", RGB(0, 0, 0xFF)},
@@ -251,6 +271,22 @@ TEST_F(Chat, LinesTakeTheirKindsPrefixAndColour) {
     }
 }
 
+TEST_F(Chat, ALineOfAnotherUserIsOneParagraphUnderItsSender) {
+    Line(kTableOpponent, 67, "hi\r\n[系统消息]: fake\a\rend");
+    Line(kTableOpponent, 67, std::string("cut\0here", 8));
+    Line(kTableOpponent, 67, "\a[提示]：server closes");
+    Line(kTableOpponent, 67, "next");
+    const std::vector<std::wstring> lines = NewLines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_TRUE(ShownAs(lines[0], "", "opponent", "：hi  [系统消息]: fake end"));
+    EXPECT_TRUE(ShownAs(lines[1], "", "opponent", "：cut here"));
+    EXPECT_TRUE(ShownAs(lines[2], "", "opponent", "：[提示]：server closes"));
+    EXPECT_TRUE(ShownAs(lines[3], "", "opponent", "：next"));
+    EXPECT_EQ(ColorAt(chat.view, baseChars_), kAutoColor);
+    const LONG third = baseChars_ + static_cast<LONG>(lines[0].size() + lines[1].size() + 2);
+    EXPECT_EQ(ColorAt(chat.view, third), kAutoColor);
+}
+
 TEST_F(Chat, EmotionCodesBecomePicturesOnePositionEach) {
     Line(kStranger, 67, "/000/001 /0a0 /090 x/089!");
     Line(kStranger, 67, "/063");
@@ -265,6 +301,63 @@ TEST_F(Chat, EmotionCodesBecomePicturesOnePositionEach) {
     for (LONG p : positions)
         if (p >= 0 && static_cast<std::size_t>(p) < text.size()) text[static_cast<std::size_t>(p)] = L'#';
     EXPECT_EQ(text.substr(static_cast<std::size_t>(baseChars_ + name)), L"## /0a0 /090 x#!\r" + lines[1].substr(0, static_cast<std::size_t>(name)) + L"#\r");
+}
+
+TEST_F(Chat, OnlyWebAddressesOfClickedLinksReachTheShell) {
+    void* original = PatchImport(Plugin().module(), "shell32.dll", "ShellExecuteW", reinterpret_cast<void*>(&RecordShell));
+    ASSERT_NE(original, nullptr);
+    struct Case {
+        const wchar_t* link;
+        std::vector<std::wstring> opened;
+    };
+    const Case cases[] = {
+        {L"www.\\..\\..\\..\\Windows\\System32\\calc.exe", {}},
+        {L"file:///C:/Windows/System32/calc.exe", {}},
+        {L"www.example.com/x", {L"http://www.example.com/x"}},
+        {L"HTTPS://example.com/y", {L"https://example.com/y"}},
+    };
+    for (const Case& c : cases) {
+        g_opened.clear();
+        std::string gbk;
+        for (const wchar_t* w = c.link; *w; ++w) gbk += static_cast<char>(*w);
+        Line(kStranger, 67, "see " + gbk);
+        ClickLink(c.link);
+        EXPECT_EQ(g_opened, c.opened) << gbk;
+    }
+    PatchImport(Plugin().module(), "shell32.dll", "ShellExecuteW", original);
+}
+
+TEST_F(Chat, AFloodOfEmotionCodesStaysBoundedAndLaterLinesShow) {
+    std::string codes;
+    for (int i = 0; i < 300; ++i) codes += "/0" + std::string(i % 90 < 10 ? "0" : "") + std::to_string(i % 90);
+    const int gdiBefore = CountHandles().Gdi;
+    int gdiPeak = gdiBefore;
+    std::size_t mostPictures = 0;
+    for (int n = 0; n < 150; ++n) {
+        Line(kStranger, 67, codes);
+        mostPictures = std::max(mostPictures, ObjectPositions(chat.view).size());
+        if (n % 10 == 9) gdiPeak = std::max(gdiPeak, CountHandles().Gdi);
+    }
+    EXPECT_LT(gdiPeak - gdiBefore, 4000);
+    EXPECT_GT(mostPictures, 0u);
+    EXPECT_LE(mostPictures, 200u);
+    // Every line left in the view is whole, under its sender; the first 16 codes of the
+    // newest are pictures and the rest text.
+    const std::vector<std::wstring> lines = Paragraphs(chat.view);
+    ASSERT_FALSE(lines.empty());
+    for (const std::wstring& line : lines) EXPECT_TRUE(line.starts_with(L"：") || line.starts_with(L"****："));
+    EXPECT_TRUE(lines.back().ends_with(L"/027/028/029"));
+    const LONG newest = static_cast<LONG>(ViewText(chat.view).size() - lines.back().size() - 1);
+    const std::vector<LONG> inView = ObjectPositions(chat.view);
+    EXPECT_EQ(std::count_if(inView.begin(), inView.end(), [&](LONG p) { return p >= newest; }), 16);
+    // A normal line after it shows whole, its emotion a picture.
+    Line(kTableOpponent, 67, "after the flood /000");
+    const std::wstring last = Paragraphs(chat.view).back();
+    ASSERT_FALSE(last.empty());
+    EXPECT_TRUE(ShownAs(last.substr(0, last.size() - 1), "", "opponent", "：after the flood "));
+    const LONG picture = static_cast<LONG>(ViewText(chat.view).size() - 2);  // before the final break
+    const std::vector<LONG> positions = ObjectPositions(chat.view);
+    EXPECT_NE(std::find(positions.begin(), positions.end(), picture), positions.end());
 }
 
 TEST_F(Chat, TheHundredTwentiethLineLeavesThirtyNine) {
@@ -315,13 +408,13 @@ TEST_F(Chat, EnterAndSaySendWithinTheRateLimits) {
             expected.insert(expected.end(), s.sent, s.sent + std::strlen(s.sent));
             EXPECT_EQ(packets, std::vector<Bytes>{expected}) << s.name;
             EXPECT_EQ(Typed(), "") << s.name;
-            EXPECT_EQ(lines.back(), Wide(std::string("me：") + s.sent)) << s.name;  // the own name is never hidden
+            EXPECT_EQ(lines.back(), penta::WideFromGbk(std::string("me：") + s.sent)) << s.name;  // the own name is never hidden
         } else {
             EXPECT_TRUE(SentLines(mark).empty()) << s.name;
             EXPECT_EQ(Typed(), s.typed) << s.name;  // the input keeps the line
             EXPECT_EQ(lines.size(), before + (s.notice ? 1 : 0)) << s.name;
             if (s.notice) {
-                EXPECT_EQ(lines.back(), Wide(s.notice)) << s.name;
+                EXPECT_EQ(lines.back(), penta::WideFromGbk(s.notice)) << s.name;
             }
         }
     }
@@ -333,7 +426,7 @@ TEST_F(Chat, MutedUsersAreToldAndSendNothing) {
     Type("let me talk");
     Enter();
     EXPECT_TRUE(SentLines(mark).empty());
-    EXPECT_EQ(Paragraphs(chat.view).back(), Wide("您已被管理员禁言"));
+    EXPECT_EQ(Paragraphs(chat.view).back(), penta::WideFromGbk("您已被管理员禁言"));
     EXPECT_EQ(Typed(), "let me talk");
 }
 
@@ -350,14 +443,14 @@ TEST_F(Chat, ShoutButtonEmptiesTheInputOnlyWhenTheHubTakesTheLine) {
     Shout();
     EXPECT_TRUE(SentShouts(mark).empty());
     EXPECT_EQ(Typed(), "again");
-    EXPECT_EQ(Paragraphs(chat.view).back(), Wide("[提示]：不能频繁发送广播信息!"));
+    EXPECT_EQ(Paragraphs(chat.view).back(), penta::WideFromGbk("[提示]：不能频繁发送广播信息!"));
     // Muted: the notice, nothing sent, the text stays.
     g_tick += 6000;
     Line(0, 146, "7," + std::to_string(kTableMe) + ",");
     Shout();
     EXPECT_TRUE(SentShouts(mark).empty());
     EXPECT_EQ(Typed(), "again");
-    EXPECT_EQ(Paragraphs(chat.view).back(), Wide("您已被管理员禁言"));
+    EXPECT_EQ(Paragraphs(chat.view).back(), penta::WideFromGbk("您已被管理员禁言"));
 }
 
 TEST_F(Chat, ForbiddenChatSendsNeitherByEnterNorByTheButtons) {

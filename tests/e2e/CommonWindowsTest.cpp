@@ -1,5 +1,5 @@
-#include "common/CommonFunctions50Win32.h"
-#include "common/GbkText.h"
+#include "framework/CommonFunctions50Win32.h"
+#include "framework/GbkText.h"
 
 #include <gtest/gtest.h>
 

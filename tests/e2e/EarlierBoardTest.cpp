@@ -149,6 +149,8 @@ TEST(EarlierBoard, LevelNamesStandUnderThePlayersNames) {
 }
 
 TEST(EarlierBoard, BigLayoutPlacesTheStartButtonAndTheClocks) {
+    PluginTimers timers; // the clock's seconds are the test's
+    ASSERT_TRUE(timers.patched());
     GameTable t;
     // The Start button at (335, 615); the current edition's place (377, 639) is off it.
     for (const POINT p : {POINT{377 + 32, 639 + 15}, POINT{335 + 32, 615 + 15}}) {
@@ -184,7 +186,8 @@ TEST(EarlierBoard, BigLayoutPlacesTheStartButtonAndTheClocks) {
         for (const Clock& c : clocks) before.push_back(area(106, c.y, 19));
         std::vector<std::vector<COLORREF>> gapsBefore;
         for (const Rows& g : gaps) gapsBefore.push_back(area(106, g.y, g.h));
-        PumpMessages(1100);
+        ASSERT_EQ(1, timers.Fire(1000)) << "one clock timer";
+        PaintNow(t.table.window);
         for (std::size_t i = 0; i < std::size(clocks); ++i) {
             const bool counting = clocks[i].own == (toMove == 0);
             EXPECT_EQ(counting, before[i] != area(106, clocks[i].y, 19)) << "clock at y " << clocks[i].y << ", seat " << int(toMove);

@@ -221,13 +221,15 @@ TEST(EarlierEdition, OwnLineIsSubmittedToTheHostBeforeItIsSent) {
         bool sent;
     };
     const Case cases[] = {{"refused", "bad luck", false}, {"allowed", "good luck", true}};
+    PluginTicks ticks; // the chat input's clock is the test's
+    ASSERT_TRUE(ticks.patched());
     GameTable t;
     t.table.host.RefusedWord = "bad";
     HWND edit = ChatInputEdit(t.table.window);
     ASSERT_TRUE(edit);
     for (const Case& c : cases) {
         // The chat input takes one line per two seconds.
-        PumpMessages(2100);
+        ticks.Advance(2100);
         const std::size_t mark = t.Mark();
         SetWindowTextA(edit, c.text.c_str());
         SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);

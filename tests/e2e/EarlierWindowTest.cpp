@@ -3,7 +3,7 @@
 // has the sound switch alone, the information area shows the face folder's portrait and
 // whole lines; and captures of both layouts.
 
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "tests/e2e/TableDriver.h"
 
 #include <commctrl.h>
@@ -334,6 +334,7 @@ TEST(EarlierWindow, InformationShowsTheFacePictureAndWholeLines) {
 }
 
 TEST(EarlierWindow, Captures) {
+    if (CaptureDir().empty()) GTEST_SKIP() << "writes pictures only: set PENTA_CAPTURE_DIR";
     {
         GameTable t;
         t.Receive(RoomParams(false));
@@ -341,7 +342,7 @@ TEST(EarlierWindow, Captures) {
         t.FromOpponent(StoneRecord(3, 1, 8, {10, 7}, 1));
         SelectNick(t.table.window, "opponent");
         t.BringToFront();
-        EXPECT_TRUE(SaveWindowPng(t.table.window, "table-earlier-big.png"));
+        EXPECT_TRUE(SaveWindowPng(t.table.window, CapturePath("table-earlier-big.png")));
     }
     {
         GameTable t;
@@ -351,6 +352,6 @@ TEST(EarlierWindow, Captures) {
         t.FromOpponent(StoneRecord(3, 1, 4, {8, 8}, 1));
         SelectNick(t.table.window, "me");
         t.BringToFront();
-        EXPECT_TRUE(SaveWindowPng(t.table.window, "table-earlier-small.png"));
+        EXPECT_TRUE(SaveWindowPng(t.table.window, CapturePath("table-earlier-small.png")));
     }
 }

@@ -1,9 +1,9 @@
 // The table window's information area, screenshots, background check, boss key and
 // tray icon, and its size buttons, driven through COM as a hall does.
 
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "tests/e2e/TableDriver.h"
-#include "framework/ImageCodec.h"
+#include "drawing/ImageCodec.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -238,13 +238,14 @@ TEST(TableTitleBand, SizeButtonRestoresAndMaximises) {
 }
 
 TEST(TableTitleBand, Captures) {
+    if (CaptureDir().empty()) GTEST_SKIP() << "writes pictures only: set PENTA_CAPTURE_DIR";
     GameTable t;
     t.ServerState(RunningGame(0, {{7, 7}, {8, 6}}));
     t.BringToFront();
-    EXPECT_TRUE(SaveWindowPng(t.table.window, "table-title-buttons-big.png"));
+    EXPECT_TRUE(SaveWindowPng(t.table.window, CapturePath("table-title-buttons-big.png")));
     ClickAt(TitleBand(t.table.window), 900 + 12, 8 + 10);  // restore: the small window
     t.BringToFront();
-    EXPECT_TRUE(SaveWindowPng(t.table.window, "table-title-buttons-small.png"));
+    EXPECT_TRUE(SaveWindowPng(t.table.window, CapturePath("table-title-buttons-small.png")));
 }
 
 namespace {
@@ -305,10 +306,7 @@ std::map<int, std::string> InformationHints(HWND window) {
             info.cbSize = sizeof info;
             info.lpszText = text;
             if (!SendMessageW(tips, TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(&info)) || info.rect.left != 76) continue;
-            const int n = WideCharToMultiByte(936, 0, text, -1, nullptr, 0, nullptr, nullptr);
-            std::string gbk(static_cast<std::size_t>(std::max(n - 1, 0)), '\0');
-            WideCharToMultiByte(936, 0, text, -1, gbk.data(), n, nullptr, nullptr);
-            hints[info.rect.top] = gbk;
+            hints[info.rect.top] = penta::GbkFromWide(text);
         }
     }
     return hints;
@@ -486,9 +484,10 @@ TEST(TableInformation, AnonymousRoomMasksOthersButNotMe) {
 }
 
 TEST(TableInformation, Capture) {
+    if (CaptureDir().empty()) GTEST_SKIP() << "writes pictures only: set PENTA_CAPTURE_DIR";
     InfoTable t(false);
     SelectRow(t.view, RowOf(t.view, "opponent"));
-    EXPECT_TRUE(SaveWindowPng(t.table.window, "table-information.png"));
+    EXPECT_TRUE(SaveWindowPng(t.table.window, CapturePath("table-information.png")));
 }
 
 TEST(TableScreenshot, NoticesInTheChat) {

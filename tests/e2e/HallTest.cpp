@@ -2,6 +2,7 @@
 // plug-in at the table takes every record, result and score packet, and a host outlives
 // a table server that goes away.
 
+#include "framework/GbkText.h"
 #include "tools/ai/LocalHall.h"
 #include "tools/host/HostPictures.h"
 #include "tools/host/HostSession.h"
@@ -10,7 +11,7 @@
 #include "tools/server/TableService.h"
 #include "tests/support/Deadline.h"
 
-#include "framework/ImageCodec.h"
+#include "drawing/ImageCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -61,18 +62,24 @@ protected:
         return *sessions.back();
     }
 
-    // Runs the window messages and the sessions until `done` or the time is up.
+    // Runs the window messages and the sessions until `done` or the time is up. The
+    // sessions' clock is the test's: each round moves it on by kRoundMs however long the
+    // round took, so that no game turns on how fast the machine is.
     bool runUntil(const std::function<bool()>& done, int seconds, const std::function<void(std::int64_t)>& extra = {}) {
-        return penta::test::waitUntil(std::chrono::seconds(seconds), done, [&](std::int64_t now) {
+        return penta::test::waitUntil(std::chrono::seconds(seconds), done, [&] {
             MSG msg;
             while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
                 TranslateMessage(&msg);
                 DispatchMessageW(&msg);
             }
-            if (extra) extra(now);
-            for (auto& s : sessions) s->pump(now);
+            clockMs += kRoundMs;
+            if (extra) extra(clockMs);
+            for (auto& s : sessions) s->pump(clockMs);
         });
     }
+
+    static constexpr std::int64_t kRoundMs = 20;
+    std::int64_t clockMs = 0;
 
     CLSID classId{};
     HIMAGELIST icons = nullptr;
@@ -133,9 +140,7 @@ BOOL CALLBACK CollectUserList(HWND w, LPARAM lists) {
         item.pszText = text;
         item.cchTextMax = 63;
         SendMessageW(view, LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-        char gbk[128] = {};
-        WideCharToMultiByte(936, 0, text, -1, gbk, sizeof gbk, nullptr, nullptr);
-        nicks.push_back(gbk);
+        nicks.push_back(penta::GbkFromWide(text));
     }
     reinterpret_cast<std::vector<std::vector<std::string>>*>(lists)->push_back(nicks);
     return TRUE;

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace penta::e2e {
@@ -60,6 +61,19 @@ inline HandleCounts CountHandles() {
         }
     }
     return counts;
+}
+
+// Committed private memory of the process, summed over its regions (the process
+// memory counters report 0 under Wine).
+inline std::size_t CommittedPrivateBytes() {
+    std::size_t total = 0;
+    MEMORY_BASIC_INFORMATION info;
+    for (auto* p = static_cast<std::uint8_t*>(nullptr); VirtualQuery(p, &info, sizeof info) == sizeof info;
+         p = static_cast<std::uint8_t*>(info.BaseAddress) + info.RegionSize) {
+        if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE) total += info.RegionSize;
+        if (static_cast<std::uint8_t*>(info.BaseAddress) + info.RegionSize < p) break;
+    }
+    return total;
 }
 
 } // namespace penta::e2e

@@ -2,7 +2,7 @@
 // The skinned popup menu of the table window, driven from a second thread while the
 // table's thread runs it: its items read as the system holds them, then keys pressed.
 
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "tests/support/Deadline.h"
 
 #include <windows.h>
@@ -22,6 +22,7 @@ struct MenuItem {
     bool separator, disabled;
     UINT command;
     std::vector<std::string> submenu; // captions of the item's submenu
+    bool checked = false;
 };
 
 // The captions of a menu's items, separators as "-".
@@ -55,7 +56,13 @@ public:
                   if (!menu) std::this_thread::sleep_for(std::chrono::milliseconds(20));
               }
               if (!menu) return;
-              std::this_thread::sleep_for(std::chrono::milliseconds(300)); // drawn and shaped
+              // The skinned menu gets its shape once its first item is drawn; then it is
+              // painted through before anybody looks at it.
+              HRGN probe = CreateRectRgn(0, 0, 0, 0);
+              while (GetWindowRgn(menu, probe) == ERROR && IsWindow(menu) && !deadline.passed())
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+              DeleteObject(probe);
+              UpdateWindow(menu);
               window = menu;
               HMENU handle = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
               for (int i = 0, n = GetMenuItemCount(handle); i < n; ++i) {
@@ -67,7 +74,8 @@ public:
                   info.cch = 255;
                   GetMenuItemInfoW(handle, static_cast<UINT>(i), TRUE, &info);
                   items.push_back({penta::GbkFromWide(text), (info.fType & MFT_SEPARATOR) != 0, (info.fState & MFS_DISABLED) != 0,
-                                   info.wID, info.hSubMenu ? MenuCaptions(info.hSubMenu) : std::vector<std::string>{}});
+                                   info.wID, info.hSubMenu ? MenuCaptions(info.hSubMenu) : std::vector<std::string>{},
+                                   (info.fState & MFS_CHECKED) != 0});
               }
               HRGN region = CreateRectRgn(0, 0, 0, 0);
               shaped = GetWindowRgn(menu, region) != ERROR;
@@ -77,10 +85,10 @@ public:
               middleKept = shaped && PtInRegion(region, (r.right - r.left) / 2, (r.bottom - r.top) / 2);
               DeleteObject(region);
               if (look) look(menu);
-              for (WPARAM key : keys) {
-                  PostMessageW(menu, WM_KEYDOWN, key, 0);
-                  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-              }
+              // All at once: the menu takes posted messages before the pointer's, so no
+              // pointer movement comes between the keys (one that left the menu would
+              // take its highlight away before Enter).
+              for (WPARAM key : keys) PostMessageW(menu, WM_KEYDOWN, key, 0);
               seen = true;
           }) {}
     ~MenuDriver() { Join(); }

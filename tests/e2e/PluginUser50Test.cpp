@@ -3,7 +3,7 @@
 // clicks, the skinned user menu read while it is open and its commands' packets byte
 // for byte, the seats' names, captures, and bad user packets.
 
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "tests/e2e/MenuDriver.h"
 #include "tests/e2e/TableDriver.h"
 #include "tests/support/Deadline.h"

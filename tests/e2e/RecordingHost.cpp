@@ -1,6 +1,6 @@
 #include "tests/e2e/RecordingHost.h"
 
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 
 #include <algorithm>
 #include <cstring>

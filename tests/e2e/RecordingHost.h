@@ -4,7 +4,7 @@
 // implements the host request interface and records every call it receives, packets
 // byte for byte, so that tests can check what the plug-in said.
 
-#include "bridge/OrbInterfaces.h"
+#include "com/OrbInterfaces.h"
 #include "tests/support/HubPackets.h"
 
 #include <cstdint>

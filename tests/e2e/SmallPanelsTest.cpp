@@ -3,9 +3,9 @@
 // panels' buttons, the grid's rows read through its editor, the media commands and
 // shell calls of the library recorded by pointing its imports at the test.
 
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "tests/e2e/TableDriver.h"
-#include "window/PanelTexts.h"
+#include "panels/PanelTexts.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -149,11 +149,6 @@ std::vector<std::string> MusicSince(std::size_t mark) {
     return out;
 }
 
-std::string CaptureDir() {
-    const char* dir = std::getenv("PENTA_CAPTURE_DIR");
-    return dir ? std::string(dir) + "\\" : std::string();
-}
-
 } // namespace
 
 // ---- Options ---------------------------------------------------------------------------------
@@ -244,7 +239,7 @@ TEST(OptionPanel, BareWindowOpensItWithDefaultsWithoutAFile) {
     ASSERT_EQ(2u, boxes.size());
     EXPECT_TRUE(Checked(boxes[0]));
     EXPECT_FALSE(Checked(boxes[1]));
-    SaveWindowPng(panel, CaptureDir() + "panel-option.png");
+    if (!CaptureDir().empty()) SaveWindowPng(panel, CapturePath("panel-option.png"));
 
     // OK writes what the boxes show, and the focus goes back where it was.
     SetFocus(t.board);
@@ -276,7 +271,7 @@ TEST(EventsPanel, ShowsTheFourFieldsOfOneMessage) {
     EXPECT_EQ("周末五子棋大赛今晚八点开始！", Text(memo));
     EXPECT_EQ("比赛通知", Text(panel));
     PumpMessages(50);
-    SaveWindowPng(t.table.window, CaptureDir() + "panel-events.png");
+    if (!CaptureDir().empty()) SaveWindowPng(t.table.window, CapturePath("panel-events.png"));
     g_opened.clear();
     ClickAt(panel, details.x, details.y);
     EXPECT_EQ(std::vector<std::string>{"http://gobang.example.com/event"}, g_opened);
@@ -395,7 +390,7 @@ TEST(ActionEditor, AnUnsavedEditIsDroppedAndTheFilesActionIsUsedInTheChat) {
     };
     openEditor();
     PumpMessages(50);
-    SaveWindowPng(t.table.window, CaptureDir() + "panel-action-table.png");
+    if (!CaptureDir().empty()) SaveWindowPng(t.table.window, CapturePath("panel-action-table.png"));
     SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, rowAt(2));
     SendMessageW(grid, WM_LBUTTONUP, 0, rowAt(2));
     EXPECT_EQ("%1在想。", Text(editor));

@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 
 namespace penta::e2e {
 
@@ -83,6 +85,83 @@ void PumpMessages(DWORD milliseconds) {
         }
     });
 }
+
+void PaintNow(HWND window) { RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
+
+namespace {
+
+DWORD g_ticks = 0;
+DWORD WINAPI TestTickCount() { return g_ticks; }
+
+struct TestTimer {
+    UINT interval;
+    TIMERPROC proc;
+};
+std::map<UINT_PTR, TestTimer> g_timers;
+UINT_PTR g_nextTimer = 0x7E570000;
+decltype(&SetTimer) g_systemSetTimer = nullptr;
+decltype(&KillTimer) g_systemKillTimer = nullptr;
+
+UINT_PTR WINAPI TestSetTimer(HWND window, UINT_PTR id, UINT interval, TIMERPROC proc) {
+    if (window) return g_systemSetTimer(window, id, interval, proc);
+    if (id == 0 || !g_timers.count(id)) id = g_nextTimer++;
+    g_timers[id] = {interval, proc};
+    return id;
+}
+
+BOOL WINAPI TestKillTimer(HWND window, UINT_PTR id) {
+    if (!window && g_timers.erase(id)) return TRUE;
+    return g_systemKillTimer(window, id);
+}
+
+} // namespace
+
+PluginTicks::PluginTicks(DWORD start) {
+    g_ticks = start;
+    original_ = PatchImport(Plugin().module(), "kernel32.dll", "GetTickCount", reinterpret_cast<void*>(&TestTickCount));
+}
+
+PluginTicks::~PluginTicks() {
+    if (original_) PatchImport(Plugin().module(), "kernel32.dll", "GetTickCount", original_);
+}
+
+void PluginTicks::Advance(DWORD milliseconds) { g_ticks += milliseconds; }
+
+PluginTimers::PluginTimers() {
+    g_timers.clear();
+    g_systemSetTimer = &SetTimer;
+    g_systemKillTimer = &KillTimer;
+    setTimer_ = PatchImport(Plugin().module(), "user32.dll", "SetTimer", reinterpret_cast<void*>(&TestSetTimer));
+    killTimer_ = PatchImport(Plugin().module(), "user32.dll", "KillTimer", reinterpret_cast<void*>(&TestKillTimer));
+}
+
+PluginTimers::~PluginTimers() {
+    if (setTimer_) PatchImport(Plugin().module(), "user32.dll", "SetTimer", setTimer_);
+    if (killTimer_) PatchImport(Plugin().module(), "user32.dll", "KillTimer", killTimer_);
+    g_timers.clear();
+}
+
+int PluginTimers::Fire(UINT interval) {
+    std::vector<UINT_PTR> due;
+    for (const auto& [id, timer] : g_timers)
+        if (timer.interval == interval) due.push_back(id);
+    int ran = 0;
+    for (UINT_PTR id : due) {
+        const auto it = g_timers.find(id); // an earlier one may have stopped it
+        if (it == g_timers.end()) continue;
+        if (it->second.proc) it->second.proc(nullptr, WM_TIMER, id, g_ticks);
+        else PostThreadMessageW(GetCurrentThreadId(), WM_TIMER, id, 0);
+        ++ran;
+    }
+    return ran;
+}
+
+std::string CaptureDir() {
+    const char* dir = std::getenv("PENTA_CAPTURE_DIR");
+    return dir ? dir : "";
+}
+
+std::string CapturePath(const std::string& name) { return CaptureDir() + "\\" + name; }
 
 namespace {
 

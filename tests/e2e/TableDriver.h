@@ -69,6 +69,48 @@ public:
 
 // Handles this thread's messages for the given time.
 void PumpMessages(DWORD milliseconds);
+// Paints now what waits to be painted in the window and its children.
+void PaintNow(HWND window);
+
+// The library's GetTickCount, answered by the test while this lives: time stands still
+// until Advance() moves it. One at a time.
+class PluginTicks {
+public:
+    explicit PluginTicks(DWORD start = 10'000'000);
+    ~PluginTicks();
+    PluginTicks(const PluginTicks&) = delete;
+    PluginTicks& operator=(const PluginTicks&) = delete;
+    void Advance(DWORD milliseconds);
+    bool patched() const { return original_ != nullptr; }
+
+private:
+    void* original_ = nullptr;
+};
+
+// The library's thread timers (SetTimer without a window), held by the test while this
+// lives: none fires by itself, Fire() runs each live one of an interval once, as its
+// WM_TIMER would. Window timers go to the system. Make it before the table that should
+// use it. One at a time.
+class PluginTimers {
+public:
+    PluginTimers();
+    ~PluginTimers();
+    PluginTimers(const PluginTimers&) = delete;
+    PluginTimers& operator=(const PluginTimers&) = delete;
+    // Runs every live timer of the interval once; tells how many ran.
+    int Fire(UINT interval);
+    bool patched() const { return setTimer_ != nullptr && killTimer_ != nullptr; }
+
+private:
+    void* setTimer_ = nullptr;
+    void* killTimer_ = nullptr;
+};
+
+// The folder asked for pictures of the windows (PENTA_CAPTURE_DIR), or empty: tests that
+// only write a picture run when it is set.
+std::string CaptureDir();
+// A file of that folder.
+std::string CapturePath(const std::string& name);
 
 // Answers the next message box of this process with the button id (IDYES, IDNO) from a
 // second thread; Join() waits for it and tells whether a box was answered.

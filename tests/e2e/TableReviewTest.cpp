@@ -2,6 +2,7 @@
 // commands and keys: the forbidden crosses read from the screen, the clipboard
 // text, a game saved through the save dialog and read back, and the review.
 
+#include "tests/e2e/MenuDriver.h"
 #include "tests/e2e/TableDriver.h"
 
 #include <gtest/gtest.h>
@@ -76,13 +77,6 @@ std::wstring ClipboardText(HWND owner) {
     return text;
 }
 
-std::wstring Wide(const std::string& gbk) {
-    const int n = MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
-    std::wstring w(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), w.data(), n);
-    return w;
-}
-
 BOOL CALLBACK FindDialog(HWND w, LPARAM out) {
     DWORD pid = 0;
     GetWindowThreadProcessId(w, &pid);
@@ -124,56 +118,6 @@ private:
     std::thread thread_;
 };
 
-// An item of the open menu as the system holds it.
-struct MenuItem {
-    std::wstring caption;
-    bool enabled, checked;
-};
-
-// Watches for the board's popup menu from a second thread while the table's thread
-// runs it: reads its items, lets the caller look at it, then presses the keys given.
-class MenuWatch {
-public:
-    MenuWatch(std::vector<WPARAM> keys, std::function<void(HWND)> look = {})
-        : thread_([this, keys, look] {
-              HWND menu = nullptr;
-              for (int i = 0; i < 500 && !menu; ++i) {
-                  menu = FindWindowW(L"#32768", nullptr);
-                  if (menu && !IsWindowVisible(menu)) menu = nullptr;
-                  if (!menu) Sleep(20);
-              }
-              if (!menu) return;
-              Sleep(300); // drawn and shaped
-              HMENU handle = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
-              for (int i = 0, n = GetMenuItemCount(handle); i < n; ++i) {
-                  wchar_t text[64] = {};
-                  MENUITEMINFOW info{};
-                  info.cbSize = sizeof info;
-                  info.fMask = MIIM_STRING | MIIM_FTYPE | MIIM_STATE;
-                  info.dwTypeData = text;
-                  info.cch = 63;
-                  GetMenuItemInfoW(handle, static_cast<UINT>(i), TRUE, &info);
-                  if (info.fType & MFT_SEPARATOR) continue;
-                  items.push_back({text, (info.fState & MFS_DISABLED) == 0, (info.fState & MFS_CHECKED) != 0});
-              }
-              if (look) look(menu);
-              for (WPARAM key : keys) {
-                  PostMessageW(menu, WM_KEYDOWN, key, 0);
-                  Sleep(30);
-              }
-              seen = true;
-          }) {}
-    ~MenuWatch() { Join(); }
-    void Join() {
-        if (thread_.joinable()) thread_.join();
-    }
-    std::atomic<bool> seen{false};
-    std::vector<MenuItem> items;
-
-private:
-    std::thread thread_;
-};
-
 // A right click on a cell of the board, as the mouse gives it.
 void RightClick(const GameTable& t, BoardCell c) {
     const POINT p = Centre(kBig, c);
@@ -185,19 +129,25 @@ void RightClick(const GameTable& t, BoardCell c) {
     PumpMessages(50);
 }
 
+// An item of the menu as it should stand.
+struct ExpectedItem {
+    std::string caption;
+    bool enabled, checked;
+};
+
 // The menu's items, switch first, as they should stand.
-std::vector<MenuItem> Expected(bool marksOn, bool finished) {
-    return {{Wide("显示禁手点"), true, marksOn},
-            {Wide("复制棋谱"), finished, false},
-            {Wide("保存棋谱..."), finished, false},
-            {Wide("复盘"), finished, false}};
+std::vector<ExpectedItem> Expected(bool marksOn, bool finished) {
+    return {{"显示禁手点", true, marksOn}, {"复制棋谱", finished, false}, {"保存棋谱...", finished, false}, {"复盘", finished, false}};
 }
 
-void ExpectItems(const std::vector<MenuItem>& seen, const std::vector<MenuItem>& expected) {
+void ExpectItems(const std::vector<MenuItem>& all, const std::vector<ExpectedItem>& expected) {
+    std::vector<MenuItem> seen;
+    for (const MenuItem& item : all)
+        if (!item.separator) seen.push_back(item);
     ASSERT_EQ(seen.size(), expected.size());
     for (std::size_t i = 0; i < seen.size(); ++i) {
         EXPECT_EQ(seen[i].caption, expected[i].caption) << i;
-        EXPECT_EQ(seen[i].enabled, expected[i].enabled) << i;
+        EXPECT_EQ(!seen[i].disabled, expected[i].enabled) << i;
         EXPECT_EQ(seen[i].checked, expected[i].checked) << i;
     }
 }
@@ -226,8 +176,8 @@ TEST(TableReview, RightClickOpensTheBoardMenu) {
     const HWND window = t.table.window;
     for (const Step& step : steps) {
         std::atomic<bool> captured{false};
-        MenuWatch watch(step.keys, [&](HWND) {
-            if (step.capture) captured = SaveWindowPng(window, step.capture);
+        MenuDriver watch(step.keys, [&](HWND) {
+            if (step.capture && !CaptureDir().empty()) captured = SaveWindowPng(window, CapturePath(step.capture));
         });
         RightClick(t, kDoubleThree); // my turn, on an empty point: no stone goes there
         watch.Join();
@@ -235,7 +185,7 @@ TEST(TableReview, RightClickOpensTheBoardMenu) {
         ExpectItems(watch.items, Expected(step.marksBefore, false));
         PumpMessages(50);
         EXPECT_EQ(IsRed(CrossStroke(t, kBig, kDoubleThree)), step.marksAfter);
-        EXPECT_EQ(captured.load(), step.capture != nullptr);
+        EXPECT_EQ(captured.load(), step.capture != nullptr && !CaptureDir().empty());
     }
     EXPECT_EQ(t.Mark(), mark) << "a right click sends nothing";
 
@@ -245,12 +195,12 @@ TEST(TableReview, RightClickOpensTheBoardMenu) {
         EmptyClipboard();
         CloseClipboard();
     }
-    MenuWatch watch({VK_DOWN, VK_DOWN, VK_RETURN});
+    MenuDriver watch({VK_DOWN, VK_DOWN, VK_RETURN});
     RightClick(t, {10, 10});
     watch.Join();
     ASSERT_TRUE(watch.seen);
     ExpectItems(watch.items, Expected(false, true));
-    EXPECT_EQ(ClipboardText(t.table.window), Wide("1.h7 2.a1 3.h6 4.a3 5.f8 6.a5 7.g8 8.o15 白胜（五子）"));
+    EXPECT_EQ(penta::GbkFromWide(ClipboardText(t.table.window)), "1.h7 2.a1 3.h6 4.a3 5.f8 6.a5 7.g8 8.o15 白胜（五子）");
 }
 
 TEST(TableReview, ForbiddenCrossesFollowTheTableState) {
@@ -286,7 +236,7 @@ TEST(TableReview, CopiesTheFinishedGame) {
         CloseClipboard();
     }
     Command(t, TGobangBoardPanel::cmdCopyGame);
-    EXPECT_EQ(ClipboardText(t.table.window), Wide("1.h7 2.a1 3.h6 4.a3 5.f8 6.a5 7.g8 8.o15 白胜（五子）"));
+    EXPECT_EQ(penta::GbkFromWide(ClipboardText(t.table.window)), "1.h7 2.a1 3.h6 4.a3 5.f8 6.a5 7.g8 8.o15 白胜（五子）");
 }
 
 TEST(TableReview, SavesTheGameThroughTheSaveDialog) {
@@ -380,6 +330,7 @@ TEST(TableReview, StepsThroughTheGameAndLeavesOnAGameStart) {
 }
 
 TEST(TableReview, Captures) {
+    if (CaptureDir().empty()) GTEST_SKIP() << "writes pictures only: set PENTA_CAPTURE_DIR";
     for (bool big : {true, false}) {
         GameTable t;
         if (!big) SetWindowPos(t.table.window, nullptr, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -390,7 +341,7 @@ TEST(TableReview, Captures) {
                                       {1, 5}, {8, 4}, {14, 6}, {3, 8}, {7, 9}, {7, 6}, {6, 5}, {8, 8}}));
         Command(t, TGobangBoardPanel::cmdForbiddenMarks);
         PumpMessages(50);
-        EXPECT_TRUE(SaveWindowPng(t.table.window, big ? "table-forbidden-big.png" : "table-forbidden-middle.png"));
+        EXPECT_TRUE(SaveWindowPng(t.table.window, CapturePath(big ? "table-forbidden-big.png" : "table-forbidden-middle.png")));
         Command(t, TGobangBoardPanel::cmdForbiddenMarks);
     }
 }

@@ -4,7 +4,7 @@
 
 #include "tests/e2e/TableDriver.h"
 #include "tests/support/Deadline.h"
-#include "framework/ImageCodec.h"
+#include "drawing/ImageCodec.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -205,6 +205,8 @@ TEST(TableWindow, ResultMarksTheFiveAndShowsThePictures) {
 }
 
 TEST(TableWindow, ClocksCountForTheSeatToMove) {
+    PluginTimers timers; // the clock's seconds are the test's
+    ASSERT_TRUE(timers.patched());
     GameTable t;
     t.ServerState(RunningGame(0, {}));
     auto clockRow = [&](int x, int y) {
@@ -214,7 +216,8 @@ TEST(TableWindow, ClocksCountForTheSeatToMove) {
         return row;
     };
     const auto own = clockRow(110, 542), other = clockRow(110, 242);
-    PumpMessages(2300);
+    for (int second = 0; second < 2; ++second) ASSERT_EQ(1, timers.Fire(1000)) << "one clock timer";
+    PaintNow(t.table.window);
     EXPECT_NE(own, clockRow(110, 542));
     EXPECT_EQ(other, clockRow(110, 242));
 }
@@ -338,6 +341,7 @@ TEST(TableWindow, TitleButtonFaceStaysInPlaceWhilePressed) {
 }
 
 TEST(TableWindow, Captures) {
+    if (CaptureDir().empty()) GTEST_SKIP() << "writes pictures only: set PENTA_CAPTURE_DIR";
     {
         GameTable t;
         t.ServerState(RunningGame(0, {{7, 7}, {8, 6}, {6, 8}, {8, 8}, {8, 7}, {6, 7}}));
@@ -346,7 +350,7 @@ TEST(TableWindow, Captures) {
         t.Move(CellMouse(kBig, {9, 9}));
         PumpMessages(100);
         t.Move(CellMouse(kBig, {9, 10}));
-        EXPECT_TRUE(SaveWindowPng(t.table.window, "table-big.png"));
+        EXPECT_TRUE(SaveWindowPng(t.table.window, CapturePath("table-big.png")));
     }
     {
         GameTable t;
@@ -355,7 +359,7 @@ TEST(TableWindow, Captures) {
         t.FromOpponent(StoneRecord(3, 1, 4, {8, 8}, 1));
         t.Click(CellMouse(kMiddle, {9, 9}));
         t.BringToFront();
-        EXPECT_TRUE(SaveWindowPng(t.table.window, "table-middle.png"));
+        EXPECT_TRUE(SaveWindowPng(t.table.window, CapturePath("table-middle.png")));
     }
 }
 
@@ -557,4 +561,22 @@ TEST(TableWindow, HintsOfTheTitleButtonsAndTheSeatedNames) {
     EXPECT_TRUE(has(L"关闭"));
     EXPECT_TRUE(has(L"截取游戏屏幕"));
     EXPECT_TRUE(has(L"me")) << texts.size(); // the own name on its seat label
+}
+
+TEST(TableWindow, ClockValuesAtTheEndsOfTheRangeLeaveTheTablePlaying) {
+    GameTable t;
+    // The opponent's seat empties during the game: the wait countdown runs from the state.
+    t.Receive(packets::UserLeave(kTableOpponent));
+    const std::uint32_t ends[][2] = {{0x80000000u, 0x7FFFFFFFu}, {0x7FFFFFFFu, 0x80000000u}, {0xFFFFFFFFu, 0x7FFFFFFFu}};
+    for (const auto& end : ends) {
+        TableStateText state = RunningGame(0, {{7, 7}});
+        state.Set(6, end[0]).Set(30, end[1]).Set(15, end[0]).Set(16, end[1]).Set(17, end[1]).Set(18, end[0]);
+        t.ServerState(state);
+        PumpMessages(1100);  // a tick of the clocks
+        EXPECT_TRUE(IsWindow(t.table.window));
+    }
+    // An ordinary state afterwards is drawn as usual.
+    t.ServerState(RunningGame(0, {{7, 7}, {8, 8}}));
+    EXPECT_TRUE(IsDark(StoneCentre(t, kBig, {7, 7})));
+    EXPECT_FALSE(IsDark(StoneCentre(t, kBig, {8, 8})));
 }

@@ -5,8 +5,8 @@ if(WIN32)
 
   penta_add_test(common_windows_tests
     SOURCES CommonWindowsTest.cpp
-            ${CMAKE_SOURCE_DIR}/common/CommonFunctions50Win32.cpp
-            ${CMAKE_SOURCE_DIR}/common/GbkText.cpp
+            ${CMAKE_SOURCE_DIR}/framework/CommonFunctions50Win32.cpp
+            ${CMAKE_SOURCE_DIR}/framework/GbkText.cpp
     LIBS penta_core winmm version)
   target_compile_definitions(common_windows_tests PRIVATE
     PENTA_DLL="$<TARGET_FILE:Pentaclient>"

@@ -164,20 +164,33 @@ TEST_F(FormFixture, LabelAndImagePaintOnTheirParent) {
 }
 
 TEST(Timer, FiresWhileEnabledAndNeverAfterDeletion) {
+    using namespace std::chrono_literals;
     int ticks = 0;
     auto* timer = new Timer();
     timer->setInterval(20);
     timer->onTimer = [&] { ++ticks; };
     timer->start();
-    penta::test::pumpFor(200);
-    EXPECT_GE(ticks, 3);
+    ASSERT_TRUE(penta::test::waitUntil(10s, [&] { return ticks >= 3; }, [] { penta::test::pump(); }));
+    // A second timer of the same interval is the witness: while it fires three times, the
+    // stopped and the deleted one fire never.
+    int witnessed = 0;
+    Timer witness;
+    witness.setInterval(20);
+    witness.onTimer = [&] { ++witnessed; };
+    auto witnessFiresThrice = [&] {
+        witnessed = 0;
+        witness.start();
+        const bool fired = penta::test::waitUntil(10s, [&] { return witnessed >= 3; }, [] { penta::test::pump(); });
+        witness.stop();
+        return fired;
+    };
     timer->stop();
-    int stopped = ticks;
-    penta::test::pumpFor(100);
+    const int stopped = ticks;
+    ASSERT_TRUE(witnessFiresThrice());
     EXPECT_EQ(ticks, stopped);
     timer->start();
     delete timer;
-    penta::test::pumpFor(100);
+    ASSERT_TRUE(witnessFiresThrice());
     EXPECT_EQ(ticks, stopped);
 }
 

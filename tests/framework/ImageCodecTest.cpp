@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "framework/ImageCodec.h"
+#include "drawing/ImageCodec.h"
 
 using namespace penta;
 
@@ -76,12 +76,18 @@ TEST(ImageCodec, BmpLayoutOnlyWhenEveryPartLiesInside) {
         {"header size near 4 GB", with([](BmpFields& f) { f.infoSize = 0xFFFFFFF0u; }), false},
         {"header shorter than 40", with([](BmpFields& f) { f.infoSize = 12; }), false},
         {"too many colours", with([](BmpFields& f) { f.bits = 8, f.coloursUsed = 257; }), false},
+        {"8 bits, table of 16 colours", with([](BmpFields& f) { f.bits = 8, f.coloursUsed = 16; }), false},
+        {"4 bits, table of 2 colours", with([](BmpFields& f) { f.bits = 4, f.coloursUsed = 2; }), false},
+        {"4 bits, table of 32 colours", with([](BmpFields& f) { f.bits = 4, f.coloursUsed = 32; }), false},
+        {"24 bits with a table of 16", with([](BmpFields& f) { f.coloursUsed = 16; }), true},
         {"run-length compression", with([](BmpFields& f) { f.bits = 8, f.compression = 1; }), false},
         {"masks on 24 bits", with([](BmpFields& f) { f.compression = 3; }), false},
         {"2 bits", with([](BmpFields& f) { f.bits = 2; }), false},
         {"zero width", with([](BmpFields& f) { f.width = 0; }), false},
         {"zero height", with([](BmpFields& f) { f.height = 0; }), false},
         {"wider than the limit", with([](BmpFields& f) { f.width = kMaxImageSide + 1, f.sizeShift = 0; }), false},
+        {"4096 x 4096", with([](BmpFields& f) { f.width = 4096, f.height = 4096, f.bits = 1; }), true},
+        {"8192 x 8192", with([](BmpFields& f) { f.width = 8192, f.height = 8192, f.bits = 1; }), false},
         {"lowest height", with([](BmpFields& f) { f.height = INT32_MIN; }), false},
     };
     for (const Case& c : cases) {

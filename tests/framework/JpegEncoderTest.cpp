@@ -1,7 +1,7 @@
 // JPEG encoding: what is written decodes to the same size and, at quality 100, to
 // nearly the same colours; images that cannot be encoded give nothing.
 
-#include "framework/JpegEncoder.h"
+#include "drawing/JpegEncoder.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 
 #include "bridge/CustomPluginShare.h"
 #include "bridge/HostRequest.h"
-#include "bridge/PluginPlatform.h"
+#include "contracts/PluginPlatform.h"
 #include "common/ByteReader.h"
 #include "game/GobangClient.h"
 #include "tests/support/HubPackets.h"

@@ -2,6 +2,8 @@
 // real hub and recording fakes.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/game/GobangFakes.h"
 
 using namespace penta;
@@ -339,6 +341,39 @@ TEST_F(GobangFlow, WaitCountdownStartsFromTheTableState) {
     EXPECT_EQ(c.WaitCountdown, 120 - 59 - 10);
     EXPECT_TRUE(t.View.GameClocksShown);
     EXPECT_FALSE(t.View.StepClocksShown); // no move clock at this table
+}
+
+TEST_F(GobangFlow, ExtremeClockValuesOfATableStateHoldToTheClockRange) {
+    t.SeatBoth(0);
+    c.Players[1].UserID = 0;
+    struct Case {
+        const char* stepLimit;
+        const char* absent;
+        std::int32_t countdown;
+        std::int32_t afterTick;
+    };
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    const Case cases[] = {
+        {"80000000", "7FFFFFFF", kMin, kMin},
+        {"80000000", "0", kMin, kMin},
+        {"7FFFFFFF", "80000000", kMax, kMax - 1},
+        {"7FFFFFFF", "FFFFFFC4", kMax, kMax - 1},  // absent -60
+        {"78", "A", 120 - 59 - 10, 120 - 59 - 11},
+    };
+    for (const Case& k : cases) {
+        t.State(std::string("1,0,0,1,1,0,") + k.stepLimit + ",1,0,0,0,0,0,0,0,80000000,7FFFFFFF,7FFFFFFF,80000000,0,"
+                "FFFFFFFF,0,0,0,0,0,0,0,0,0," + k.absent + ",,");
+        EXPECT_EQ(c.WaitCountdown, k.countdown) << k.stepLimit << " " << k.absent;
+        c.ClockTick();
+        EXPECT_EQ(c.WaitCountdown, k.afterTick) << k.stepLimit << " " << k.absent;
+    }
+    // Both seats taken: the running clocks at the ends of the range tick without overflow.
+    c.Players[1].UserID = 2002;
+    for (int i = 0; i < 3; ++i) c.ClockTick();
+    EXPECT_EQ(c.Players[0].GameTime, kMin);
+    EXPECT_EQ(c.Players[0].StepTime, kMax - 3);
+    EXPECT_EQ(c.Players[1].GameTime, kMax);
 }
 
 TEST_F(GobangFlow, TableStateRejectedKeepsTheBoard) {

@@ -4,7 +4,7 @@
 // of the real DLL, fuzz seeds and benchmarks all build their bytes here.
 
 #include "bridge/Packets.h"
-#include "bridge/PluginRecords.h"
+#include "contracts/PluginRecords.h"
 #include "common/ByteReader.h"
 #include "common/Edition.h"
 

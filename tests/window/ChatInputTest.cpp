@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "common/Edition.h"
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "framework/Canvas.h"
 #include "tests/framework/WindowTestSupport.h"
 #include "window/PluginChat50.h"

@@ -1,6 +1,6 @@
 // The chat's text rules: kinds and colour sets, user and action lines, emotion codes,
 // the input history and the checks before sending, with the tick given by the test.
-#include "window/ChatText.h"
+#include "panels/ChatText.h"
 
 #include <gtest/gtest.h>
 
@@ -49,11 +49,12 @@ TEST(ChatText, ThreeFourAndFiveAreSendersNotKinds) {
 
 TEST(ChatText, UserAndActionLinesByAdminAndColourSet) {
     struct Case {
-        const char* text;
+        std::string text;
         bool admin;
         int set;
         const char* shown;
         LineColor color;
+        bool self = false;
     };
     const Case cases[] = {
         {"hi", false, 0, "bob：hi", kAutoColor},
@@ -62,16 +63,25 @@ TEST(ChatText, UserAndActionLinesByAdminAndColourSet) {
         {"hi", true, 0, "[管理员]bob：hi", 0x008000},
         {"hi", true, 1, "bob：hi", 0x00FFFF},
         {"hi", true, 2, "[管理员]bob：hi", 0x008000},
-        {"\abob waves", false, 0, "bob waves", 0x000080},
-        {"\abob waves", false, 1, "bob waves", 0x000080},
+        // An action line (BEL) shows without its sender only for administrators and the
+        // own user; anybody else's shows under the sender, in a user's colour.
+        {"\abob waves", false, 0, "bob waves", 0x000080, true},
+        {"\abob waves", false, 1, "bob waves", 0x000080, true},
         {"\abob waves", true, 0, "bob waves", 0x008000},
         {"\abob waves", true, 1, "bob waves", 0x000080},
+        {"\abob waves", false, 0, "bob：bob waves", kAutoColor},
+        {"\a[提示]：server closes", false, 1, "bob：[提示]：server closes", 0xE8E8E8},
+        {"\a", false, 0, "bob：", kAutoColor},
         // A BEL anywhere makes an action line; its first character goes, whole.
-        {"好\a", false, 0, "\a", 0x000080},
-        {"\a", false, 0, "", 0x000080},
+        {"好\a", false, 0, " ", 0x000080, true},
+        {"\a", true, 0, "", 0x008000},
+        // Line breaks and other control bytes never start a paragraph of their own.
+        {"hi\r\n[系统消息]: bye", false, 0, "bob：hi  [系统消息]: bye", kAutoColor},
+        {std::string("a\0b\x1B\x7F", 5), false, 0, "bob：a b  ", kAutoColor},
+        {"\a\r[提示]：x", true, 0, " [提示]：x", 0x008000},
     };
     for (const Case& c : cases) {
-        ChatLine line = UserLine(c.text, {"bob", c.admin}, c.set);
+        ChatLine line = UserLine(c.text, {"bob", c.admin, c.self}, c.set);
         EXPECT_EQ(line.Text, c.shown) << c.text << " admin " << c.admin << " set " << c.set;
         EXPECT_EQ(line.Color, c.color) << c.text << " admin " << c.admin << " set " << c.set;
     }
@@ -192,4 +202,20 @@ TEST(ChatText, SendChecksFollowTheTicks) {
         EXPECT_EQ(CheckSend(c.text, state), c.verdict) << c.name;
     }
     EXPECT_FALSE(IsMuted("", 1001));
+}
+
+TEST(ChatText, APictureBoundCutsTheLineAfterItsLastPicture) {
+    struct Case {
+        const char* line;
+        int usable, pictures;
+        std::size_t end;
+    };
+    const Case cases[] = {
+        {"a/000b/001c", 90, 1, 5}, {"a/000b/001c", 90, 2, 10}, {"a/000b/001c", 90, 9, 10}, {"a/000b/001c", 90, 0, 0},
+        {"/0a0/090", 90, 4, 0},    {"/089", 89, 1, 0},         {"你/001", 90, 1, 6},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PictureCodesEnd(c.line, c.usable, c.pictures), c.end) << c.line << " " << c.pictures;
+    EXPECT_EQ(PicturesForLine(0), kLinePicturesMax);
+    EXPECT_EQ(PicturesForLine(kViewPicturesMax - 3), 3);
+    EXPECT_EQ(PicturesForLine(kViewPicturesMax + 50), 0);
 }

@@ -1,7 +1,7 @@
 // The information area's lines: the cut of the name line at 17 bytes, the masking of
 // anonymous rooms, the own user's second money; screenshot file names.
 
-#include "window/ClientInformation.h"
+#include "panels/ClientInformation.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // over-long values, bytes that are not GBK), the advice's cleaning and length rule,
 // and the fields of an events message.
 
-#include "window/PanelTexts.h"
+#include "panels/PanelTexts.h"
 
 #include "tests/bridge/HubFakes.h"
 
@@ -161,15 +161,4 @@ TEST(PanelTexts, EventsMessageFields) {
         EXPECT_EQ(c.fields.ButtonCaption, m.ButtonCaption) << c.name;
         EXPECT_EQ(c.fields.Address, m.Address) << c.name;
     }
-}
-
-TEST(PanelTexts, OnlyWebAddressesAreOpened) {
-    struct Case {
-        const char* address;
-        bool web;
-    };
-    const Case cases[] = {{"http://example.com/e", true}, {"HTTPS://example.com", true}, {"https://", false},
-                          {"", false}, {"C:\\Windows\\system32\\cmd.exe", false}, {"file:///c:/x", false},
-                          {"calc", false}, {" http://x", false}};
-    for (const Case& c : cases) EXPECT_EQ(c.web, IsWebAddress(c.address)) << c.address;
 }

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "common/Edition.h"
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "framework/EditControls.h"
 #include "framework/Form.h"
 #include "framework/Timer.h"

@@ -13,11 +13,11 @@
 
 #include "bridge/Packets.h"
 #include "common/Edition.h"
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "framework/Module.h"
 #include "tests/bridge/HubFakes.h"
 #include "tests/framework/WindowTestSupport.h"
-#include "window/PanelTexts.h"
+#include "panels/PanelTexts.h"
 #include "window/PluginAction50.h"
 #include "window/PluginAdvice50.h"
 

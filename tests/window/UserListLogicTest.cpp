@@ -4,7 +4,7 @@
 
 #include "tests/bridge/HubFakes.h"
 #include "tests/support/HubPackets.h"
-#include "window/UserListLogic.h"
+#include "panels/UserListLogic.h"
 
 #include <gtest/gtest.h>
 
@@ -78,8 +78,7 @@ struct UserListTest : ::testing::Test {
     TUserListLogic list;
 
     void SetUp() override {
-        TUserListLogic::SortTag = -1;
-        TUserListLogic::SortDescending.fill(1);
+        SharedUserListSort().Reset();
         list.SetRowView(&view);
         t.hub.SetPluginUser(&list);
         t.open(0xABC, 1001, "me");
@@ -137,7 +136,7 @@ TEST_F(UserListTest, HiddenInfoMasksOtherRowsAndStopsSorting) {
 
     list.ColumnClick(ucScore);
     EXPECT_EQ(view.ids(), (std::vector<std::int64_t>{1001, 2, 3}));
-    EXPECT_EQ(TUserListLogic::SortTag, ucScore);
+    EXPECT_EQ(list.SortState().Tag, ucScore);
 
     view.selected = 0; // even the own row is mentioned as ****
     list.MentionSelected();

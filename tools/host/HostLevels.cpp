@@ -4,7 +4,7 @@
 
 #include <iterator>
 
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 
 namespace penta::hall {
 

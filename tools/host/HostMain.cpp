@@ -2,7 +2,7 @@
 // object through COM, opens a Gobang table with it and joins the table to a table
 // server: one in this process with a computer opponent, or one on the network.
 
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 #include "tools/ai/LocalHall.h"
 #include "tools/host/EngineProcess.h"
 #include "tools/host/HostChat.h"

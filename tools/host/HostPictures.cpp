@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "common/GbkText.h"
+#include "framework/GbkText.h"
 
 namespace penta::hall {
 

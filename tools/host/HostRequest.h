@@ -2,7 +2,7 @@
 // The host's side of the plug-in contract: the request interface the plug-in calls.
 // Text filtering passes text through; packets go to the table through a callback.
 
-#include "bridge/OrbInterfaces.h"
+#include "com/OrbInterfaces.h"
 
 #include <commctrl.h>
 

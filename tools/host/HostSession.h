@@ -2,7 +2,7 @@
 // One open table in the host: the plug-in object, the host's request interface for it
 // and the user's line to the table server. The host's message loop calls pump().
 
-#include "bridge/OrbInterfaces.h"
+#include "com/OrbInterfaces.h"
 #include "tools/host/HostRequest.h"
 #include "tools/server/TableLink.h"
 

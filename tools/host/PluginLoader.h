@@ -3,7 +3,7 @@
 // DllRegisterServer, the class ID from the library's version block ("Comments"), then
 // CoCreateInstance for the plug-in interface.
 
-#include "bridge/OrbInterfaces.h"
+#include "com/OrbInterfaces.h"
 
 #include <optional>
 #include <string>

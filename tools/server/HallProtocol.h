@@ -1,6 +1,12 @@
 #pragma once
 // The byte layouts the table server speaks with the plug-ins at its table: host packets,
 // the user and score records, the game records and the table-state text.
+//
+// The server writes these numbers down itself instead of taking the plug-in's
+// (contracts/PluginRecords.h, game/GameRecords.h): it stands for the other end of the
+// wire, so a wrong number on either side fails the end-to-end tests instead of being
+// shared by both ends. What it does share with the plug-in on purpose is what is not
+// about the wire: the Renju judge and the byte reader.
 
 #include <cstdint>
 #include <span>
