@@ -1,6 +1,7 @@
 #include "tools/ai/ComputerPlayer.h"
 #include "tools/ai/LevelPicker.h"
 #include "tools/ai/MovePicker.h"
+#include "tools/ai/ShapeScore.h"
 #include "game/VcfSolver.h"
 #include "tools/server/TableServer.h"
 
@@ -345,10 +346,58 @@ INSTANTIATE_TEST_SUITE_P(Computer, LevelPicks, ::testing::Values(
     // Two open threes at once: white's VCT, which only level 3 looks for.
     LevelCase{"LevelThreeMakesTwoThrees", {"X", "", "", "", "", ".......O", ".......O", ".....OO", "", "", "", "", "", "",
                                            "X.............X"}, kWhite, 3, {{7, 7}}},
-    // h8 would be a double four; i8 and h9 are the fours black may play.
+    // h8 would be a double four; i8 and h9 are the fours black may play, and g6 the
+    // three whose fours white cannot all stop.
+    // White's open three must be stopped at one of its ends; a cell beyond leaves an open four.
+    LevelCase{"BlocksAnOpenThree", {"X", "", "", "", "", "", "", ".....OOO", "", "", "", "", "", "", "X.............X"},
+              kBlack, 2, {{4, 7}, {8, 7}}},
+    // White's two twos meet at h8: a stone there is a double three, a VCT of one move.
+    // Only h8 and the cells next to the twos take it away.
+    LevelCase{"StopsTheOpponentsDoubleThree", {"X.............X", "", "", "", "", ".......O", ".......O", ".....OO", "", "", "",
+                                               "", "", "", "X.............X"},
+              kBlack, 2, {{7, 7}, {4, 7}, {8, 7}, {7, 4}, {7, 8}}},
+    LevelCase{"LevelThreeStopsTheOpponentsDoubleThree", {"X.............X", "", "", "", "", ".......O", ".......O", ".....OO", "",
+                                                         "", "", "", "", "", "X.............X"},
+              kBlack, 3, {{7, 7}, {4, 7}, {8, 7}, {7, 4}, {7, 8}}},
     LevelCase{"BlackPlaysNoForbiddenFour", {"", "", "", ".......O", ".......X", ".......X", ".......X", "...OXXX"}, kBlack, 2,
-              {{8, 7}, {7, 8}}}),
+              {{8, 7}, {7, 8}, {6, 5}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct ShapeCase {
+    const char* name;
+    std::string row;  // the stone goes on the one '*', black's line read left to right
+    Shape expected;
+};
+
+class LineShapes : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(LineShapes, ReadsTheShapeTheStoneMakes) {
+    const ShapeCase& c = GetParam();
+    const Board b = draw({"", "", "", "", "", "", "", c.row});
+    const int x = static_cast<int>(c.row.find('*'));
+    EXPECT_EQ(ShapeScore::lineShape(b, x, 7, 1, 0, kBlack), c.expected);
+    EXPECT_EQ(ShapeScore::lineShape(b, x, 7, 0, 1, kBlack), Shape::None);  // nothing in the column
+}
+
+INSTANTIATE_TEST_SUITE_P(Computer, LineShapes, ::testing::Values(
+    ShapeCase{"Five", "...XX*XX", Shape::Five},
+    ShapeCase{"OpenFour", "...XX*X..", Shape::OpenFour},
+    ShapeCase{"FourAgainstAStone", "..OXX*X..", Shape::Four},
+    ShapeCase{"BrokenFour", "...X.*XX..", Shape::Four},
+    ShapeCase{"OpenThree", "....X*X....", Shape::OpenThree},
+    ShapeCase{"BrokenOpenThree", "....X.*X...", Shape::OpenThree},
+    ShapeCase{"ThreeAgainstAStone", "...OX*X....", Shape::Three},
+    ShapeCase{"ThreeAtTheEdge", "*XX.....", Shape::Three},
+    ShapeCase{"OpenTwo", ".....*X.....", Shape::OpenTwo},
+    ShapeCase{"NoRoomForFive", "O.X*.O", Shape::None}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShapeScore, TwoThreatsAtOnceOutweighEverySingleOne) {
+    // h8 makes an open three in the row and in the column; g9 an open three alone.
+    const Board b = draw({"", "", "", "", "", ".......X", ".......X", ".....XX"});
+    EXPECT_GE(ShapeScore::worth(b, 7, 7, kBlack), ShapeScore::kDoubleThreat);
+    EXPECT_LT(ShapeScore::worth(b, 4, 7, kBlack), ShapeScore::kDoubleThreat);
+}
 
 TEST(ComputerPlayer, GrantsUndoAndPlaysOnAgainstAScriptedUser) {
     TableServer server;

@@ -2,6 +2,7 @@
 
 #include "game/VcfSolver.h"
 #include "tools/ai/MovePicker.h"
+#include "tools/ai/ShapeScore.h"
 
 #include <algorithm>
 #include <vector>
@@ -16,7 +17,7 @@ namespace {
 constexpr TVcfLimits kVcfSearch{.MaxPlies = 35, .MaxNodes = 30000};
 constexpr TVcfLimits kVcfCheck{.MaxPlies = 25, .MaxNodes = 3000};
 // How many of the best cells by the window count are looked at more closely.
-constexpr std::size_t kBestCells = 10;
+constexpr std::size_t kBestCells = 16;
 
 using Cell = std::pair<int, int>;
 
@@ -43,12 +44,15 @@ bool surelyNoVcf(const Board& b, std::uint8_t attacker, bool rule) {
     return !vcf.Found && vcf.Settled;
 }
 
-// The empty cells near stones, best first by the window count of both colours.
-std::vector<Cell> bestCells(const Board& b, std::int8_t color, std::size_t count) {
-    struct Scored {
-        Cell cell;
-        std::int64_t score;
-    };
+struct Scored {
+    Cell cell;
+    std::int64_t score;
+};
+
+// The empty cells near stones, best first by the shapes a stone there makes for
+// itself and takes from the opponent; the window count breaks ties.
+std::vector<Scored> rankedCells(const Board& b, std::int8_t color, std::size_t count) {
+    const auto opponent = static_cast<std::int8_t>(other(color));
     std::vector<Scored> scored;
     for (int y = 0; y < kBoardSize; ++y)
         for (int x = 0; x < kBoardSize; ++x) {
@@ -58,14 +62,32 @@ std::vector<Cell> bestCells(const Board& b, std::int8_t color, std::size_t count
                 for (int dx = -2; dx <= 2 && !near; ++dx)
                     near = onBoard(x + dx, y + dy) && b[cellIndex(x + dx, y + dy)] != kEmpty;
             if (!near) continue;
-            const std::int64_t score = MovePicker::windowScore(b, x, y, color) * 12 +
-                                       MovePicker::windowScore(b, x, y, static_cast<std::int8_t>(other(color))) * 10;
+            const std::int64_t score = (ShapeScore::worth(b, x, y, color) * 12 + ShapeScore::worth(b, x, y, opponent) * 10) * 100 +
+                                       MovePicker::windowScore(b, x, y, color) * 12 + MovePicker::windowScore(b, x, y, opponent) * 10;
             scored.push_back({{x, y}, score});
         }
     std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& c) { return a.score > c.score; });
+    if (scored.size() > count) scored.resize(count);
+    return scored;
+}
+
+std::vector<Cell> bestCells(const Board& b, std::int8_t color, std::size_t count) {
     std::vector<Cell> cells;
-    for (std::size_t i = 0; i < scored.size() && i < count; ++i) cells.push_back(scored[i].cell);
+    for (const Scored& s : rankedCells(b, color, count)) cells.push_back(s.cell);
     return cells;
+}
+
+// A candidate's ranking less the best shape the opponent can then make for itself.
+std::int64_t afterReply(const Board& after, std::int8_t color, std::int64_t own, bool rule) {
+    const auto opponent = static_cast<std::int8_t>(other(color));
+    std::int64_t theirs = 0;
+    for (int y = 0; y < kBoardSize; ++y)
+        for (int x = 0; x < kBoardSize; ++x) {
+            if (after[cellIndex(x, y)] != kEmpty) continue;
+            const std::int64_t worth = ShapeScore::worth(after, x, y, opponent);
+            if (worth > theirs && (worth < ShapeScore::kDoubleThreat || allowed(after, {x, y}, opponent, rule))) theirs = worth;
+        }
+    return own - theirs * 12 * 100 * 9 / 10;
 }
 
 void addUnique(std::vector<Cell>& cells, Cell c) {
@@ -99,32 +121,50 @@ bool winsByThreat(const Board& after, std::int8_t color, bool rule, const TVcf& 
     return true;
 }
 
-// Among the best cells that leave the opponent surely without a VCF: with vct, a
-// three that wins (sets winning); else the first that threatens a VCF, else the first.
-std::optional<Cell> searchThreats(const Board& b, std::int8_t color, bool rule, bool vct, bool& winning) {
-    std::optional<Cell> safe, threatening;
-    winning = false;
-    for (Cell c : bestCells(b, color, kBestCells)) {
+// No cell where one stone of color makes two threats at once (a double four, a
+// four-three, or a double three that is not forbidden).
+bool noDoubleThreat(const Board& b, std::int8_t color, bool rule) {
+    for (int y = 0; y < kBoardSize; ++y)
+        for (int x = 0; x < kBoardSize; ++x)
+            if (b[cellIndex(x, y)] == kEmpty && ShapeScore::worth(b, x, y, color) >= ShapeScore::kDoubleThreat &&
+                allowed(b, {x, y}, color, rule))
+                return false;
+    return true;
+}
+
+struct Choice {
+    std::optional<Cell> cell;
+    bool winning = false;
+};
+
+// Among the best cells that leave the opponent no VCF found: a three whose VCF
+// cannot be stopped, when there is one (winning). Otherwise the best by: leaving the
+// opponent surely no VCF, then no double threat, threatening a VCF, then the ranking (at level 3 less
+// the opponent's best answer). winningOnly looks for the winning three alone.
+Choice searchThreats(const Board& b, std::int8_t color, bool rule, int level, bool winningOnly) {
+    Choice best;
+    std::pair<int, std::int64_t> bestKey{-1, 0};
+    for (const Scored& s : rankedCells(b, color, kBestCells)) {
+        const Cell c = s.cell;
         if (!allowed(b, c, color, rule)) continue;
         const Board after = with(b, c, color);
-        if (!surelyNoVcf(after, other(color), rule)) continue;
-        if (!safe) safe = c;
+        const TVcf theirs = FindVcf(after, other(color), rule, kVcfCheck);
+        if (theirs.Found) continue;
         const TVcf threat = FindVcf(after, static_cast<std::uint8_t>(color), rule, kVcfCheck);
-        if (!threat.Found) continue;
-        if (vct && winsByThreat(after, color, rule, threat)) {
-            winning = true;
-            return c;
-        }
-        if (!threatening) threatening = c;
+        if (threat.Found && winsByThreat(after, color, rule, threat)) return {c, true};
+        if (winningOnly) continue;
+        const int rank = (theirs.Settled ? 4 : 0) + (noDoubleThreat(after, static_cast<std::int8_t>(other(color)), rule) ? 2 : 0) +
+                         (threat.Found ? 1 : 0);
+        const std::int64_t value = level >= kHighestLevel ? afterReply(after, color, s.score, rule) : s.score;
+        if (!best.cell || std::pair{rank, value} > bestKey) best.cell = c, bestKey = {rank, value};
     }
-    return threatening ? threatening : safe;
+    return best;
 }
 
 // Level 3: the cell of the opponent's winning three, if it has one: taken first.
 std::optional<Cell> opponentsWinningThree(const Board& b, std::int8_t color, bool rule) {
-    bool winning = false;
-    const std::optional<Cell> three = searchThreats(b, static_cast<std::int8_t>(other(color)), rule, true, winning);
-    return winning ? three : std::nullopt;
+    const Choice three = searchThreats(b, static_cast<std::int8_t>(other(color)), rule, kHighestLevel, true);
+    return three.winning ? three.cell : std::nullopt;
 }
 
 // A five, or the block of the opponent's one five point: nothing else counts then.
@@ -149,14 +189,12 @@ std::optional<Cell> LevelPicker::pick(const Board& b, std::int8_t color, bool ru
         if (auto c = stopVcf(b, color, rule, theirs)) return c;
         return MovePicker::pick(b, color, rule);
     }
-    bool winning = false;
-    const bool vct = level >= kHighestLevel;
-    const std::optional<Cell> threat = searchThreats(b, color, rule, vct, winning);
-    if (winning) return threat;
-    if (vct)
+    const Choice choice = searchThreats(b, color, rule, level, false);
+    if (choice.winning) return choice.cell;
+    if (level >= kHighestLevel)
         if (const auto three = opponentsWinningThree(b, color, rule); three && allowed(b, *three, color, rule))
             return three;
-    if (threat) return threat;
+    if (choice.cell) return choice.cell;
     return MovePicker::pick(b, color, rule);
 }
 

@@ -3,10 +3,12 @@
 //  1  MovePicker's choice: fives, blocks, open fours, then the busiest cell.
 //  2  also wins by its own VCF (victory by continuous fours) and stops the
 //     opponent's, trying the cells of the opponent's sequence and the best cells;
-//     otherwise it plays the best cell that leaves the opponent no VCF, one that
-//     threatens a VCF of its own first.
-//  3  also plays a three whose VCF the opponent cannot stop (a VCT of one
-//     three), and takes the cell of such a three of the opponent's.
+//     plays a three whose VCF the opponent cannot stop (a VCT of one three).
+//     Otherwise, among the best cells by the shapes they make for both sides
+//     (ShapeScore), one that leaves the opponent no VCF and no double threat,
+//     one that threatens a VCF of its own first.
+//  3  also takes the cell of such a three of the opponent's, and weighs each
+//     candidate less the opponent's best answer to it.
 // As black under the forbidden rule it never picks a forbidden cell.
 
 #include "tools/server/HallBoard.h"

@@ -1,0 +1,28 @@
+#pragma once
+// Worth of a stone on an empty cell by the shapes it makes in its four lines:
+// fives, open fours and fours, open and closed threes, twos, and the winning
+// combinations of two of them (double four, four-three, double three). A shape
+// is read from the cells within four of the stone: an open four has two cells
+// that make five, an open three one cell that makes an open four, and so on.
+// Forbidden points are not judged here; the caller keeps black off them.
+
+#include "tools/server/HallBoard.h"
+
+#include <cstdint>
+
+namespace penta::hall {
+
+enum class Shape : std::uint8_t { None, Two, OpenTwo, Three, OpenThree, Four, OpenFour, Five };
+
+class ShapeScore {
+public:
+    // The least worth of a stone that makes two threats at once.
+    static constexpr std::int64_t kDoubleThreat = 40'000;
+
+    // The shape a stone of color on (x, y) makes in the line of direction (dx, dy).
+    static Shape lineShape(const Board& board, int x, int y, int dx, int dy, std::int8_t color);
+    // The worth of a stone of color on (x, y) for that colour.
+    static std::int64_t worth(const Board& board, int x, int y, std::int8_t color);
+};
+
+} // namespace penta::hall
