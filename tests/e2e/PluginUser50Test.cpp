@@ -515,6 +515,6 @@ TEST(UserList, ChurnOfACrowdGivesItsMemoryBack) {
     for (int i = 0; i < 10; ++i) batch();
     const std::size_t after = CommittedPrivateBytes();
     std::printf("committed private bytes %zu -> %zu over %d users\n", before, after, 10 * kBatch);
-    EXPECT_LE(after, before + 256 * 1024);
+    EXPECT_LE(after, before + 64 * 1024);
     EXPECT_EQ(Nicks(t.view), (std::vector<std::string>{"me", "opponent"}));
 }
