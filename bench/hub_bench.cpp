@@ -8,7 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -140,6 +143,39 @@ void BM_UserEnter(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UserEnter);
+
+// 20,000 users pass through the table, each leaving once 100 later ones came in; the
+// time per 1,000 of them at the start and at the end of the crowd.
+void BM_UserChurn20000(benchmark::State& state) {
+    constexpr int kUsers = 20'000, kStay = 100, kSpan = 1'000;
+    using Clock = std::chrono::steady_clock;
+    double startMs = 0, endMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchTable t;
+        t.receive(packets::UserList(ManyUsers(2)));
+        std::vector<Bytes> enters, leaves;
+        for (int i = 0; i < kUsers; ++i) {
+            enters.push_back(packets::UserEnter(packets::User(100'000 + i, "guest" + std::to_string(i), 1, false)));
+            leaves.push_back(packets::UserLeave(100'000 + i));
+        }
+        state.ResumeTiming();
+        Clock::time_point spanStart = Clock::now();
+        for (int i = 0; i < kUsers + kStay; ++i) {
+            if (i < kUsers) t.receive(enters[std::size_t(i)]);
+            if (i >= kStay) t.receive(leaves[std::size_t(i - kStay)]);
+            if (i == kSpan - 1) startMs += std::chrono::duration<double, std::milli>(Clock::now() - spanStart).count();
+            if (i == kUsers + kStay - kSpan) spanStart = Clock::now();
+        }
+        endMs += std::chrono::duration<double, std::milli>(Clock::now() - spanStart).count();
+        if (t.hub.FindUser(100'000 + kUsers - 1) || !t.hub.FindUser(5000)) state.SkipWithError("the crowd did not pass");
+    }
+    const double runs = double(state.iterations());
+    state.counters["start_per_1000_ms"] = startMs / runs;
+    state.counters["end_per_1000_ms"] = endMs / runs;
+    state.counters["end_to_start"] = startMs > 0 ? endMs / startMs : 0;
+}
+BENCHMARK(BM_UserChurn20000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 void BM_UserList200(benchmark::State& state) {
     BenchTable t;

@@ -1,6 +1,7 @@
 // Figures of the user list in the real table window: a list packet of 200 users
 // through ReceiveCommand into the panel and its list view, 200 users entering one by
-// one (per entry), and a header click that sorts 200 rows.
+// one (per entry), a header click that sorts 200 rows, and 2,000 users entering and
+// leaving in batches of 100 (per batch, at the start and at the end of the crowd).
 // Target: the 200-user list packet under 20 ms.
 
 #include "bench/figures/Baselines.h"
@@ -10,6 +11,7 @@
 
 #include <commctrl.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -65,3 +67,38 @@ PENTA_FIGURE(user_list_sort_200, "ms") {
     return TimesMs(20, [] {}, [&] { ClickHeader(view, 3); });
 }
 PENTA_BASELINE(user_list_sort_200, 2, BareListSort200);
+
+namespace {
+
+// 2,000 users pass through the table in batches of 100, each batch entering and then
+// leaving; the times of the first and of the last five batches.
+const std::array<std::vector<double>, 2>& ChurnTimes() {
+    static const std::array<std::vector<double>, 2> samples = [] {
+        constexpr int kBatches = 20, kBatch = 100, kSampled = 5;
+        std::array<std::vector<double>, 2> out;
+        GameTable t;
+        std::int64_t nextID = 100000;
+        for (int b = 0; b < kBatches; ++b) {
+            std::vector<Bytes> enters, leaves;
+            for (const auto& u : Watchers(kBatch, nextID)) {
+                enters.push_back(packets::UserEnter(u));
+                leaves.push_back(packets::UserLeave(u.UserID));
+            }
+            nextID += kBatch;
+            const auto start = Clock::now();
+            for (const Bytes& p : enters) t.Receive(p);
+            for (const Bytes& p : leaves) t.Receive(p);
+            const double ms = Milliseconds(Clock::now() - start);
+            if (b < kSampled) out[0].push_back(ms);
+            if (b >= kBatches - kSampled) out[1].push_back(ms);
+            t.table.host.Calls.clear();  // the recording host would keep every request
+        }
+        return out;
+    }();
+    return samples;
+}
+
+}  // namespace
+
+PENTA_FIGURE(user_churn_start_per_100, "ms") { return ChurnTimes()[0]; }
+PENTA_FIGURE(user_churn_end_per_100, "ms") { return ChurnTimes()[1]; }

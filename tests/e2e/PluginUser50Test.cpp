@@ -4,6 +4,7 @@
 // for byte, the seats' names, captures, and bad user packets.
 
 #include "framework/GbkText.h"
+#include "tests/e2e/HandleCounter.h"
 #include "tests/e2e/MenuDriver.h"
 #include "tests/e2e/TableDriver.h"
 #include "tests/support/Deadline.h"
@@ -489,4 +490,31 @@ TEST(UserList, DoubleClickMentionsTheUserInTheChatInput) {
     SendMessageW(t.view, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(r.left + 20, (r.top + r.bottom) / 2));
     PumpMessages(100); // the mention goes through the panel's own posted message
     EXPECT_NE(WindowCaption(input).find("opponent"), std::string::npos) << WindowCaption(input);
+}
+
+// A crowd that comes and goes in batches leaves the table's memory where it was and
+// only the users present in the list. The host's record of sent packets is emptied
+// after each batch, so that what stays is what the plug-in keeps.
+TEST(UserList, ChurnOfACrowdGivesItsMemoryBack) {
+    UserTable t;
+    ASSERT_TRUE(t.view);
+    constexpr int kBatch = 100;
+    std::int64_t nextID = 100'000;
+    auto batch = [&] {
+        const std::int64_t first = nextID;
+        for (int i = 0; i < kBatch; ++i, ++nextID) t.Receive(Enter({nextID, "guest" + std::to_string(nextID), 1}));
+        for (std::int64_t id = first; id < nextID; ++id) t.Receive(packets::UserLeave(id));
+        t.table.host.Calls.clear();
+        t.table.host.Calls.shrink_to_fit();
+        PumpMessages(20);
+    };
+    // The first batches grow what is kept for any crowd: the list's and the index's
+    // room, the bounded record of who left, the chat's notices up to their limit.
+    for (int i = 0; i < 3; ++i) batch();
+    const std::size_t before = CommittedPrivateBytes();
+    for (int i = 0; i < 10; ++i) batch();
+    const std::size_t after = CommittedPrivateBytes();
+    std::printf("committed private bytes %zu -> %zu over %d users\n", before, after, 10 * kBatch);
+    EXPECT_LE(after, before + 64 * 1024);
+    EXPECT_EQ(Nicks(t.view), (std::vector<std::string>{"me", "opponent"}));
 }
