@@ -248,7 +248,8 @@ std::string WriteGameFile(const TGameFile& game) {
         }
         line += (line.empty() ? "" : " ") + move;
     }
-    const std::string result = game.Result.empty() ? "*" : game.Result;
+    // The move text ends in a token that reading knows; any other result stays in its tag.
+    const std::string result = IsResultToken(game.Result) ? game.Result : "*";
     if (!line.empty() && line.size() + result.size() + 1 > 72) {
         out += line + "\r\n";
         line.clear();
