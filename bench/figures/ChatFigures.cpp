@@ -64,7 +64,7 @@ const FloodRun& Flood() {
         GameTable table;
         const int before = CountHandles().Gdi;
         int peak = before;
-        for (int i = 0; i < 150; ++i) {
+        for (int i = 0; i < penta::figures::Runs(150); ++i) {
             const auto start = Clock::now();
             table.Receive(packet);
             r.lineMs.push_back(Milliseconds(Clock::now() - start));

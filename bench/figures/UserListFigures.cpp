@@ -11,6 +11,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -74,11 +75,12 @@ namespace {
 // leaving; the times of the first and of the last five batches.
 const std::array<std::vector<double>, 2>& ChurnTimes() {
     static const std::array<std::vector<double>, 2> samples = [] {
-        constexpr int kBatches = 20, kBatch = 100, kSampled = 5;
+        const int batches = penta::figures::Runs(20), sampled = std::min(5, batches / 2);
+        constexpr int kBatch = 100;
         std::array<std::vector<double>, 2> out;
         GameTable t;
         std::int64_t nextID = 100000;
-        for (int b = 0; b < kBatches; ++b) {
+        for (int b = 0; b < batches; ++b) {
             std::vector<Bytes> enters, leaves;
             for (const auto& u : Watchers(kBatch, nextID)) {
                 enters.push_back(packets::UserEnter(u));
@@ -89,8 +91,8 @@ const std::array<std::vector<double>, 2>& ChurnTimes() {
             for (const Bytes& p : enters) t.Receive(p);
             for (const Bytes& p : leaves) t.Receive(p);
             const double ms = Milliseconds(Clock::now() - start);
-            if (b < kSampled) out[0].push_back(ms);
-            if (b >= kBatches - kSampled) out[1].push_back(ms);
+            if (b < sampled) out[0].push_back(ms);
+            if (b >= batches - sampled) out[1].push_back(ms);
             t.table.host.Calls.clear();  // the recording host would keep every request
         }
         return out;
