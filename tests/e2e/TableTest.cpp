@@ -584,6 +584,8 @@ TEST(TableWindow, HintsOfTheTitleButtonsAndTheSeatedNames) {
 }
 
 TEST(TableWindow, ClockValuesAtTheEndsOfTheRangeLeaveTheTablePlaying) {
+    PluginTimers timers; // the clock's seconds are the test's
+    ASSERT_TRUE(timers.patched());
     GameTable t;
     // The opponent's seat empties during the game: the wait countdown runs from the state.
     t.Receive(packets::UserLeave(kTableOpponent));
@@ -592,7 +594,7 @@ TEST(TableWindow, ClockValuesAtTheEndsOfTheRangeLeaveTheTablePlaying) {
         TableStateText state = RunningGame(0, {{7, 7}});
         state.Set(6, end[0]).Set(30, end[1]).Set(15, end[0]).Set(16, end[1]).Set(17, end[1]).Set(18, end[0]);
         t.ServerState(state);
-        PumpMessages(1100);  // a tick of the clocks
+        ASSERT_EQ(1, timers.Fire(1000)) << "one clock timer"; // a tick of the clocks
         EXPECT_TRUE(IsWindow(t.table.window));
     }
     // An ordinary state afterwards is drawn as usual.

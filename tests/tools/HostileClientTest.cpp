@@ -87,6 +87,7 @@ protected:
     }();
     std::unique_ptr<TableService> service;
     std::int64_t now = 0;
+    int turns = 0;  // turns of the service's loop so far
     Player alice, bob;
     std::size_t mostBuffered = 0;
     int moves = 0;
@@ -117,6 +118,7 @@ protected:
     void round() {
         hostile();
         now += kStepMs;
+        ++turns;
         service->step(now);
         mostBuffered = std::max(mostBuffered, service->bufferedBytes());
         for (Player* p : {&alice, &bob})
@@ -203,10 +205,12 @@ TEST_F(HostileClients, PacketsFasterThanAnyPlugInSendsAreDropped) {
     for (int i = 0; i < 50; ++i) round();  // a few turns for what the socket still holds
     EXPECT_EQ(service->bufferedBytes(), 0u);
     EXPECT_EQ(service->cutOff(), 0);
-    // The burst passed, and after it no more than one per interval of the service's clock.
+    // The burst passed, and after it no more than one per interval: the turns taken allow
+    // one packet every packetIntervalMs / kStepMs turns.
     const int passed = kSent - service->throttled();
+    const int allowed = options.packetBurst + turns / static_cast<int>(options.packetIntervalMs / kStepMs);
     EXPECT_GE(passed, options.packetBurst);
-    EXPECT_LE(passed, options.packetBurst + static_cast<int>(now / options.packetIntervalMs));
+    EXPECT_LE(passed, allowed);
     expectPairPlaysOn();
 }
 
@@ -259,12 +263,13 @@ TEST_F(HostileClients, ThreeHundredIdleConnectionsNeitherCrowdOutNorHoldTheTable
 
 TEST_F(HostileClients, AConnectionWithoutHelloIsClosedAtItsDeadline) {
     RawClient silent(service->port());
-    const std::int64_t accepted = now;
+    const int accepted = turns;
+    const int deadlineTurns = static_cast<int>(options.helloDeadlineMs / kStepMs);
     ASSERT_TRUE(run([&] { return service->connections() == 3; }));
-    while (now - accepted < options.helloDeadlineMs - 2 * kStepMs) round();
+    while (turns - accepted < deadlineTurns - 2) round();
     EXPECT_TRUE(silent.open());
     ASSERT_TRUE(run([&] { return !silent.open(); }));
-    EXPECT_GE(now - accepted, options.helloDeadlineMs);
+    EXPECT_GE(turns - accepted, deadlineTurns);
     expectPairPlaysOn();
 }
 

@@ -356,8 +356,7 @@ TEST_F(DialogFixture, CapturesEachMode) {
         dialog->SetLifeCount(30);
         std::unique_ptr<Bitmap> shot;
         soon([&] {
-            penta::test::pumpFor(100);
-            shot = captureClient(dialog->handle());
+            shot = captureClient(dialog->handle());  // paints what is pending first
             dialog->SetModalResult(drCancel);
         });
         EXPECT_EQ(dialog->ShowModal(), drCancel);
