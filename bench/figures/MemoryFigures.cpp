@@ -13,6 +13,7 @@
 
 #include "bench/figures/Figures.h"
 #include "drawing/ImageCodec.h"
+#include "tests/e2e/HandleCounter.h"
 #include "tests/e2e/TableDriver.h"
 
 #include <commctrl.h>
@@ -33,17 +34,6 @@ namespace {
 
 constexpr int kTables = 10;
 constexpr double kMegabyte = 1024.0 * 1024.0;
-
-std::size_t CommittedPrivateBytes() {
-    std::size_t total = 0;
-    MEMORY_BASIC_INFORMATION info;
-    for (auto* p = static_cast<const std::uint8_t*>(nullptr); VirtualQuery(p, &info, sizeof info) == sizeof info;
-         p = static_cast<const std::uint8_t*>(info.BaseAddress) + info.RegionSize) {
-        if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE) total += info.RegionSize;
-        if (info.RegionSize == 0) break;
-    }
-    return total;
-}
 
 using PictureSizeSet = std::set<std::pair<int, int>>;
 

@@ -5,6 +5,7 @@
 
 #include "bench/figures/Baselines.h"
 #include "bench/figures/Figures.h"
+#include "tests/e2e/HandleCounter.h"
 #include "tests/e2e/TableDriver.h"
 
 #include "window/GobangBoardPanel.h"
@@ -24,17 +25,6 @@ using penta::figures::TimesMs;
 namespace {
 
 // Committed private memory of this process, in bytes.
-std::size_t CommittedPrivateBytes() {
-    std::size_t total = 0;
-    MEMORY_BASIC_INFORMATION info;
-    for (auto* p = static_cast<const std::uint8_t*>(nullptr); VirtualQuery(p, &info, sizeof info) == sizeof info;
-         p = static_cast<const std::uint8_t*>(info.BaseAddress) + info.RegionSize) {
-        if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE) total += info.RegionSize;
-        if (info.RegionSize == 0) break;
-    }
-    return total;
-}
-
 // A short silent sound at the place the hub plays the stone sound from, as an
 // installed game has it; removed again when the figures are taken.
 class StoneSound {
