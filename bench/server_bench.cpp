@@ -1,7 +1,9 @@
 // Two honest players exchange stones through the table service on loopback while, in the
 // second half of each run, a hostile client floods it with the longest frames, chat lines
 // past their pace and empty frames: before every stone its line to the service is filled
-// to the brim, so the service finds a full backlog of it at every step. The flood is
+// to the brim, so the service finds a full backlog of it at every step. The paced flood
+// instead sends a little less than one step's read of a client before every stone, so
+// that it never fills a read budget and passes for a client that sends little. The flood is
 // written by the benchmark's own thread between relays; a thread of its own would, on
 // a machine of few busy cores, measure how the threads share the cores rather than
 // what the flood costs the service.
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -59,14 +62,14 @@ public:
         load_.resize(load_.size() + 64 * 1024, 0);  // empty frames
         socket_.non_blocking(true);
     }
-    // Fills the line to the service as far as it takes; the service then has a full
-    // backlog of the flood at every step of the next relay.
-    void fill() {
-        for (;;) {
+    // Writes `most` bytes of the flood or as many as the line to the service takes.
+    void fill(std::size_t most) {
+        while (most > 0) {
             asio::error_code ec;
-            std::size_t n = socket_.write_some(asio::buffer(load_.data() + at_, load_.size() - at_), ec);
+            std::size_t n = socket_.write_some(asio::buffer(load_.data() + at_, std::min(load_.size() - at_, most)), ec);
             if (ec) return;
             at_ = (at_ + n) % load_.size();
+            most -= n;
         }
     }
 
@@ -204,9 +207,9 @@ struct Pair {
     }
     // One stone of the player to move, on cells that never line up; the time until the
     // other player has it.
-    double relayUs(Flood* flood = nullptr) {
+    double relayUs(Flood* flood = nullptr, std::size_t floodBytes = 0) {
         if (!game().running()) startGame();
-        if (flood) flood->fill();
+        if (flood) flood->fill(floodBytes);
         int n = game().moveCount();
         int seat = n % 2 == 0 ? game().blackSeat() : 1 - game().blackSeat();
         int other = 1 - seat, k = n / 2;
@@ -230,14 +233,15 @@ double percentile(std::vector<double> v, double share) {
     return v[static_cast<std::size_t>(share * static_cast<double>(v.size() - 1))];
 }
 
-void BM_StoneRelayUnderFlood(benchmark::State& state) {
+// The relays without and with a flood that writes `floodBytes` before every stone.
+void measureRelays(benchmark::State& state, std::size_t floodBytes) {
     std::vector<double> quiet, flooded;
     for (auto _ : state) {
         try {
             Pair pair;
             for (int i = 0; i < kRelays; ++i) quiet.push_back(pair.relayUs());
             Flood flood(pair.service.port());
-            for (int i = 0; i < kRelays; ++i) flooded.push_back(pair.relayUs(&flood));
+            for (int i = 0; i < kRelays; ++i) flooded.push_back(pair.relayUs(&flood, floodBytes));
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             return;
@@ -248,7 +252,14 @@ void BM_StoneRelayUnderFlood(benchmark::State& state) {
     state.counters["p99_quiet_us"] = percentile(quiet, 0.99);
     state.counters["p99_flood_us"] = percentile(flooded, 0.99);
 }
+
+void BM_StoneRelayUnderFlood(benchmark::State& state) { measureRelays(state, SIZE_MAX); }
 BENCHMARK(BM_StoneRelayUnderFlood)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StoneRelayUnderPacedFlood(benchmark::State& state) {
+    measureRelays(state, ServiceOptions{}.readBudget - 96);
+}
+BENCHMARK(BM_StoneRelayUnderPacedFlood)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
