@@ -192,13 +192,11 @@ int run(const Options& o) {
     }
     int exitCode = 0;
     {
+        std::unique_ptr<AutoPlayer> hands;
+        if (o.autoplay) hands = std::make_unique<AutoPlayer>(o.userId, o.computerLevel);
         HostSession session(plugin, *link, hostDirectory, icons, isEarlierEdition(o, *classId));
         plugin->Release();
-        std::unique_ptr<AutoPlayer> hands;
-        if (o.autoplay) {
-            hands = std::make_unique<AutoPlayer>(o.userId, o.computerLevel);
-            session.onDelivered([&hands](const Bytes& packet) { hands->observe(packet); });
-        }
+        if (hands) session.onDelivered([&hands](const Bytes& packet) { hands->observe(packet); });
         HRESULT hr = session.open(o.tableKey, "五子棋", o.userId, o.nick, o.face);
         if (FAILED(hr)) {
             std::fprintf(stderr, "pentahost: OpenTable failed with 0x%08lX\n", static_cast<unsigned long>(hr));
@@ -317,7 +315,7 @@ int main() {
     app.add_flag("--self-play", o.selfPlay, "watch two computer players and exit after one game");
     app.add_flag("--watch", o.watch, "join the table as a watcher");
     app.add_option("--plugin", o.plugin, "path of Pentaclient.dll");
-    app.add_option("--time-limit", o.timeLimit, "seconds a self-play game (or --until-chat) may take");
+    app.add_option("--time-limit", o.timeLimit, "seconds a self-play or --autoplay game (or --until-chat) may take");
     app.add_option("--say", o.say, "a chat line to send once somebody else is at the table");
     app.add_option("--until-chat", o.untilChat, "quit after this many chat lines of others, printing the chat view");
     app.add_flag("--autoplay", o.autoplay,
