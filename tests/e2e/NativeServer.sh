@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Two hosts started as the README says meet at the native table server and chat: on both
-# screens each line shows under its sender's name. Then two watching hosts see the
-# server's computer players play a game through it to one result.
+# Two hosts started as the README says meet at the native table server, chat and play a
+# game: on both screens each line shows under its sender's name, and both see the game to
+# one result. Their players' hands are pentahost's --autoplay: it presses Start and clicks
+# the computer's picks on the board, so the plug-in itself sends the ready and the stones.
+# Then two watching hosts see the server's computer players play a game through it.
 # Usage: NativeServer.sh PENTAHOST_EXE PENTACLIENT_DLL NATIVE_PENTASERVER
 set -euo pipefail
 host=$1 plugin=$2 server=$3
@@ -33,7 +35,10 @@ serve --computers 0
 plugin_w=$(winepath -w "$plugin")
 join() {  # nick, user ID, table key, line to say
   wine "$host" --server "127.0.0.1:$port" --nick "$1" --user-id "$2" --table-key "$3" \
-    --plugin "$plugin_w" --say "$4" --until-chat 1 --time-limit 120 </dev/null
+    --plugin "$plugin_w" --say "$4" --until-chat 1 --autoplay --time-limit 240 </dev/null
+}
+game_result() {  # host output file
+  tr -d '\r' <"$1" | grep -o 'game over: result type [0-9]*, seat -\?[0-9]*.*' || true
 }
 join Alice 1001 1 "hi there, good luck" >"$work/alice.out" 2>&1 &
 alice=$!
@@ -44,6 +49,7 @@ wait "$alice" || status=1
 wait "$bob" || status=1
 
 failed=0
+results=()
 for who in alice bob; do
   iconv -f GBK -t UTF-8 "$work/$who.out" | tr -d '\r' >"$work/$who.txt"
   echo "== $who"
@@ -54,7 +60,16 @@ for who in alice bob; do
       failed=1
     fi
   done
+  results+=("$(game_result "$work/$who.out")")
 done
+if [ -z "${results[0]}" ] || [ "${results[0]}" != "${results[1]}" ]; then
+  echo "FAILED: the two players did not play one game to one result"
+  failed=1
+elif ! [[ ${results[0]} =~ ^game\ over:\ result\ type\ [123], ]]; then
+  # A line of five, a forbidden move or a full board: the stones decided the game.
+  echo "FAILED: the game did not end on the board: ${results[0]}"
+  failed=1
+fi
 [ "$status" = 0 ] || { echo "FAILED: a host did not end cleanly"; failed=1; }
 kill "$server_pid" 2>/dev/null || true
 
@@ -71,7 +86,7 @@ wait "$east" || { echo "FAILED: east did not end cleanly"; failed=1; }
 wait "$west" || { echo "FAILED: west did not end cleanly"; failed=1; }
 results=()
 for who in east west; do
-  result=$(tr -d '\r' <"$work/$who.out" | grep -o 'game over: result type [0-9]*, seat -\?[0-9]*.*' || true)
+  result=$(game_result "$work/$who.out")
   echo "== $who: ${result:-no result}"
   results+=("$result")
 done

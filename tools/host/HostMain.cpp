@@ -5,6 +5,7 @@
 #include "framework/GbkText.h"
 #include "tools/ai/LocalHall.h"
 #include "tools/host/EngineProcess.h"
+#include "tools/host/HostAutoplay.h"
 #include "tools/host/HostChat.h"
 #include "tools/host/HostLevels.h"
 #include "tools/host/HostPictures.h"
@@ -49,6 +50,7 @@ struct Options {
     int engineSeconds = 10;  // how long an answer of the engine is awaited
     std::string say;          // a chat line typed once somebody else is at the table
     int untilChat = 0;        // quit after this many chat lines of others, with a report
+    bool autoplay = false;    // the seat's moves picked by the computer and clicked on the board
 };
 
 // Whether the plug-in is of the earlier edition: as the option says, or by the class ID
@@ -153,6 +155,17 @@ int run(const Options& o) {
         ImageList_Destroy(icons);
         return 8;
     }
+    if (o.autoplay && (o.server.empty() || o.watch || o.selfPlay)) {
+        std::fprintf(stderr, "pentahost: --autoplay plays a seat at a table server: give --server, not --watch or --self-play\n");
+        ImageList_Destroy(icons);
+        return 9;
+    }
+    // The presses land where this build's edition of the board has its cells and buttons.
+    if (o.autoplay && isEarlierEdition(o, *classId) != penta::edition::kEarlier) {
+        std::fprintf(stderr, "pentahost: --autoplay needs the plug-in of the edition pentahost was built with\n");
+        ImageList_Destroy(icons);
+        return 9;
+    }
     if (!o.engine.empty() && !(engine = startEngine(o))) {
         ImageList_Destroy(icons);
         return 8;
@@ -179,8 +192,11 @@ int run(const Options& o) {
     }
     int exitCode = 0;
     {
+        std::unique_ptr<AutoPlayer> hands;
+        if (o.autoplay) hands = std::make_unique<AutoPlayer>(o.userId, o.computerLevel);
         HostSession session(plugin, *link, hostDirectory, icons, isEarlierEdition(o, *classId));
         plugin->Release();
+        if (hands) session.onDelivered([&hands](const Bytes& packet) { hands->observe(packet); });
         HRESULT hr = session.open(o.tableKey, "五子棋", o.userId, o.nick, o.face);
         if (FAILED(hr)) {
             std::fprintf(stderr, "pentahost: OpenTable failed with 0x%08lX\n", static_cast<unsigned long>(hr));
@@ -194,6 +210,8 @@ int run(const Options& o) {
         bool lostReported = false;
         std::int64_t captureAt = -1;
         std::int64_t chatSettledAt = -1;
+        bool chatDone = o.untilChat == 0;
+        bool gameDone = !o.autoplay;
         std::string toSay = o.say;
         while (exitCode == 0 && !session.closed()) {
             MSG msg;
@@ -228,18 +246,35 @@ int run(const Options& o) {
                 HWND table = findTableWindow();
                 if (table && sayInChat(table, toSay)) toSay.clear();
             }
-            if (o.untilChat > 0) {
+            if (hands) {
+                hands->act(findTableWindow(), now, session.log());
+                if (!hands->problem().empty()) {
+                    std::fprintf(stderr, "pentahost: %s\n", hands->problem().c_str());
+                    exitCode = 4;
+                    break;
+                }
+                if (!gameDone && session.log().gamesOver > 0) {
+                    printResult(session.log());
+                    gameDone = true;
+                }
+                if (!gameDone && now > std::int64_t{o.timeLimit} * 1000) {
+                    std::fprintf(stderr, "pentahost: no result within %d s\n", o.timeLimit);
+                    exitCode = 4;
+                }
+            }
+            if (!chatDone) {
                 if (chatSettledAt < 0 && session.log().chatFromOthers >= o.untilChat) chatSettledAt = now + kCaptureSettleMs;
                 if (chatSettledAt >= 0 && now >= chatSettledAt) {
                     for (const std::string& line : chatViewLines(findTableWindow())) std::printf("pentahost: chat: %s\n", line.c_str());
                     std::fflush(stdout);
-                    break;
+                    chatDone = true;
                 }
-                if (now > std::int64_t{o.timeLimit} * 1000) {
+                if (!chatDone && now > std::int64_t{o.timeLimit} * 1000) {
                     std::fprintf(stderr, "pentahost: %d chat lines did not come within %d s\n", o.untilChat, o.timeLimit);
                     exitCode = 8;
                 }
             }
+            if ((o.untilChat > 0 || o.autoplay) && chatDone && gameDone) break;
             if (o.selfPlay && session.log().gamesOver > 0) {
                 printResult(session.log());
                 break;
@@ -280,13 +315,16 @@ int main() {
     app.add_flag("--self-play", o.selfPlay, "watch two computer players and exit after one game");
     app.add_flag("--watch", o.watch, "join the table as a watcher");
     app.add_option("--plugin", o.plugin, "path of Pentaclient.dll");
-    app.add_option("--time-limit", o.timeLimit, "seconds a self-play game (or --until-chat) may take");
+    app.add_option("--time-limit", o.timeLimit, "seconds a self-play or --autoplay game (or --until-chat) may take");
     app.add_option("--say", o.say, "a chat line to send once somebody else is at the table");
     app.add_option("--until-chat", o.untilChat, "quit after this many chat lines of others, printing the chat view");
+    app.add_flag("--autoplay", o.autoplay,
+                 "play the seat at --server as its player would, with the computer's moves at --level: press Start, "
+                 "click each picked cell on the board, and quit after one game, printing its result");
     app.add_flag("--fifth-move", o.rules.fifthChoiceRule,
                  "table in this process: black offers two fifth moves and white keeps one");
     app.add_option("--level", o.computerLevel,
-                   "the computer's strength: 1 window count, 2 plays and stops VCFs, 3 also wins by threes")
+                   "the computer's strength (also of --autoplay's moves): 1 window count, 2 plays and stops VCFs, 3 also wins by threes")
         ->check(CLI::Range(kLowestLevel, kHighestLevel));
     app.add_option("--engine", o.engine,
                    "a Gomocup (Piskvork) brain program that takes the computer's seat at the table in this process");

@@ -86,10 +86,13 @@ void HostSession::pump(std::int64_t nowMs, bool holdAfterGameOver) {
         pending_.pop_front();
         int gamesBefore = log_.gamesOver;
         observeInbound(packet);  // in the table server's records
-        if (earlier_) packet = withEarlierUserRecords(std::move(packet));
+        Bytes earlierForm;
+        if (earlier_) earlierForm = withEarlierUserRecords(packet);
+        const Bytes& handed = earlier_ ? earlierForm : packet;
         ++log_.delivered;
-        if (FAILED(plugin_->ReceiveCommand(static_cast<std::int32_t>(packet.size()), reinterpret_cast<const char*>(packet.data()))))
+        if (FAILED(plugin_->ReceiveCommand(static_cast<std::int32_t>(handed.size()), reinterpret_cast<const char*>(handed.data()))))
             ++log_.refused;
+        if (delivered_) delivered_(packet);
         if (holdAfterGameOver && log_.gamesOver > gamesBefore) return;
     }
     if (!link_.connected() && pending_.empty() && !serverLost_ && !closed()) {
@@ -133,6 +136,9 @@ void HostSession::observeInbound(const Bytes& packet) {
 void HostSession::observeOutbound(std::span<const std::uint8_t> packet) {
     ++log_.sent;
     if (!packet.empty() && packet[0] == kAcknowledgeParams) log_.acknowledgedParams = true;
+    if (packet.size() < 10 || packet[0] != kTableMessage) return;
+    if (packet[9] == kReady) ++log_.readiesSent;
+    if (packet[9] == kSendUserData && packet.size() > 10 && packet[10] == kStonePlaced) ++log_.stonesSent;
 }
 
 } // namespace penta::hall

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,8 @@ struct SessionLog {
     std::uint8_t winKind = 0, forbiddenKind = 0;
     int usersPresent = 0;     // at the table, by the user list and the arrivals since
     int chatFromOthers = 0;   // chat lines of other users
+    int readiesSent = 0;      // of the packets the plug-in sent: its player got ready
+    int stonesSent = 0;       // and its player's stones
 };
 
 // Packets 9 and 10 with the earlier edition's 100-byte user records instead of the
@@ -51,6 +54,8 @@ public:
     bool closed() const { return request_->closed(); }
     bool serverLost() const { return serverLost_; }
     const SessionLog& log() const { return log_; }
+    // Called with every packet of the table server once the plug-in has taken it.
+    void onDelivered(std::function<void(const Bytes&)> observer) { delivered_ = std::move(observer); }
 
 private:
     void observeInbound(const Bytes& packet);
@@ -67,6 +72,7 @@ private:
     bool serverLost_ = false;
     std::string title_;
     std::int64_t me_ = 0;
+    std::function<void(const Bytes&)> delivered_;
 };
 
 } // namespace penta::hall

@@ -35,10 +35,11 @@ struct TableService::Connection {
     OutputQueue pending;
     RateAllowance packets;
     bool closed = false;
-    // It filled its read budget: more is waiting in its socket. Such a client is read
-    // after the others' packets have been relayed.
+    // It filled its read budget in the last step: more is waiting in its socket. Such a
+    // client is read only after the others' packets have been relayed.
     bool heavy = false;
-    bool deferred = false;  // to be read in the second half of this step
+    std::size_t readThisStep = 0;
+    bool readMore = false;  // to be read in the second pass of this step
 };
 
 namespace {
@@ -134,8 +135,7 @@ void TableService::admit(Connection& c, const Bytes& body) {
     ++joined_;
 }
 
-void TableService::read(Connection& c, std::int64_t nowMs) {
-    std::size_t budget = options_.readBudget;
+bool TableService::read(Connection& c, std::size_t budget, std::int64_t nowMs) {
     while (!c.closed && budget > 0) {
         std::uint8_t buffer[8192];
         asio::error_code ec;
@@ -146,11 +146,12 @@ void TableService::read(Connection& c, std::int64_t nowMs) {
             break;
         }
         budget -= n;
+        c.readThisStep += n;
         c.reader.append({buffer, n});
         takeFrames(c, nowMs);
         if (c.reader.broken()) cutOff(c, "a frame longer than any packet");
     }
-    c.heavy = !c.closed && budget == 0;
+    return !c.closed && budget == 0;
 }
 
 void TableService::takeFrames(Connection& c, std::int64_t nowMs) {
@@ -190,13 +191,14 @@ void TableService::write(Connection& c) {
 
 void TableService::step(std::int64_t nowMs) {
     accept(nowMs);
-    // Clients that sent little are read and served first, so that what they send is
-    // relayed before a bulk sender's backlog is read.
-    bool anyDeferred = false;
+    // First pass: a share of every client that sent little lately, so that what a player
+    // sent is relayed before any bulk sender's backlog is read.
+    const std::size_t share = std::min(options_.firstShare, options_.readBudget);
+    bool anyMore = false;
     for (auto& c : connections_) {
-        c->deferred = c->heavy;
-        anyDeferred = anyDeferred || c->deferred;
-        if (!c->deferred) read(*c, nowMs);
+        c->readThisStep = 0;
+        c->readMore = c->heavy || read(*c, share, nowMs);
+        anyMore = anyMore || c->readMore;
     }
     for (auto& c : connections_)
         if (c->user == 0 && nowMs - c->since > options_.helloDeadlineMs) cutOff(*c, "no hello in time");
@@ -206,9 +208,11 @@ void TableService::step(std::int64_t nowMs) {
         computersWaitFor_ = -1;
     }
     serve(nowMs);
-    if (!anyDeferred) return;
+    for (auto& c : connections_) c->heavy = false;
+    if (!anyMore) return;
+    // Second pass: the rest of the budgets.
     for (auto& c : connections_)
-        if (std::exchange(c->deferred, false)) read(*c, nowMs);
+        if (std::exchange(c->readMore, false)) c->heavy = read(*c, options_.readBudget - c->readThisStep, nowMs);
     serve(nowMs);
 }
 

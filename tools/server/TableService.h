@@ -4,9 +4,12 @@
 // the table and writes without ever blocking.
 //
 // No client can hold up or bloat the others: each one is read for a bounded number of
-// bytes per step, a client that filled that bound is read only after the others' packets
-// have been relayed, its frames are cut as they arrive, and a client whose unsent output
-// passes a bound is disconnected (it leaves as if its line broke). Connections are capped,
+// bytes per step, and in two passes. The first takes a small share from every client
+// that has not filled its budget lately (room for any packet a player sends by hand) and
+// the table relays what came; only then are the rest of the budgets read, so a bulk
+// sender delays another client's stone by at most one share's work per step, and by none
+// once it has filled a budget. Frames are cut as they arrive, and a client whose unsent
+// output passes a bound is disconnected (it leaves as if its line broke). Connections are capped,
 // the first frame (the hello) must come within a deadline, and a user ID is admitted once.
 
 #include "tools/ai/LocalHall.h"
@@ -26,6 +29,9 @@ struct ServiceOptions {
     std::size_t maxConnections = 64;
     std::int64_t helloDeadlineMs = 5000;
     std::size_t readBudget = 4 * 1024;    // bytes read from one client in one step
+    // Of those, bytes read before the table relays: a stone, a ready or the longest chat
+    // line fits, framed.
+    std::size_t firstShare = 1024;
     std::size_t maxPending = 256 * 1024;  // bytes waiting for one client before it is cut off
     int sendBuffer = 64 * 1024;           // the system's send buffer of each client's socket
     // Packets one client may hand the table: a burst (a full table's newcomers each get a
@@ -66,7 +72,8 @@ private:
     struct Network;
     struct Connection;
     void accept(std::int64_t nowMs);
-    void read(Connection& c, std::int64_t nowMs);
+    // Reads at most `budget` bytes; true when it read them all (more may be waiting).
+    bool read(Connection& c, std::size_t budget, std::int64_t nowMs);
     // Hands the frames read so far to the table.
     void takeFrames(Connection& c, std::int64_t nowMs);
     void admit(Connection& c, const Bytes& body);
