@@ -1,5 +1,5 @@
 // Whole table lives (open, seat, play, result, close, release) leave no GDI or
-// USER objects behind.
+// USER objects behind, nor threads of a game analysis.
 
 #include "tests/e2e/HandleCounter.h"
 #include "tests/e2e/TableDriver.h"
@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <utility>
+
+#include "window/BoardMenu.h"
 
 using namespace penta::e2e;
 
@@ -36,4 +39,47 @@ TEST(TableResources, FiftyTableLivesLeaveNoHandlesBehind) {
     EXPECT_EQ(before.Windows, after.Windows);
     EXPECT_EQ(before.Menus, after.Menus);
     EXPECT_EQ(before.Icons, after.Icons);
+}
+
+// Table lives leave threads behind under Wine whether or not they analyse (the system's
+// own helpers), so the lives with an analysis are compared with as many without.
+TEST(TableResources, TablesClosedDuringOrAfterAnAnalysisLeaveNoThreadsOrHandlesBehind) {
+    // A finished game: black's four-three at h8 stands on the board.
+    TableStateText finished = RunningGame(0, {{4, 7}, {3, 7}, {5, 7}, {0, 0}, {7, 5}, {14, 0}, {7, 6}, {0, 14},
+                                              {6, 7}, {14, 14}, {12, 12}, {7, 7}});
+    finished.Set(0, 0);
+    enum class Analysis { None, ClosedDuringIt, ClosedAfterIt };
+    auto life = [&](Analysis analysis) {
+        GameTable t;
+        t.ServerState(finished);
+        if (analysis != Analysis::None)
+            SendMessageW(t.board, WM_COMMAND, MAKEWPARAM(TBoardMenu::cmdAnalyseGame, 0), 0);
+        if (analysis == Analysis::ClosedAfterIt) {
+            // The done message comes back within a bounded number of turns.
+            auto told = [&] { return t.ChatText().find("错过胜机") != std::string::npos; };
+            for (int turn = 0; turn < 600 && !told(); ++turn) PumpMessages(20);
+            EXPECT_TRUE(told());
+        }
+        t.table.plugin->CloseTable(0);
+    };
+    struct Counts {
+        HandleCounts handles;
+        int threads;
+    };
+    auto settled = [] {
+        PumpMessages(100);
+        return Counts{CountHandles(), CountThreads()};
+    };
+    life(Analysis::ClosedAfterIt);
+    const Counts start = settled();
+    for (int i = 0; i < 10; ++i) life(Analysis::None);
+    const Counts plain = settled();
+    for (int i = 0; i < 10; ++i) life(i % 2 == 0 ? Analysis::ClosedDuringIt : Analysis::ClosedAfterIt);
+    const Counts analysed = settled();
+    std::printf("GDI %d -> %d -> %d, windows %d -> %d -> %d, threads %d -> %d -> %d\n", start.handles.Gdi,
+                plain.handles.Gdi, analysed.handles.Gdi, start.handles.Windows, plain.handles.Windows,
+                analysed.handles.Windows, start.threads, plain.threads, analysed.threads);
+    EXPECT_EQ(start.handles.Gdi, analysed.handles.Gdi);
+    EXPECT_EQ(start.handles.Windows, analysed.handles.Windows);
+    EXPECT_EQ(analysed.threads - plain.threads, plain.threads - start.threads);
 }
