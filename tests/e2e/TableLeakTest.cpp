@@ -1,6 +1,7 @@
 // Whole table lives (open, seat, play, result, close, release) leave no GDI or
 // USER objects behind, nor threads of a game analysis.
 
+#include "tests/e2e/AnalysedGames.h"
 #include "tests/e2e/HandleCounter.h"
 #include "tests/e2e/TableDriver.h"
 
@@ -44,14 +45,11 @@ TEST(TableResources, FiftyTableLivesLeaveNoHandlesBehind) {
 // Table lives leave threads behind under Wine whether or not they analyse (the system's
 // own helpers), so the lives with an analysis are compared with as many without.
 TEST(TableResources, TablesClosedDuringOrAfterAnAnalysisLeaveNoThreadsOrHandlesBehind) {
-    // A finished game: black's four-three at h8 stands on the board.
-    TableStateText finished = RunningGame(0, {{4, 7}, {3, 7}, {5, 7}, {0, 0}, {7, 5}, {14, 0}, {7, 6}, {0, 14},
-                                              {6, 7}, {14, 14}, {12, 12}, {7, 7}});
-    finished.Set(0, 0);
     enum class Analysis { None, ClosedDuringIt, ClosedAfterIt };
     auto life = [&](Analysis analysis) {
         GameTable t;
-        t.ServerState(finished);
+        // The long game keeps the analysis busy until the table closes.
+        t.ServerState(FinishedState(analysis == Analysis::ClosedDuringIt ? kLongGame : kDecided));
         if (analysis != Analysis::None)
             SendMessageW(t.board, WM_COMMAND, MAKEWPARAM(TBoardMenu::cmdAnalyseGame, 0), 0);
         if (analysis == Analysis::ClosedAfterIt) {

@@ -3,6 +3,7 @@
 // text, a game saved through the save dialog and read back, the review, and the
 // analysis that marks where the game was decided.
 
+#include "tests/e2e/AnalysedGames.h"
 #include "tests/e2e/HandleCounter.h"
 #include "tests/e2e/MenuDriver.h"
 #include "tests/e2e/TableDriver.h"
@@ -351,20 +352,6 @@ TEST(TableReview, Captures) {
 
 namespace {
 
-// Black's 11th stone (m3) lets go the four-three at h8 that white's 10th left it:
-// e8 d8 f8 a15 h10 o15 h9 a1 g8 o1 m3 h8 in the board's own cells.
-const std::vector<BoardCell> kDecided{{4, 7}, {3, 7}, {5, 7}, {0, 0},   {7, 5},   {14, 0},
-                                      {7, 6}, {0, 14}, {6, 7}, {14, 14}, {12, 12}, {7, 7}};
-// Its VCF: h8 i8 h11 h12 h7.
-const std::vector<BoardCell> kVcf{{7, 7}, {8, 7}, {7, 4}, {7, 3}, {7, 8}};
-
-TableStateText DecidedGame() {
-    TableStateText s = RunningGame(0, kDecided);
-    s.Set(0, 0);
-    s.Set(20, 0).Set(21, 0).Set(22, 4); // black resigned
-    return s;
-}
-
 // The blue of a sequence's rings and numbers: nothing of the game is that blue.
 bool IsSequenceBlue(COLORREF c) { return GetBValue(c) >= 200 && GetRValue(c) <= 60 && GetGValue(c) <= 160; }
 int SequencePixels(const GameTable& t, BoardCell cell) {
@@ -382,7 +369,7 @@ bool Told(const GameTable& t, const char* text) { return t.ChatText().find(text)
 TEST(TableReview, AnalysisMarksTheMissedWinAndShowsItsVcfAtThatStep) {
     GameTable t;
     t.BringToFront();
-    t.ServerState(DecidedGame());
+    t.ServerState(FinishedState(kDecided));
     MenuDriver watch({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}); // the fifth item: 分析
     RightClick(t, {10, 10});
     watch.Join();
@@ -421,8 +408,9 @@ TEST(TableReview, AGameStartCancelsARunningAnalysis) {
     t.BringToFront();
     // The threads a game start leaves, with and without an analysis under way: the
     // system's own (the music's, the sounds') come either way, the analysis's must not.
+    const TableStateText longGame = FinishedState(kLongGame);
     auto threadsLeftByAGameStart = [&](bool analysing) {
-        t.ServerState(DecidedGame());
+        t.ServerState(longGame);
         PumpMessages(50);
         const int before = CountThreads();
         if (analysing) Command(t, TGobangBoardPanel::cmdAnalyseGame);
