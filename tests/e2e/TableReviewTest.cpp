@@ -414,6 +414,10 @@ TEST(TableReview, AGameStartCancelsARunningAnalysis) {
         PumpMessages(50);
         const int before = CountThreads();
         if (analysing) Command(t, TGobangBoardPanel::cmdAnalyseGame);
+        if (analysing && !CaptureDir().empty()) {
+            PaintNow(t.table.window);
+            SaveWindowPng(t.table.window, CapturePath("table-analysing-big.png"));
+        }
         t.Receive(TableMessage(0, 49)); // the analysis stops and is waited for
         return CountThreads() - before;
     };
