@@ -90,7 +90,11 @@ BENCHMARK(BM_ExactForbiddenPoints)->Arg(30)->Arg(120)->Unit(benchmark::kMicrosec
 
 // A view, prompts, companion and music that do nothing: the cost measured is the
 // client's own.
-class NullView : public IGobangView, public IGobangPrompts, public IGobangCompanion, public IGobangMusic {
+class NullView : public IGobangView,
+                 public IGobangPrompts,
+                 public IGobangCompanion,
+                 public IGobangMusic,
+                 public IGobangAnalyser {
 public:
     bool IsBigLayout() const override { return true; }
     void BeginRelayout(std::uint8_t, bool) override {}
@@ -114,7 +118,8 @@ public:
     void DrawRequestMark(TSeatSide, TRequestKind) override {}
     void WipeRequestMark(TSeatSide) override {}
     void DrawReadyMark(TSeatSide) override {}
-    void DrawReviewCaption(std::int32_t, std::int32_t) override {}
+    void DrawReviewCaption(std::int32_t, std::int32_t, const std::string&) override {}
+    void DrawSequenceStone(TCell, TStoneColor, std::int32_t) override {}
     void ShowSeatLabels(std::uint8_t, TSeatSide, const TSeatLabels&) override {}
     void LoadAvatar(std::uint8_t, const std::string&) override {}
     void SetClock(TClockId, std::int32_t) override {}
@@ -127,6 +132,8 @@ public:
     bool IsRegistered() const override { return false; }
     void Send(const std::string&) override {}
     void SendCommand(const std::string&) override {}
+    void Start(const std::vector<TCell>&, bool) override {}
+    void Cancel() override {}
 };
 
 // A full board: 225 moves in a table-state text, with a result to mark.
@@ -142,7 +149,7 @@ void BM_ApplyTableState225(benchmark::State& state) {
     }
     const std::vector<std::uint8_t> bytes(text.begin(), text.end());
     NullView none;
-    TGobangClient client(none, none, none, none);
+    TGobangClient client(none, none, none, none, none);
     client.ServerData(bytes);
     if (client.MoveCount != kCellCount) state.SkipWithError("the table state was not applied");
     for (auto _ : state) client.ServerData(bytes);

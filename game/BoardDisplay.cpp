@@ -230,7 +230,6 @@ void TGobangClient::Resize() {
     UpdateStepImage();
     if (Review.Active()) {
         DrawReviewStones();
-        View.DrawReviewCaption(Review.Step(), Review.Total());
     } else {
         RedrawStones(ShowNumbers);
     }

@@ -58,8 +58,8 @@ void TGobangClient::UpdateForbiddenMarks() {
     const TBoard shown = ShownBoard();
     ForbiddenMarks = ShowForbidden && ForbiddenRule ? ExactForbiddenPoints(shown) : TForbiddenMap{};
     for (int i = 0; i < kCellCount; ++i) {
-        // A stone covers whatever cross its cell had.
-        if (shown[i] != kEmptyCell) {
+        // A stone covers whatever cross its cell had, and so does one of a sequence.
+        if (shown[i] != kEmptyCell || (Review.Active() && SequenceCells_[i])) {
             MarksDrawn_[i] = 0;
             continue;
         }
@@ -91,8 +91,10 @@ bool TGobangClient::StartReview() {
 }
 
 void TGobangClient::LeaveReview() {
+    CancelAnalysis();
     Review.Leave();
     ReviewStones_.clear();
+    SequenceCells_.fill(0);
 }
 
 bool TGobangClient::ReviewInput(TReviewKey Key) {
@@ -108,9 +110,67 @@ bool TGobangClient::ReviewWheel(std::int32_t Delta) {
 
 void TGobangClient::DrawReviewStones() {
     const int step = Review.Step();
+    const TGameAnalysis* analysis = ReviewAnalysis();
+    const TStepMarks marks = analysis ? StepMarks(*analysis, ReviewStones_, step) : TStepMarks{};
     for (int k = 1; k <= step && k <= static_cast<int>(ReviewStones_.size()); ++k)
-        View.DrawStone(ReviewStones_[k - 1], k % 2 == 1 ? kBlack : kWhite, TStonePicture::Plain, k);
-    if (step > 0 && step <= static_cast<int>(ReviewStones_.size())) View.DrawLastMoveMark(ReviewStones_[step - 1]);
+        if (k < step || !marks.HidesMove)
+            View.DrawStone(ReviewStones_[k - 1], k % 2 == 1 ? kBlack : kWhite, TStonePicture::Plain, k);
+    SequenceCells_.fill(0);
+    for (const TSequenceStone& stone : marks.Sequence) {
+        View.DrawSequenceStone(stone.Cell, stone.Color, stone.Number);
+        if (stone.Cell.OnBoard()) SequenceCells_[stone.Cell.Index()] = 1;
+    }
+    if (step > 0 && step <= static_cast<int>(ReviewStones_.size()) && !marks.HidesMove)
+        View.DrawLastMoveMark(ReviewStones_[step - 1]);
+    View.DrawReviewCaption(step, Review.Total(), Analysing_ ? "分析中…" : marks.Note);
+}
+
+// ---- Analysis --------------------------------------------------------------------------------
+
+bool TGobangClient::StartAnalysis() {
+    if (!CanReview()) return false;
+    const std::vector<TCell> stones = GameStones();
+    if (const TGameAnalysis* done = GameAnalysis()) {
+        TellAnalysis(*done);
+    } else if (!Analysing_ || AnalysedStones_ != stones) {
+        CancelAnalysis();
+        Analysis_.reset();
+        AnalysedStones_ = stones;
+        Analysing_ = true;
+        Analyser.Start(stones, ForbiddenRule);
+    }
+    if (!Review.Active()) return StartReview();
+    Resize();
+    return true;
+}
+
+void TGobangClient::AnalysisFinished(TGameAnalysis Analysis) {
+    if (!Analysing_) return;
+    Analysing_ = false;
+    // One that could not finish leaves nothing to tell.
+    if (Analysis.Complete) {
+        Analysis_ = std::move(Analysis);
+        TellAnalysis(*Analysis_);
+    }
+    if (Review.Active()) Resize();
+}
+
+const TGameAnalysis* TGobangClient::GameAnalysis() const {
+    return Analysis_ && !Analysing_ && AnalysedStones_ == GameStones() ? &*Analysis_ : nullptr;
+}
+
+const TGameAnalysis* TGobangClient::ReviewAnalysis() const {
+    return Analysis_ && !Analysing_ && AnalysedStones_ == ReviewStones_ ? &*Analysis_ : nullptr;
+}
+
+void TGobangClient::CancelAnalysis() {
+    if (!Analysing_) return;
+    Analysing_ = false;
+    Analyser.Cancel();
+}
+
+void TGobangClient::TellAnalysis(const TGameAnalysis& Analysis) {
+    for (const std::string& notice : AnalysisNotices(Analysis)) ShowNotice(false, notice);
 }
 
 // ---- The game as text ------------------------------------------------------------------------
@@ -137,6 +197,7 @@ TGameFile TGobangClient::GameFile(const std::string& date) {
     const TGameOutcome outcome = Outcome();
     file.Result = ResultToken(outcome);
     file.Termination = OutcomeText(outcome);
+    if (const TGameAnalysis* analysis = GameAnalysis()) file.Comments = AnalysisComments(*analysis);
     return file;
 }
 

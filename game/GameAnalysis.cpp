@@ -67,6 +67,52 @@ TGameAnalysis AnalyseGame(std::span<const TCell> stones, bool forbiddenRule, con
     return analysis;
 }
 
+namespace {
+
+std::vector<TSequenceStone> SequenceStones(const TVcf& vcf, TStoneColor attacker) {
+    std::vector<TSequenceStone> sequence;
+    for (std::size_t k = 0; k < vcf.Moves.size(); ++k) {
+        const auto color = static_cast<TStoneColor>(k % 2 == 0 ? attacker : 1 - attacker);
+        sequence.push_back({vcf.Moves[k], color, static_cast<int>(k) + 1});
+    }
+    return sequence;
+}
+
+// The colour of move (from 1): black plays the odd ones.
+TStoneColor MoverOf(int move) { return static_cast<TStoneColor>((move - 1) % 2); }
+
+} // namespace
+
+TStepMarks StepMarks(const TGameAnalysis& analysis, std::span<const TCell> stones, int step) {
+    TStepMarks marks;
+    if (step <= 0 || step > static_cast<int>(stones.size())) return marks;
+    const bool missed = analysis.MissedWin.Move == step, handed = analysis.Blunder.Move == step;
+    if (missed) marks.Note = "错过胜机";
+    if (handed) marks.Note += marks.Note.empty() ? "失误" : " 失误";
+    if (missed) {
+        // What the mover should have played instead: the move itself stays in sight
+        // unless it stands on the sequence.
+        marks.Sequence = SequenceStones(analysis.MissedWin.Vcf, MoverOf(step));
+        const TCell played = stones[static_cast<std::size_t>(step) - 1];
+        marks.HidesMove = std::ranges::any_of(marks.Sequence, [&](const TSequenceStone& s) { return s.Cell == played; });
+    } else if (handed) {
+        marks.Sequence = SequenceStones(analysis.Blunder.Vcf, static_cast<TStoneColor>(1 - MoverOf(step)));
+    }
+    return marks;
+}
+
+std::vector<std::string> AnalysisNotices(const TGameAnalysis& analysis) {
+    std::vector<std::pair<int, std::string>> marks;
+    if (analysis.Blunder.Move != 0) marks.emplace_back(analysis.Blunder.Move, "失误：第" + std::to_string(analysis.Blunder.Move) + "手");
+    if (analysis.MissedWin.Move != 0)
+        marks.emplace_back(analysis.MissedWin.Move, "错过胜机：第" + std::to_string(analysis.MissedWin.Move) + "手");
+    std::ranges::stable_sort(marks, {}, &std::pair<int, std::string>::first);
+    std::vector<std::string> notices;
+    for (auto& mark : marks) notices.push_back(std::move(mark.second));
+    if (notices.empty()) notices.emplace_back("未发现胜机");
+    return notices;
+}
+
 std::vector<std::pair<int, std::string>> AnalysisComments(const TGameAnalysis& analysis) {
     std::vector<std::pair<int, std::string>> comments;
     if (analysis.Blunder.Move != 0)

@@ -33,6 +33,30 @@ inline constexpr TVcfLimits kAnalysisLimits{.MaxPlies = 35, .MaxNodes = 200'000}
 TGameAnalysis AnalyseGame(std::span<const TCell> stones, bool forbiddenRule, const std::atomic<bool>* cancel = nullptr,
                           const TVcfLimits& limits = kAnalysisLimits);
 
+// What the review shows at one step of an analysed game.
+struct TSequenceStone {
+    TCell Cell;
+    TStoneColor Color = kBlack;
+    int Number = 0; // from 1, in the order of the sequence
+};
+struct TStepMarks {
+    // The marks of the move shown: "错过胜机", "失误", both, or empty.
+    std::string Note;
+    // The VCF shown over the position: the missed one over the position before the
+    // move, the handed one over the position after it.
+    std::vector<TSequenceStone> Sequence;
+    // Whether the move's own stone gives way to the sequence: a missed win's move
+    // played on a cell of the VCF it missed.
+    bool HidesMove = false;
+};
+
+// The marks at step (stones shown, 0..stones.size()) of the analysed stones.
+TStepMarks StepMarks(const TGameAnalysis& analysis, std::span<const TCell> stones, int step);
+
+// The chat lines that tell the analysis: "失误：第10手", "错过胜机：第11手" in move
+// order, or "未发现胜机" when no side had a VCF.
+std::vector<std::string> AnalysisNotices(const TGameAnalysis& analysis);
+
 // The analysis as comments of the saved game: (stone number, text), e.g.
 // (11, "错过胜机：h8 i8 h10 h11 h9").
 std::vector<std::pair<int, std::string>> AnalysisComments(const TGameAnalysis& analysis);

@@ -73,6 +73,7 @@ void TGobangClient::UserReady(std::uint8_t Seat) {
 
 void TGobangClient::GameStart() {
     LeaveReview();
+    Analysis_.reset();
     ResetGame();
     SendToCompanion("Begin");
     SetMusic(MusicOn);

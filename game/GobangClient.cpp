@@ -21,12 +21,13 @@ std::int32_t ClampToInt32(std::int64_t value) {
 } // namespace
 
 TGobangClient::TGobangClient(IGobangView& View, IGobangPrompts& Prompts, IGobangCompanion& Companion,
-                             IGobangMusic& Music)
-    : View(View), Prompts(Prompts), Companion(Companion), Music(Music) {
+                             IGobangMusic& Music, IGobangAnalyser& Analyser)
+    : View(View), Prompts(Prompts), Companion(Companion), Music(Music), Analyser(Analyser) {
     Moves.fill(kNoCell);
 }
 
 TGobangClient::~TGobangClient() {
+    CancelAnalysis();
     if constexpr (penta::edition::kMusic) {
         Music.SendCommand(MusicOpenCommand());
         Music.SendCommand("STOP NN");

@@ -13,11 +13,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "game/CustomPluginClient.h"
+#include "game/GameAnalysis.h"
 #include "game/GameRecords.h"
 #include "game/GameReview.h"
 #include "game/GobangBoard.h"
@@ -32,7 +34,7 @@ enum class TMouseButton : std::uint8_t { Left, Right, Middle };
 class TGobangClient : public TCustomPluginClient {
 public:
     TGobangClient(penta::IGobangView& View, penta::IGobangPrompts& Prompts, penta::IGobangCompanion& Companion,
-                  penta::IGobangMusic& Music);
+                  penta::IGobangMusic& Music, penta::IGobangAnalyser& Analyser);
     ~TGobangClient() override;
 
     // Published: the main window's close action, fired by the Leave button.
@@ -193,6 +195,17 @@ public:
     void CopyGameText();
     void SaveGameFile(const std::string& date);
 
+    // ---- Analysis of a finished game ----
+    // Enters the review and has the analyser look for the moves that decided the game;
+    // the chat is told when it is done, and the review marks them. A game already
+    // analysed is told again at once. False when there is no finished game.
+    bool StartAnalysis();
+    // The analyser's result, on the user's thread.
+    void AnalysisFinished(penta::TGameAnalysis Analysis);
+    bool Analysing() const { return Analysing_; }
+    // The analysis of the game's stones as they stand; null when there is none.
+    const penta::TGameAnalysis* GameAnalysis() const;
+
     // ---- Music and companion ----
     void SetMusic(bool On);
     void SendToCompanion(const std::string& Text);
@@ -201,13 +214,24 @@ public:
 
 private:
     void ApplyTableState(const penta::TTableState& State);
-    // Draws the reviewed position into a fresh board picture.
+    // Draws the reviewed position, the sequence of a marked move and the caption into a
+    // fresh board picture.
     void DrawReviewStones();
+    // The analysis of the stones under review; null when there is none.
+    const penta::TGameAnalysis* ReviewAnalysis() const;
+    void CancelAnalysis();
+    void TellAnalysis(const penta::TGameAnalysis& Analysis);
     // The position the board shows: the reviewed one in review, else Board.
     penta::TBoard ShownBoard() const;
     std::vector<penta::TCell> ReviewStones_;
     // Which empty cells carry a cross on the board picture now.
     std::array<std::uint8_t, penta::kCellCount> MarksDrawn_{};
+    // The cells of the sequence shown in review, where no cross goes.
+    std::array<std::uint8_t, penta::kCellCount> SequenceCells_{};
+    bool Analysing_ = false;
+    // The stones analysed, or being analysed, and the result once it came.
+    std::vector<penta::TCell> AnalysedStones_;
+    std::optional<penta::TGameAnalysis> Analysis_;
     void SetClocksFromSeats();
     void ClearRequests();
     void RefreshFifthCandidate();
@@ -233,4 +257,5 @@ private:
     penta::IGobangPrompts& Prompts;
     penta::IGobangCompanion& Companion;
     penta::IGobangMusic& Music;
+    penta::IGobangAnalyser& Analyser;
 };

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/GobangBoard.h"
 #include "game/GobangPublic.h"
@@ -105,8 +106,12 @@ public:
     // Restores the seat's request/result square (52 x 32) from the clean background.
     virtual void WipeRequestMark(TSeatSide side) = 0;
     virtual void DrawReadyMark(TSeatSide side) = 0;
-    // Writes "复盘 step/total" over the board picture while a finished game is reviewed.
-    virtual void DrawReviewCaption(std::int32_t step, std::int32_t total) = 0;
+    // Writes "复盘 step/total" over the board picture while a finished game is reviewed,
+    // followed by the note (GBK) when there is one, e.g. "分析中…" or "错过胜机".
+    virtual void DrawReviewCaption(std::int32_t step, std::int32_t total, const std::string& note) = 0;
+    // A stone of a sequence shown over the reviewed position (a VCF), numbered from 1:
+    // see-through, its number in the sequence's own colour, unlike any game stone.
+    virtual void DrawSequenceStone(TCell cell, TStoneColor color, std::int32_t number) = 0;
     // The seat's avatar (pictures belong to seats) and the labels at the seat's side;
     // the client passes both, since the side of a seat changes when the user sits
     // down before the next re-layout moves the avatars.
@@ -139,6 +144,17 @@ public:
     // Runs the confirmation dialog with OK and Cancel and a countdown of
     // lifeSeconds; returns the dialog result.
     virtual TDialogResult AskConfirmation(const std::string& caption, const std::string& text, int lifeSeconds) = 0;
+};
+
+// Analyses a finished game away from the user's thread.
+class IGobangAnalyser {
+public:
+    virtual ~IGobangAnalyser() = default;
+    // Starts on the stones, stopping any analysis still running; the result is handed to
+    // the client's AnalysisFinished on the user's thread, unless cancelled first.
+    virtual void Start(const std::vector<TCell>& stones, bool forbiddenRule) = 0;
+    // Stops a running analysis and waits for it: no result of it comes any more.
+    virtual void Cancel() = 0;
 };
 
 // The companion window on the same machine that follows the game.

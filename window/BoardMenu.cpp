@@ -12,6 +12,7 @@ bool TBoardMenu::Run(WORD command) {
     case cmdCopyGame: CopyGame(); return true;
     case cmdSaveGame: SaveGame(); return true;
     case cmdReviewGame: ReviewGame(); return true;
+    case cmdAnalyseGame: AnalyseGame(); return true;
     default: return false;
     }
 }
@@ -33,6 +34,7 @@ std::vector<TMenuEntry> TBoardMenu::Entries() const {
     entries.push_back(entry("保存棋谱...", cmdSaveGame, finished));
     entries.push_back(entry("-", 0, true));
     entries.push_back(entry("复盘", cmdReviewGame, finished));
+    entries.push_back(entry("分析", cmdAnalyseGame, finished));
     return entries;
 }
 
@@ -47,4 +49,7 @@ void TBoardMenu::CopyGame() { client_.CopyGameText(); }
 void TBoardMenu::SaveGame() { client_.SaveGameFile(GameRecordDate()); }
 void TBoardMenu::ReviewGame() {
     if (client_.StartReview() && focusBoard_) focusBoard_();
+}
+void TBoardMenu::AnalyseGame() {
+    if (client_.StartAnalysis() && focusBoard_) focusBoard_();
 }

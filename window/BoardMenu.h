@@ -1,6 +1,6 @@
 #pragma once
 // TBoardMenu: the board's context menu. It knows its entries as the game stands (the
-// forbidden-point switch, and copy, save and review once a finished game is there)
+// forbidden-point switch, and copy, save, review and analysis once a finished game is there)
 // and runs the chosen command on the game client.
 
 #include <windows.h>
@@ -15,13 +15,13 @@ class TGobangClient;
 class TBoardMenu {
 public:
     // The menu's commands, also taken as WM_COMMAND (with no control) by the board's window.
-    enum Command : WORD { cmdForbiddenMarks = 0x5101, cmdCopyGame, cmdSaveGame, cmdReviewGame };
+    enum Command : WORD { cmdForbiddenMarks = 0x5101, cmdCopyGame, cmdSaveGame, cmdReviewGame, cmdAnalyseGame };
 
     // focusBoard gives the board the keyboard when a review starts, for its keys.
     TBoardMenu(TGobangClient& client, std::function<void()> focusBoard);
 
     // The entries as the board stands: the switch's state, and the game commands enabled
-    // only when a finished game is there to copy, save or review.
+    // only when a finished game is there to copy, save, review or analyse.
     std::vector<TMenuEntry> Entries() const;
     // Runs one command; false when it is none of the menu's.
     bool Run(WORD command);
@@ -39,6 +39,7 @@ private:
     void CopyGame();
     void SaveGame();
     void ReviewGame();
+    void AnalyseGame();
 
     TGobangClient& client_;
     std::function<void()> focusBoard_;

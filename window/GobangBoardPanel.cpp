@@ -68,6 +68,12 @@ constexpr int kLevelBelowName = 12;
 constexpr TColor kGreen = 0x008000;
 // The review caption, dark red on the wood.
 constexpr TColor kReviewCaptionColor = 0x000080;
+// A sequence shown over the review: see-through stones, ringed and numbered in a blue
+// that nothing of the game uses.
+constexpr TColor kSequenceColor = 0xFF6A00;
+// Its numbers on black stones, lighter to be read on the dark.
+constexpr TColor kSequenceOnBlackColor = 0xFFE6C8;
+constexpr int kSequenceOpacity = 175;
 
 // A window of a GDI context, released on every path.
 class WindowDC {
@@ -90,10 +96,12 @@ private:
 TGobangBoardPanel::TGobangBoardPanel(Component* owner)
     : CustomControl(owner),
       Prompts_(*this, [this] { return Client_ ? Client_->Share : nullptr; }),
-      Companion_(*this) {
+      Companion_(*this),
+      Analyser_(*this) {
     setDoubleBuffered(true);
     setColor(0x90723A);
-    Client_ = std::make_unique<TGobangClient>(static_cast<IGobangView&>(*this), Prompts_, Companion_, Music_);
+    Client_ = std::make_unique<TGobangClient>(static_cast<IGobangView&>(*this), Prompts_, Companion_, Music_,
+                                              Analyser_);
     Menu_ = std::make_unique<TBoardMenu>(*Client_, [this] {
         if (handleAllocated()) SetFocus(hwnd_);
     });
@@ -180,6 +188,7 @@ void TGobangBoardPanel::CreateGameControls() {
 TGobangBoardPanel::~TGobangBoardPanel() {
     Destroying_ = true;
     Menu_->Close();
+    Analyser_.Cancel();
     ClockTimer_.stop();
     Companion_.CloseCompanion();
     // The client stops the music on its way out, through the music it was given.
@@ -383,6 +392,73 @@ void TGobangBoardPanel::DrawStone(TCell cell, TStoneColor color, TStonePicture p
     DrawOnBoard(x, y, numbered);
 }
 
+void TGobangBoardPanel::BlendOnBoard(int x, int y, const Bitmap& picture, int opacity) {
+    if (BoardImage_.empty() || picture.empty()) return;
+    const int left = std::max(x, 0), top = std::max(y, 0);
+    const int right = std::min(x + picture.width(), BoardImage_.width());
+    const int bottom = std::min(y + picture.height(), BoardImage_.height());
+    if (left >= right || top >= bottom) return;
+    const bool alpha = picture.hasAlpha();
+    const COLORREF key = colorToRGB(picture.transparentColor());
+    const std::uint32_t keyPixel = (GetRValue(key) << 16) | (GetGValue(key) << 8) | GetBValue(key);
+    const std::uint32_t* source = picture.pixels();
+    GdiFlush();
+    for (int row = top; row < bottom; ++row) {
+        std::uint32_t* target = BoardImage_.row(row);
+        const std::uint32_t* from = source + static_cast<std::size_t>(row - y) * picture.width();
+        for (int column = left; column < right; ++column) {
+            const std::uint32_t p = from[column - x];
+            if (!alpha && picture.transparent() && (p & 0xFFFFFF) == keyPixel) continue;
+            // Premultiplied where the picture has alpha; opaque otherwise.
+            const std::uint32_t a = alpha ? p >> 24 : 255;
+            const std::uint32_t keep = 255 * 255 - a * static_cast<std::uint32_t>(opacity);
+            std::uint32_t& q = target[column];
+            std::uint32_t blended = 0;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                const std::uint32_t s = (p >> shift) & 0xFF, d = (q >> shift) & 0xFF;
+                blended |= ((s * static_cast<std::uint32_t>(opacity) * 255 + d * keep) / (255 * 255)) << shift;
+            }
+            q = blended;
+        }
+    }
+    Touch(RECT{left, top, right, bottom});
+}
+
+void TGobangBoardPanel::DrawSequenceStone(TCell cell, TStoneColor color, std::int32_t number) {
+    if (color > 1 || !cell.OnBoard() || BoardImage_.empty()) return;
+    const bool big = IsBigLayout();
+    const int s = BoardGeometry(big).CellSize;
+    const TPoint p = CellToPixel(big, cell);
+    const Bitmap& stone = Stones_[color];
+    if (stone.empty()) return;
+    const int x = p.X + s / 2 - stone.width() / 2, y = p.Y + kCellSquareOffsetY + s / 2 - stone.height() / 2;
+    BlendOnBoard(x, y, stone, kSequenceOpacity);
+
+    HDC dc = BoardImage_.dc();
+    const int cx = p.X + s / 2, cy = p.Y + kCellSquareOffsetY + s / 2, r = s / 2 - 1;
+    if (HPEN pen = CreatePen(PS_SOLID, 2, colorToRGB(kSequenceColor))) {
+        const HGDIOBJ oldPen = SelectObject(dc, pen);
+        const HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+        Ellipse(dc, cx - r, cy - r, cx + r + 1, cy + r + 1);
+        SelectObject(dc, oldBrush);
+        SelectObject(dc, oldPen);
+        DeleteObject(pen);
+    }
+    Canvas& canvas = BoardImage_.canvas();
+    Font font;
+    font.setName("Arial");
+    font.setCharset(ANSI_CHARSET);
+    font.setHeight(BoardPanelLayout(big).numberFontHeight);
+    font.setBold(true);
+    font.setColor(color == kWhite ? kSequenceColor : kSequenceOnBlackColor);
+    canvas.setFont(font);
+    canvas.setBrushStyle(BrushStyle::Clear);
+    const std::string text = std::to_string(number);
+    const SIZE size = canvas.textExtent(text);
+    canvas.textOut(cx - size.cx / 2, cy - size.cy / 2, text);
+    Touch(RECT{cx - r - 1, cy - r - 1, cx + r + 2, cy + r + 2});
+}
+
 void TGobangBoardPanel::EraseCell(TCell cell) {
     const bool big = IsBigLayout();
     const int s = BoardGeometry(big).CellSize;
@@ -573,6 +649,11 @@ LRESULT TGobangBoardPanel::windowProc(UINT message, WPARAM wParam, LPARAM lParam
     }
     if (message == WM_GETDLGCODE) return DLGC_WANTARROWS;
     const bool live = Client_ && !Destroying_;
+    if (message == TGameAnalyser::kDoneMessage) {
+        if (std::optional<TGameAnalysis> analysis = Analyser_.Take(wParam); analysis && live)
+            Client_->AnalysisFinished(std::move(*analysis));
+        return 0;
+    }
     if (message == WM_COMMAND && lParam == 0 && HIWORD(wParam) == 0 && live && Menu_->Run(LOWORD(wParam))) return 0;
     if (message == WM_RBUTTONUP && live) {
         RightButtonUp(wParam, lParam);
@@ -648,7 +729,7 @@ void TGobangBoardPanel::DrawReadyMark(TSeatSide side) {
     DrawOnBoard(at.x, at.y, ReadyPicture_);
 }
 
-void TGobangBoardPanel::DrawReviewCaption(std::int32_t step, std::int32_t total) {
+void TGobangBoardPanel::DrawReviewCaption(std::int32_t step, std::int32_t total, const std::string& note) {
     if (BoardImage_.empty()) return;
     // Centred over the grid, in the board's margin above its first line.
     const TBoardGeometry& g = BoardGeometry(IsBigLayout());
@@ -665,6 +746,14 @@ void TGobangBoardPanel::DrawReviewCaption(std::int32_t step, std::int32_t total)
     const int x = g.Origin.X + 7 * g.CellSize + g.CellSize / 2 - size.cx / 2, y = firstLine - 3 - size.cy;
     canvas.textOut(x, y, text);
     Touch(RECT{x, y, x + size.cx + 1, y + size.cy});
+    if (note.empty()) return;
+    // The note follows the step in bold, so that a marked move stands out.
+    font.setBold(true);
+    canvas.setFont(font);
+    const SIZE noteSize = canvas.textExtent(note);
+    const int noteX = x + size.cx + size.cy / 2;
+    canvas.textOut(noteX, y, note);
+    Touch(RECT{noteX, y, noteX + noteSize.cx + 1, y + noteSize.cy});
 }
 
 void TGobangBoardPanel::ShowSeatLabels(std::uint8_t seat, TSeatSide side, const TSeatLabels& labels) {

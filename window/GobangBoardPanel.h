@@ -22,6 +22,7 @@
 #include "window/BoardMenu.h"
 #include "window/BoardPrompts.h"
 #include "window/CompanionLink.h"
+#include "window/GameAnalyser.h"
 #include "window/MciMusic.h"
 #include "window/TimeNumber.h"
 
@@ -46,6 +47,7 @@ public:
     const penta::Bitmap& BoardImage() const { return BoardImage_; }
     const penta::Bitmap& CleanBackground() const { return CleanBackground_; }
     TCompanionLink& Companion() { return Companion_; }
+    TGameAnalyser& Analyser() { return Analyser_; }
     TTimeNumber& Clock(penta::TClockId id) { return *Clocks_[static_cast<int>(id)]; }
 
     static constexpr const wchar_t* ClassName = L"TGobangClient";
@@ -81,7 +83,8 @@ private:
     void DrawRequestMark(penta::TSeatSide side, penta::TRequestKind kind) override;
     void WipeRequestMark(penta::TSeatSide side) override;
     void DrawReadyMark(penta::TSeatSide side) override;
-    void DrawReviewCaption(std::int32_t step, std::int32_t total) override;
+    void DrawReviewCaption(std::int32_t step, std::int32_t total, const std::string& note) override;
+    void DrawSequenceStone(penta::TCell cell, penta::TStoneColor color, std::int32_t number) override;
     void ShowSeatLabels(std::uint8_t seat, penta::TSeatSide side, const penta::TSeatLabels& labels) override;
     void LoadAvatar(std::uint8_t seat, const std::string& path) override;
     void SetClock(penta::TClockId clock, std::int32_t seconds) override;
@@ -112,6 +115,8 @@ private:
     RECT DrawRowLabel(penta::Canvas& canvas, int row, penta::TColor color);
     RECT DrawColumnLabel(penta::Canvas& canvas, int column, penta::TColor color);
     void PrepareLabelFont(penta::Canvas& canvas, penta::TColor color);
+    // The picture blended over the board picture at x, y: opacity 0 (none) to 255.
+    void BlendOnBoard(int x, int y, const penta::Bitmap& picture, int opacity);
     // Where the forbidden cross of a cell goes on the board picture.
     RECT ForbiddenMarkRect(penta::TCell cell) const;
     void DrawBracket(penta::Canvas& canvas, int x, int y, penta::TColor color);
@@ -125,6 +130,7 @@ private:
     TBoardPrompts Prompts_;
     TCompanionLink Companion_;
     TMciMusic Music_;
+    TGameAnalyser Analyser_;
     std::unique_ptr<TGobangClient> Client_;
     std::unique_ptr<TBoardMenu> Menu_;
     penta::Bitmap CleanBackground_;

@@ -1,6 +1,7 @@
 # The board panel of the Gobang client on Windows: the client's view, its layouts and
 # clocks, and beside it the units the client talks to (prompts, companion window link,
-# music), the board's context menu, the clipboard and the save dialog.
+# music, the game analysis's worker), the board's context menu, the clipboard and the
+# save dialog.
 if(WIN32)
   target_sources(penta_win32 PRIVATE
     TimeNumber.cpp TimeNumber.h
@@ -10,6 +11,7 @@ if(WIN32)
     BoardMenu.cpp BoardMenu.h
     BoardPrompts.cpp BoardPrompts.h
     CompanionLink.cpp CompanionLink.h
+    GameAnalyser.cpp GameAnalyser.h
     GameSaveDialog.cpp GameSaveDialog.h
     MciMusic.cpp MciMusic.h)
 endif()

@@ -4,6 +4,7 @@
 // names the live object in that table slot, whatever its generation.
 
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +62,19 @@ inline HandleCounts CountHandles() {
         }
     }
     return counts;
+}
+
+// The threads of the process that are still running or not yet waited out.
+inline int CountThreads() {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return -1;
+    int count = 0;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        count += entry.th32OwnerProcessID == GetCurrentProcessId();
+    CloseHandle(snapshot);
+    return count;
 }
 
 // Committed private memory of the process, summed over its regions (the process

@@ -3,6 +3,9 @@
 
 #include <commctrl.h>
 #include <png.h>
+#include <richedit.h>
+
+#include "framework/GbkText.h"
 
 #include <chrono>
 #include <cstdio>
@@ -68,6 +71,21 @@ COLORREF GameTable::Pixel(int x, int y) const {
     const COLORREF c = GetPixel(dc, x, y);
     ReleaseDC(board, dc);
     return c;
+}
+
+std::string GameTable::ChatText() const {
+    HWND view = FindDescendant(table.window, L"RichEdit20A");
+    if (!view) return {};
+    GETTEXTLENGTHEX length{GTL_NUMCHARS | GTL_PRECISE, 1200};
+    const LRESULT n = SendMessageW(view, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0);
+    std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
+    GETTEXTEX get{};
+    get.cb = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    get.codepage = 1200;
+    const LRESULT got =
+        SendMessageW(view, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(got));
+    return penta::GbkFromWide(text);
 }
 
 void GameTable::BringToFront() {

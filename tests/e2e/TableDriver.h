@@ -63,6 +63,8 @@ public:
 
     // A pixel of the board panel on screen as 0x00BBGGRR.
     COLORREF Pixel(int x, int y) const;
+    // The chat view's whole text (GBK).
+    std::string ChatText() const;
     // Moves the window to the top so that what it draws is what the screen shows.
     void BringToFront();
 };

@@ -1,12 +1,16 @@
 // Whole table lives (open, seat, play, result, close, release) leave no GDI or
-// USER objects behind.
+// USER objects behind, nor threads of a game analysis.
 
+#include "tests/e2e/AnalysedGames.h"
 #include "tests/e2e/HandleCounter.h"
 #include "tests/e2e/TableDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <utility>
+
+#include "window/BoardMenu.h"
 
 using namespace penta::e2e;
 
@@ -36,4 +40,44 @@ TEST(TableResources, FiftyTableLivesLeaveNoHandlesBehind) {
     EXPECT_EQ(before.Windows, after.Windows);
     EXPECT_EQ(before.Menus, after.Menus);
     EXPECT_EQ(before.Icons, after.Icons);
+}
+
+// Table lives leave threads behind under Wine whether or not they analyse (the system's
+// own helpers), so the lives with an analysis are compared with as many without.
+TEST(TableResources, TablesClosedDuringOrAfterAnAnalysisLeaveNoThreadsOrHandlesBehind) {
+    enum class Analysis { None, ClosedDuringIt, ClosedAfterIt };
+    auto life = [&](Analysis analysis) {
+        GameTable t;
+        // The long game keeps the analysis busy until the table closes.
+        t.ServerState(FinishedState(analysis == Analysis::ClosedDuringIt ? kLongGame : kDecided));
+        if (analysis != Analysis::None)
+            SendMessageW(t.board, WM_COMMAND, MAKEWPARAM(TBoardMenu::cmdAnalyseGame, 0), 0);
+        if (analysis == Analysis::ClosedAfterIt) {
+            // The done message comes back within a bounded number of turns.
+            auto told = [&] { return t.ChatText().find("错过胜机") != std::string::npos; };
+            for (int turn = 0; turn < 600 && !told(); ++turn) PumpMessages(20);
+            EXPECT_TRUE(told());
+        }
+        t.table.plugin->CloseTable(0);
+    };
+    struct Counts {
+        HandleCounts handles;
+        int threads;
+    };
+    auto settled = [] {
+        PumpMessages(100);
+        return Counts{CountHandles(), CountThreads()};
+    };
+    life(Analysis::ClosedAfterIt);
+    const Counts start = settled();
+    for (int i = 0; i < 10; ++i) life(Analysis::None);
+    const Counts plain = settled();
+    for (int i = 0; i < 10; ++i) life(i % 2 == 0 ? Analysis::ClosedDuringIt : Analysis::ClosedAfterIt);
+    const Counts analysed = settled();
+    std::printf("GDI %d -> %d -> %d, windows %d -> %d -> %d, threads %d -> %d -> %d\n", start.handles.Gdi,
+                plain.handles.Gdi, analysed.handles.Gdi, start.handles.Windows, plain.handles.Windows,
+                analysed.handles.Windows, start.threads, plain.threads, analysed.threads);
+    EXPECT_EQ(start.handles.Gdi, analysed.handles.Gdi);
+    EXPECT_EQ(start.handles.Windows, analysed.handles.Windows);
+    EXPECT_EQ(analysed.threads - plain.threads, plain.threads - start.threads);
 }

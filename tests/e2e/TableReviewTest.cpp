@@ -1,7 +1,10 @@
 // The board after a game, driven as a player does through the board's menu
 // commands and keys: the forbidden crosses read from the screen, the clipboard
-// text, a game saved through the save dialog and read back, and the review.
+// text, a game saved through the save dialog and read back, the review, and the
+// analysis that marks where the game was decided.
 
+#include "tests/e2e/AnalysedGames.h"
+#include "tests/e2e/HandleCounter.h"
 #include "tests/e2e/MenuDriver.h"
 #include "tests/e2e/TableDriver.h"
 
@@ -137,7 +140,8 @@ struct ExpectedItem {
 
 // The menu's items, switch first, as they should stand.
 std::vector<ExpectedItem> Expected(bool marksOn, bool finished) {
-    return {{"显示禁手点", true, marksOn}, {"复制棋谱", finished, false}, {"保存棋谱...", finished, false}, {"复盘", finished, false}};
+    return {{"显示禁手点", true, marksOn}, {"复制棋谱", finished, false}, {"保存棋谱...", finished, false},
+            {"复盘", finished, false},        {"分析", finished, false}};
 }
 
 void ExpectItems(const std::vector<MenuItem>& all, const std::vector<ExpectedItem>& expected) {
@@ -344,4 +348,86 @@ TEST(TableReview, Captures) {
         EXPECT_TRUE(SaveWindowPng(t.table.window, CapturePath(big ? "table-forbidden-big.png" : "table-forbidden-middle.png")));
         Command(t, TGobangBoardPanel::cmdForbiddenMarks);
     }
+}
+
+namespace {
+
+// The blue of a sequence's rings and numbers: nothing of the game is that blue.
+bool IsSequenceBlue(COLORREF c) { return GetBValue(c) >= 200 && GetRValue(c) <= 60 && GetGValue(c) <= 160; }
+int SequencePixels(const GameTable& t, BoardCell cell) {
+    const POINT square = CellSquare(kBig, cell);
+    int n = 0;
+    for (int y = square.y; y < square.y + kBig.cell; ++y)
+        for (int x = square.x; x < square.x + kBig.cell; ++x) n += IsSequenceBlue(t.Pixel(x, y));
+    return n;
+}
+
+bool Told(const GameTable& t, const char* text) { return t.ChatText().find(text) != std::string::npos; }
+
+} // namespace
+
+TEST(TableReview, AnalysisMarksTheMissedWinAndShowsItsVcfAtThatStep) {
+    GameTable t;
+    t.BringToFront();
+    t.ServerState(FinishedState(kDecided));
+    MenuDriver watch({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}); // the fifth item: 分析
+    RightClick(t, {10, 10});
+    watch.Join();
+    ASSERT_TRUE(watch.seen);
+    ExpectItems(watch.items, Expected(false, true));
+    // The worker's result comes as a message: the turns bound the wait, they time nothing.
+    for (int turn = 0; turn < 1500 && !Told(t, "错过胜机"); ++turn) PumpMessages(20);
+    const std::string chat = t.ChatText();
+    EXPECT_NE(chat.find("失误：第10手"), std::string::npos) << chat;
+    EXPECT_NE(chat.find("错过胜机：第11手"), std::string::npos) << chat;
+    EXPECT_LT(chat.find("失误：第10手"), chat.find("错过胜机：第11手"));
+
+    // The review stands at the end; the arrow keys step back to the marked moves.
+    struct Step {
+        int step;
+        bool sequence;
+        const char* capture;
+    };
+    for (Step s : {Step{11, true, "table-analysis-big.png"}, {10, true, nullptr}, {9, false, nullptr}}) {
+        Key(t, VK_LEFT);
+        PaintNow(t.table.window);
+        for (BoardCell c : kVcf) {
+            if (s.sequence) EXPECT_GT(SequencePixels(t, c), 20) << "step " << s.step << " at " << c.X << "," << c.Y;
+            else EXPECT_EQ(SequencePixels(t, c), 0) << "step " << s.step << " at " << c.X << "," << c.Y;
+        }
+        // The game's own stones stay: move 11 (m3) at step 11, white's o1 at step 10.
+        if (s.step == 11) EXPECT_TRUE(IsDark(StoneBody(t, kBig, kDecided[10])));
+        if (s.capture && !CaptureDir().empty()) EXPECT_TRUE(SaveWindowPng(t.table.window, CapturePath(s.capture)));
+    }
+    Key(t, VK_END); // the last stone: no mark there
+    for (BoardCell c : kVcf) EXPECT_EQ(SequencePixels(t, c), 0);
+}
+
+TEST(TableReview, AGameStartCancelsARunningAnalysis) {
+    GameTable t;
+    t.BringToFront();
+    // The threads a game start leaves, with and without an analysis under way: the
+    // system's own (the music's, the sounds') come either way, the analysis's must not.
+    const TableStateText longGame = FinishedState(kLongGame);
+    auto threadsLeftByAGameStart = [&](bool analysing) {
+        t.ServerState(longGame);
+        PumpMessages(50);
+        const int before = CountThreads();
+        if (analysing) Command(t, TGobangBoardPanel::cmdAnalyseGame);
+        if (analysing && !CaptureDir().empty()) {
+            PaintNow(t.table.window);
+            SaveWindowPng(t.table.window, CapturePath("table-analysing-big.png"));
+        }
+        t.Receive(TableMessage(0, 49)); // the analysis stops and is waited for
+        return CountThreads() - before;
+    };
+    threadsLeftByAGameStart(false);
+    const int plain = threadsLeftByAGameStart(false);
+    EXPECT_EQ(threadsLeftByAGameStart(true), plain);
+    for (int turn = 0; turn < 50; ++turn) PumpMessages(20);
+    const std::string chat = t.ChatText();
+    for (const char* notice : {"失误", "错过胜机", "未发现胜机"}) EXPECT_EQ(chat.find(notice), std::string::npos) << chat;
+    // The table goes on: the next game's stones show.
+    t.ServerState(RunningGame(0, {{3, 3}}));
+    EXPECT_TRUE(IsDark(StoneBody(t, kBig, {3, 3})));
 }

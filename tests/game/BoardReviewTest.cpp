@@ -2,6 +2,7 @@
 // text, on a table with the real hub and recording fakes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 
 #include "game/RenjuJudge.h"
@@ -194,4 +195,137 @@ TEST_F(BoardReview, CopiesAndSavesTheGame) {
     empty.Client.SaveGameFile("2026.12.13");
     EXPECT_TRUE(empty.View.Clipboard.empty());
     EXPECT_TRUE(empty.View.SavedFile.empty());
+}
+
+namespace {
+
+// The chat's lines, as the table's chat panel gets them.
+class ChatLines : public TCustomPluginChat {
+public:
+    std::vector<std::string> Lines;
+    void AddChatText(const std::string& Text, std::int64_t) override { Lines.push_back(Text); }
+};
+
+TCell At(const char* renju) { return *ParseRenjuCoordinate(renju); }
+
+// Black's 11th stone (m3) lets the four-three at h8 go that white's 10th left it.
+const std::vector<TCell> kDecided = {At("e8"), At("d8"), At("f8"), At("a15"), At("h10"), At("o15"),
+                                     At("h9"), At("a1"),  At("g8"), At("o1"),  At("m3"),  At("h8")};
+
+// The finished game as a table state: no game runs.
+std::string FinishedState(const std::vector<TCell>& stones) {
+    char count[8];
+    std::snprintf(count, sizeof count, "%X", static_cast<unsigned>(stones.size()));
+    std::string moves;
+    for (TCell cell : stones) moves += {"0123456789abcde"[cell.X], "0123456789abcde"[cell.Y]};
+    return std::string("0,0,0,0,0,0,3C,1,0,0,0,0,0,0,0,384,3C,384,3C,") + count + ",FFFFFFFF,0,0,0,0,0,0,0,0,0,0,," +
+           moves;
+}
+
+class BoardAnalysis : public BoardReview {
+protected:
+    ChatLines chat;
+    BoardAnalysis() {
+        t.Hub.SetPluginChat(&chat);
+        t.SeatBoth();
+        t.State(FinishedState(kDecided));
+    }
+};
+
+} // namespace
+
+TEST_F(BoardAnalysis, MarksTheDecidingMovesAndShowsTheirVcfWhileStepping) {
+    ASSERT_TRUE(c.StartAnalysis());
+    EXPECT_TRUE(c.Review.Active());
+    ASSERT_EQ(t.Analyser.Started.size(), 1u);
+    EXPECT_EQ(t.Analyser.Started[0], kDecided);
+    EXPECT_EQ(t.View.ReviewCaption, "12/12 分析中…");
+    EXPECT_TRUE(c.Analysing());
+    // Asking again while it runs starts nothing new.
+    EXPECT_TRUE(c.StartAnalysis());
+    EXPECT_EQ(t.Analyser.Started.size(), 1u);
+    chat.Lines.clear();
+
+    c.AnalysisFinished(AnalyseGame(t.Analyser.Started[0], true));
+    EXPECT_EQ(chat.Lines, (std::vector<std::string>{"失误：第10手", "错过胜机：第11手"}));
+    EXPECT_EQ(t.View.ReviewCaption, "12/12");
+    EXPECT_TRUE(t.View.Sequence.empty());
+
+    c.SetShowForbidden(1);
+    const std::vector<const char*> vcf = {"h8", "i8", "h11", "h12", "h7"};
+    struct Step {
+        TReviewKey key;
+        const char* caption;
+        bool sequence;
+    };
+    for (Step s : {Step{TReviewKey::Back, "11/12 错过胜机", true}, {TReviewKey::Back, "10/12 失误", true},
+                   {TReviewKey::Back, "9/12", false}, {TReviewKey::Forward, "10/12 失误", true}}) {
+        ASSERT_TRUE(c.ReviewInput(s.key));
+        EXPECT_EQ(t.View.ReviewCaption, s.caption);
+        const std::size_t step = static_cast<std::size_t>(c.Review.Step());
+        EXPECT_EQ(t.View.Stones.size(), step) << "the game's stones stay as they are";
+        EXPECT_EQ(t.View.LastMoveMarks.back(), kDecided[step - 1]);
+        if (!s.sequence) {
+            EXPECT_TRUE(t.View.Sequence.empty()) << s.caption;
+            continue;
+        }
+        ASSERT_EQ(t.View.Sequence.size(), vcf.size()) << s.caption;
+        for (std::size_t k = 0; k < vcf.size(); ++k) {
+            const TDrawnStone stone = t.View.Sequence.at(At(vcf[k]).Index());
+            EXPECT_EQ(stone.Number, static_cast<std::int32_t>(k + 1));
+            EXPECT_EQ(stone.Color, k % 2 == 0 ? kBlack : kWhite);
+            EXPECT_FALSE(t.View.Crosses.contains(At(vcf[k]).Index())) << "no cross on the sequence";
+        }
+    }
+
+    // The saved game carries the marks as comments.
+    c.SaveGameFile("2026.12.13");
+    EXPECT_NE(t.View.SavedFile.find("10. o1 {失误：对方 VCF h8 i8 h11 h12 h7}"), std::string::npos) << t.View.SavedFile;
+    EXPECT_NE(t.View.SavedFile.find("11. m3 {错过胜机：VCF h8 i8 h11 h12 h7}"), std::string::npos);
+    ASSERT_TRUE(ReadGameFile(t.View.SavedFile));
+    EXPECT_EQ(ReadGameFile(t.View.SavedFile)->Stones, kDecided);
+
+    // Asking again tells the same at once.
+    chat.Lines.clear();
+    EXPECT_TRUE(c.StartAnalysis());
+    EXPECT_EQ(t.Analyser.Started.size(), 1u);
+    EXPECT_EQ(chat.Lines, (std::vector<std::string>{"失误：第10手", "错过胜机：第11手"}));
+
+    // A new game forgets it: its saved game has no comments.
+    t.Start();
+    t.State(FinishedState(kDecided));
+    EXPECT_EQ(c.GameAnalysis(), nullptr);
+    c.SaveGameFile("2026.12.13");
+    EXPECT_EQ(t.View.SavedFile.find('{'), std::string::npos);
+}
+
+TEST_F(BoardAnalysis, ATableStateOrAGameStartCancelsIt) {
+    for (bool gameStart : {false, true}) {
+        const int cancels = t.Analyser.Cancels;
+        ASSERT_TRUE(c.StartAnalysis());
+        chat.Lines.clear();
+        if (gameStart) t.Start();
+        else t.State(FinishedState(kDecided));
+        EXPECT_EQ(t.Analyser.Cancels, cancels + 1);
+        EXPECT_FALSE(c.Analysing());
+        // A result that was under way is not told.
+        c.AnalysisFinished(AnalyseGame(kDecided, true));
+        for (const std::string& line : chat.Lines)
+            for (const char* told : {"失误", "错过胜机", "未发现胜机"}) EXPECT_EQ(line.find(told), std::string::npos) << line;
+        EXPECT_EQ(c.GameAnalysis(), nullptr);
+    }
+    // Nothing to analyse while a game runs.
+    EXPECT_FALSE(c.StartAnalysis());
+}
+
+TEST_F(BoardAnalysis, AnAnalysisThatCouldNotFinishTellsNothing) {
+    ASSERT_TRUE(c.StartAnalysis());
+    chat.Lines.clear();
+    TGameAnalysis broken;
+    broken.Complete = false;
+    c.AnalysisFinished(broken);
+    EXPECT_FALSE(c.Analysing());
+    EXPECT_TRUE(chat.Lines.empty());
+    EXPECT_EQ(t.View.ReviewCaption, "12/12");
+    EXPECT_EQ(c.GameAnalysis(), nullptr);
 }

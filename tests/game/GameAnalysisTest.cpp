@@ -43,6 +43,57 @@ TEST(GameAnalysis, PlayingTheVcfIsNoMissedWin) {
     EXPECT_EQ(a.Blunder.Move, 10);
 }
 
+TEST(GameAnalysis, EachMarkedStepShowsItsVcfOverThePositionItBelongsTo) {
+    const TGameAnalysis a = AnalyseGame(kGame, true);
+    const std::vector<std::string> line = {"h8", "i8", "h11", "h12", "h7"};
+    ASSERT_EQ(a.MissedWin.Vcf.Moves.size(), line.size());
+    struct Case {
+        int step;
+        const char* note;
+        TStoneColor attacker;
+    };
+    // Step 10: white's stone handed black the VCF; step 11: black's stone let it go.
+    for (Case c : {Case{10, "失误", kBlack}, Case{11, "错过胜机", kBlack}}) {
+        const TStepMarks marks = StepMarks(a, kGame, c.step);
+        EXPECT_EQ(marks.Note, c.note);
+        EXPECT_FALSE(marks.HidesMove);
+        const TVcf& vcf = c.step == 10 ? a.Blunder.Vcf : a.MissedWin.Vcf;
+        ASSERT_EQ(marks.Sequence.size(), vcf.Moves.size()) << c.step;
+        for (std::size_t k = 0; k < marks.Sequence.size(); ++k) {
+            EXPECT_EQ(marks.Sequence[k].Cell, vcf.Moves[k]);
+            EXPECT_EQ(marks.Sequence[k].Number, static_cast<int>(k) + 1);
+            EXPECT_EQ(marks.Sequence[k].Color, k % 2 == 0 ? c.attacker : 1 - c.attacker) << k;
+        }
+    }
+    for (int step : {0, 9, 12, 13, -1}) {
+        const TStepMarks marks = StepMarks(a, kGame, step);
+        EXPECT_TRUE(marks.Note.empty()) << step;
+        EXPECT_TRUE(marks.Sequence.empty()) << step;
+    }
+
+    // A move that missed the win on a cell of the VCF gives way to it; one move can
+    // both miss a win and hand one over, and then shows the win it missed.
+    TGameAnalysis both;
+    both.MissedWin = {3, {.Found = true, .Moves = {At("h8"), At("h9")}}};
+    both.Blunder = {3, {.Found = true, .Moves = {At("a1")}}};
+    const std::vector<TCell> stones = {At("a15"), At("o15"), At("h9")};
+    const TStepMarks marks = StepMarks(both, stones, 3);
+    EXPECT_EQ(marks.Note, "错过胜机 失误");
+    EXPECT_TRUE(marks.HidesMove);
+    ASSERT_EQ(marks.Sequence.size(), 2u);
+    EXPECT_EQ(marks.Sequence[1].Cell, At("h9"));
+    EXPECT_EQ(marks.Sequence[1].Color, kWhite);
+}
+
+TEST(GameAnalysis, NoticesNameTheMarkedMovesInOrder) {
+    EXPECT_EQ(AnalysisNotices(AnalyseGame(kGame, true)), (std::vector<std::string>{"失误：第10手", "错过胜机：第11手"}));
+    TGameAnalysis later;
+    later.MissedWin.Move = 5;
+    later.Blunder.Move = 14;
+    EXPECT_EQ(AnalysisNotices(later), (std::vector<std::string>{"错过胜机：第5手", "失误：第14手"}));
+    EXPECT_EQ(AnalysisNotices(TGameAnalysis{}), std::vector<std::string>{"未发现胜机"});
+}
+
 TEST(GameAnalysis, ACancelStopsIt) {
     const std::atomic<bool> cancel{true};
     EXPECT_FALSE(AnalyseGame(kGame, true, &cancel).Complete);

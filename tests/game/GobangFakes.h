@@ -64,6 +64,7 @@ public:
         ++Relayouts;
         RelayoutBackgrounds.push_back(BackgroundType);
         Stones.clear();
+        Sequence.clear();
         Results.clear();
         Requests.clear();
         ReadyMarks.clear();
@@ -118,10 +119,17 @@ public:
     void DrawRequestMark(TSeatSide side, TRequestKind kind) override { Requests[side] = kind; }
     void WipeRequestMark(TSeatSide side) override { Requests.erase(side); }
     void DrawReadyMark(TSeatSide side) override { ReadyMarks[side] = true; }
-    // The review caption of the board picture as "step/total"; empty when none is drawn.
+    // The review caption of the board picture as "step/total", then " note" when it has
+    // one; empty when none is drawn.
     std::string ReviewCaption;
-    void DrawReviewCaption(std::int32_t step, std::int32_t total) override {
-        ReviewCaption = std::to_string(step) + "/" + std::to_string(total);
+    void DrawReviewCaption(std::int32_t step, std::int32_t total, const std::string& note) override {
+        ReviewCaption = std::to_string(step) + "/" + std::to_string(total) + (note.empty() ? "" : " " + note);
+    }
+    // The stones of the sequence shown over the review, by cell index.
+    std::map<int, TDrawnStone> Sequence;
+    void DrawSequenceStone(TCell cell, TStoneColor color, std::int32_t number) override {
+        Sequence[cell.Index()] = {color, TStonePicture::Plain, number};
+        Crosses.erase(cell.Index());
     }
     void ShowSeatLabels(std::uint8_t seat, TSeatSide side, const TSeatLabels& labels) override {
         Labels[side] = labels;
@@ -180,6 +188,15 @@ class FakeMusic : public IGobangMusic {
 public:
     std::vector<std::string> Commands;
     void SendCommand(const std::string& command) override { Commands.push_back(command); }
+};
+
+// Keeps the analyses asked for; the test hands the results back.
+class FakeAnalyser : public IGobangAnalyser {
+public:
+    std::vector<std::vector<TCell>> Started;
+    int Cancels = 0;
+    void Start(const std::vector<TCell>& stones, bool) override { Started.push_back(stones); }
+    void Cancel() override { ++Cancels; }
 };
 
 class MemoryIni : public IIniFile {
@@ -285,8 +302,9 @@ public:
     FakePrompts Prompts;
     FakeCompanion Companion;
     FakeMusic Music;
+    FakeAnalyser Analyser;
     TCustomPluginShare Hub{Platform};
-    TGobangClient Client{View, Prompts, Companion, Music};
+    TGobangClient Client{View, Prompts, Companion, Music, Analyser};
 
     // The table opens with the option and level file holding iniValues.
     explicit TTable(std::map<std::string, std::string> iniValues = {}) {
