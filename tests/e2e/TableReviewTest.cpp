@@ -396,8 +396,12 @@ TEST(TableReview, AnalysisMarksTheMissedWinAndShowsItsVcfAtThatStep) {
             else EXPECT_EQ(SequencePixels(t, c), 0) << "step " << s.step << " at " << c.X << "," << c.Y;
         }
         // The game's own stones stay: move 11 (m3) at step 11, white's o1 at step 10.
-        if (s.step == 11) EXPECT_TRUE(IsDark(StoneBody(t, kBig, kDecided[10])));
-        if (s.capture && !CaptureDir().empty()) EXPECT_TRUE(SaveWindowPng(t.table.window, CapturePath(s.capture)));
+        if (s.step == 11) {
+            EXPECT_TRUE(IsDark(StoneBody(t, kBig, kDecided[10])));
+        }
+        if (s.capture && !CaptureDir().empty()) {
+            EXPECT_TRUE(SaveWindowPng(t.table.window, CapturePath(s.capture)));
+        }
     }
     Key(t, VK_END); // the last stone: no mark there
     for (BoardCell c : kVcf) EXPECT_EQ(SequencePixels(t, c), 0);
