@@ -1,5 +1,5 @@
 // Whole table lives (open, seat, play, result, close, release) leave no GDI or
-// USER objects behind, nor threads of a game analysis.
+// USER objects behind, nor threads.
 
 #include "tests/e2e/AnalysedGames.h"
 #include "tests/e2e/HandleCounter.h"
@@ -8,11 +8,59 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "window/BoardMenu.h"
 
 using namespace penta::e2e;
+
+namespace {
+
+// Puts a file at the background music's place in the plug-in's folder for the life of the
+// object, as an installation has it; the folders and the file it made go again at the end.
+// The table sends the music's OPEN command whether or not the file is there, and Wine 8's
+// media driver (mciqtz32 over quartz) leaks the file source filter it made, with that
+// filter's reader thread, each time the OPEN finds no file: one thread an OPEN, two a
+// table life. With a file in place the OPEN fails later (the file holds no music) and
+// leaves nothing behind.
+class MusicFileScope {
+public:
+    MusicFileScope() {
+        wchar_t module[MAX_PATH] = {};
+        GetModuleFileNameW(Plugin().module(), module, MAX_PATH);
+        std::wstring path(module);
+        path.resize(path.find_last_of(L"\\/") + 1);
+        for (const std::wstring& folder : {std::wstring(L"Sound"), std::wstring(kPluginClassIDText)}) {
+            path += folder;
+            if (CreateDirectoryW(path.c_str(), nullptr)) madeFolders_.push_back(path);
+            path += L"\\";
+        }
+        path += L"\u80cc\u666f\u97f3\u4e50.mp3"; // 背景音乐.mp3
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            CloseHandle(file);
+            madeFile_ = path;
+        }
+        present_ = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+    ~MusicFileScope() {
+        if (!madeFile_.empty()) DeleteFileW(madeFile_.c_str());
+        for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder)
+            RemoveDirectoryW(folder->c_str());
+    }
+    MusicFileScope(const MusicFileScope&) = delete;
+    MusicFileScope& operator=(const MusicFileScope&) = delete;
+    bool present() const { return present_; }
+
+private:
+    std::vector<std::wstring> madeFolders_;
+    std::wstring madeFile_;
+    bool present_ = false;
+};
+
+} // namespace
 
 TEST(TableResources, FiftyTableLivesLeaveNoHandlesBehind) {
     auto life = [] {
@@ -42,9 +90,12 @@ TEST(TableResources, FiftyTableLivesLeaveNoHandlesBehind) {
     EXPECT_EQ(before.Icons, after.Icons);
 }
 
-// Table lives leave threads behind under Wine whether or not they analyse (the system's
-// own helpers), so the lives with an analysis are compared with as many without.
+// The first life starts what the system keeps once per process (Wine's audio device
+// notification thread, when the music's OPEN looks for a player); after it the thread
+// count stays where it is, over lives with and without an analysis.
 TEST(TableResources, TablesClosedDuringOrAfterAnAnalysisLeaveNoThreadsOrHandlesBehind) {
+    const MusicFileScope music;
+    ASSERT_TRUE(music.present());
     enum class Analysis { None, ClosedDuringIt, ClosedAfterIt };
     auto life = [&](Analysis analysis) {
         GameTable t;
@@ -79,5 +130,6 @@ TEST(TableResources, TablesClosedDuringOrAfterAnAnalysisLeaveNoThreadsOrHandlesB
                 analysed.handles.Windows, start.threads, plain.threads, analysed.threads);
     EXPECT_EQ(start.handles.Gdi, analysed.handles.Gdi);
     EXPECT_EQ(start.handles.Windows, analysed.handles.Windows);
-    EXPECT_EQ(analysed.threads - plain.threads, plain.threads - start.threads);
+    EXPECT_EQ(start.threads, plain.threads);
+    EXPECT_EQ(start.threads, analysed.threads);
 }
