@@ -177,19 +177,14 @@ protected:
         SendMessageW(chat.edit, WM_CHAR, L'\r', 0x001C0001);
     }
     // The say button: 37 x 21, 6 from the right and 27 from the bottom of the panel.
-    void Say() {
-        RECT r;
-        GetClientRect(chat.panel, &r);
-        const LPARAM at = MAKELPARAM(r.right - 6 - 18, r.bottom - 27 - 10);
-        SendMessageW(chat.panel, WM_MOUSEMOVE, 0, at);
-        SendMessageW(chat.panel, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        SendMessageW(chat.panel, WM_LBUTTONUP, 0, at);
-    }
+    void Say() { ClickPanel(6 + 18, 27 + 10); }
     // The shout button: 18 x 19, 150 from the right and 6 from the bottom of the panel.
-    void Shout() {
+    void Shout() { ClickPanel(150 + 9, 6 + 9); }
+    // A left click on the panel at a point given from its right and bottom edges.
+    void ClickPanel(int fromRight, int fromBottom) {
         RECT r;
         GetClientRect(chat.panel, &r);
-        const LPARAM at = MAKELPARAM(r.right - 150 - 9, r.bottom - 6 - 9);
+        const LPARAM at = MAKELPARAM(r.right - fromRight, r.bottom - fromBottom);
         SendMessageW(chat.panel, WM_MOUSEMOVE, 0, at);
         SendMessageW(chat.panel, WM_LBUTTONDOWN, MK_LBUTTON, at);
         SendMessageW(chat.panel, WM_LBUTTONUP, 0, at);

@@ -7,6 +7,7 @@
 
 #include "game/RenjuJudge.h"
 #include "tests/game/GobangFakes.h"
+#include "tests/support/BoardPictures.h"
 
 using namespace penta;
 using namespace penta::testing;
@@ -206,11 +207,10 @@ public:
     void AddChatText(const std::string& Text, std::int64_t) override { Lines.push_back(Text); }
 };
 
-TCell At(const char* renju) { return *ParseRenjuCoordinate(renju); }
+using penta::test::At;
 
 // Black's 11th stone (m3) lets the four-three at h8 go that white's 10th left it.
-const std::vector<TCell> kDecided = {At("e8"), At("d8"), At("f8"), At("a15"), At("h10"), At("o15"),
-                                     At("h9"), At("a1"),  At("g8"), At("o1"),  At("m3"),  At("h8")};
+const std::vector<TCell>& kDecided = penta::test::kMissedWinGame;
 
 // The finished game as a table state: no game runs.
 std::string FinishedState(const std::vector<TCell>& stones) {

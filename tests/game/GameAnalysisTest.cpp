@@ -6,20 +6,15 @@
 #include <vector>
 
 #include "game/GameReview.h"
+#include "tests/support/BoardPictures.h"
 
 using namespace penta;
+using penta::test::At;
 
 namespace {
 
-TCell At(const char* renju) { return *ParseRenjuCoordinate(renju); }
-
-// Black builds three in row 8 (e8 f8 g8, closed by white's d8) and two in the h
-// column (h10 h9); white answers in the corners. After white's 10th stone black has
-// the four-three at h8 (a VCF) and plays o15 instead.
-const std::vector<TCell> kGame = {
-    At("e8"), At("d8"), At("f8"), At("a15"), At("h10"), At("o15"),
-    At("h9"), At("a1"),  At("g8"), At("o1"),  At("m3"),  At("h8"),
-};
+// After white's 10th stone black has the four-three at h8 and plays m3 instead.
+const std::vector<TCell>& kGame = penta::test::kMissedWinGame;
 
 TEST(GameAnalysis, MarksTheMissedWinAndTheMoveThatHandedItOver) {
     const TGameAnalysis a = AnalyseGame(kGame, true);

@@ -8,28 +8,15 @@
 #include <vector>
 
 #include "game/RenjuRules.h"
+#include "tests/support/BoardPictures.h"
 
 using namespace penta;
+using penta::test::DrawPosition;
+using penta::test::TDrawnPosition;
 
 namespace {
 
-// A position drawn row by row from the top: 'X' black, 'O' white, '*' the cell judged.
-struct TPosition {
-    TBoard Board = EmptyBoard();
-    TCell Cell;
-};
-
-TPosition Draw(const std::vector<std::string>& rows) {
-    TPosition p;
-    for (int y = 0; y < static_cast<int>(rows.size()); ++y)
-        for (int x = 0; x < static_cast<int>(rows[y].size()); ++x) {
-            char c = rows[y][x];
-            if (c == 'X') p.Board[TCell{x, y}.Index()] = kBlack;
-            if (c == 'O') p.Board[TCell{x, y}.Index()] = kWhite;
-            if (c == '*') p.Cell = {x, y};
-        }
-    return p;
-}
+// The positions are drawn row by row from the top: 'X' black, 'O' white, '*' the cell judged.
 
 struct ForbiddenCase {
     const char* name;
@@ -40,11 +27,11 @@ struct ForbiddenCase {
 class ForbiddenVerdict : public ::testing::TestWithParam<ForbiddenCase> {};
 
 TEST_P(ForbiddenVerdict, MatchesKnownVerdict) {
-    TPosition p = Draw(GetParam().rows);
-    ASSERT_TRUE(p.Cell.OnBoard());
-    EXPECT_EQ(ExactForbiddenKind(p.Board, p.Cell), GetParam().expected);
+    TDrawnPosition p = DrawPosition(GetParam().rows);
+    ASSERT_TRUE(p.Marked.OnBoard());
+    EXPECT_EQ(ExactForbiddenKind(p.Board, p.Marked), GetParam().expected);
     // The whole-board scan gives the same verdict for the cell.
-    EXPECT_EQ(ExactForbiddenPoints(p.Board)[p.Cell.Index()], GetParam().expected);
+    EXPECT_EQ(ExactForbiddenPoints(p.Board)[p.Marked.Index()], GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renju, ForbiddenVerdict, ::testing::Values(
@@ -292,8 +279,8 @@ class MoveJudgement : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(MoveJudgement, DecidesTheGame) {
     const MoveCase& c = GetParam();
-    TPosition p = Draw(c.rows);
-    TJudgement j = JudgeMove(p.Board, p.Cell, c.color, c.forbiddenRule);
+    TDrawnPosition p = DrawPosition(c.rows);
+    TJudgement j = JudgeMove(p.Board, p.Marked, c.color, c.forbiddenRule);
     EXPECT_EQ(j.Outcome, c.outcome);
     EXPECT_EQ(j.Win, c.win);
     EXPECT_EQ(j.Forbidden, c.forbidden);
@@ -314,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Renju, MoveJudgement, ::testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RenjuJudge, OccupiedOrOffBoardCellIsNeverForbidden) {
-    TPosition p = Draw({"", "", "", "", "", ".......X", ".......X", ".....XXX"});
+    TDrawnPosition p = DrawPosition({"", "", "", "", "", ".......X", ".......X", ".....XXX"});
     EXPECT_EQ(ExactForbiddenKind(p.Board, {7, 7}), fkNone);
     EXPECT_EQ(ExactForbiddenKind(p.Board, {-1, 7}), fkNone);
     EXPECT_EQ(ExactForbiddenKind(p.Board, {15, 0}), fkNone);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/GameReview.h"
+#include "tests/support/BoardPictures.h"
 
 using namespace penta;
 
@@ -33,7 +34,7 @@ const std::vector<OpeningCase> kCharts = {
     {"i9", "j6", false, 13, "彗星"},
 };
 
-TCell At(const char* renju) { return *ParseRenjuCoordinate(renju); }
+using penta::test::At;
 
 // Symmetry s of the board: s & 3 quarter turns about the centre, then a mirror when s & 4.
 TCell Symmetric(TCell c, int s) {

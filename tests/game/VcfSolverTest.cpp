@@ -9,21 +9,12 @@
 
 #include "game/GameReview.h"
 #include "game/RenjuJudge.h"
+#include "tests/support/BoardPictures.h"
 
 using namespace penta;
+using penta::test::DrawBoard;
 
 namespace {
-
-// A position drawn row by row from the top: 'X' black, 'O' white.
-TBoard Draw(const std::vector<std::string>& rows, bool swapColours = false) {
-    TBoard board = EmptyBoard();
-    for (int y = 0; y < static_cast<int>(rows.size()); ++y)
-        for (int x = 0; x < static_cast<int>(rows[y].size()); ++x) {
-            const char c = rows[y][x];
-            if (c == 'X' || c == 'O') board[TCell{x, y}.Index()] = (c == 'O') != swapColours ? kWhite : kBlack;
-        }
-    return board;
-}
 
 // ---- The plain search: every sequence of fours, judged move by move ----------------
 // Every check goes through the exact judge: a move of the attacker that is not
@@ -225,7 +216,7 @@ class VcfCases : public ::testing::TestWithParam<VcfCase> {};
 
 TEST_P(VcfCases, FindsTheShortestVcf) {
     const VcfCase& c = GetParam();
-    const TBoard board = Draw(c.rows, c.swapColours);
+    const TBoard board = DrawBoard(c.rows, c.swapColours);
     const TVcf vcf = FindVcf(board, c.attacker, c.rule);
     ASSERT_TRUE(vcf.Settled);
     ASSERT_EQ(vcf.Found, c.plies > 0);
@@ -237,6 +228,18 @@ TEST_P(VcfCases, FindsTheShortestVcf) {
         EXPECT_EQ(RenjuCoordinate(vcf.Moves.front()), c.first);
     }
 }
+
+// h8 closes the row four and the column four at once.
+const std::vector<std::string> kDoubleFourAtH8 = {
+    "...............",
+    "...............",
+    "...............",
+    ".......O.......",
+    ".......X.......",
+    ".......X.......",
+    ".......X.......",
+    "...OXXX........",
+};
 
 // Rows 0..10 of the board; columns a.. from the left, row 15 at the top.
 INSTANTIATE_TEST_SUITE_P(Renju, VcfCases, ::testing::Values(
@@ -256,36 +259,9 @@ INSTANTIATE_TEST_SUITE_P(Renju, VcfCases, ::testing::Values(
         "...OXXX........",
     }, kBlack, true, 5, TVcfEnding::Five, "h8"},
     // h8 would make two fours: forbidden for black, a win for white and without the rule.
-    VcfCase{"BlackDoubleFourIsForbidden", {
-        "...............",
-        "...............",
-        "...............",
-        ".......O.......",
-        ".......X.......",
-        ".......X.......",
-        ".......X.......",
-        "...OXXX........",
-    }, kBlack, true, 0},
-    VcfCase{"WhiteDoubleFourWins", {
-        "...............",
-        "...............",
-        "...............",
-        ".......O.......",
-        ".......X.......",
-        ".......X.......",
-        ".......X.......",
-        "...OXXX........",
-    }, kWhite, true, 3, TVcfEnding::Five, "h8", true},
-    VcfCase{"DoubleFourWithoutTheRule", {
-        "...............",
-        "...............",
-        "...............",
-        ".......O.......",
-        ".......X.......",
-        ".......X.......",
-        ".......X.......",
-        "...OXXX........",
-    }, kBlack, false, 3, TVcfEnding::Five, "h8"},
+    VcfCase{"BlackDoubleFourIsForbidden", kDoubleFourAtH8, kBlack, true, 0},
+    VcfCase{"WhiteDoubleFourWins", kDoubleFourAtH8, kWhite, true, 3, TVcfEnding::Five, "h8", true},
+    VcfCase{"DoubleFourWithoutTheRule", kDoubleFourAtH8, kBlack, false, 3, TVcfEnding::Five, "h8"},
     // White's four leaves black one block, h8, which is a double three.
     VcfCase{"WhiteWinsOnAForbiddenBlock", {
         "...............",
@@ -369,7 +345,7 @@ struct LongCase {
 class LongVcfs : public ::testing::TestWithParam<LongCase> {};
 
 TEST_P(LongVcfs, FindsALongVcfThatNoShorterBoundHolds) {
-    const TBoard board = Draw(GetParam().rows);
+    const TBoard board = DrawBoard(GetParam().rows);
     const std::uint8_t attacker = GetParam().attacker;
     const TVcf vcf = FindVcf(board, attacker, true);
     ASSERT_TRUE(vcf.Found);
@@ -413,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(SelfPlay, LongVcfs, ::testing::Values(
     }, kBlack}));
 
 TEST(VcfSolver, ANodeBudgetOrACancelLeavesTheSearchUnsettled) {
-    const TBoard board = Draw({"...............", "...............", "...OXXX........"});
+    const TBoard board = DrawBoard({"...............", "...............", "...OXXX........"});
     const TVcf tiny = FindVcf(board, kBlack, true, {.MaxPlies = 35, .MaxNodes = 1});
     EXPECT_FALSE(tiny.Found);
     EXPECT_FALSE(tiny.Settled);

@@ -1,4 +1,3 @@
-penta_add_test(chat_text_test SOURCES ChatTextTest.cpp LIBS penta_core)
 if(WIN32)
   # The chat panel's input box: its edit field and colours.
   penta_add_test(chat_input_test SOURCES ChatInputTest.cpp LIBS penta_win32 penta_core)

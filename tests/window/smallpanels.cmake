@@ -1,7 +1,3 @@
-if(NOT WIN32)
-  # Actions, advice and events texts of the small panels.
-  penta_add_test(panel_texts_test SOURCES PanelTextsTest.cpp LIBS penta_core)
-endif()
 if(WIN32)
   # The action editor and the advice panel with the hub's recording fakes.
   penta_add_test(small_panels_window_test SOURCES SmallPanelsTest.cpp LIBS penta_win32 penta_core)

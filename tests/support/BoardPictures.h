@@ -1,0 +1,48 @@
+#pragma once
+// The game tests' boards: positions drawn row by row, cells by their Renju names, and
+// the decided game whose analysis several tests know.
+
+#include "game/GameReview.h"
+#include "game/GobangBoard.h"
+
+#include <string>
+#include <vector>
+
+namespace penta::test {
+
+// A drawn position and the cell marked '*' in the drawing (none when no cell is).
+struct TDrawnPosition {
+    TBoard Board = EmptyBoard();
+    TCell Marked;
+};
+
+// A position drawn row by row from the top: 'X' black, 'O' white, '*' the marked cell,
+// which stays empty; anything else is an empty cell. swapColours draws 'X' white and
+// 'O' black.
+inline TDrawnPosition DrawPosition(const std::vector<std::string>& rows, bool swapColours = false) {
+    TDrawnPosition p;
+    for (int y = 0; y < static_cast<int>(rows.size()); ++y)
+        for (int x = 0; x < static_cast<int>(rows[y].size()); ++x) {
+            const char c = rows[y][x];
+            if (c == 'X' || c == 'O') p.Board[TCell{x, y}.Index()] = (c == 'O') != swapColours ? kWhite : kBlack;
+            if (c == '*') p.Marked = {x, y};
+        }
+    return p;
+}
+
+inline TBoard DrawBoard(const std::vector<std::string>& rows, bool swapColours = false) {
+    return DrawPosition(rows, swapColours).Board;
+}
+
+// A cell by its Renju name ("h8"); the name must be a cell of the board.
+inline TCell At(const char* renju) { return *ParseRenjuCoordinate(renju); }
+
+// Black builds three in row 8 (e8 f8 g8, closed by white's d8) and two in the h
+// column (h10 h9); white answers in the corners. White's 10th stone leaves black the
+// four-three at h8 (a VCF: h8 i8 h11 h12 h7), and black's 11th, m3, lets it go.
+inline const std::vector<TCell> kMissedWinGame = {
+    At("e8"), At("d8"), At("f8"), At("a15"), At("h10"), At("o15"),
+    At("h9"), At("a1"),  At("g8"), At("o1"),  At("m3"),  At("h8"),
+};
+
+} // namespace penta::test

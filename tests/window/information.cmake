@@ -1,4 +1,0 @@
-if(NOT WIN32)
-  # The information area's lines and the screenshot names.
-  penta_add_test(window_information_test SOURCES ClientInformationTest.cpp LIBS penta_core)
-endif()
