@@ -17,12 +17,15 @@ namespace {
 // under a second.
 constexpr TVcfLimits kVcfSearch{.MaxPlies = 35, .MaxNodes = 30000};
 constexpr TVcfLimits kVcfCheck{.MaxPlies = 25, .MaxNodes = 3000};
-// Level 3's threat searches: its own VCT and the opponent's, then the checks of
-// the cells that might stop the opponent's.
-constexpr VctLimits kVctSearch{.threats = 4, .width = 12, .maxNodes = 100'000};
+// The VCT searches: level 3's own and the opponent's, level 2's own; then level 3's
+// checks of a candidate cell: whether the opponent has a VCT after it, or it threatens
+// one; and, smaller, whether an answer of the opponent threatens one.
+constexpr VctLimits kVctSearch{.threats = 4, .width = 12, .maxNodes = 60'000};
 constexpr VctLimits kVctLevelTwo{.threats = 2, .width = 8, .maxNodes = 20'000};
-constexpr VctLimits kVctCheck{.threats = 3, .width = 10, .maxNodes = 20000};
-constexpr VctLimits kVctThreat{.threats = 2, .width = 8, .maxNodes = 4000};
+constexpr VctLimits kVctCheck{.threats = 3, .width = 10, .maxNodes = 20'000};
+constexpr VctLimits kVctThreat{.threats = 2, .width = 8, .maxNodes = 4'000};
+// What level 3's checks of its candidate cells may spend in all.
+constexpr std::uint64_t kReplyNodes = 250'000;
 // Level 3 looks one move further at this many of its best cells, and at this many
 // answers of the opponent to each; a VCT threatened is worth more than any shape.
 constexpr std::size_t kLookedFurther = 6;
@@ -55,6 +58,23 @@ bool surelyNoVcf(const Board& b, std::uint8_t attacker, bool rule) {
     const TVcf vcf = FindVcf(b, attacker, rule, kVcfCheck);
     return !vcf.Found && vcf.Settled;
 }
+
+// The VCF positions level 3's threat searches may spend on one reply, shared out
+// as they come: each search gets its own limit or what is left, if less.
+class NodeBudget {
+public:
+    explicit NodeBudget(std::uint64_t nodes) : left_(nodes) {}
+    bool spent() const { return left_ == 0; }
+    Vct find(const Board& b, std::int8_t attacker, bool rule, VctLimits limits) {
+        limits.maxNodes = std::min(limits.maxNodes, left_);
+        const Vct vct = VctSearch::find(b, attacker, rule, limits);
+        left_ -= std::min(left_, vct.nodes);
+        return vct;
+    }
+
+private:
+    std::uint64_t left_;
+};
 
 struct Scored {
     Cell cell;
@@ -144,9 +164,8 @@ struct Choice {
 
 // Among the best cells that leave the opponent no VCF found: a three whose VCF
 // cannot be stopped, when there is one (winning). Otherwise the best by: leaving the
-// opponent surely no VCF, then no double threat, threatening a VCF, then the ranking (at level 3 less
-// the opponent's best answer). winningOnly looks for the winning three alone.
-Choice searchThreats(const Board& b, std::int8_t color, bool rule, int level, bool winningOnly) {
+// opponent surely no VCF, then no double threat, threatening a VCF, then the ranking.
+Choice searchThreats(const Board& b, std::int8_t color, bool rule) {
     Choice best;
     std::pair<int, std::int64_t> bestKey{-1, 0};
     for (const Scored& s : rankedCells(b, color, kBestCells)) {
@@ -157,11 +176,9 @@ Choice searchThreats(const Board& b, std::int8_t color, bool rule, int level, bo
         if (theirs.Found) continue;
         const TVcf threat = FindVcf(after, static_cast<std::uint8_t>(color), rule, kVcfCheck);
         if (threat.Found && winsByThreat(after, color, rule, threat)) return {c, true};
-        if (winningOnly) continue;
         const int rank = (theirs.Settled ? 4 : 0) + (noDoubleThreat(after, static_cast<std::int8_t>(other(color)), rule) ? 2 : 0) +
                          (threat.Found ? 1 : 0);
-        const std::int64_t value = s.score;
-        if (!best.cell || std::pair{rank, value} > bestKey) best.cell = c, bestKey = {rank, value};
+        if (!best.cell || std::pair{rank, s.score} > bestKey) best.cell = c, bestKey = {rank, s.score};
     }
     return best;
 }
@@ -170,7 +187,7 @@ Choice searchThreats(const Board& b, std::int8_t color, bool rule, int level, bo
 // surely no VCF and no double threat, and are no four spent for nothing, looked at
 // one move further for the few best: a VCT the move threatens counts for it, each
 // of the opponent's best answers that threatens a VCT against it.
-std::optional<Cell> quietMove(const Board& b, std::int8_t color, bool rule) {
+std::optional<Cell> quietMove(const Board& b, std::int8_t color, bool rule, NodeBudget& budget) {
     const auto opponent = static_cast<std::int8_t>(other(color));
     struct Candidate {
         Cell cell;
@@ -193,12 +210,12 @@ std::optional<Cell> quietMove(const Board& b, std::int8_t color, bool rule) {
     const int bestRank = candidates.front().rank;
     std::optional<Cell> best;
     std::int64_t bestValue = 0;
-    for (std::size_t i = 0; i < candidates.size() && i < kLookedFurther && candidates[i].rank == bestRank; ++i) {
+    for (std::size_t i = 0; i < candidates.size() && i < kLookedFurther && candidates[i].rank == bestRank && !budget.spent(); ++i) {
         const Board after = with(b, candidates[i].cell, color);
         std::int64_t value = candidates[i].score;
-        if (VctSearch::find(after, color, rule, kVctCheck).found) value += kThreatWorth;
+        if (budget.find(after, color, rule, kVctCheck).found) value += kThreatWorth;
         for (Cell r : bestCells(after, opponent, kAnswersLookedAt))
-            if (allowed(after, r, opponent, rule) && VctSearch::find(with(after, r, opponent), opponent, rule, kVctThreat).found)
+            if (allowed(after, r, opponent, rule) && budget.find(with(after, r, opponent), opponent, rule, kVctThreat).found)
                 value -= kThreatWorth;
         if (!best || value > bestValue) best = candidates[i].cell, bestValue = value;
     }
@@ -207,7 +224,7 @@ std::optional<Cell> quietMove(const Board& b, std::int8_t color, bool rule) {
 
 // Level 3: a move after which the opponent has neither a VCF nor a VCT, the best
 // by the ranking among the cells of the opponent's threat and the best cells.
-std::optional<Cell> stopVct(const Board& b, std::int8_t color, bool rule, const Vct& theirs) {
+std::optional<Cell> stopVct(const Board& b, std::int8_t color, bool rule, const Vct& theirs, NodeBudget& budget) {
     const auto opponent = static_cast<std::int8_t>(other(color));
     std::vector<Scored> candidates = rankedCells(b, color, kBestCells);
     std::vector<Cell> threat = theirs.stop;
@@ -222,7 +239,8 @@ std::optional<Cell> stopVct(const Board& b, std::int8_t color, bool rule, const 
         const Board after = with(b, s.cell, color);
         if (!WinningCells(after, static_cast<std::uint8_t>(color), rule).empty()) continue;  // a four only delays
         if (hasVcf(after, other(color), rule, kVcfCheck)) continue;
-        const Vct left = VctSearch::find(after, opponent, rule, kVctCheck);
+        if (budget.spent()) break;
+        const Vct left = budget.find(after, opponent, rule, kVctCheck);
         if (left.found) continue;
         if (left.settled) return s.cell;
         if (!unsettled) unsettled = s.cell;
@@ -256,14 +274,12 @@ std::optional<Cell> LevelPicker::pick(const Board& b, std::int8_t color, bool ru
         vct.found && allowed(b, *vct.move, color, rule))
         return vct.move;
     if (level >= kHighestLevel) {
+        NodeBudget budget(kReplyNodes);
         if (const Vct vct = VctSearch::find(b, static_cast<std::int8_t>(other(color)), rule, kVctSearch); vct.found)
-            if (auto c = stopVct(b, color, rule, vct)) return c;
+            if (auto c = stopVct(b, color, rule, vct, budget)) return c;
+        if (auto c = quietMove(b, color, rule, budget)) return c;
     }
-    if (level >= kHighestLevel)
-        if (auto c = quietMove(b, color, rule)) return c;
-    const Choice choice = searchThreats(b, color, rule, level, false);
-    if (choice.winning) return choice.cell;
-    if (choice.cell) return choice.cell;
+    if (const Choice choice = searchThreats(b, color, rule); choice.cell) return choice.cell;
     return MovePicker::pick(b, color, rule);
 }
 
