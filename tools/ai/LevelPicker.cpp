@@ -28,8 +28,8 @@ constexpr VctLimits kVctThreat{.threats = 2, .width = 8, .maxNodes = 4'000};
 constexpr std::uint64_t kReplyNodes = 250'000;
 // Level 3 looks one move further at this many of its best cells, and at this many
 // answers of the opponent to each; a VCT threatened is worth more than any shape.
-constexpr std::size_t kLookedFurther = 6;
-constexpr std::size_t kAnswersLookedAt = 8;
+constexpr std::size_t kLookedFurther = 9;
+constexpr std::size_t kAnswersLookedAt = 5;
 constexpr std::int64_t kThreatWorth = 400'000'000;
 // How many of the best cells by the window count are looked at more closely.
 constexpr std::size_t kBestCells = 16;
