@@ -104,8 +104,8 @@ TEST(LevelThree, LeavesTheOpponentNoVct) {
     EXPECT_TRUE(left.settled);
 }
 
-TEST(LevelThree, PlaysAVctTooDeepForLevelTwo) {
-    // Black's VCT of three threats from g7 (6, 6); level 2 looks two threats deep.
+TEST(LevelThree, PlaysTheFirstMoveOfItsVct) {
+    // Black's VCT of three threats from g7 (6, 6); two threats do not win.
     const Board b = draw(kBlackTwos);
     ASSERT_FALSE(VctSearch::find(b, kBlack, true, threats(2)).found);
     const Vct vct = VctSearch::find(b, kBlack, true, threats(3));

@@ -21,7 +21,7 @@ constexpr TVcfLimits kVcfCheck{.MaxPlies = 25, .MaxNodes = 3000};
 // checks of a candidate cell: whether the opponent has a VCT after it, or it threatens
 // one; and, smaller, whether an answer of the opponent threatens one.
 constexpr VctLimits kVctSearch{.threats = 4, .width = 12, .maxNodes = 60'000};
-constexpr VctLimits kVctLevelTwo{.threats = 2, .width = 8, .maxNodes = 20'000};
+constexpr VctLimits kVctLevelTwo{.threats = 3, .width = 8, .maxNodes = 20'000};
 constexpr VctLimits kVctCheck{.threats = 3, .width = 10, .maxNodes = 20'000};
 constexpr VctLimits kVctThreat{.threats = 2, .width = 8, .maxNodes = 4'000};
 // What level 3's checks of its candidate cells may spend in all.
