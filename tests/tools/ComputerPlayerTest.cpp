@@ -346,8 +346,6 @@ INSTANTIATE_TEST_SUITE_P(Computer, LevelPicks, ::testing::Values(
     // Two open threes at once: white's VCT, which only level 3 looks for.
     LevelCase{"LevelThreeMakesTwoThrees", {"X", "", "", "", "", ".......O", ".......O", ".....OO", "", "", "", "", "", "",
                                            "X.............X"}, kWhite, 3, {{7, 7}}},
-    // h8 would be a double four; i8 and h9 are the fours black may play, and g6 the
-    // three whose fours white cannot all stop.
     // White's open three must be stopped at one of its ends; a cell beyond leaves an open four.
     LevelCase{"BlocksAnOpenThree", {"X", "", "", "", "", "", "", ".....OOO", "", "", "", "", "", "", "X.............X"},
               kBlack, 2, {{4, 7}, {8, 7}}},
@@ -359,8 +357,10 @@ INSTANTIATE_TEST_SUITE_P(Computer, LevelPicks, ::testing::Values(
     LevelCase{"LevelThreeStopsTheOpponentsDoubleThree", {"X.............X", "", "", "", "", ".......O", ".......O", ".....OO", "",
                                                          "", "", "", "", "", "X.............X"},
               kBlack, 3, {{7, 7}, {4, 7}, {8, 7}, {7, 4}, {7, 8}}},
+    // h8 would be a double four; i8 and h9 are the fours black may play, g6 the
+    // three whose fours white cannot all stop, and g7 the first of two threats that win.
     LevelCase{"BlackPlaysNoForbiddenFour", {"", "", "", ".......O", ".......X", ".......X", ".......X", "...OXXX"}, kBlack, 2,
-              {{8, 7}, {7, 8}, {6, 5}}}),
+              {{8, 7}, {7, 8}, {6, 5}, {6, 6}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ShapeCase {

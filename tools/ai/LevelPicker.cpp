@@ -3,6 +3,7 @@
 #include "game/VcfSolver.h"
 #include "tools/ai/MovePicker.h"
 #include "tools/ai/ShapeScore.h"
+#include "tools/ai/VctSearch.h"
 
 #include <algorithm>
 #include <vector>
@@ -16,6 +17,20 @@ namespace {
 // under a second.
 constexpr TVcfLimits kVcfSearch{.MaxPlies = 35, .MaxNodes = 30000};
 constexpr TVcfLimits kVcfCheck{.MaxPlies = 25, .MaxNodes = 3000};
+// The VCT searches: level 3's own and the opponent's, level 2's own; then level 3's
+// checks of a candidate cell: whether the opponent has a VCT after it, or it threatens
+// one; and, smaller, whether an answer of the opponent threatens one.
+constexpr VctLimits kVctSearch{.threats = 4, .width = 12, .maxNodes = 60'000};
+constexpr VctLimits kVctLevelTwo{.threats = 3, .width = 8, .maxNodes = 20'000};
+constexpr VctLimits kVctCheck{.threats = 3, .width = 10, .maxNodes = 20'000};
+constexpr VctLimits kVctThreat{.threats = 2, .width = 8, .maxNodes = 4'000};
+// What level 3's checks of its candidate cells may spend in all.
+constexpr std::uint64_t kReplyNodes = 250'000;
+// Level 3 looks one move further at this many of its best cells, and at this many
+// answers of the opponent to each; a VCT threatened is worth more than any shape.
+constexpr std::size_t kLookedFurther = 9;
+constexpr std::size_t kAnswersLookedAt = 5;
+constexpr std::int64_t kThreatWorth = 400'000'000;
 // How many of the best cells by the window count are looked at more closely.
 constexpr std::size_t kBestCells = 16;
 
@@ -44,15 +59,40 @@ bool surelyNoVcf(const Board& b, std::uint8_t attacker, bool rule) {
     return !vcf.Found && vcf.Settled;
 }
 
+// The VCF positions level 3's threat searches may spend on one reply, shared out
+// as they come: each search gets its own limit or what is left, if less.
+class NodeBudget {
+public:
+    explicit NodeBudget(std::uint64_t nodes) : left_(nodes) {}
+    bool spent() const { return left_ == 0; }
+    Vct find(const Board& b, std::int8_t attacker, bool rule, VctLimits limits) {
+        limits.maxNodes = std::min(limits.maxNodes, left_);
+        const Vct vct = VctSearch::find(b, attacker, rule, limits);
+        left_ -= std::min(left_, vct.nodes);
+        return vct;
+    }
+
+private:
+    std::uint64_t left_;
+};
+
 struct Scored {
     Cell cell;
     std::int64_t score;
 };
 
+// The shapes a stone on the cell makes for itself and takes from the opponent;
+// the window count breaks ties.
+std::int64_t cellScore(const Board& b, Cell c, std::int8_t color) {
+    const auto opponent = static_cast<std::int8_t>(other(color));
+    const auto [x, y] = c;
+    return (ShapeScore::worth(b, x, y, color) * 12 + ShapeScore::worth(b, x, y, opponent) * 10) * 100 +
+           MovePicker::windowScore(b, x, y, color) * 12 + MovePicker::windowScore(b, x, y, opponent) * 10;
+}
+
 // The empty cells near stones, best first by the shapes a stone there makes for
 // itself and takes from the opponent; the window count breaks ties.
 std::vector<Scored> rankedCells(const Board& b, std::int8_t color, std::size_t count) {
-    const auto opponent = static_cast<std::int8_t>(other(color));
     std::vector<Scored> scored;
     for (int y = 0; y < kBoardSize; ++y)
         for (int x = 0; x < kBoardSize; ++x) {
@@ -62,9 +102,7 @@ std::vector<Scored> rankedCells(const Board& b, std::int8_t color, std::size_t c
                 for (int dx = -2; dx <= 2 && !near; ++dx)
                     near = onBoard(x + dx, y + dy) && b[cellIndex(x + dx, y + dy)] != kEmpty;
             if (!near) continue;
-            const std::int64_t score = (ShapeScore::worth(b, x, y, color) * 12 + ShapeScore::worth(b, x, y, opponent) * 10) * 100 +
-                                       MovePicker::windowScore(b, x, y, color) * 12 + MovePicker::windowScore(b, x, y, opponent) * 10;
-            scored.push_back({{x, y}, score});
+            scored.push_back({{x, y}, cellScore(b, {x, y}, color)});
         }
     std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& c) { return a.score > c.score; });
     if (scored.size() > count) scored.resize(count);
@@ -75,19 +113,6 @@ std::vector<Cell> bestCells(const Board& b, std::int8_t color, std::size_t count
     std::vector<Cell> cells;
     for (const Scored& s : rankedCells(b, color, count)) cells.push_back(s.cell);
     return cells;
-}
-
-// A candidate's ranking less the best shape the opponent can then make for itself.
-std::int64_t afterReply(const Board& after, std::int8_t color, std::int64_t own, bool rule) {
-    const auto opponent = static_cast<std::int8_t>(other(color));
-    std::int64_t theirs = 0;
-    for (int y = 0; y < kBoardSize; ++y)
-        for (int x = 0; x < kBoardSize; ++x) {
-            if (after[cellIndex(x, y)] != kEmpty) continue;
-            const std::int64_t worth = ShapeScore::worth(after, x, y, opponent);
-            if (worth > theirs && (worth < ShapeScore::kDoubleThreat || allowed(after, {x, y}, opponent, rule))) theirs = worth;
-        }
-    return own - theirs * 12 * 100 * 9 / 10;
 }
 
 void addUnique(std::vector<Cell>& cells, Cell c) {
@@ -139,9 +164,8 @@ struct Choice {
 
 // Among the best cells that leave the opponent no VCF found: a three whose VCF
 // cannot be stopped, when there is one (winning). Otherwise the best by: leaving the
-// opponent surely no VCF, then no double threat, threatening a VCF, then the ranking (at level 3 less
-// the opponent's best answer). winningOnly looks for the winning three alone.
-Choice searchThreats(const Board& b, std::int8_t color, bool rule, int level, bool winningOnly) {
+// opponent surely no VCF, then no double threat, threatening a VCF, then the ranking.
+Choice searchThreats(const Board& b, std::int8_t color, bool rule) {
     Choice best;
     std::pair<int, std::int64_t> bestKey{-1, 0};
     for (const Scored& s : rankedCells(b, color, kBestCells)) {
@@ -152,19 +176,76 @@ Choice searchThreats(const Board& b, std::int8_t color, bool rule, int level, bo
         if (theirs.Found) continue;
         const TVcf threat = FindVcf(after, static_cast<std::uint8_t>(color), rule, kVcfCheck);
         if (threat.Found && winsByThreat(after, color, rule, threat)) return {c, true};
-        if (winningOnly) continue;
         const int rank = (theirs.Settled ? 4 : 0) + (noDoubleThreat(after, static_cast<std::int8_t>(other(color)), rule) ? 2 : 0) +
                          (threat.Found ? 1 : 0);
-        const std::int64_t value = level >= kHighestLevel ? afterReply(after, color, s.score, rule) : s.score;
-        if (!best.cell || std::pair{rank, value} > bestKey) best.cell = c, bestKey = {rank, value};
+        if (!best.cell || std::pair{rank, s.score} > bestKey) best.cell = c, bestKey = {rank, s.score};
     }
     return best;
 }
 
-// Level 3: the cell of the opponent's winning three, if it has one: taken first.
-std::optional<Cell> opponentsWinningThree(const Board& b, std::int8_t color, bool rule) {
-    const Choice three = searchThreats(b, static_cast<std::int8_t>(other(color)), rule, kHighestLevel, true);
-    return three.winning ? three.cell : std::nullopt;
+// Level 3 without a threat on either side: the best cells that leave the opponent
+// surely no VCF and no double threat, and are no four spent for nothing, looked at
+// one move further for the few best: a VCT the move threatens counts for it, each
+// of the opponent's best answers that threatens a VCT against it.
+std::optional<Cell> quietMove(const Board& b, std::int8_t color, bool rule, NodeBudget& budget) {
+    const auto opponent = static_cast<std::int8_t>(other(color));
+    struct Candidate {
+        Cell cell;
+        int rank;
+        std::int64_t score;
+    };
+    std::vector<Candidate> candidates;
+    for (const Scored& s : rankedCells(b, color, kBestCells)) {
+        if (!allowed(b, s.cell, color, rule)) continue;
+        const Board after = with(b, s.cell, color);
+        const TVcf theirs = FindVcf(after, other(color), rule, kVcfCheck);
+        if (theirs.Found) continue;
+        const bool idleFour = !WinningCells(after, static_cast<std::uint8_t>(color), rule).empty();
+        const bool safe = theirs.Settled && noDoubleThreat(after, opponent, rule);
+        candidates.push_back({s.cell, (safe ? 2 : 0) + (idleFour ? 0 : 1), s.score});
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& c) { return std::pair{a.rank, a.score} > std::pair{c.rank, c.score}; });
+    if (candidates.empty()) return std::nullopt;
+    const int bestRank = candidates.front().rank;
+    std::optional<Cell> best;
+    std::int64_t bestValue = 0;
+    for (std::size_t i = 0; i < candidates.size() && i < kLookedFurther && candidates[i].rank == bestRank && !budget.spent(); ++i) {
+        const Board after = with(b, candidates[i].cell, color);
+        std::int64_t value = candidates[i].score;
+        if (budget.find(after, color, rule, kVctCheck).found) value += kThreatWorth;
+        for (Cell r : bestCells(after, opponent, kAnswersLookedAt))
+            if (allowed(after, r, opponent, rule) && budget.find(with(after, r, opponent), opponent, rule, kVctThreat).found)
+                value -= kThreatWorth;
+        if (!best || value > bestValue) best = candidates[i].cell, bestValue = value;
+    }
+    return best;
+}
+
+// Level 3: a move after which the opponent has neither a VCF nor a VCT, the best
+// by the ranking among the cells of the opponent's threat and the best cells.
+std::optional<Cell> stopVct(const Board& b, std::int8_t color, bool rule, const Vct& theirs, NodeBudget& budget) {
+    const auto opponent = static_cast<std::int8_t>(other(color));
+    std::vector<Scored> candidates = rankedCells(b, color, kBestCells);
+    std::vector<Cell> threat = theirs.stop;
+    if (theirs.move) threat.push_back(*theirs.move);
+    for (Cell c : threat)
+        if (std::none_of(candidates.begin(), candidates.end(), [c](const Scored& s) { return s.cell == c; }))
+            candidates.push_back({c, cellScore(b, c, color)});
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Scored& a, const Scored& c) { return a.score > c.score; });
+    std::optional<Cell> unsettled;
+    for (const Scored& s : candidates) {
+        if (!allowed(b, s.cell, color, rule)) continue;
+        const Board after = with(b, s.cell, color);
+        if (!WinningCells(after, static_cast<std::uint8_t>(color), rule).empty()) continue;  // a four only delays
+        if (hasVcf(after, other(color), rule, kVcfCheck)) continue;
+        if (budget.spent()) break;
+        const Vct left = budget.find(after, opponent, rule, kVctCheck);
+        if (left.found) continue;
+        if (left.settled) return s.cell;
+        if (!unsettled) unsettled = s.cell;
+    }
+    return unsettled;
 }
 
 // A five, or the block of the opponent's one five point: nothing else counts then.
@@ -189,12 +270,16 @@ std::optional<Cell> LevelPicker::pick(const Board& b, std::int8_t color, bool ru
         if (auto c = stopVcf(b, color, rule, theirs)) return c;
         return MovePicker::pick(b, color, rule);
     }
-    const Choice choice = searchThreats(b, color, rule, level, false);
-    if (choice.winning) return choice.cell;
-    if (level >= kHighestLevel)
-        if (const auto three = opponentsWinningThree(b, color, rule); three && allowed(b, *three, color, rule))
-            return three;
-    if (choice.cell) return choice.cell;
+    if (const Vct vct = VctSearch::find(b, color, rule, level >= kHighestLevel ? kVctSearch : kVctLevelTwo);
+        vct.found && allowed(b, *vct.move, color, rule))
+        return vct.move;
+    if (level >= kHighestLevel) {
+        NodeBudget budget(kReplyNodes);
+        if (const Vct vct = VctSearch::find(b, static_cast<std::int8_t>(other(color)), rule, kVctSearch); vct.found)
+            if (auto c = stopVct(b, color, rule, vct, budget)) return c;
+        if (auto c = quietMove(b, color, rule, budget)) return c;
+    }
+    if (const Choice choice = searchThreats(b, color, rule); choice.cell) return choice.cell;
     return MovePicker::pick(b, color, rule);
 }
 

@@ -3,12 +3,15 @@
 //  1  MovePicker's choice: fives, blocks, open fours, then the busiest cell.
 //  2  also wins by its own VCF (victory by continuous fours) and stops the
 //     opponent's, trying the cells of the opponent's sequence and the best cells;
-//     plays a three whose VCF the opponent cannot stop (a VCT of one three).
+//     wins by a VCT (victory by continuous threats, VctSearch) of up to three threats.
 //     Otherwise, among the best cells by the shapes they make for both sides
 //     (ShapeScore), one that leaves the opponent no VCF and no double threat,
 //     one that threatens a VCF of its own first.
-//  3  also takes the cell of such a three of the opponent's, and weighs each
-//     candidate less the opponent's best answer to it.
+//  3  searches VCTs of up to four threats, its own to win and the opponent's to
+//     stop: it then plays the best cell after which the opponent has neither a VCF
+//     nor a VCT. Otherwise it looks one move further at its few best safe cells
+//     (no four spent for nothing): a VCT a cell threatens counts for it, each of the
+//     opponent's best answers that would threaten a VCT counts against it.
 // As black under the forbidden rule it never picks a forbidden cell.
 
 #include "tools/server/HallBoard.h"
