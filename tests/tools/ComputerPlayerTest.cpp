@@ -5,6 +5,8 @@
 #include "game/VcfSolver.h"
 #include "tools/server/TableServer.h"
 
+#include "tests/support/BoardPictures.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,18 +16,9 @@
 #include <vector>
 
 using namespace penta::hall;
+using penta::test::DrawBoard;
 
 namespace {
-
-Board draw(const std::vector<std::string>& rows) {
-    Board b = emptyBoard();
-    for (int y = 0; y < static_cast<int>(rows.size()); ++y)
-        for (int x = 0; x < static_cast<int>(rows[y].size()); ++x) {
-            if (rows[y][x] == 'X') b[cellIndex(x, y)] = kBlack;
-            if (rows[y][x] == 'O') b[cellIndex(x, y)] = kWhite;
-        }
-    return b;
-}
 
 struct PickCase {
     const char* name;
@@ -38,7 +31,7 @@ class Picks : public ::testing::TestWithParam<PickCase> {};
 
 TEST_P(Picks, ChoosesTheRightCell) {
     const PickCase& c = GetParam();
-    auto cell = MovePicker::pick(draw(c.rows), c.color, true);
+    auto cell = MovePicker::pick(DrawBoard(c.rows), c.color, true);
     ASSERT_TRUE(cell);
     EXPECT_NE(std::find(c.expected.begin(), c.expected.end(), *cell), c.expected.end())
         << "picked " << cell->first << "," << cell->second;
@@ -55,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Computer, Picks, ::testing::Values(
 
 TEST(MovePicker, BlackNeverTakesAForbiddenCellEvenToBlock) {
     // White's four ends on (7, 7), which would give black a double three.
-    Board b = draw({"", "", "", "", "", ".......X", ".......X", ".....XX.", "......O", ".....O", "....O", "...O"});
+    Board b = DrawBoard({"", "", "", "", "", ".......X", ".......X", ".....XX.", "......O", ".....O", "....O", "...O"});
     ASSERT_EQ(RenjuJudge::forbiddenAt(b, 7, 7), ForbiddenKind::DoubleThree);
     ASSERT_EQ(RenjuJudge::judgeMove(b, 7, 7, kWhite, true).outcome, MoveOutcome::Win);
     auto cell = MovePicker::pick(b, kBlack, true);
@@ -287,7 +280,7 @@ const std::vector<std::string> kBlackVcf = {
 };
 
 TEST(ComputerPlayer, LevelTwoWinsItsVcf) {
-    const Board position = draw(kBlackVcf);
+    const Board position = DrawBoard(kBlackVcf);
     const penta::TVcf vcf = penta::FindVcf(position, kBlack, true);
     ASSERT_TRUE(vcf.Found);
     TableRules rules;
@@ -318,7 +311,7 @@ class LevelPicks : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(LevelPicks, ChoosesTheRightCell) {
     const LevelCase& c = GetParam();
-    const Board b = draw(c.rows);
+    const Board b = DrawBoard(c.rows);
     auto cell = LevelPicker::pick(b, c.color, true, c.level);
     ASSERT_TRUE(cell);
     if (c.color == kBlack) {
@@ -373,7 +366,7 @@ class LineShapes : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(LineShapes, ReadsTheShapeTheStoneMakes) {
     const ShapeCase& c = GetParam();
-    const Board b = draw({"", "", "", "", "", "", "", c.row});
+    const Board b = DrawBoard({"", "", "", "", "", "", "", c.row});
     const int x = static_cast<int>(c.row.find('*'));
     EXPECT_EQ(ShapeScore::lineShape(b, x, 7, 1, 0, kBlack), c.expected);
     EXPECT_EQ(ShapeScore::lineShape(b, x, 7, 0, 1, kBlack), Shape::None);  // nothing in the column
@@ -394,7 +387,7 @@ INSTANTIATE_TEST_SUITE_P(Computer, LineShapes, ::testing::Values(
 
 TEST(ShapeScore, TwoThreatsAtOnceOutweighEverySingleOne) {
     // h8 makes an open three in the row and in the column; g9 an open three alone.
-    const Board b = draw({"", "", "", "", "", ".......X", ".......X", ".....XX"});
+    const Board b = DrawBoard({"", "", "", "", "", ".......X", ".......X", ".....XX"});
     EXPECT_GE(ShapeScore::worth(b, 7, 7, kBlack), ShapeScore::kDoubleThreat);
     EXPECT_LT(ShapeScore::worth(b, 4, 7, kBlack), ShapeScore::kDoubleThreat);
 }

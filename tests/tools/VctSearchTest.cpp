@@ -1,24 +1,17 @@
 #include "tools/ai/LevelPicker.h"
 #include "tools/ai/VctSearch.h"
 
+#include "tests/support/BoardPictures.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 using namespace penta::hall;
+using penta::test::DrawBoard;
 
 namespace {
-
-Board draw(const std::vector<std::string>& rows) {
-    Board b = emptyBoard();
-    for (int y = 0; y < static_cast<int>(rows.size()); ++y)
-        for (int x = 0; x < static_cast<int>(rows[y].size()); ++x) {
-            if (rows[y][x] == 'X') b[cellIndex(x, y)] = kBlack;
-            if (rows[y][x] == 'O') b[cellIndex(x, y)] = kWhite;
-        }
-    return b;
-}
 
 // Two twos of the attacker meet at h8 (7, 7); the other side has stones in the corners only.
 const std::vector<std::string> kWhiteTwos{"X.............X", "", "", "", "", ".......O", ".......O", ".....OO", "", "", "",
@@ -51,7 +44,7 @@ class Finds : public ::testing::TestWithParam<VctCase> {};
 
 TEST_P(Finds, TheVctOrItsAbsence) {
     const VctCase& c = GetParam();
-    const Board b = draw(*c.rows);
+    const Board b = DrawBoard(*c.rows);
     const Vct vct = VctSearch::find(b, c.attacker, true, threats(c.threats));
     EXPECT_TRUE(vct.settled);
     ASSERT_EQ(vct.found, c.found);
@@ -75,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(VctSearch, Finds, ::testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VctSearch, TheAnswersToTheFirstThreatAreTheCellsOfItsVcf) {
-    const Vct vct = VctSearch::find(draw(kWhiteTwos), kWhite, true, threats(1));
+    const Vct vct = VctSearch::find(DrawBoard(kWhiteTwos), kWhite, true, threats(1));
     ASSERT_TRUE(vct.found);
     // The open four that follows either three is made on its row or its column.
     ASSERT_FALSE(vct.stop.empty());
@@ -85,14 +78,14 @@ TEST(VctSearch, TheAnswersToTheFirstThreatAreTheCellsOfItsVcf) {
 TEST(VctSearch, AnExhaustedBudgetIsNotSettled) {
     VctLimits limits = threats(4);
     limits.maxNodes = 10;
-    const Vct vct = VctSearch::find(draw(kBlackTwos), kBlack, true, limits);
+    const Vct vct = VctSearch::find(DrawBoard(kBlackTwos), kBlack, true, limits);
     EXPECT_FALSE(vct.found);
     EXPECT_FALSE(vct.settled);
 }
 
 TEST(LevelThree, LeavesTheOpponentNoVct) {
     // White's VCT of three threats starts on i8; some fourteen cells stop it.
-    const Board b = draw(kWhiteTwosBlackThree);
+    const Board b = DrawBoard(kWhiteTwosBlackThree);
     ASSERT_TRUE(VctSearch::find(b, kWhite, true, threats(3)).found);
     const auto cell = LevelPicker::pick(b, kBlack, true, 3);
     ASSERT_TRUE(cell);
@@ -106,7 +99,7 @@ TEST(LevelThree, LeavesTheOpponentNoVct) {
 
 TEST(LevelThree, PlaysTheFirstMoveOfItsVct) {
     // Black's VCT of three threats from g7 (6, 6); two threats do not win.
-    const Board b = draw(kBlackTwos);
+    const Board b = DrawBoard(kBlackTwos);
     ASSERT_FALSE(VctSearch::find(b, kBlack, true, threats(2)).found);
     const Vct vct = VctSearch::find(b, kBlack, true, threats(3));
     ASSERT_TRUE(vct.found);
