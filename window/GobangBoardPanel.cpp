@@ -91,6 +91,22 @@ private:
     HDC dc_;
 };
 
+// A stone's number in the board's number font, centred in box.
+void WriteNumber(Canvas& canvas, bool big, std::int32_t number, TColor color, const RECT& box) {
+    Font font;
+    font.setName("Arial");
+    font.setCharset(ANSI_CHARSET);
+    font.setHeight(BoardPanelLayout(big).numberFontHeight);
+    font.setBold(true);
+    font.setColor(color);
+    canvas.setFont(font);
+    canvas.setBrushStyle(BrushStyle::Clear);
+    const std::string text = std::to_string(number);
+    const SIZE size = canvas.textExtent(text);
+    canvas.textOut(box.left + (box.right - box.left - size.cx) / 2, box.top + (box.bottom - box.top - size.cy) / 2,
+                   text);
+}
+
 }  // namespace
 
 TGobangBoardPanel::TGobangBoardPanel(Component* owner)
@@ -375,20 +391,8 @@ void TGobangBoardPanel::DrawStone(TCell cell, TStoneColor color, TStonePicture p
     numbered.assign(chosen);
     numbered.setTransparent(true);
     numbered.setTransparentColor(chosen.transparentColor());
-    {
-        Canvas& canvas = numbered.canvas();
-        Font font;
-        font.setName("Arial");
-        font.setCharset(ANSI_CHARSET);
-        font.setHeight(BoardPanelLayout(big).numberFontHeight);
-        font.setBold(true);
-        font.setColor(color == kWhite ? 0x000000 : 0xFFFFFE);
-        canvas.setFont(font);
-        canvas.setBrushStyle(BrushStyle::Clear);
-        const std::string text = std::to_string(shownNumber);
-        const SIZE size = canvas.textExtent(text);
-        canvas.textOut((numbered.width() - size.cx) / 2, (numbered.height() - size.cy) / 2, text);
-    }
+    WriteNumber(numbered.canvas(), big, shownNumber, color == kWhite ? 0x000000 : 0xFFFFFE,
+                RECT{0, 0, numbered.width(), numbered.height()});
     DrawOnBoard(x, y, numbered);
 }
 
@@ -444,18 +448,8 @@ void TGobangBoardPanel::DrawSequenceStone(TCell cell, TStoneColor color, std::in
         SelectObject(dc, oldPen);
         DeleteObject(pen);
     }
-    Canvas& canvas = BoardImage_.canvas();
-    Font font;
-    font.setName("Arial");
-    font.setCharset(ANSI_CHARSET);
-    font.setHeight(BoardPanelLayout(big).numberFontHeight);
-    font.setBold(true);
-    font.setColor(color == kWhite ? kSequenceColor : kSequenceOnBlackColor);
-    canvas.setFont(font);
-    canvas.setBrushStyle(BrushStyle::Clear);
-    const std::string text = std::to_string(number);
-    const SIZE size = canvas.textExtent(text);
-    canvas.textOut(cx - size.cx / 2, cy - size.cy / 2, text);
+    WriteNumber(BoardImage_.canvas(), big, number, color == kWhite ? kSequenceColor : kSequenceOnBlackColor,
+                RECT{cx - r, cy - r, cx + r + 1, cy + r + 1});
     Touch(RECT{cx - r - 1, cy - r - 1, cx + r + 2, cy + r + 2});
 }
 
