@@ -230,6 +230,18 @@ TEST_P(VcfCases, FindsTheShortestVcf) {
 }
 
 // h8 closes the row four and the column four at once.
+// White's four leaves black one block, h8, which is a double three.
+const std::vector<std::string> kFourOntoAForbiddenBlock = {
+    "...............",
+    "...............",
+    "..X............",
+    "...O...........",
+    "....O..........",
+    ".....O.X.......",
+    ".......X.......",
+    ".....XX........",
+};
+
 const std::vector<std::string> kDoubleFourAtH8 = {
     "...............",
     "...............",
@@ -262,27 +274,8 @@ INSTANTIATE_TEST_SUITE_P(Renju, VcfCases, ::testing::Values(
     VcfCase{"BlackDoubleFourIsForbidden", kDoubleFourAtH8, kBlack, true, 0},
     VcfCase{"WhiteDoubleFourWins", kDoubleFourAtH8, kWhite, true, 3, TVcfEnding::Five, "h8", true},
     VcfCase{"DoubleFourWithoutTheRule", kDoubleFourAtH8, kBlack, false, 3, TVcfEnding::Five, "h8"},
-    // White's four leaves black one block, h8, which is a double three.
-    VcfCase{"WhiteWinsOnAForbiddenBlock", {
-        "...............",
-        "...............",
-        "..X............",
-        "...O...........",
-        "....O..........",
-        ".....O.X.......",
-        ".......X.......",
-        ".....XX........",
-    }, kWhite, true, 2, TVcfEnding::ForbiddenBlock, "g9"},
-    VcfCase{"NoForbiddenBlockWithoutTheRule", {
-        "...............",
-        "...............",
-        "..X............",
-        "...O...........",
-        "....O..........",
-        ".....O.X.......",
-        ".......X.......",
-        ".....XX........",
-    }, kWhite, false, 0},
+    VcfCase{"WhiteWinsOnAForbiddenBlock", kFourOntoAForbiddenBlock, kWhite, true, 2, TVcfEnding::ForbiddenBlock, "g9"},
+    VcfCase{"NoForbiddenBlockWithoutTheRule", kFourOntoAForbiddenBlock, kWhite, false, 0},
     // Black's six is no five under the rule; white's six is.
     VcfCase{"BlackOverlineIsNoFive", {
         "...............",
@@ -372,21 +365,7 @@ INSTANTIATE_TEST_SUITE_P(SelfPlay, LongVcfs, ::testing::Values(
         "...O..O.....O..",
         "..OX...O.O..O..",
     }, kWhite},
-    LongCase{{
-        "...............",
-        "...............",
-        "....O..O....X..",
-        "..O.O.XO....X..",
-        "...X.O.O.X.O...",
-        "..XX....X......",
-        "...OX..........",
-        "..O.....X......",
-        "....X..X...X...",
-        "........X......",
-        "......O.....X..",
-        "...XXO..XO.....",
-        ".....O.........",
-    }, kBlack}));
+    LongCase{penta::test::kLongBlackVcf, kBlack}));
 
 TEST(VcfSolver, ANodeBudgetOrACancelLeavesTheSearchUnsettled) {
     const TBoard board = DrawBoard({"...............", "...............", "...OXXX........"});

@@ -34,6 +34,23 @@ inline TBoard DrawBoard(const std::vector<std::string>& rows, bool swapColours =
     return DrawPosition(rows, swapColours).Board;
 }
 
+// Black to move has a VCF of 15 plies, the longest the tests know.
+inline const std::vector<std::string> kLongBlackVcf = {
+    "...............",
+    "...............",
+    "....O..O....X..",
+    "..O.O.XO....X..",
+    "...X.O.O.X.O...",
+    "..XX....X......",
+    "...OX..........",
+    "..O.....X......",
+    "....X..X...X...",
+    "........X......",
+    "......O.....X..",
+    "...XXO..XO.....",
+    ".....O.........",
+};
+
 // A cell by its Renju name ("h8"); the name must be a cell of the board.
 inline TCell At(const char* renju) { return *ParseRenjuCoordinate(renju); }
 

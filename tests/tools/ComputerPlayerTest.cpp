@@ -262,25 +262,9 @@ std::vector<std::pair<int, int>> openingOf(const Board& b) {
     return moves;
 }
 
-// Black to move has a VCF of 15 plies; the level-1 computer on white blocks every four.
-const std::vector<std::string> kBlackVcf = {
-    "...............",
-    "...............",
-    "....O..O....X..",
-    "..O.O.XO....X..",
-    "...X.O.O.X.O...",
-    "..XX....X......",
-    "...OX..........",
-    "..O.....X......",
-    "....X..X...X...",
-    "........X......",
-    "......O.....X..",
-    "...XXO..XO.....",
-    ".....O.........",
-};
-
 TEST(ComputerPlayer, LevelTwoWinsItsVcf) {
-    const Board position = DrawBoard(kBlackVcf);
+    // Black to move has a VCF of 15 plies; the level-1 computer on white blocks every four.
+    const Board position = DrawBoard(penta::test::kLongBlackVcf);
     const penta::TVcf vcf = penta::FindVcf(position, kBlack, true);
     ASSERT_TRUE(vcf.Found);
     TableRules rules;
