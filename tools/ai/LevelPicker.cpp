@@ -3,6 +3,7 @@
 #include "game/VcfSolver.h"
 #include "tools/ai/MovePicker.h"
 #include "tools/ai/ShapeScore.h"
+#include "tools/ai/TreeSearch.h"
 #include "tools/ai/VctSearch.h"
 
 #include <algorithm>
@@ -31,6 +32,8 @@ constexpr std::uint64_t kReplyNodes = 250'000;
 constexpr std::size_t kLookedFurther = 9;
 constexpr std::size_t kAnswersLookedAt = 5;
 constexpr std::int64_t kThreatWorth = 400'000'000;
+constexpr bool kThreatTerms = true;
+constexpr TreeLimits kTree{.depth = 3, .width = 8, .maxNodes = 20'000};
 // How many of the best cells by the window count are looked at more closely.
 constexpr std::size_t kBestCells = 16;
 
@@ -65,6 +68,7 @@ class NodeBudget {
 public:
     explicit NodeBudget(std::uint64_t nodes) : left_(nodes) {}
     bool spent() const { return left_ == 0; }
+    std::uint64_t left() const { return left_; }
     Vct find(const Board& b, std::int8_t attacker, bool rule, VctLimits limits) {
         limits.maxNodes = std::min(limits.maxNodes, left_);
         const Vct vct = VctSearch::find(b, attacker, rule, limits);
@@ -130,6 +134,33 @@ std::optional<Cell> stopVcf(const Board& b, std::int8_t color, bool rule, const 
         if (surelyNoVcf(with(b, c, color), other(color), rule)) return c;
     }
     return std::nullopt;
+}
+
+// Level 3's block of the opponent's VCF: the cells after which the opponent surely
+// has no VCF, the first after which it has no VCT either; or, when the budget ends
+// the looking, the first not shown to lose.
+std::optional<Cell> stopVcfAndVct(const Board& b, std::int8_t color, bool rule, const TVcf& theirs, NodeBudget& budget) {
+    const auto opponent = static_cast<std::int8_t>(other(color));
+    std::vector<Cell> candidates;
+    for (TCell c : theirs.Moves) addUnique(candidates, pairOf(c));
+    for (Cell c : bestCells(b, color, kBestCells)) addUnique(candidates, c);
+    std::optional<Cell> unsettled, best;
+    std::pair<bool, std::int64_t> bestKey{};
+    for (Cell c : candidates) {
+        if (!allowed(b, c, color, rule)) continue;
+        const Board after = with(b, c, color);
+        if (!surelyNoVcf(after, other(color), rule)) continue;
+        if (budget.spent()) break;
+        const Vct left = budget.find(after, opponent, rule, kVctCheck);
+        if (left.found) continue;
+        if (!left.settled) {
+            if (!unsettled) unsettled = c;
+            continue;
+        }
+        const std::pair key{hasVcf(after, static_cast<std::uint8_t>(color), rule, kVcfCheck), cellScore(b, c, color)};
+        if (!best || key > bestKey) best = c, bestKey = key;
+    }
+    return best ? best : unsettled;
 }
 
 // A three whose VCF the opponent cannot stop: after it, every reply on the
@@ -212,11 +243,13 @@ std::optional<Cell> quietMove(const Board& b, std::int8_t color, bool rule, Node
     std::int64_t bestValue = 0;
     for (std::size_t i = 0; i < candidates.size() && i < kLookedFurther && candidates[i].rank == bestRank && !budget.spent(); ++i) {
         const Board after = with(b, candidates[i].cell, color);
-        std::int64_t value = candidates[i].score;
+        std::int64_t value = -TreeSearch::value(after, opponent, rule, kTree);
+        if (kThreatTerms) {
         if (budget.find(after, color, rule, kVctCheck).found) value += kThreatWorth;
         for (Cell r : bestCells(after, opponent, kAnswersLookedAt))
             if (allowed(after, r, opponent, rule) && budget.find(with(after, r, opponent), opponent, rule, kVctThreat).found)
                 value -= kThreatWorth;
+        }
         if (!best || value > bestValue) best = candidates[i].cell, bestValue = value;
     }
     return best;
@@ -258,27 +291,35 @@ std::optional<Cell> immediate(const Board& b, std::int8_t color, bool rule) {
 }
 
 } // namespace
-
+char gBranch = ' '; std::uint64_t gLeft = 0;
 std::optional<Cell> LevelPicker::pick(const Board& b, std::int8_t color, bool rule, int level) {
     if (level <= kLowestLevel) return MovePicker::pick(b, color, rule);
+    gBranch = 'i';
     if (auto c = immediate(b, color, rule)) return c;
     if (!WinningCells(b, other(color), rule).empty()) return MovePicker::pick(b, color, rule);
     const TVcf own = FindVcf(b, static_cast<std::uint8_t>(color), rule, kVcfSearch);
+    gBranch = 'F';
     if (own.Found) return pairOf(own.Moves.front());
+    gBranch = 'f';
     const TVcf theirs = FindVcf(b, other(color), rule, kVcfSearch);
     if (theirs.Found) {
+        if (level >= kHighestLevel) {
+            NodeBudget budget(kReplyNodes);
+            if (auto c = stopVcfAndVct(b, color, rule, theirs, budget)) return c;
+        }
         if (auto c = stopVcf(b, color, rule, theirs)) return c;
         return MovePicker::pick(b, color, rule);
     }
     if (const Vct vct = VctSearch::find(b, color, rule, level >= kHighestLevel ? kVctSearch : kVctLevelTwo);
         vct.found && allowed(b, *vct.move, color, rule))
-        return vct.move;
+        return gBranch = 'T', vct.move;
     if (level >= kHighestLevel) {
         NodeBudget budget(kReplyNodes);
         if (const Vct vct = VctSearch::find(b, static_cast<std::int8_t>(other(color)), rule, kVctSearch); vct.found)
-            if (auto c = stopVct(b, color, rule, vct, budget)) return c;
-        if (auto c = quietMove(b, color, rule, budget)) return c;
+            if (gBranch = 't'; auto c = stopVct(b, color, rule, vct, budget)) return gLeft = budget.left(), c;
+        if (gBranch = 'q'; auto c = quietMove(b, color, rule, budget)) return gLeft = budget.left(), c;
     }
+    gBranch = 's';
     if (const Choice choice = searchThreats(b, color, rule); choice.cell) return choice.cell;
     return MovePicker::pick(b, color, rule);
 }
