@@ -25,9 +25,10 @@ constexpr VctLimits kVctLevelTwo{.threats = 3, .width = 8, .maxNodes = 20'000};
 constexpr VctLimits kVctCheck{.threats = 3, .width = 10, .maxNodes = 20'000};
 // What level 3's checks of its defences may spend in all.
 constexpr std::uint64_t kReplyNodes = 250'000;
-// Level 3 reads this many of its best cells ahead, four plies each.
+// Level 3 reads this many of its best cells ahead, four plies each; the node bound
+// keeps the nine searches of a reply under a second together.
 constexpr std::size_t kReadAhead = 9;
-constexpr TreeLimits kTree{.depth = 4, .width = 8, .maxNodes = 20'000};
+constexpr TreeLimits kTree{.depth = 4, .width = 8, .maxNodes = 4'000};
 // How many of the best cells by the window count are looked at more closely.
 constexpr std::size_t kBestCells = 16;
 
@@ -118,18 +119,20 @@ void addUnique(std::vector<Cell>& cells, Cell c) {
 
 // A move after which the opponent surely has no VCF, tried on the cells of the
 // opponent's sequence first, then on the best cells: the first that does, or with
-// readAhead the one of them the tree search finds best.
+// readAhead the one the tree search finds best of the first few that do.
 std::optional<Cell> stopVcf(const Board& b, std::int8_t color, bool rule, const TVcf& theirs, bool readAhead) {
     std::vector<Cell> candidates;
     for (TCell c : theirs.Moves) addUnique(candidates, pairOf(c));
     for (Cell c : bestCells(b, color, kBestCells)) addUnique(candidates, c);
     std::optional<Cell> best;
     std::int64_t bestValue = 0;
+    std::size_t read = 0;
     for (Cell c : candidates) {
         if (!allowed(b, c, color, rule)) continue;
         const Board after = with(b, c, color);
         if (!surelyNoVcf(after, other(color), rule)) continue;
         if (!readAhead) return c;
+        if (read++ == kReadAhead) break;
         const std::int64_t value = -TreeSearch::value(after, static_cast<std::int8_t>(other(color)), rule, kTree);
         if (!best || value > bestValue) best = c, bestValue = value;
     }
