@@ -30,6 +30,11 @@ const std::vector<std::string> kWhiteFourThree{"X.............X", "", "", "", ""
 const std::vector<std::string> kWhiteOpenThree{"X.............X", "", "", "", "", "", "", ".....OOO", "", "", "", "",
                                                "", "", "X.............X"};
 
+// Black's threes on row 8 and column h, their far ends blocked by white: h8 (7, 7)
+// makes two fours at once, a double four, forbidden to black.
+const std::vector<std::string> kBlackDoubleFour{"O.............O", "", "", ".......O", ".......X", ".......X",
+                                                ".......X", "...OXXX", "", "", "", "", "", "", "O.............O"};
+
 struct TreeCase {
     const char* name;
     const std::vector<std::string>* rows;
@@ -77,6 +82,14 @@ TEST(TreeSearch, AnOpenThreeIsBlockedInTime) {
     TreeLimits onePly;
     onePly.depth = 1;
     EXPECT_GT(TreeSearch::value(DrawBoard(kWhiteOpenThree), kBlack, true, onePly), -kWon / 2);
+}
+
+TEST(TreeSearch, AForbiddenDoubleFourIsNoWinningShape) {
+    TreeLimits leaf;
+    leaf.depth = 0;
+    EXPECT_LT(TreeSearch::value(DrawBoard(kBlackDoubleFour), kBlack, true, leaf), kWon / 2);
+    // The same stones white's: h8 wins for white.
+    EXPECT_EQ(TreeSearch::value(DrawBoard(kBlackDoubleFour, true), kWhite, true, leaf), kWon / 2);
 }
 
 } // namespace

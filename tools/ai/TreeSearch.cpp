@@ -29,6 +29,12 @@ public:
 
 private:
     std::vector<CellWorth> worths(std::int8_t me) const;
+    std::int64_t leafValue(const std::vector<CellWorth>& cells, std::int8_t me) const;
+    bool winningShape(const std::vector<CellWorth>& cells, std::int8_t colour, bool own) const {
+        return std::any_of(cells.begin(), cells.end(), [&](const CellWorth& c) {
+            return (own ? c.own : c.theirs) >= kWinningWorth && allowed(c.index, colour);
+        });
+    }
     bool allowed(int index, std::int8_t colour) const {
         return !rule_ || colour != kBlack ||
                RenjuJudge::forbiddenAt(board_, index % kBoardSize, index / kBoardSize) == ForbiddenKind::None;
@@ -64,6 +70,20 @@ std::vector<CellWorth> Search::worths(std::int8_t me) const {
     return cells;
 }
 
+// The side to move makes its best shape first: a winning one wins unless the other
+// side has one too, to answer with fours. Otherwise the shapes both sides could
+// make, the mover's best counted twice.
+std::int64_t Search::leafValue(const std::vector<CellWorth>& cells, std::int8_t me) const {
+    if (winningShape(cells, me, true) && !winningShape(cells, static_cast<std::int8_t>(1 - me), false))
+        return TreeSearch::kWon / 2;
+    std::int64_t own = 0, theirs = 0, bestOwn = 0;
+    for (const CellWorth& c : cells) {
+        own += c.own, theirs += c.theirs;
+        bestOwn = std::max(bestOwn, c.own);
+    }
+    return 2 * bestOwn + own - theirs;
+}
+
 std::int64_t Search::negamax(std::int8_t me, int depth, int forcedLeft, int ply, std::int64_t alpha, std::int64_t beta) {
     ++nodes_;
     const auto opponent = static_cast<std::int8_t>(1 - me);
@@ -78,15 +98,7 @@ std::int64_t Search::negamax(std::int8_t me, int depth, int forcedLeft, int ply,
     const bool forced = blocks.size() == 1;
     if (forced && !allowed(blocks.front(), me)) return -(TreeSearch::kWon - ply - 1);
     if ((depth <= 0 || nodes_ >= limits_.maxNodes) && (!forced || forcedLeft == 0)) {
-        std::int64_t own = 0, theirs = 0, bestOwn = 0, bestTheirs = 0;
-        for (const CellWorth& c : cells) {
-            own += c.own, theirs += c.theirs;
-            bestOwn = std::max(bestOwn, c.own), bestTheirs = std::max(bestTheirs, c.theirs);
-        }
-        // The side to move makes its best shape first: a winning one wins unless
-        // the other side already has one of its own to answer with fours.
-        if (bestOwn >= kWinningWorth && bestTheirs < kWinningWorth) return TreeSearch::kWon / 2;
-        return 2 * bestOwn + own - theirs;
+        return leafValue(cells, me);
     }
     std::vector<int> moves;
     if (forced) {
