@@ -3,6 +3,7 @@
 #include "game/VcfSolver.h"
 #include "tools/ai/MovePicker.h"
 #include "tools/ai/ShapeScore.h"
+#include "tools/ai/TreeSearch.h"
 #include "tools/ai/VctSearch.h"
 
 #include <algorithm>
@@ -18,19 +19,16 @@ namespace {
 constexpr TVcfLimits kVcfSearch{.MaxPlies = 35, .MaxNodes = 30000};
 constexpr TVcfLimits kVcfCheck{.MaxPlies = 25, .MaxNodes = 3000};
 // The VCT searches: level 3's own and the opponent's, level 2's own; then level 3's
-// checks of a candidate cell: whether the opponent has a VCT after it, or it threatens
-// one; and, smaller, whether an answer of the opponent threatens one.
+// check of a defence: whether the opponent still has a VCT after it.
 constexpr VctLimits kVctSearch{.threats = 4, .width = 12, .maxNodes = 60'000};
 constexpr VctLimits kVctLevelTwo{.threats = 3, .width = 8, .maxNodes = 20'000};
 constexpr VctLimits kVctCheck{.threats = 3, .width = 10, .maxNodes = 20'000};
-constexpr VctLimits kVctThreat{.threats = 2, .width = 8, .maxNodes = 4'000};
-// What level 3's checks of its candidate cells may spend in all.
+// What level 3's checks of its defences may spend in all.
 constexpr std::uint64_t kReplyNodes = 250'000;
-// Level 3 looks one move further at this many of its best cells, and at this many
-// answers of the opponent to each; a VCT threatened is worth more than any shape.
-constexpr std::size_t kLookedFurther = 9;
-constexpr std::size_t kAnswersLookedAt = 5;
-constexpr std::int64_t kThreatWorth = 400'000'000;
+// Level 3 reads this many of its best cells ahead, four plies each; the node bound
+// keeps the nine searches of a reply under a second together.
+constexpr std::size_t kReadAhead = 9;
+constexpr TreeLimits kTree{.depth = 4, .width = 8, .maxNodes = 4'000};
 // How many of the best cells by the window count are looked at more closely.
 constexpr std::size_t kBestCells = 16;
 
@@ -120,16 +118,25 @@ void addUnique(std::vector<Cell>& cells, Cell c) {
 }
 
 // A move after which the opponent surely has no VCF, tried on the cells of the
-// opponent's sequence first, then on the best cells.
-std::optional<Cell> stopVcf(const Board& b, std::int8_t color, bool rule, const TVcf& theirs) {
+// opponent's sequence first, then on the best cells: the first that does, or with
+// readAhead the one the tree search finds best of the first few that do.
+std::optional<Cell> stopVcf(const Board& b, std::int8_t color, bool rule, const TVcf& theirs, bool readAhead) {
     std::vector<Cell> candidates;
     for (TCell c : theirs.Moves) addUnique(candidates, pairOf(c));
     for (Cell c : bestCells(b, color, kBestCells)) addUnique(candidates, c);
+    std::optional<Cell> best;
+    std::int64_t bestValue = 0;
+    std::size_t read = 0;
     for (Cell c : candidates) {
         if (!allowed(b, c, color, rule)) continue;
-        if (surelyNoVcf(with(b, c, color), other(color), rule)) return c;
+        const Board after = with(b, c, color);
+        if (!surelyNoVcf(after, other(color), rule)) continue;
+        if (!readAhead) return c;
+        if (read++ == kReadAhead) break;
+        const std::int64_t value = -TreeSearch::value(after, static_cast<std::int8_t>(other(color)), rule, kTree);
+        if (!best || value > bestValue) best = c, bestValue = value;
     }
-    return std::nullopt;
+    return best;
 }
 
 // A three whose VCF the opponent cannot stop: after it, every reply on the
@@ -184,10 +191,9 @@ Choice searchThreats(const Board& b, std::int8_t color, bool rule) {
 }
 
 // Level 3 without a threat on either side: the best cells that leave the opponent
-// surely no VCF and no double threat, and are no four spent for nothing, looked at
-// one move further for the few best: a VCT the move threatens counts for it, each
-// of the opponent's best answers that threatens a VCT against it.
-std::optional<Cell> quietMove(const Board& b, std::int8_t color, bool rule, NodeBudget& budget) {
+// surely no VCF and no double threat, and are no four spent for nothing; the first
+// few of them read ahead by the tree search, the best by what it finds.
+std::optional<Cell> quietMove(const Board& b, std::int8_t color, bool rule) {
     const auto opponent = static_cast<std::int8_t>(other(color));
     struct Candidate {
         Cell cell;
@@ -210,13 +216,8 @@ std::optional<Cell> quietMove(const Board& b, std::int8_t color, bool rule, Node
     const int bestRank = candidates.front().rank;
     std::optional<Cell> best;
     std::int64_t bestValue = 0;
-    for (std::size_t i = 0; i < candidates.size() && i < kLookedFurther && candidates[i].rank == bestRank && !budget.spent(); ++i) {
-        const Board after = with(b, candidates[i].cell, color);
-        std::int64_t value = candidates[i].score;
-        if (budget.find(after, color, rule, kVctCheck).found) value += kThreatWorth;
-        for (Cell r : bestCells(after, opponent, kAnswersLookedAt))
-            if (allowed(after, r, opponent, rule) && budget.find(with(after, r, opponent), opponent, rule, kVctThreat).found)
-                value -= kThreatWorth;
+    for (std::size_t i = 0; i < candidates.size() && i < kReadAhead && candidates[i].rank == bestRank; ++i) {
+        const std::int64_t value = -TreeSearch::value(with(b, candidates[i].cell, color), opponent, rule, kTree);
         if (!best || value > bestValue) best = candidates[i].cell, bestValue = value;
     }
     return best;
@@ -258,7 +259,6 @@ std::optional<Cell> immediate(const Board& b, std::int8_t color, bool rule) {
 }
 
 } // namespace
-
 std::optional<Cell> LevelPicker::pick(const Board& b, std::int8_t color, bool rule, int level) {
     if (level <= kLowestLevel) return MovePicker::pick(b, color, rule);
     if (auto c = immediate(b, color, rule)) return c;
@@ -267,7 +267,7 @@ std::optional<Cell> LevelPicker::pick(const Board& b, std::int8_t color, bool ru
     if (own.Found) return pairOf(own.Moves.front());
     const TVcf theirs = FindVcf(b, other(color), rule, kVcfSearch);
     if (theirs.Found) {
-        if (auto c = stopVcf(b, color, rule, theirs)) return c;
+        if (auto c = stopVcf(b, color, rule, theirs, level >= kHighestLevel)) return c;
         return MovePicker::pick(b, color, rule);
     }
     if (const Vct vct = VctSearch::find(b, color, rule, level >= kHighestLevel ? kVctSearch : kVctLevelTwo);
@@ -277,7 +277,7 @@ std::optional<Cell> LevelPicker::pick(const Board& b, std::int8_t color, bool ru
         NodeBudget budget(kReplyNodes);
         if (const Vct vct = VctSearch::find(b, static_cast<std::int8_t>(other(color)), rule, kVctSearch); vct.found)
             if (auto c = stopVct(b, color, rule, vct, budget)) return c;
-        if (auto c = quietMove(b, color, rule, budget)) return c;
+        if (auto c = quietMove(b, color, rule)) return c;
     }
     if (const Choice choice = searchThreats(b, color, rule); choice.cell) return choice.cell;
     return MovePicker::pick(b, color, rule);

@@ -9,9 +9,10 @@
 //     one that threatens a VCF of its own first.
 //  3  searches VCTs of up to four threats, its own to win and the opponent's to
 //     stop: it then plays the best cell after which the opponent has neither a VCF
-//     nor a VCT. Otherwise it looks one move further at its few best safe cells
-//     (no four spent for nothing): a VCT a cell threatens counts for it, each of the
-//     opponent's best answers that would threaten a VCT counts against it.
+//     nor a VCT. Otherwise it reads its few best safe cells (no four spent for
+//     nothing) four plies ahead with an alpha-beta search (TreeSearch) and plays
+//     the best; of the blocks that stop an opponent's VCF, too, it plays the one
+//     the search finds best.
 // As black under the forbidden rule it never picks a forbidden cell.
 
 #include "tools/server/HallBoard.h"

@@ -61,20 +61,52 @@ Shape shapeOf(Line& line, int depth) {
 constexpr std::array<std::pair<int, int>, 4> kLines{{{1, 0}, {0, 1}, {1, 1}, {1, -1}}};
 constexpr std::array<std::int64_t, 8> kShapeWorth{0, 20, 120, 400, 3000, 5000, 200'000, 10'000'000};
 
+
+// The shape of every line, indexed by its eight cells around the stone in base 3.
+class ShapeTable {
+public:
+    ShapeTable() {
+        for (int code = 0; code < kCodes; ++code) {
+            Line line{};
+            int rest = code;
+            for (int i = 0; i < kLength; ++i) {
+                if (i == kCentre) {
+                    line[i] = kOwn;
+                    continue;
+                }
+                line[i] = static_cast<std::uint8_t>(rest % 3);
+                rest /= 3;
+            }
+            shapes_[code] = shapeOf(line, 2);
+        }
+    }
+    Shape operator[](int code) const { return shapes_[code]; }
+
+    static constexpr int kCodes = 6561;  // 3 to the 8th
+
+private:
+    std::array<Shape, kCodes> shapes_{};
+};
+
+const ShapeTable& shapeTable() {
+    static const ShapeTable table;
+    return table;
+}
+
 } // namespace
 
 Shape ShapeScore::lineShape(const Board& b, int x, int y, int dx, int dy, std::int8_t color) {
-    Line line{};
-    for (int k = -kReach; k <= kReach; ++k) {
+    int code = 0;
+    for (int k = kReach; k >= -kReach; --k) {
+        if (k == 0) continue;
         const int cx = x + k * dx, cy = y + k * dy;
-        if (k == 0 || (onBoard(cx, cy) && b[cellIndex(cx, cy)] == color))
-            line[k + kCentre] = kOwn;
-        else if (onBoard(cx, cy) && b[cellIndex(cx, cy)] == kEmpty)
-            line[k + kCentre] = kOpen;
-        else
-            line[k + kCentre] = kBlocked;
+        const std::uint8_t cell = !onBoard(cx, cy)                    ? kBlocked
+                                  : b[cellIndex(cx, cy)] == color  ? kOwn
+                                  : b[cellIndex(cx, cy)] == kEmpty ? kOpen
+                                                                   : kBlocked;
+        code = code * 3 + cell;
     }
-    return shapeOf(line, 2);
+    return shapeTable()[code];
 }
 
 std::int64_t ShapeScore::worth(const Board& b, int x, int y, std::int8_t color) {

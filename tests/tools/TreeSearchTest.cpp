@@ -1,0 +1,95 @@
+#include "tools/ai/TreeSearch.h"
+
+#include "tests/support/BoardPictures.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace penta::hall;
+using penta::test::DrawBoard;
+
+namespace {
+
+// White's four on row 7 has one five point, i8 (8, 7); black has stones in the corners.
+const std::vector<std::string> kWhiteFour{"X.............X", "", "", "", "", "", "", "...XOOOO", "", "", "", "",
+                                          "", "", "X.............X"};
+// White's open four on row 7: five points d8 (3, 7) and i8 (8, 7).
+const std::vector<std::string> kWhiteOpenFour{"X.............X", "", "", "", "", "", "", "....OOOO", "", "", "", "",
+                                              "", "", "X...........X.X"};
+// White's four on the diagonal from d4 (3, 3) has its one five point on h8 (7, 7), where
+// black's twos on column h and row 8 meet: a double three, forbidden to black.
+const std::vector<std::string> kForbiddenBlock{"O.............O", "", "..X", "...O", "....O", ".....O.X",
+                                               "......OX", ".....XX", "", "", "", "", "", "", "O.............O"};
+// g8 (6, 7) makes white a four on row 8, blocked by black's c8, and an open three
+// on column g: a four-three.
+const std::vector<std::string> kWhiteFourThree{"X.............X", "", "", "", "", "", "", "..XOOO", "......O",
+                                               "......O", "", "", "", "", "X.............X"};
+// White's open three on row 8; black has nothing of its own.
+const std::vector<std::string> kWhiteOpenThree{"X.............X", "", "", "", "", "", "", ".....OOO", "", "", "", "",
+                                               "", "", "X.............X"};
+
+// Black's threes on row 8 and column h, their far ends blocked by white: h8 (7, 7)
+// makes two fours at once, a double four, forbidden to black.
+const std::vector<std::string> kBlackDoubleFour{"O.............O", "", "", ".......O", ".......X", ".......X",
+                                                ".......X", "...OXXX", "", "", "", "", "", "", "O.............O"};
+
+struct TreeCase {
+    const char* name;
+    const std::vector<std::string>* rows;
+    std::int8_t toMove;
+    int depth;
+    std::int64_t value;
+};
+
+class Values : public ::testing::TestWithParam<TreeCase> {};
+
+TEST_P(Values, OfTheSideToMove) {
+    const TreeCase& c = GetParam();
+    TreeLimits limits;
+    limits.depth = c.depth;
+    EXPECT_EQ(TreeSearch::value(DrawBoard(*c.rows), c.toMove, true, limits), c.value);
+}
+
+constexpr std::int64_t kWon = TreeSearch::kWon;
+
+INSTANTIATE_TEST_SUITE_P(TreeSearch, Values, ::testing::Values(
+    // A five to make wins at once, whatever the depth.
+    TreeCase{"AFivePointWinsNow", &kWhiteFour, kWhite, 3, kWon},
+    // Two five points of the opponent cannot both be blocked: lost on the next move.
+    TreeCase{"TwoFivePointsOfTheOpponentLose", &kWhiteOpenFour, kBlack, 3, -(kWon - 1)},
+    // Black's one block is a forbidden point: lost.
+    TreeCase{"AForbiddenBlockLoses", &kForbiddenBlock, kBlack, 3, -(kWon - 1)},
+    // The four's block is forced and costs no depth, so one ply reads past it to the
+    // open three that wins.
+    TreeCase{"AForcedBlockIsReadBeyondTheDepth", &kWhiteFourThree, kWhite, 1, kWon / 2},
+    // At the depth's end the side to move makes its winning shape first.
+    TreeCase{"AnOpenThreeToMoveWinsAtTheLeaf", &kWhiteOpenThree, kWhite, 0, kWon / 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TreeSearch, TheSameBlockIsNoLossForWhite) {
+    // The forbidden-block picture with the colours of the four's side swapped: white
+    // blocks black's four on h8, which is no forbidden point for white.
+    const Board b = DrawBoard(kForbiddenBlock, true);
+    EXPECT_GT(TreeSearch::value(b, kWhite, true), -kWon / 2);
+}
+
+TEST(TreeSearch, AnOpenThreeIsBlockedInTime) {
+    // Black to move against white's open three: the search blocks it rather than lose
+    // to the open four, so the position is not lost within three plies.
+    EXPECT_GT(TreeSearch::value(DrawBoard(kWhiteOpenThree), kBlack, true), -kWon / 2);
+    TreeLimits onePly;
+    onePly.depth = 1;
+    EXPECT_GT(TreeSearch::value(DrawBoard(kWhiteOpenThree), kBlack, true, onePly), -kWon / 2);
+}
+
+TEST(TreeSearch, AForbiddenDoubleFourIsNoWinningShape) {
+    TreeLimits leaf;
+    leaf.depth = 0;
+    EXPECT_LT(TreeSearch::value(DrawBoard(kBlackDoubleFour), kBlack, true, leaf), kWon / 2);
+    // The same stones white's: h8 wins for white.
+    EXPECT_EQ(TreeSearch::value(DrawBoard(kBlackDoubleFour, true), kWhite, true, leaf), kWon / 2);
+}
+
+} // namespace
