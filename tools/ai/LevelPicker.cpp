@@ -259,6 +259,7 @@ std::optional<Cell> immediate(const Board& b, std::int8_t color, bool rule) {
 }
 
 } // namespace
+
 std::optional<Cell> LevelPicker::pick(const Board& b, std::int8_t color, bool rule, int level) {
     if (level <= kLowestLevel) return MovePicker::pick(b, color, rule);
     if (auto c = immediate(b, color, rule)) return c;
