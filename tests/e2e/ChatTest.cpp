@@ -60,23 +60,10 @@ ChatWindows FindChat(HWND window) {
 
 Bytes GbkBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-// The control's whole text in UTF-16, paragraph breaks as '\r'.
-std::wstring ViewText(HWND view) {
-    GETTEXTLENGTHEX len{GTL_NUMCHARS | GTL_PRECISE, 1200};
-    const LRESULT n = SendMessageW(view, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&len), 0);
-    std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
-    GETTEXTEX get{};
-    get.cb = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-    get.codepage = 1200;
-    const LRESULT got = SendMessageW(view, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(got));
-    return text;
-}
-
 // The paragraphs of the view.
 std::vector<std::wstring> Paragraphs(HWND view) {
     std::vector<std::wstring> out;
-    std::wstring text = ViewText(view), line;
+    std::wstring text = RichEditText(view), line;
     for (wchar_t c : text) {
         if (c == L'\r') {
             out.push_back(line);
@@ -142,7 +129,7 @@ protected:
         ASSERT_NE(chat.edit, nullptr);
         // The lines the table shows on opening (the version notice) stay above the test's.
         baseLines_ = Paragraphs(chat.view).size();
-        baseChars_ = static_cast<LONG>(ViewText(chat.view).size());
+        baseChars_ = static_cast<LONG>(RichEditText(chat.view).size());
     }
     void TearDown() override {
         table.reset();
@@ -154,7 +141,7 @@ protected:
     }
     // A left click on the text `link` of the view, as the control reports it to its parent.
     void ClickLink(const std::wstring& link) {
-        const std::size_t at = ViewText(chat.view).rfind(link);
+        const std::size_t at = RichEditText(chat.view).rfind(link);
         ASSERT_NE(at, std::wstring::npos);
         ENLINK notice{};
         notice.nmhdr.hwndFrom = chat.view;
@@ -292,7 +279,7 @@ TEST_F(Chat, EmotionCodesBecomePicturesOnePositionEach) {
     const LONG second = baseChars_ + static_cast<LONG>(lines[0].size()) + 1 + name;
     std::vector<LONG> positions = ObjectPositions(chat.view);
     EXPECT_EQ(positions, (std::vector<LONG>{baseChars_ + name, baseChars_ + name + 1, baseChars_ + name + 14, second}));
-    std::wstring text = ViewText(chat.view);
+    std::wstring text = RichEditText(chat.view);
     for (LONG p : positions)
         if (p >= 0 && static_cast<std::size_t>(p) < text.size()) text[static_cast<std::size_t>(p)] = L'#';
     EXPECT_EQ(text.substr(static_cast<std::size_t>(baseChars_ + name)), L"## /0a0 /090 x#!\r" + lines[1].substr(0, static_cast<std::size_t>(name)) + L"#\r");
@@ -342,7 +329,7 @@ TEST_F(Chat, AFloodOfEmotionCodesStaysBoundedAndLaterLinesShow) {
     ASSERT_FALSE(lines.empty());
     for (const std::wstring& line : lines) EXPECT_TRUE(line.starts_with(L"：") || line.starts_with(L"****："));
     EXPECT_TRUE(lines.back().ends_with(L"/027/028/029"));
-    const LONG newest = static_cast<LONG>(ViewText(chat.view).size() - lines.back().size() - 1);
+    const LONG newest = static_cast<LONG>(RichEditText(chat.view).size() - lines.back().size() - 1);
     const std::vector<LONG> inView = ObjectPositions(chat.view);
     EXPECT_EQ(std::count_if(inView.begin(), inView.end(), [&](LONG p) { return p >= newest; }), 16);
     // A normal line after it shows whole, its emotion a picture.
@@ -350,7 +337,7 @@ TEST_F(Chat, AFloodOfEmotionCodesStaysBoundedAndLaterLinesShow) {
     const std::wstring last = Paragraphs(chat.view).back();
     ASSERT_FALSE(last.empty());
     EXPECT_TRUE(ShownAs(last.substr(0, last.size() - 1), "", "opponent", "：after the flood "));
-    const LONG picture = static_cast<LONG>(ViewText(chat.view).size() - 2);  // before the final break
+    const LONG picture = static_cast<LONG>(RichEditText(chat.view).size() - 2);  // before the final break
     const std::vector<LONG> positions = ObjectPositions(chat.view);
     EXPECT_NE(std::find(positions.begin(), positions.end(), picture), positions.end());
 }

@@ -299,16 +299,7 @@ struct MenuTable : GameTable {
     // The chat view's whole text.
     std::wstring ChatText() const {
         HWND chat = FindDescendant(table.window, L"RichEdit20A");
-        if (!chat) return {};
-        GETTEXTLENGTHEX len{GTL_NUMCHARS | GTL_PRECISE, 1200};
-        const LRESULT n = SendMessageW(chat, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&len), 0);
-        std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
-        GETTEXTEX get{};
-        get.cb = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-        get.codepage = 1200;
-        text.resize(static_cast<std::size_t>(
-            SendMessageW(chat, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(text.data()))));
-        return text;
+        return chat ? RichEditText(chat) : std::wstring{};
     }
 };
 

@@ -323,16 +323,7 @@ HWND ChatView(HWND window) { return FindDescendant(window, L"RichEdit20A"); }
 
 // The chat view's whole text as GBK.
 std::string ChatText(HWND window) {
-    HWND view = ChatView(window);
-    GETTEXTLENGTHEX length{GTL_NUMCHARS | GTL_PRECISE, 1200};
-    const LRESULT n = SendMessageW(view, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0);
-    std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
-    GETTEXTEX get{};
-    get.cb = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-    get.codepage = 1200;
-    const LRESULT got = SendMessageW(view, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(got));
-    return penta::GbkFromWide(text);
+    return penta::GbkFromWide(RichEditText(ChatView(window)));
 }
 
 // The row of the list that shows the nick in its first column, or -1.

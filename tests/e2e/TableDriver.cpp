@@ -75,17 +75,7 @@ COLORREF GameTable::Pixel(int x, int y) const {
 
 std::string GameTable::ChatText() const {
     HWND view = FindDescendant(table.window, L"RichEdit20A");
-    if (!view) return {};
-    GETTEXTLENGTHEX length{GTL_NUMCHARS | GTL_PRECISE, 1200};
-    const LRESULT n = SendMessageW(view, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0);
-    std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
-    GETTEXTEX get{};
-    get.cb = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-    get.codepage = 1200;
-    const LRESULT got =
-        SendMessageW(view, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(got));
-    return penta::GbkFromWide(text);
+    return view ? penta::GbkFromWide(RichEditText(view)) : std::string{};
 }
 
 void GameTable::BringToFront() {
@@ -331,6 +321,19 @@ HWND FindDescendant(HWND parent, const wchar_t* className) {
     DescendantSearch search{className};
     EnumChildWindows(parent, FindChild, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+std::wstring RichEditText(HWND view) {
+    GETTEXTLENGTHEX length{GTL_NUMCHARS | GTL_PRECISE, 1200};
+    const LRESULT n = SendMessageW(view, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0);
+    std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
+    GETTEXTEX get{};
+    get.cb = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    get.codepage = 1200;
+    const LRESULT got =
+        SendMessageW(view, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(got));
+    return text;
 }
 
 void RightClickListRow(HWND view, int row) {

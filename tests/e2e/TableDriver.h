@@ -139,6 +139,8 @@ void* PatchImport(HMODULE module, const char* dll, const char* name, void* repla
 
 // The descendant window of the class, or null.
 HWND FindDescendant(HWND parent, const wchar_t* className);
+// A rich edit control's whole text in UTF-16, paragraph breaks as '\r'.
+std::wstring RichEditText(HWND view);
 // A right click on a row of a list view, the pointer put there first (menus open at it).
 void RightClickListRow(HWND view, int row);
 
