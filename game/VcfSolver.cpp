@@ -6,6 +6,7 @@
 
 #include "game/GobangPublic.h"
 #include "game/RenjuJudge.h"
+#include "game/StoneKeys.h"
 
 namespace penta {
 
@@ -46,28 +47,6 @@ struct TWindowTable {
 const TWindowTable& Windows() {
     static const TWindowTable table;
     return table;
-}
-
-// Random keys of the stones for the hash of a position.
-struct TZobrist {
-    std::array<std::array<std::uint64_t, kCellCount>, 2> Keys{};
-    TZobrist() {
-        std::uint64_t x = 0x9E3779B97F4A7C15ull;
-        for (auto& colour : Keys)
-            for (auto& key : colour) {
-                // splitmix64
-                x += 0x9E3779B97F4A7C15ull;
-                std::uint64_t z = x;
-                z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-                z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-                key = z ^ (z >> 31);
-            }
-    }
-};
-
-const TZobrist& Zobrist() {
-    static const TZobrist keys;
-    return keys;
 }
 
 int RunThrough(const TBoard& board, TCell cell, TDirection d, std::int32_t color) {
@@ -131,14 +110,14 @@ public:
 private:
     void Place(int cell, std::int32_t colour) {
         board_[cell] = colour;
-        hash_ ^= Zobrist().Keys[colour][cell];
+        hash_ ^= StoneKeys()[colour][cell];
         for (std::int16_t w : Windows().OfCell[cell])
             if (w >= 0) ++counts_[w][colour];
     }
     void Remove(int cell) {
         const std::int32_t colour = board_[cell];
         board_[cell] = kEmptyCell;
-        hash_ ^= Zobrist().Keys[colour][cell];
+        hash_ ^= StoneKeys()[colour][cell];
         for (std::int16_t w : Windows().OfCell[cell])
             if (w >= 0) --counts_[w][colour];
     }

@@ -5,6 +5,7 @@ target_sources(penta_core PRIVATE
   GobangView.h
   RenjuRules.h RenjuRules.cpp
   RenjuJudge.h RenjuJudge.cpp
+  StoneKeys.h
   VcfSolver.h VcfSolver.cpp
   RenjuOpenings.h RenjuOpenings.cpp
   GameAnalysis.h GameAnalysis.cpp

@@ -1,5 +1,6 @@
 #include "tools/ai/VctSearch.h"
 
+#include "game/StoneKeys.h"
 #include "tools/ai/MovePicker.h"
 
 #include <algorithm>
@@ -14,27 +15,6 @@ using Cell = std::pair<int, int>;
 
 constexpr std::array<std::pair<int, int>, 4> kLines{{{1, 0}, {0, 1}, {1, 1}, {1, -1}}};
 
-// Random keys of the stones for the hash of a position.
-struct StoneKeys {
-    std::array<std::array<std::uint64_t, kCells>, 2> keys{};
-    StoneKeys() {
-        std::uint64_t x = 0x2545F4914F6CDD1Dull;
-        for (auto& colour : keys)
-            for (auto& key : colour) {
-                x += 0x9E3779B97F4A7C15ull;  // splitmix64
-                std::uint64_t z = x;
-                z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-                z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-                key = z ^ (z >> 31);
-            }
-    }
-};
-
-const StoneKeys& stoneKeys() {
-    static const StoneKeys keys;
-    return keys;
-}
-
 Cell pairOf(TCell c) { return {c.X, c.Y}; }
 
 void addUnique(std::vector<Cell>& cells, Cell c) {
@@ -47,7 +27,7 @@ public:
         : board_(board), attacker_(attacker == kWhite ? kWhite : kBlack),
           defender_(static_cast<std::int8_t>(1 - attacker_)), rule_(rule), limits_(limits) {
         for (int i = 0; i < kCells; ++i)
-            if (board_[i] == kBlack || board_[i] == kWhite) hash_ ^= stoneKeys().keys[board_[i]][i];
+            if (board_[i] == kBlack || board_[i] == kWhite) hash_ ^= StoneKeys()[board_[i]][i];
     }
 
     Vct run() {
@@ -62,11 +42,11 @@ public:
 private:
     void place(Cell c, std::int8_t colour) {
         board_[cellIndex(c.first, c.second)] = colour;
-        hash_ ^= stoneKeys().keys[colour][cellIndex(c.first, c.second)];
+        hash_ ^= StoneKeys()[colour][cellIndex(c.first, c.second)];
     }
     void remove(Cell c) {
         const int i = cellIndex(c.first, c.second);
-        hash_ ^= stoneKeys().keys[board_[i]][i];
+        hash_ ^= StoneKeys()[board_[i]][i];
         board_[i] = kEmpty;
     }
     bool allowed(Cell c, std::int8_t colour) const {
