@@ -99,7 +99,27 @@ BOOL CALLBACK findTable(HWND window, LPARAM found) {
     return FALSE;
 }
 
+struct ChildSearch {
+    const wchar_t* className;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK findChild(HWND window, LPARAM search) {
+    auto& s = *reinterpret_cast<ChildSearch*>(search);
+    wchar_t name[32] = {};
+    GetClassNameW(window, name, 32);
+    if (std::wstring(name) != s.className) return TRUE;
+    s.found = window;
+    return FALSE;
+}
+
 } // namespace
+
+HWND findChildOfClass(HWND parent, const wchar_t* className) {
+    ChildSearch search{className};
+    if (parent) EnumChildWindows(parent, findChild, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
 
 HWND findTableWindow() {
     HWND found = nullptr;

@@ -22,6 +22,8 @@ HIMAGELIST createUserIcons();
 
 // The plug-in's visible table window on this thread, if there is one.
 HWND findTableWindow();
+// The first window of the class among the descendants of parent, or null.
+HWND findChildOfClass(HWND parent, const wchar_t* className);
 // What the window shows on screen, written as a PNG file (path in GBK); false when
 // nothing was written.
 bool captureWindowPng(HWND window, const std::string& path);
