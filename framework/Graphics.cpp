@@ -124,6 +124,39 @@ void Bitmap::fill(TColor color) {
     store_->hasAlpha = false;
 }
 
+RECT Bitmap::blend(const Bitmap& picture, int x, int y, int opacity) {
+    if (empty() || picture.empty()) return {};
+    const int left = std::max(x, 0), top = std::max(y, 0);
+    const int right = std::min(x + picture.width(), width());
+    const int bottom = std::min(y + picture.height(), height());
+    if (left >= right || top >= bottom) return {};
+    const bool alpha = picture.hasAlpha();
+    const COLORREF key = colorToRGB(picture.transparentColor());
+    const std::uint32_t keyPixel = (GetRValue(key) << 16) | (GetGValue(key) << 8) | GetBValue(key);
+    const std::uint32_t* source = picture.pixels();
+    const auto strength = static_cast<std::uint32_t>(opacity);
+    GdiFlush();
+    for (int line = top; line < bottom; ++line) {
+        std::uint32_t* target = row(line);
+        const std::uint32_t* from = source + static_cast<std::size_t>(line - y) * picture.width();
+        for (int column = left; column < right; ++column) {
+            const std::uint32_t p = from[column - x];
+            if (!alpha && picture.transparent() && (p & 0xFFFFFF) == keyPixel) continue;
+            // Premultiplied where the picture has alpha; opaque otherwise.
+            const std::uint32_t a = alpha ? p >> 24 : 255;
+            const std::uint32_t keep = 255 * 255 - a * strength;
+            std::uint32_t& q = target[column];
+            std::uint32_t blended = 0;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                const std::uint32_t s = (p >> shift) & 0xFF, d = (q >> shift) & 0xFF;
+                blended |= ((s * strength * 255 + d * keep) / (255 * 255)) << shift;
+            }
+            q = blended;
+        }
+    }
+    return {left, top, right, bottom};
+}
+
 void Bitmap::assign(const Bitmap& other) {
     if (&other == this) return;
     if (other.store_ && !other.store_->handedOut) {

@@ -69,6 +69,10 @@ public:
     // The colour of a pixel as TColor (0x00BBGGRR); clNone outside the bitmap.
     TColor pixelColor(int x, int y) const;
     void fill(TColor color);
+    // Blends the picture over this bitmap with its top left at x, y, at opacity 0 (none)
+    // to 255: by its alpha when it has one, else leaving out its transparent colour when
+    // it is transparent. The rectangle changed; empty when the picture falls outside.
+    RECT blend(const Bitmap& picture, int x, int y, int opacity);
 
     // The section, to read from only.
     HBITMAP handle() const { return store_ ? store_->dib : nullptr; }

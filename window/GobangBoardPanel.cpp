@@ -396,38 +396,6 @@ void TGobangBoardPanel::DrawStone(TCell cell, TStoneColor color, TStonePicture p
     DrawOnBoard(x, y, numbered);
 }
 
-void TGobangBoardPanel::BlendOnBoard(int x, int y, const Bitmap& picture, int opacity) {
-    if (BoardImage_.empty() || picture.empty()) return;
-    const int left = std::max(x, 0), top = std::max(y, 0);
-    const int right = std::min(x + picture.width(), BoardImage_.width());
-    const int bottom = std::min(y + picture.height(), BoardImage_.height());
-    if (left >= right || top >= bottom) return;
-    const bool alpha = picture.hasAlpha();
-    const COLORREF key = colorToRGB(picture.transparentColor());
-    const std::uint32_t keyPixel = (GetRValue(key) << 16) | (GetGValue(key) << 8) | GetBValue(key);
-    const std::uint32_t* source = picture.pixels();
-    GdiFlush();
-    for (int row = top; row < bottom; ++row) {
-        std::uint32_t* target = BoardImage_.row(row);
-        const std::uint32_t* from = source + static_cast<std::size_t>(row - y) * picture.width();
-        for (int column = left; column < right; ++column) {
-            const std::uint32_t p = from[column - x];
-            if (!alpha && picture.transparent() && (p & 0xFFFFFF) == keyPixel) continue;
-            // Premultiplied where the picture has alpha; opaque otherwise.
-            const std::uint32_t a = alpha ? p >> 24 : 255;
-            const std::uint32_t keep = 255 * 255 - a * static_cast<std::uint32_t>(opacity);
-            std::uint32_t& q = target[column];
-            std::uint32_t blended = 0;
-            for (int shift = 0; shift <= 16; shift += 8) {
-                const std::uint32_t s = (p >> shift) & 0xFF, d = (q >> shift) & 0xFF;
-                blended |= ((s * static_cast<std::uint32_t>(opacity) * 255 + d * keep) / (255 * 255)) << shift;
-            }
-            q = blended;
-        }
-    }
-    Touch(RECT{left, top, right, bottom});
-}
-
 void TGobangBoardPanel::DrawSequenceStone(TCell cell, TStoneColor color, std::int32_t number) {
     if (color > 1 || !cell.OnBoard() || BoardImage_.empty()) return;
     const bool big = IsBigLayout();
@@ -436,7 +404,7 @@ void TGobangBoardPanel::DrawSequenceStone(TCell cell, TStoneColor color, std::in
     const Bitmap& stone = Stones_[color];
     if (stone.empty()) return;
     const int x = p.X + s / 2 - stone.width() / 2, y = p.Y + kCellSquareOffsetY + s / 2 - stone.height() / 2;
-    BlendOnBoard(x, y, stone, kSequenceOpacity);
+    Touch(BoardImage_.blend(stone, x, y, kSequenceOpacity));
 
     HDC dc = BoardImage_.dc();
     const int cx = p.X + s / 2, cy = p.Y + kCellSquareOffsetY + s / 2, r = s / 2 - 1;

@@ -115,8 +115,6 @@ private:
     RECT DrawRowLabel(penta::Canvas& canvas, int row, penta::TColor color);
     RECT DrawColumnLabel(penta::Canvas& canvas, int column, penta::TColor color);
     void PrepareLabelFont(penta::Canvas& canvas, penta::TColor color);
-    // The picture blended over the board picture at x, y: opacity 0 (none) to 255.
-    void BlendOnBoard(int x, int y, const penta::Bitmap& picture, int opacity);
     // Where the forbidden cross of a cell goes on the board picture.
     RECT ForbiddenMarkRect(penta::TCell cell) const;
     void DrawBracket(penta::Canvas& canvas, int x, int y, penta::TColor color);

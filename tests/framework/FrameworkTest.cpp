@@ -239,6 +239,27 @@ std::vector<std::uint8_t> encodeJpeg(int w, int h, std::uint8_t r, std::uint8_t 
     return bytes;
 }
 
+TEST(Bitmap, BlendLeavesOutTheTransparentColourAndMixesByOpacity) {
+    Bitmap board(4, 1);
+    board.fill(rgb(0xFF, 0xFF, 0xFF));
+    Bitmap stone(2, 1);
+    stone.pixels()[0] = 0xFF00FFu;  // the transparent colour, fuchsia
+    stone.pixels()[1] = 0x000000u;
+    stone.setTransparent(true);
+
+    const RECT half = board.blend(stone, 1, 0, 128);
+    EXPECT_EQ(half.left, 1);
+    EXPECT_EQ(half.right, 3);
+    EXPECT_EQ(board.pixelColor(1, 0), rgb(0xFF, 0xFF, 0xFF));
+    EXPECT_NEAR(redOf(board.pixelColor(2, 0)), 127, 1);
+    EXPECT_EQ(board.pixelColor(3, 0), rgb(0xFF, 0xFF, 0xFF));
+
+    board.blend(stone, 2, 0, 255);
+    EXPECT_EQ(board.pixelColor(3, 0), rgb(0, 0, 0));
+    const RECT outside = board.blend(stone, 4, 0, 255);
+    EXPECT_TRUE(IsRectEmpty(&outside));
+}
+
 TEST(Picture, LoadsPngJpegAndBmpAndRefusesBrokenData) {
     Picture picture;
     int changes = 0;
