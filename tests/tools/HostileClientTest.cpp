@@ -3,6 +3,7 @@
 // service's clock is the test's own counter, so deadlines and rate limits are reached by
 // stepping, not by waiting.
 
+#include "common/ByteReader.h"
 #include "tools/server/TableClient.h"
 #include "tools/server/TableService.h"
 #include "tests/support/Deadline.h"
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+using namespace penta;
 using namespace penta::hall;
 
 namespace {
@@ -27,8 +29,10 @@ constexpr std::int64_t kStepMs = 10;
 // A TCP client that does only what a test tells it: no framing rules of its own.
 class RawClient {
 public:
-    explicit RawClient(std::uint16_t port, int receiveBuffer = 0) {
+    // `from`: the loopback address the connection comes from.
+    explicit RawClient(std::uint16_t port, int receiveBuffer = 0, const char* from = "127.0.0.1") {
         socket_.open(asio::ip::tcp::v4());
+        socket_.bind({asio::ip::make_address(from), 0});
         if (receiveBuffer > 0) socket_.set_option(asio::socket_base::receive_buffer_size(receiveBuffer));
         socket_.connect({asio::ip::make_address("127.0.0.1"), port});
         socket_.non_blocking(true);
@@ -61,9 +65,44 @@ bool isStone(const Bytes& p) {
 }
 bool isMessage(const Bytes& p, std::uint8_t sub) { return p.size() >= 10 && p[0] == kTableMessage && p[9] == sub; }
 
+bool isRecord(const Bytes& p, std::uint8_t type) { return isMessage(p, kUserData) && p.size() >= 11 && p[10] == type; }
+
+Bytes hello(UserId id, const std::string& nick, bool takeSeat = true) {
+    Hello h;
+    h.user.id = id;
+    h.user.nickName = nick;
+    h.takeSeat = takeSeat;
+    return helloFrame(h);
+}
+
+// An honest player: what its plug-in sends by itself, it sends too. It asks for the seat
+// its own record names and answers every newcomer with the requests for the user lists
+// and, when seated, its mood.
 struct Player {
+    UserId id = 0;
     TableClient line;
     std::deque<Bytes> inbox;
+    void take(Bytes packet) {
+        ByteReader r(packet);
+        std::uint8_t type = r.u8();
+        if (type == kUserList) {
+            r.i32();
+            while (r.has(198)) {
+                std::uint8_t seat = r.u8();
+                bool seated = r.u8() != 0;
+                UserId who = r.i64();
+                r.skip(188);
+                if (who == id && !seated) line.send(0, client::changeSeat(seat, true));
+            }
+        } else if (type == kUserEnter) {
+            r.skip(2);
+            UserId newcomer = r.i64();
+            for (std::uint8_t sub : {145, 147, 146})
+                line.send(id, tableMessage(id, sub, ByteWriter().i64(sub == 146 ? 0 : newcomer).take()));
+            line.send(newcomer, tableMessage(id, kMood, ByteWriter().i64(newcomer).raw(Bytes(16, 0)).shortString("加油", 20).take()));
+        }
+        inbox.push_back(std::move(packet));
+    }
     int stones() const { return static_cast<int>(std::count_if(inbox.begin(), inbox.end(), isStone)); }
     bool saw(std::uint8_t sub) const {
         return std::any_of(inbox.begin(), inbox.end(), [sub](const Bytes& p) { return isMessage(p, sub); });
@@ -96,7 +135,9 @@ protected:
     void SetUp() override {
         service = std::make_unique<TableService>(options, rules);
         join(alice, kAlice, "Alice");
+        ASSERT_TRUE(run([&] { return seated(kAlice); }));
         join(bob, kBob, "Bob");
+        ASSERT_TRUE(run([&] { return seated(kBob); }));
         for (Player* p : {&alice, &bob}) {
             UserId id = p == &alice ? kAlice : kBob;
             p->line.send(0, client::pluginReady(id));
@@ -105,7 +146,12 @@ protected:
         ASSERT_TRUE(run([&] { return alice.saw(kGameStart) && bob.saw(kGameStart); }));
     }
 
+    bool seated(UserId id) const {
+        const HallUser* u = service->hall().server().findUser(id);
+        return u && u->seated;
+    }
     void join(Player& p, UserId id, const std::string& nick) {
+        p.id = id;
         HallUser me;
         me.id = id;
         me.nickName = nick;
@@ -122,7 +168,7 @@ protected:
         service->step(now);
         mostBuffered = std::max(mostBuffered, service->bufferedBytes());
         for (Player* p : {&alice, &bob})
-            for (Bytes& b : p->line.poll(now)) p->inbox.push_back(std::move(b));
+            for (Bytes& b : p->line.poll(now)) p->take(std::move(b));
     }
     bool run(const std::function<bool()>& done) {
         return penta::test::waitUntil(std::chrono::seconds(20), done, [&] { round(); }, std::chrono::milliseconds(1));
@@ -191,10 +237,10 @@ TEST_F(HostileClients, PacketsFasterThanAnyPlugInSendsAreDropped) {
     hello.takeSeat = false;
     Bytes stream = helloFrame(hello);
     constexpr int kSent = 2000;
-    for (int i = 0; i < kSent; ++i) {
-        Bytes f = packetFrame(0, Bytes{kAcknowledgeParams});
-        stream.insert(stream.end(), f.begin(), f.end());
-    }
+    // Each chat line comes with a kind the table never runs, which costs nothing.
+    for (int i = 0; i < kSent; ++i)
+        for (const Bytes& f : {packetFrame(0, client::chat(32, "x")), packetFrame(32, tableMessage(32, 145, Bytes(8, 0)))})
+            stream.insert(stream.end(), f.begin(), f.end());
     std::size_t offered = 0;
     hostile = [&] {
         std::size_t n = 0;
@@ -246,7 +292,8 @@ TEST_F(HostileClients, ThreeHundredIdleConnectionsNeitherCrowdOutNorHoldTheTable
     std::vector<std::unique_ptr<RawClient>> idle;
     std::size_t mostConnections = 0;
     for (int i = 0; i < 300; ++i) {
-        idle.push_back(std::make_unique<RawClient>(service->port()));
+        const std::string from = "127.0.1." + std::to_string(1 + i / 4);
+        idle.push_back(std::make_unique<RawClient>(service->port(), 0, from.c_str()));
         if (i % 20 == 19) {
             round();
             mostConnections = std::max(mostConnections, service->connections());

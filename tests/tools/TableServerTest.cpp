@@ -41,12 +41,24 @@ protected:
     void pump() {
         for (Delivery& d : server.takeDeliveries()) inbox[d.to].push_back(std::move(d.bytes));
     }
+    // A user joins and, as his plug-in does, asks for the seat his own record names.
     void join(UserId id, const std::string& nick) {
         HallUser u;
         u.id = id;
         u.nickName = nick;
-        server.join(u, now);
+        ASSERT_TRUE(server.join(u, now));
         pump();
+        auto lists = packets(id, kUserList);
+        ASSERT_FALSE(lists.empty());
+        ByteReader r(lists.back());
+        r.u8();
+        for (int i = r.i32(); i > 0 && r.ok(); --i) {
+            std::uint8_t seat = r.u8();
+            bool seated = r.u8() != 0;
+            UserId who = r.i64();
+            r.skip(188);
+            if (who == id && !seated) send(id, client::changeSeat(seat, true));
+        }
     }
     void send(UserId id, const Bytes& packet) {
         server.receive(id, 0, packet, now);
@@ -589,7 +601,10 @@ TEST_F(Table, ChatIsRelayedWithTheSendersRealId) {
 // Texts are relayed as long and as often as the plug-in sends them, and no more: each
 // case sends its texts at the given offsets (ms) and expects that many relayed to Bob.
 TEST_F(Table, TextsAreRelayedWithinThePlugInsOwnLengthAndPace) {
-    const auto shout = [](std::size_t size) { return tableMessage(kAlice, kShout, Bytes(size, 'b')); };
+    const auto shout = [](std::size_t size) {
+        std::string text = "[alice]:" + std::string(size, 'b');
+        return tableMessage(kAlice, kShout, Bytes(text.begin(), text.end()));
+    };
     struct Case {
         const char* name;
         std::uint8_t sub;
@@ -605,8 +620,10 @@ TEST_F(Table, TextsAreRelayedWithinThePlugInsOwnLengthAndPace) {
         {"say and Enter every 2 s", kChat, {{0, line}, {0, line}, {2001, line}, {2001, line}, {4002, line}, {4002, line}}, 6},
         {"a flood", kChat, {{0, line}, {1, line}, {2, line}, {3, line}, {4, line}, {5, line}}, 3},
         {"the flood's allowance comes back", kChat, {{0, line}, {0, line}, {0, line}, {0, line}, {1000, line}}, 4},
-        {"the longest broadcast", kShout, {{0, shout(kMaxShoutBytes)}}, 1},
-        {"a longer broadcast", kShout, {{0, shout(kMaxShoutBytes + 1)}}, 0},
+        {"the longest broadcast", kShout, {{0, shout(kMaxShoutTextBytes)}}, 1},
+        {"a longer broadcast", kShout, {{0, shout(kMaxShoutTextBytes + 1)}}, 0},
+        {"a broadcast of its head alone", kShout, {{0, shout(0)}}, 0},
+        {"the longest broadcast without its head", kShout, {{0, tableMessage(kAlice, kShout, Bytes(kMaxShoutTextBytes, 'b'))}}, 1},
         {"broadcasts every 5 s", kShout, {{0, shout(9)}, {5000, shout(9)}, {10000, shout(9)}}, 3},
         {"broadcasts 1 s apart", kShout, {{0, shout(9)}, {1000, shout(9)}, {2000, shout(9)}}, 2},
     };
@@ -615,6 +632,7 @@ TEST_F(Table, TextsAreRelayedWithinThePlugInsOwnLengthAndPace) {
         TableServer fresh{rules};
         HallUser a, b;
         a.id = kAlice, b.id = kBob;
+        a.nickName = "alice", b.nickName = "bob";
         fresh.join(a, now);
         fresh.join(b, now);
         fresh.takeDeliveries();
