@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace penta;
@@ -215,6 +216,66 @@ TEST_F(Table, AWatcherIsKeptOffTheSeats) {
     join(kAlice, "alice");
     EXPECT_TRUE(server.findUser(kAlice)->seated);
     EXPECT_EQ(server.findUser(kAlice)->seat, 0);
+}
+
+TEST_F(Table, NewcomersWatchUntilTheyAskForTheSeatTheirRecordNames) {
+    HallUser a, b, again;
+    a.id = kAlice, a.nickName = "alice";
+    b.id = kBob, b.nickName = "bob";
+    again.id = kCarol, again.nickName = "alice";
+    ASSERT_TRUE(server.join(a, now));
+    ASSERT_TRUE(server.join(b, now));
+    EXPECT_FALSE(server.join(again, now));  // the nickname is at the table
+    pump();
+    EXPECT_FALSE(server.findUser(kAlice)->seated);
+    // Two newcomers are offered different seats before either sits down.
+    EXPECT_EQ(server.findUser(kAlice)->seat, 0);
+    EXPECT_EQ(server.findUser(kBob)->seat, 1);
+    send(kBob, client::changeSeat(1, true));
+    EXPECT_TRUE(server.findUser(kBob)->seated);
+}
+
+TEST_F(Table, ReadyAndSeatChangesDoNotRepeatWithoutEnd) {
+    seatBoth();
+    clear();
+    for (int i = 0; i < 10; ++i) send(kAlice, client::ready(kAlice));
+    EXPECT_EQ(messages(kBob, kUserReady).size(), 1u);
+    EXPECT_FALSE(messages(kAlice, kServerData).empty());  // the repeats were answered with the state
+    // Standing up and sitting down at once: four sittings down (Bob's first one among
+    // them), then one per 2 s; standing up is never held back.
+    clear();
+    for (int i = 0; i < 20; ++i) {
+        send(kBob, client::changeSeat(1, false));
+        send(kBob, client::changeSeat(1, true));
+    }
+    EXPECT_EQ(packets(kAlice, kUserSeat).size(), 3u + 4u);
+    EXPECT_FALSE(server.findUser(kBob)->seated);
+    now += 2000;
+    send(kBob, client::changeSeat(1, true));
+    EXPECT_TRUE(server.findUser(kBob)->seated);
+}
+
+// The chat, shout, mood and seat allowances of users of one address are the address's too.
+TEST_F(Table, UsersOfOneAddressShareTheirAllowances) {
+    for (auto [id, nick, address] : {std::tuple{kAlice, "alice", "10.0.0.1"}, std::tuple{kBob, "bob", "10.0.0.1"},
+                                     std::tuple{kCarol, "carol", "10.0.0.2"}}) {
+        HallUser u;
+        u.id = id, u.nickName = nick, u.address = address;
+        server.join(u, now);
+    }
+    pump();
+    clear();
+    for (int i = 0; i < 3; ++i) {
+        send(kAlice, client::chat(kAlice, "hi"));
+        send(kBob, client::chat(kBob, "hi"));
+        send(kCarol, client::chat(kCarol, "hi"));
+    }
+    auto from = [&](UserId id) {
+        return std::count_if(inbox[kCarol].begin(), inbox[kCarol].end(),
+                             [id](const Bytes& p) { return p.size() > 9 && p[9] == kChat && ByteReader(p.data() + 1, 8).i64() == id; });
+    };
+    EXPECT_EQ(from(kAlice) + from(kBob), 3);
+    EXPECT_EQ(from(kCarol), 3);
 }
 
 TEST_F(Table, BothReadyStartsTheGameAndStonesAreRelayed) {
