@@ -8,6 +8,11 @@
 // a machine of few busy cores, measure how the threads share the cores rather than
 // what the flood costs the service.
 //
+// The churn benchmark paces the stones at one every 10 ms of real time, in both halves,
+// while in the second half a client connects from an address of its own, says hello and
+// leaves every 20 ms (50 times a second); the service's clock runs a second per stone, so
+// every newcomer is admitted and the players learn of each arrival and departure.
+//
 // A relay is the time from one player's send to the system's receipt of the stone at the
 // other player's socket (its receive timestamp). The thread that steps the service can
 // look at the player's socket only once the step is over, and a step goes on after the
@@ -26,6 +31,7 @@
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -36,6 +42,9 @@ namespace {
 
 constexpr UserId kAlice = 21, kBob = 22, kMallory = 40;
 constexpr int kRelays = 1000;       // per half: p99 is then not the second worst
+constexpr int kPacedRelays = 500;   // per half of the churn benchmark, 10 ms apart
+constexpr auto kStoneEvery = std::chrono::milliseconds(10);
+constexpr auto kChurnEvery = std::chrono::milliseconds(20);
 constexpr int kStonesPerGame = 60;  // then black resigns and a new game starts
 
 // The system stamps received data with the real-time clock.
@@ -80,6 +89,27 @@ private:
     std::size_t at_ = 0;
 };
 
+// A client that connects from its own address, says hello and leaves at once.
+class Churn {
+public:
+    explicit Churn(std::uint16_t port) : port_(port) {}
+    void once() {
+        asio::ip::tcp::socket socket(io_);
+        socket.open(asio::ip::tcp::v4());
+        socket.bind({asio::ip::make_address("127.0.0.50"), 0});
+        socket.connect({asio::ip::make_address("127.0.0.1"), port_});
+        Hello hello;
+        hello.user.id = next_;
+        hello.user.nickName = "churn" + std::to_string(next_++);
+        asio::write(socket, asio::buffer(helloFrame(hello)));
+    }
+
+private:
+    asio::io_context io_;
+    std::uint16_t port_;
+    UserId next_ = 1000;
+};
+
 // A player's line to the service that tells when each packet reached the player's
 // socket. Frames are read one at a time, so a packet's stamp is that of its own bytes.
 class TimedLine {
@@ -98,6 +128,7 @@ public:
         socket_.set_option(asio::ip::tcp::no_delay(true));
         Hello hello;
         hello.user.id = id;
+        hello.user.nickName = "player" + std::to_string(id);
         asio::write(socket_, asio::buffer(helloFrame(hello)));
         send(client::pluginReady(id));
     }
@@ -179,6 +210,8 @@ struct Pair {
     // The system turns stamping on a moment after it is asked to: the players ask for
     // the table's state until it comes stamped.
     Pair() : service(ServiceOptions{}), lines(service.port()) {
+        lines.alice.send(client::changeSeat(0, true));
+        lines.bob.send(client::changeSeat(1, true));
         for (int tries = 0; !(lines.alice.stamped() && lines.bob.stamped()); ++tries) {
             if (tries > 2000) throw std::runtime_error("the system does not stamp received data");
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -207,6 +240,25 @@ struct Pair {
     }
     // One stone of the player to move, on cells that never line up; the time until the
     // other player has it.
+    // Steps the service until the real clock reaches `until`, with a churn when it is due.
+    void idle(std::chrono::steady_clock::time_point until, Churn* churn) {
+        while (std::chrono::steady_clock::now() < until) {
+            if (churn && std::chrono::steady_clock::now() >= nextChurn_) {
+                churn->once();
+                nextChurn_ = std::chrono::steady_clock::now() + kChurnEvery;
+            }
+            service.wait(nowMs, 1);
+            turn();
+        }
+    }
+    double pacedRelayUs(Churn* churn) {
+        if (!game().running()) startGame();
+        idle(nextStone_, churn);
+        nextStone_ = std::chrono::steady_clock::now() + kStoneEvery;
+        return relayUs();
+    }
+    std::chrono::steady_clock::time_point nextStone_{}, nextChurn_{};
+
     double relayUs(Flood* flood = nullptr, std::size_t floodBytes = 0) {
         if (!game().running()) startGame();
         if (flood) flood->fill(floodBytes);
@@ -254,6 +306,28 @@ void measureRelays(benchmark::State& state, std::size_t floodBytes) {
 }
 
 void BM_StoneRelayUnderFlood(benchmark::State& state) { measureRelays(state, SIZE_MAX); }
+
+// The relays, paced, without and with a client that connects and leaves 50 times a second.
+void BM_StoneRelayUnderHelloChurn(benchmark::State& state) {
+    std::vector<double> quiet, churned;
+    for (auto _ : state) {
+        try {
+            Pair pair;
+            for (int i = 0; i < kPacedRelays; ++i) quiet.push_back(pair.pacedRelayUs(nullptr));
+            Churn churn(pair.service.port());
+            for (int i = 0; i < kPacedRelays; ++i) churned.push_back(pair.pacedRelayUs(&churn));
+            state.counters["arrivals"] = pair.service.users() - 2;
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+    }
+    state.counters["median_quiet_us"] = percentile(quiet, 0.5);
+    state.counters["median_churn_us"] = percentile(churned, 0.5);
+    state.counters["p99_quiet_us"] = percentile(quiet, 0.99);
+    state.counters["p99_churn_us"] = percentile(churned, 0.99);
+}
+BENCHMARK(BM_StoneRelayUnderHelloChurn)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StoneRelayUnderFlood)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StoneRelayUnderPacedFlood(benchmark::State& state) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 using namespace penta::hall;
 
@@ -14,8 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (UserId id : {UserId{1}, UserId{2}, UserId{3}}) {
         HallUser u;
         u.id = id;
+        u.nickName = "user" + std::to_string(id);
         server.join(u, now);
     }
+    server.receive(1, 0, client::changeSeat(0, true), now);
+    server.receive(2, 0, client::changeSeat(1, true), now);
     server.receive(1, 0, client::ready(1), now);
     server.receive(2, 0, client::ready(2), now);
     std::size_t pos = 0;

@@ -145,7 +145,9 @@ struct ScriptedTable {
     explicit ScriptedTable(TableRules rules) : server(rules) {
         HallUser human;
         human.id = 1;
+        human.nickName = "human";
         server.join(human, 0);
+        server.receive(1, 0, client::changeSeat(0, true), 0);
         HallUser robot;
         robot.id = 2;
         server.join(robot, 0);
@@ -218,7 +220,9 @@ TEST(ComputerPlayer, OffersTwoAllowedFifthStonesAsBlack) {
     server.join(robot, 0);  // seat 0: black in the first game
     HallUser human;
     human.id = 1;
+    human.nickName = "human";
     server.join(human, 0);
+    server.receive(1, 0, client::changeSeat(1, true), 0);
     auto pump = [&] {
         for (int i = 0; i < 50; ++i) {
             auto ds = server.takeDeliveries();
@@ -381,7 +385,9 @@ TEST(ComputerPlayer, GrantsUndoAndPlaysOnAgainstAScriptedUser) {
     ComputerPlayer cpu(2, false);
     HallUser human;
     human.id = 1;
+    human.nickName = "human";
     server.join(human, 0);
+    server.receive(1, 0, client::changeSeat(0, true), 0);
     HallUser robot;
     robot.id = 2;
     server.join(robot, 0);

@@ -78,6 +78,7 @@ TEST(TableService, AHostPlaysTheComputerOverLoopback) {
     std::deque<Bytes> inbox;
     ASSERT_TRUE(runUntil(service, client, inbox, [&] { return service.users() == 1 && !inbox.empty(); }));
     EXPECT_EQ(inbox.front()[0], kUserList);
+    client.send(0, client::changeSeat(0, true));  // as the plug-in asks for the seat its record names
     client.send(0, client::pluginReady(17));
     client.send(0, client::ready(17));
     ASSERT_TRUE(runUntil(service, client, inbox, [&] { return hasMessage(inbox, kGameStart); }));
@@ -122,6 +123,7 @@ TEST(TableService, DisconnectLosesByFlightAndAClientSeesTheServerGo) {
         me.id = 17;
         std::string error;
         ASSERT_TRUE(client.connect("127.0.0.1:" + std::to_string(service->port()), me, error)) << error;
+        client.send(0, client::changeSeat(0, true));
         client.send(0, client::pluginReady(17));
         client.send(0, client::ready(17));
         ASSERT_TRUE(runUntil(*service, client, inbox, [&] { return hasMessage(inbox, kGameStart); }));

@@ -3,6 +3,7 @@
 // service's clock is the test's own counter, so deadlines and rate limits are reached by
 // stepping, not by waiting.
 
+#include "common/ByteReader.h"
 #include "tools/server/TableClient.h"
 #include "tools/server/TableService.h"
 #include "tests/support/Deadline.h"
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+using namespace penta;
 using namespace penta::hall;
 
 namespace {
@@ -27,8 +29,10 @@ constexpr std::int64_t kStepMs = 10;
 // A TCP client that does only what a test tells it: no framing rules of its own.
 class RawClient {
 public:
-    explicit RawClient(std::uint16_t port, int receiveBuffer = 0) {
+    // `from`: the loopback address the connection comes from.
+    explicit RawClient(std::uint16_t port, int receiveBuffer = 0, const char* from = "127.0.0.1") {
         socket_.open(asio::ip::tcp::v4());
+        socket_.bind({asio::ip::make_address(from), 0});
         if (receiveBuffer > 0) socket_.set_option(asio::socket_base::receive_buffer_size(receiveBuffer));
         socket_.connect({asio::ip::make_address("127.0.0.1"), port});
         socket_.non_blocking(true);
@@ -61,9 +65,44 @@ bool isStone(const Bytes& p) {
 }
 bool isMessage(const Bytes& p, std::uint8_t sub) { return p.size() >= 10 && p[0] == kTableMessage && p[9] == sub; }
 
+bool isRecord(const Bytes& p, std::uint8_t type) { return isMessage(p, kUserData) && p.size() >= 11 && p[10] == type; }
+
+Bytes hello(UserId id, const std::string& nick, bool takeSeat = true) {
+    Hello h;
+    h.user.id = id;
+    h.user.nickName = nick;
+    h.takeSeat = takeSeat;
+    return helloFrame(h);
+}
+
+// An honest player: what its plug-in sends by itself, it sends too. It asks for the seat
+// its own record names and answers every newcomer with the requests for the user lists
+// and, when seated, its mood.
 struct Player {
+    UserId id = 0;
     TableClient line;
     std::deque<Bytes> inbox;
+    void take(Bytes packet) {
+        ByteReader r(packet);
+        std::uint8_t type = r.u8();
+        if (type == kUserList) {
+            r.i32();
+            while (r.has(198)) {
+                std::uint8_t seat = r.u8();
+                bool seated = r.u8() != 0;
+                UserId who = r.i64();
+                r.skip(188);
+                if (who == id && !seated) line.send(0, client::changeSeat(seat, true));
+            }
+        } else if (type == kUserEnter) {
+            r.skip(2);
+            UserId newcomer = r.i64();
+            for (std::uint8_t sub : {145, 147, 146})
+                line.send(id, tableMessage(id, sub, ByteWriter().i64(sub == 146 ? 0 : newcomer).take()));
+            line.send(newcomer, tableMessage(id, kMood, ByteWriter().i64(newcomer).raw(Bytes(16, 0)).shortString("加油", 20).take()));
+        }
+        inbox.push_back(std::move(packet));
+    }
     int stones() const { return static_cast<int>(std::count_if(inbox.begin(), inbox.end(), isStone)); }
     bool saw(std::uint8_t sub) const {
         return std::any_of(inbox.begin(), inbox.end(), [sub](const Bytes& p) { return isMessage(p, sub); });
@@ -96,7 +135,9 @@ protected:
     void SetUp() override {
         service = std::make_unique<TableService>(options, rules);
         join(alice, kAlice, "Alice");
+        ASSERT_TRUE(run([&] { return seated(kAlice); }));
         join(bob, kBob, "Bob");
+        ASSERT_TRUE(run([&] { return seated(kBob); }));
         for (Player* p : {&alice, &bob}) {
             UserId id = p == &alice ? kAlice : kBob;
             p->line.send(0, client::pluginReady(id));
@@ -105,7 +146,12 @@ protected:
         ASSERT_TRUE(run([&] { return alice.saw(kGameStart) && bob.saw(kGameStart); }));
     }
 
+    bool seated(UserId id) const {
+        const HallUser* u = service->hall().server().findUser(id);
+        return u && u->seated;
+    }
     void join(Player& p, UserId id, const std::string& nick) {
+        p.id = id;
         HallUser me;
         me.id = id;
         me.nickName = nick;
@@ -122,7 +168,7 @@ protected:
         service->step(now);
         mostBuffered = std::max(mostBuffered, service->bufferedBytes());
         for (Player* p : {&alice, &bob})
-            for (Bytes& b : p->line.poll(now)) p->inbox.push_back(std::move(b));
+            for (Bytes& b : p->line.poll(now)) p->take(std::move(b));
     }
     bool run(const std::function<bool()>& done) {
         return penta::test::waitUntil(std::chrono::seconds(20), done, [&] { round(); }, std::chrono::milliseconds(1));
@@ -191,10 +237,10 @@ TEST_F(HostileClients, PacketsFasterThanAnyPlugInSendsAreDropped) {
     hello.takeSeat = false;
     Bytes stream = helloFrame(hello);
     constexpr int kSent = 2000;
-    for (int i = 0; i < kSent; ++i) {
-        Bytes f = packetFrame(0, Bytes{kAcknowledgeParams});
-        stream.insert(stream.end(), f.begin(), f.end());
-    }
+    // Each chat line comes with a kind the table never runs, which costs nothing.
+    for (int i = 0; i < kSent; ++i)
+        for (const Bytes& f : {packetFrame(0, client::chat(32, "x")), packetFrame(32, tableMessage(32, 145, Bytes(8, 0)))})
+            stream.insert(stream.end(), f.begin(), f.end());
     std::size_t offered = 0;
     hostile = [&] {
         std::size_t n = 0;
@@ -246,7 +292,8 @@ TEST_F(HostileClients, ThreeHundredIdleConnectionsNeitherCrowdOutNorHoldTheTable
     std::vector<std::unique_ptr<RawClient>> idle;
     std::size_t mostConnections = 0;
     for (int i = 0; i < 300; ++i) {
-        idle.push_back(std::make_unique<RawClient>(service->port()));
+        const std::string from = "127.0.1." + std::to_string(1 + i / 4);
+        idle.push_back(std::make_unique<RawClient>(service->port(), 0, from.c_str()));
         if (i % 20 == 19) {
             round();
             mostConnections = std::max(mostConnections, service->connections());
@@ -292,6 +339,140 @@ TEST_F(HostileClients, HellosWithATakenOrReservedIdAreRefusedAndTheFirstKept) {
         EXPECT_FALSE(alice.saw(kGameOver));
         expectPairPlaysOn();
     }
+}
+
+TEST_F(HostileClients, AClientThatComesAndGoesFiftyTimesASecondCostsThePairNothing) {
+    // Every other turn of 10 ms a newcomer says hello and leaves; every honest plug-in
+    // answers each arrival it sees with four packets.
+    UserId next = 1000;
+    int arrivals = 0;
+    hostile = [&] {
+        if (turns % 2 != 0) return;
+        const std::string nick = "churn" + std::to_string(next);
+        RawClient churn(service->port(), 0, "127.0.0.50");
+        churn.offer(hello(next++, nick));
+        ++arrivals;
+    };
+    const int startTurn = turns;
+    while (turns - startTurn < 400) round();  // four seconds of the service's clock
+    for (int stone = 0; stone < 10; ++stone) {
+        ASSERT_TRUE(playStones(1)) << "stone " << stone;
+        for (int i = 0; i < 50; ++i) round();
+    }
+    EXPECT_GE(arrivals, 400);
+    // The newcomers Alice saw: the address's burst, then one a second.
+    const auto entered = std::count_if(alice.inbox.begin(), alice.inbox.end(), [](auto& p) { return p[0] == kUserEnter; });
+    const int seconds = (turns - startTurn) * static_cast<int>(kStepMs) / 1000;
+    EXPECT_LE(entered, options.helloBurstPerAddress + seconds + 1);
+    EXPECT_GE(entered, 1);
+    EXPECT_FALSE(alice.saw(kGameOver));
+    EXPECT_FALSE(bob.saw(kGameOver));
+    hostile = [] {};
+    expectPairPlaysOn();
+}
+
+TEST_F(HostileClients, SixtyFourConnectionsFromOneAddressLeaveThePairPlaying) {
+    // IDs 12 to 75, each asking for a seat and getting ready as fast as it can.
+    std::vector<std::unique_ptr<RawClient>> crowd;
+    for (UserId id = 12; id < 76; ++id) {
+        crowd.push_back(std::make_unique<RawClient>(service->port(), 0, "127.0.0.64"));
+        Bytes stream = hello(id, "crowd" + std::to_string(id));
+        for (const Bytes& p : {client::changeSeat(0, true), client::changeSeat(1, true), client::ready(id)}) {
+            Bytes f = packetFrame(0, p);
+            stream.insert(stream.end(), f.begin(), f.end());
+        }
+        crowd.back()->offer(stream);
+        round();
+    }
+    for (int i = 0; i < 300; ++i) round();
+    int stillOpen = 0;
+    for (auto& c : crowd) stillOpen += c->open();
+    EXPECT_EQ(stillOpen, static_cast<int>(options.maxPerAddress));
+    EXPECT_EQ(service->connections(), 2 + options.maxPerAddress);
+    EXPECT_TRUE(seated(kAlice));
+    EXPECT_TRUE(seated(kBob));
+    // A second connection of a crowd's ID from elsewhere, and Alice's nickname under
+    // another ID, are refused.
+    for (auto [id, nick] : {std::pair{UserId{12}, "again"}, std::pair{UserId{90}, "Alice"}}) {
+        RawClient impostor(service->port(), 0, "127.0.0.65");
+        ASSERT_TRUE(impostor.offer(hello(id, nick)));
+        ASSERT_TRUE(run([&] { return !impostor.open(); }));
+    }
+    expectPairPlaysOn();
+}
+
+// An ID stays with the address it first came from while the service runs; a member's
+// ID is the given address's from the start.
+TEST(TableServiceAdmission, AnIdIsKeptForItsAddress) {
+    ServiceOptions options;
+    options.members[77] = "127.0.0.7";
+    TableService service(options);
+    std::int64_t now = 0;
+    auto admitted = [&](UserId id, const char* from) {
+        RawClient line(service.port(), 0, from);
+        line.offer(hello(id, "user" + std::to_string(id)));
+        penta::test::waitUntil(std::chrono::seconds(10), [&] { return service.hall().server().findUser(id) || !line.open(); },
+                                [&] { service.step(now += kStepMs); }, std::chrono::milliseconds(1));
+        bool in = service.hall().server().findUser(id) != nullptr;
+        return in;  // the line closes as it goes out of scope: the user leaves
+    };
+    struct Case {
+        const char* name;
+        UserId id;
+        const char* from;
+        bool in;
+    };
+    for (Case c : {Case{"a new ID", 30, "127.0.0.1", true}, Case{"it again from its address", 30, "127.0.0.1", true},
+                   Case{"it from another address", 30, "127.0.0.2", false},
+                   Case{"a member's ID from elsewhere", 77, "127.0.0.1", false},
+                   Case{"a member's ID from its address", 77, "127.0.0.7", true}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(admitted(c.id, c.from), c.in);
+        for (int i = 0; i < 200; ++i) service.step(now += kStepMs);  // the leave, and the hello pace
+    }
+}
+
+TEST_F(HostileClients, ARequestRepeatedAHundredTimesReachesTheOpponentOnce) {
+    ASSERT_TRUE(playStones(1));  // Alice has a stone to take back
+    struct Case {
+        RecordType request;
+        std::uint8_t seen;
+    };
+    for (Case c : {Case{kDrawRequest, kDrawAsked}, Case{kUndoRequest, kUndo}}) {
+        SCOPED_TRACE(c.request);
+        const auto states = std::count_if(alice.inbox.begin(), alice.inbox.end(), [](auto& p) { return isMessage(p, kServerData); });
+        for (int i = 0; i < 100; ++i) alice.line.send(0, client::request(kAlice, c.request, 0));
+        for (int i = 0; i < 100; ++i) round();
+        EXPECT_EQ(std::count_if(bob.inbox.begin(), bob.inbox.end(), [&](auto& p) { return isRecord(p, c.seen); }), 1);
+        // The repeats were refused aloud: Alice's plug-in got the table state again.
+        EXPECT_GT(std::count_if(alice.inbox.begin(), alice.inbox.end(), [](auto& p) { return isMessage(p, kServerData); }), states);
+    }
+    // Bob's move turns both down; the next turn Alice may ask once more.
+    ASSERT_TRUE(playStones(2));
+    alice.line.send(0, client::request(kAlice, kDrawRequest, 0));
+    alice.line.send(0, client::request(kAlice, kDrawRequest, 0));
+    for (int i = 0; i < 100; ++i) round();
+    EXPECT_EQ(std::count_if(bob.inbox.begin(), bob.inbox.end(), [](auto& p) { return isRecord(p, kDrawAsked); }), 2);
+    EXPECT_TRUE(service->hall().server().game().running());
+}
+
+TEST_F(HostileClients, AShoutInSomebodyElsesNameCarriesItsSender) {
+    Player mallory;
+    join(mallory, 40, "Mallory");
+    ASSERT_TRUE(run([&] { return service->hall().server().findUser(40) != nullptr; }));
+    const std::string forged = "[Alice]:我认输", honest = "[Alice]:hello";
+    mallory.line.send(0, tableMessage(40, kShout, Bytes(forged.begin(), forged.end())));
+    alice.line.send(0, tableMessage(kAlice, kShout, Bytes(honest.begin(), honest.end())));
+    std::vector<std::pair<UserId, std::string>> shouts;
+    ASSERT_TRUE(run([&] {
+        shouts.clear();
+        for (const Bytes& p : bob.inbox)
+            if (isMessage(p, kShout)) shouts.emplace_back(ByteReader(p.data() + 1, 8).i64(), std::string(p.begin() + 10, p.end()));
+        return shouts.size() == 2;
+    }));
+    std::sort(shouts.begin(), shouts.end());  // the two lines may come in either order
+    EXPECT_EQ(shouts[0], (std::pair<UserId, std::string>{kAlice, honest}));
+    EXPECT_EQ(shouts[1], (std::pair<UserId, std::string>{40, "[Mallory]:" + forged}));
 }
 
 // A table with a computer player keeps its ID for it even before it sits down.

@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace penta;
@@ -41,12 +42,24 @@ protected:
     void pump() {
         for (Delivery& d : server.takeDeliveries()) inbox[d.to].push_back(std::move(d.bytes));
     }
+    // A user joins and, as his plug-in does, asks for the seat his own record names.
     void join(UserId id, const std::string& nick) {
         HallUser u;
         u.id = id;
         u.nickName = nick;
-        server.join(u, now);
+        ASSERT_TRUE(server.join(u, now));
         pump();
+        auto lists = packets(id, kUserList);
+        ASSERT_FALSE(lists.empty());
+        ByteReader r(lists.back());
+        r.u8();
+        for (int i = r.i32(); i > 0 && r.ok(); --i) {
+            std::uint8_t seat = r.u8();
+            bool seated = r.u8() != 0;
+            UserId who = r.i64();
+            r.skip(188);
+            if (who == id && !seated) send(id, client::changeSeat(seat, true));
+        }
     }
     void send(UserId id, const Bytes& packet) {
         server.receive(id, 0, packet, now);
@@ -203,6 +216,66 @@ TEST_F(Table, AWatcherIsKeptOffTheSeats) {
     join(kAlice, "alice");
     EXPECT_TRUE(server.findUser(kAlice)->seated);
     EXPECT_EQ(server.findUser(kAlice)->seat, 0);
+}
+
+TEST_F(Table, NewcomersWatchUntilTheyAskForTheSeatTheirRecordNames) {
+    HallUser a, b, again;
+    a.id = kAlice, a.nickName = "alice";
+    b.id = kBob, b.nickName = "bob";
+    again.id = kCarol, again.nickName = "alice";
+    ASSERT_TRUE(server.join(a, now));
+    ASSERT_TRUE(server.join(b, now));
+    EXPECT_FALSE(server.join(again, now));  // the nickname is at the table
+    pump();
+    EXPECT_FALSE(server.findUser(kAlice)->seated);
+    // Two newcomers are offered different seats before either sits down.
+    EXPECT_EQ(server.findUser(kAlice)->seat, 0);
+    EXPECT_EQ(server.findUser(kBob)->seat, 1);
+    send(kBob, client::changeSeat(1, true));
+    EXPECT_TRUE(server.findUser(kBob)->seated);
+}
+
+TEST_F(Table, ReadyAndSeatChangesDoNotRepeatWithoutEnd) {
+    seatBoth();
+    clear();
+    for (int i = 0; i < 10; ++i) send(kAlice, client::ready(kAlice));
+    EXPECT_EQ(messages(kBob, kUserReady).size(), 1u);
+    EXPECT_FALSE(messages(kAlice, kServerData).empty());  // the repeats were answered with the state
+    // Standing up and sitting down at once: four sittings down (Bob's first one among
+    // them), then one per 2 s; standing up is never held back.
+    clear();
+    for (int i = 0; i < 20; ++i) {
+        send(kBob, client::changeSeat(1, false));
+        send(kBob, client::changeSeat(1, true));
+    }
+    EXPECT_EQ(packets(kAlice, kUserSeat).size(), 3u + 4u);
+    EXPECT_FALSE(server.findUser(kBob)->seated);
+    now += 2000;
+    send(kBob, client::changeSeat(1, true));
+    EXPECT_TRUE(server.findUser(kBob)->seated);
+}
+
+// The chat, shout, mood and seat allowances of users of one address are the address's too.
+TEST_F(Table, UsersOfOneAddressShareTheirAllowances) {
+    for (auto [id, nick, address] : {std::tuple{kAlice, "alice", "10.0.0.1"}, std::tuple{kBob, "bob", "10.0.0.1"},
+                                     std::tuple{kCarol, "carol", "10.0.0.2"}}) {
+        HallUser u;
+        u.id = id, u.nickName = nick, u.address = address;
+        server.join(u, now);
+    }
+    pump();
+    clear();
+    for (int i = 0; i < 3; ++i) {
+        send(kAlice, client::chat(kAlice, "hi"));
+        send(kBob, client::chat(kBob, "hi"));
+        send(kCarol, client::chat(kCarol, "hi"));
+    }
+    auto from = [&](UserId id) {
+        return std::count_if(inbox[kCarol].begin(), inbox[kCarol].end(),
+                             [id](const Bytes& p) { return p.size() > 9 && p[9] == kChat && ByteReader(p.data() + 1, 8).i64() == id; });
+    };
+    EXPECT_EQ(from(kAlice) + from(kBob), 3);
+    EXPECT_EQ(from(kCarol), 3);
 }
 
 TEST_F(Table, BothReadyStartsTheGameAndStonesAreRelayed) {
@@ -589,7 +662,10 @@ TEST_F(Table, ChatIsRelayedWithTheSendersRealId) {
 // Texts are relayed as long and as often as the plug-in sends them, and no more: each
 // case sends its texts at the given offsets (ms) and expects that many relayed to Bob.
 TEST_F(Table, TextsAreRelayedWithinThePlugInsOwnLengthAndPace) {
-    const auto shout = [](std::size_t size) { return tableMessage(kAlice, kShout, Bytes(size, 'b')); };
+    const auto shout = [](std::size_t size) {
+        std::string text = "[alice]:" + std::string(size, 'b');
+        return tableMessage(kAlice, kShout, Bytes(text.begin(), text.end()));
+    };
     struct Case {
         const char* name;
         std::uint8_t sub;
@@ -605,8 +681,10 @@ TEST_F(Table, TextsAreRelayedWithinThePlugInsOwnLengthAndPace) {
         {"say and Enter every 2 s", kChat, {{0, line}, {0, line}, {2001, line}, {2001, line}, {4002, line}, {4002, line}}, 6},
         {"a flood", kChat, {{0, line}, {1, line}, {2, line}, {3, line}, {4, line}, {5, line}}, 3},
         {"the flood's allowance comes back", kChat, {{0, line}, {0, line}, {0, line}, {0, line}, {1000, line}}, 4},
-        {"the longest broadcast", kShout, {{0, shout(kMaxShoutBytes)}}, 1},
-        {"a longer broadcast", kShout, {{0, shout(kMaxShoutBytes + 1)}}, 0},
+        {"the longest broadcast", kShout, {{0, shout(kMaxShoutTextBytes)}}, 1},
+        {"a longer broadcast", kShout, {{0, shout(kMaxShoutTextBytes + 1)}}, 0},
+        {"a broadcast of its head alone", kShout, {{0, shout(0)}}, 0},
+        {"the longest broadcast without its head", kShout, {{0, tableMessage(kAlice, kShout, Bytes(kMaxShoutTextBytes, 'b'))}}, 1},
         {"broadcasts every 5 s", kShout, {{0, shout(9)}, {5000, shout(9)}, {10000, shout(9)}}, 3},
         {"broadcasts 1 s apart", kShout, {{0, shout(9)}, {1000, shout(9)}, {2000, shout(9)}}, 2},
     };
@@ -615,6 +693,7 @@ TEST_F(Table, TextsAreRelayedWithinThePlugInsOwnLengthAndPace) {
         TableServer fresh{rules};
         HallUser a, b;
         a.id = kAlice, b.id = kBob;
+        a.nickName = "alice", b.nickName = "bob";
         fresh.join(a, now);
         fresh.join(b, now);
         fresh.takeDeliveries();

@@ -23,6 +23,11 @@ public:
     void joinUser(const HallUser& user, bool takeSeat = true);
     void send(UserId from, UserId target, std::span<const std::uint8_t> packet);
     void leave(UserId id);
+    // Sends the user the table state (see TableServer::resync).
+    void resync(UserId id) {
+        server_.resync(id);
+        pump();
+    }
     // Runs the clocks and moves packets until the table is quiet.
     void advance(std::int64_t nowMs);
     // Packets the server addressed to a user of the host, oldest first.

@@ -14,8 +14,12 @@
 namespace penta::hall {
 
 constexpr std::size_t kMaxChatBytes = 200 + 2 * 200;
-// The nickname is the host's: room for 64 bytes of it.
-constexpr std::size_t kMaxShoutBytes = 1 + 64 + 2 + 2 * 80;
+// A broadcast's text after its "[nick]:" head.
+constexpr std::size_t kMaxShoutTextBytes = 2 * 80;
+// The nickname of a user at this table: the 20 bytes of the user record.
+constexpr std::size_t kMaxNickBytes = 20;
+// A broadcast as the table relays it, its sender's head included.
+constexpr std::size_t kMaxShoutBytes = 1 + kMaxNickBytes + 2 + kMaxShoutTextBytes;
 
 // A token bucket: `burst` at once, then one every `intervalMs`.
 class RateAllowance {
@@ -24,6 +28,12 @@ public:
 
     // Whether one more may go at `nowMs`; counts it when it may.
     bool take(std::int64_t nowMs) {
+        if (!available(nowMs)) return false;
+        --tokens_;
+        return true;
+    }
+    // Whether one more may go at `nowMs`, without counting it.
+    bool available(std::int64_t nowMs) {
         if (!started_) {
             started_ = true;
             tokens_ = burst_;
@@ -36,9 +46,7 @@ public:
                 last_ = tokens_ == burst_ ? nowMs : last_ + earned * intervalMs_;
             }
         }
-        if (tokens_ == 0) return false;
-        --tokens_;
-        return true;
+        return tokens_ > 0;
     }
 
 private:
@@ -49,13 +57,15 @@ private:
     bool started_ = false;
 };
 
-// Per user: two chat lines per 2 s with one line of slack for the network's delays,
-// broadcasts one per 4 s, moods one to each of a full table's newcomers at once and four
-// per second after.
+// Per user, and once more per address for all its users together: two chat lines per
+// 2 s with one line of slack for the network's delays, broadcasts one per 4 s, moods one
+// to each of a full table's newcomers at once and four per second after, and a few seat
+// changes (each one plays a sound and loads a face on every screen), then one per 2 s.
 struct RateAllowances {
     RateAllowance chat{3, 1000};
     RateAllowance shout{2, 4000};
     RateAllowance mood{64, 250};
+    RateAllowance seat{4, 2000};
 };
 
 } // namespace penta::hall

@@ -89,6 +89,8 @@ struct HallUser {
     std::uint8_t seat = 0;
     bool seated = false;
     bool watchOnly = false;  // joined to watch: the server keeps him off the seats
+    // The network address he came from; empty for a user in the server's own process.
+    std::string address;
 };
 
 struct ScoreEntry {

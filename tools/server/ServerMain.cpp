@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 using namespace penta::hall;
 
@@ -29,6 +31,11 @@ int main(int argc, char** argv) {
     app.add_option("--port", port, "TCP port (0: any free port)")->check(CLI::Range(0, 65535));
     app.add_option("--max-connections", options.maxConnections, "hosts connected at once")
         ->check(CLI::Range(2, 1000))->capture_default_str();
+    app.add_option("--max-per-address", options.maxPerAddress, "hosts connected at once from one address")
+        ->check(CLI::Range(1, 1000))->capture_default_str();
+    std::vector<std::string> members;
+    app.add_option("--member", members,
+                   "ID=ADDRESS: the user ID is admitted from that address only (repeat for each member)");
     app.add_option("--computers", computers, "computer players at the table")->check(CLI::Range(0, 2));
     app.add_option("--wait-users", waitUsers, "hosts to wait for before the computers sit down");
     app.add_option("--game-seconds", rules.gameSeconds, "game time of each seat");
@@ -38,6 +45,18 @@ int main(int argc, char** argv) {
     app.add_flag("--quiet", quiet, "do not log dropped packets");
     app.add_flag("--one-game", oneGame, "the computers play one game only");
     CLI11_PARSE(app, argc, argv);
+
+    for (const std::string& member : members) {
+        auto eq = member.find('=');
+        long long id = 0;
+        if (eq == std::string::npos || eq + 1 == member.size() ||
+            std::sscanf(member.substr(0, eq).c_str(), "%lld", &id) != 1 || id < kFirstUserId) {
+            std::fprintf(stderr, "pentaserver: --member %s: give ID=ADDRESS with an ID from %lld\n", member.c_str(),
+                         static_cast<long long>(kFirstUserId));
+            return 2;
+        }
+        options.members[id] = member.substr(eq + 1);
+    }
 
     try {
         options.port = static_cast<std::uint16_t>(port);

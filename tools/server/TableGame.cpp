@@ -17,6 +17,8 @@ void TableGame::start(int blackSeat, std::int64_t nowMs) {
     swapped_ = false;
     blackSeat_ = blackSeat;
     clearRequests();
+    turn_ = 0;
+    drawAskedIn_[0] = drawAskedIn_[1] = undoAskedIn_[0] = undoAskedIn_[1] = -1;
     gameLeftMs_[0] = gameLeftMs_[1] = std::int64_t{rules_.gameSeconds} * 1000;
     turnStartMs_ = nowMs;
     lastEnd_.reset();
@@ -28,6 +30,7 @@ void TableGame::start(int blackSeat, std::int64_t nowMs) {
 }
 
 void TableGame::clearRequests() {
+    ++turn_;
     drawAsked_[0] = drawAsked_[1] = false;
     undoAsked_[0] = undoAsked_[1] = false;
 }

@@ -50,11 +50,15 @@ public:
     // offered fifth stone it keeps; the other one leaves the board.
     std::optional<std::optional<GameEnd>> place(int seat, int x, int y, std::int64_t nowMs);
 
-    bool askDraw(int seat) { return std::exchange(drawAsked_[seat], true); }
+    // A seat asks once per turn for each kind of request: not again while its request
+    // waits, nor after it was turned down (a move) until the board changes once more.
+    bool mayAskDraw(int seat) const { return drawAskedIn_[seat] != turn_; }
+    bool mayAskUndo(int seat) const { return undoAskedIn_[seat] != turn_; }
+    void askDraw(int seat) { drawAsked_[seat] = true, drawAskedIn_[seat] = turn_; }
     bool drawAsked(int seat) const { return drawAsked_[seat]; }
     bool undoAsked(int seat) const { return undoAsked_[seat]; }
     bool hasStones(int seat) const;
-    void askUndo(int seat) { undoAsked_[seat] = true; }
+    void askUndo(int seat) { undoAsked_[seat] = true, undoAskedIn_[seat] = turn_; }
     // Takes back moves until it is `seat`'s turn again (one or two moves).
     void takeBack(int seat, std::int64_t nowMs);
     bool maySwap(int seat) const;
@@ -85,6 +89,10 @@ private:
     int blackSeat_ = 0;
     bool drawAsked_[2] = {false, false};
     bool undoAsked_[2] = {false, false};
+    // The board changes of this game so far, and the change in which each seat last asked.
+    int turn_ = 0;
+    int drawAskedIn_[2] = {-1, -1};
+    int undoAskedIn_[2] = {-1, -1};
     std::int64_t gameLeftMs_[2] = {0, 0};
     std::int64_t turnStartMs_ = 0;
     std::optional<GameEnd> lastEnd_;

@@ -12,7 +12,47 @@ constexpr std::uint8_t kStateNoGameYet = 9;
 constexpr std::uint8_t kStatePlayed = 1;
 constexpr std::int32_t kStatusIdle = 0;
 constexpr std::int32_t kStatusPlaying = 2;
+// Addresses whose allowances are kept after their users have left.
+constexpr std::size_t kRememberedAddresses = 256;
+
+// Table messages of kinds this table does not run: expel votes, safe box, permissions,
+// advice and the admin lists.
+bool ignoredSubCode(std::uint8_t sub) {
+    switch (sub) {
+    case 4: case 5: case 6: case 7: case 8: case 33: case 81: case 128: case 145: case 146: case 147: case 148:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string nickOnRecord(const std::string& nickName) { return nickName.substr(0, kMaxNickBytes); }
 } // namespace
+
+PacketKind packetKind(std::span<const std::uint8_t> packet) {
+    if (packet.empty()) return PacketKind::Other;
+    switch (packet[0]) {
+    case kTableMessage:
+        if (packet.size() < 10) return PacketKind::Other;
+        if (ignoredSubCode(packet[9])) return PacketKind::Ignored;
+        switch (packet[9]) {
+        case kSendUserData: case kPluginReady: case kReady: case kLeaveSeat:
+            return PacketKind::Game;
+        default:
+            return PacketKind::Other;
+        }
+    case kLeaveTable:
+    case kChangeSeat:
+        return PacketKind::Game;
+    case 4:  // seat data: this game has none
+    case kAcknowledgeParams:
+    case kAdminKickRequest:
+    case kChallengeAnswer:
+        return PacketKind::Ignored;
+    default:
+        return PacketKind::Other;
+    }
+}
 
 TableServer::TableServer(TableRules rules, Logger logger)
     : rules_(rules), log_(std::move(logger)), game_(rules) {}
@@ -24,6 +64,11 @@ HallUser* TableServer::user(UserId id) {
 
 const HallUser* TableServer::findUser(UserId id) const {
     return const_cast<TableServer*>(this)->user(id);
+}
+
+bool TableServer::nickNameTaken(const std::string& nickName) const {
+    const std::string wanted = nickOnRecord(nickName);
+    return std::any_of(users_.begin(), users_.end(), [&](const HallUser& u) { return nickOnRecord(u.nickName) == wanted; });
 }
 
 HallUser* TableServer::seatedAt(int seat) {
@@ -62,21 +107,57 @@ void TableServer::drop(UserId from, const std::string& why) {
     if (log_) log_("dropped a packet of user " + std::to_string(from) + ": " + why);
 }
 
-void TableServer::join(HallUser joiner, std::int64_t nowMs, bool takeSeat) {
+void TableServer::refuse(HallUser& u, const std::string& why) {
+    drop(u.id, why);
+    resync(u.id);
+}
+
+std::vector<Delivery> TableServer::takeDeliveries() {
+    for (UserId id : std::exchange(owesState_, {}))
+        if (user(id) && id != gone_) sendTableState(id, lastNowMs_);
+    return std::exchange(out_, {});
+}
+
+bool TableServer::allowed(const HallUser& u, RateAllowance RateAllowances::*kind, std::int64_t nowMs) {
+    RateAllowance& own = allowances_[u.id].*kind;
+    if (u.address.empty()) return own.take(nowMs);
+    RateAllowance& shared = addressAllowances_[u.address].*kind;
+    if (!own.available(nowMs) || !shared.available(nowMs)) return false;
+    own.take(nowMs);
+    shared.take(nowMs);
+    return true;
+}
+
+int TableServer::seatToOffer() const {
+    for (int seat = 0; seat < 2; ++seat) {
+        bool taken = std::any_of(users_.begin(), users_.end(), [seat](const HallUser& u) { return u.seated && u.seat == seat; });
+        bool offered = std::any_of(offered_.begin(), offered_.end(), [seat](auto& o) { return o.second == seat; });
+        if (!taken && !offered) return seat;
+    }
+    return -1;
+}
+
+bool TableServer::join(HallUser joiner, std::int64_t nowMs, bool takeSeat) {
+    lastNowMs_ = nowMs;
     if (user(joiner.id) || joiner.id == 0) {
         if (log_) log_("refused a second arrival of user " + std::to_string(joiner.id));
-        return;
+        return false;
+    }
+    if (nickNameTaken(joiner.nickName)) {
+        if (log_) log_("refused user " + std::to_string(joiner.id) + ": the nickname is at the table already");
+        return false;
     }
     joiner.seated = false;
     joiner.seat = 0;
     joiner.watchOnly = !takeSeat;
-    for (int seat = 0; seat < 2 && takeSeat; ++seat)
-        if (!seatedAt(seat)) {
-            joiner.seat = static_cast<std::uint8_t>(seat);
-            joiner.seated = true;
-            ready_[seat] = false;
-            break;
-        }
+    if (int seat = seatToOffer(); takeSeat && seat >= 0) {
+        joiner.seat = static_cast<std::uint8_t>(seat);
+        offered_[joiner.id] = seat;
+    }
+    if (!joiner.address.empty() && addressAllowances_.size() >= kRememberedAddresses)
+        std::erase_if(addressAllowances_, [this](auto& entry) {
+            return std::none_of(users_.begin(), users_.end(), [&](const HallUser& u) { return u.address == entry.first; });
+        });
     for (const HallUser& u : users_) send(u.id, userEnterPacket(joiner));
     users_.push_back(joiner);
     send(joiner.id, userListPacket(users_));
@@ -87,9 +168,11 @@ void TableServer::join(HallUser joiner, std::int64_t nowMs, bool takeSeat) {
         b = static_cast<std::uint8_t>(challengeSeed_ >> 24);
     }
     send(joiner.id, challengePacket(challenge));
+    return true;
 }
 
 void TableServer::receive(UserId from, UserId target, std::span<const std::uint8_t> packet, std::int64_t nowMs) {
+    lastNowMs_ = nowMs;
     HallUser* u = user(from);
     if (!u) return drop(from, "not at the table");
     if (packet.empty()) return drop(from, "empty packet");
@@ -136,16 +219,27 @@ void TableServer::handleTableMessage(HallUser& u, std::uint8_t sub, std::span<co
         return sendTableState(u.id, nowMs);
     case kReady:
         return markReady(u, nowMs);
-    case kShout:
-    case kChat: {
+    case kChat:
         if (payload.empty()) return drop(u.id, "empty text");
-        if (payload.size() > (sub == kChat ? kMaxChatBytes : kMaxShoutBytes)) return drop(u.id, "text too long");
-        RateAllowance& allowance = sub == kChat ? allowances_[u.id].chat : allowances_[u.id].shout;
-        if (!allowance.take(nowMs)) return drop(u.id, "texts too often");
+        if (payload.size() > kMaxChatBytes) return drop(u.id, "text too long");
+        if (!allowed(u, &RateAllowances::chat, nowMs)) return drop(u.id, "texts too often");
         return broadcast(tableMessage(u.id, sub, payload));
+    case kShout: {
+        // A broadcast names its sender in its head: the plug-in writes "[nick]:" itself,
+        // and a text without its sender's own head gets one in front.
+        const std::string nick = nickOnRecord(u.nickName);
+        const std::string head = "[" + nick + "]:";
+        auto text = payload;
+        if (text.size() >= head.size() && std::equal(head.begin(), head.end(), text.begin())) text = text.subspan(head.size());
+        if (text.empty()) return drop(u.id, "empty text");
+        if (text.size() > kMaxShoutTextBytes) return drop(u.id, "text too long");
+        if (!allowed(u, &RateAllowances::shout, nowMs)) return drop(u.id, "texts too often");
+        Bytes shout(head.begin(), head.end());
+        shout.insert(shout.end(), text.begin(), text.end());
+        return broadcast(tableMessage(u.id, kShout, shout));
     }
     case kMood: {
-        if (!allowances_[u.id].mood.take(nowMs)) return drop(u.id, "moods too often");
+        if (!allowed(u, &RateAllowances::mood, nowMs)) return drop(u.id, "moods too often");
         ByteReader r(payload);
         UserId addressee = r.i64();
         r.skip(16);
@@ -161,34 +255,35 @@ void TableServer::handleTableMessage(HallUser& u, std::uint8_t sub, std::span<co
     case kLeaveSeat:
         if (u.seated) changeSeat(u, u.seat, false, nowMs);
         return;
-    case 4: case 5: case 6: case 7: case 8: case 33: case 81: case 128: case 145: case 146: case 147: case 148:
-        // Expel votes, safe box, permissions, advice and the admin lists: not run at this table.
-        if (log_) log_("ignored table message " + std::to_string(sub) + " of user " + std::to_string(u.id));
-        return;
     default:
+        if (ignoredSubCode(sub)) {
+            if (log_) log_("ignored table message " + std::to_string(sub) + " of user " + std::to_string(u.id));
+            return;
+        }
         return drop(u.id, "unknown table message " + std::to_string(sub));
     }
 }
 
 void TableServer::handleRecord(HallUser& u, std::span<const std::uint8_t> record, std::int64_t nowMs) {
-    if (!u.seated) return drop(u.id, "game record from a watcher");
+    if (!u.seated) return refuse(u, "game record from a watcher");
     ByteReader r(record);
     std::uint8_t type = r.u8();
     if (type == kStonePlaced) {
         int seat = r.i32();
-        if (!r.ok() || seat != u.seat) return drop(u.id, "bad stone record");
+        if (!r.ok() || seat != u.seat) return refuse(u, "bad stone record");
         return handleStone(u, seat, record, nowMs);
     }
     r.skip(3);
     int seat = r.i32();
-    if (!r.ok() || seat != u.seat) return drop(u.id, "bad game record");
-    if (!game_.running()) return drop(u.id, "game record while no game runs");
+    if (!r.ok() || seat != u.seat) return refuse(u, "bad game record");
+    if (!game_.running()) return refuse(u, "game record while no game runs");
     int other = 1 - seat;
     switch (type) {
     case kResign:
         return endGame({seat, game_.colorOf(seat) == kBlack ? ResultType::BlackResigned : ResultType::WhiteResigned}, nowMs);
     case kDrawRequest:
         if (game_.drawAsked(other)) return endGame({seat, ResultType::Draw}, nowMs);
+        if (!game_.mayAskDraw(seat)) return refuse(u, "a second draw request in one turn");
         game_.askDraw(seat);
         return broadcastRecord(seatRecord(kDrawAsked, seat));
     case kUndoRequest:
@@ -196,18 +291,16 @@ void TableServer::handleRecord(HallUser& u, std::span<const std::uint8_t> record
             game_.takeBack(other, nowMs);
             return broadcastRecord(undoRecord(other, true));
         }
-        if (!game_.hasStones(seat)) return drop(u.id, "undo without an own stone");
+        if (!game_.hasStones(seat)) return refuse(u, "undo without an own stone");
+        if (!game_.mayAskUndo(seat)) return refuse(u, "a second undo request in one turn");
         game_.askUndo(seat);
         return broadcastRecord(undoRecord(seat, false));
     case kSwapRequest:
-        if (!game_.maySwap(seat)) {
-            drop(u.id, "swap not allowed now");
-            return sendTableState(u.id, nowMs);  // the client swapped on its own: put it right
-        }
+        if (!game_.maySwap(seat)) return refuse(u, "swap not allowed now");  // the client swapped on its own
         game_.swap(nowMs);
         return broadcastRecord(seatRecord(kSwapped, seat));
     default:
-        return drop(u.id, "unknown game record " + std::to_string(type));
+        return refuse(u, "unknown game record " + std::to_string(type));
     }
 }
 
@@ -216,12 +309,9 @@ void TableServer::handleStone(HallUser& u, int seat, std::span<const std::uint8_
     r.skip(9);
     int x = r.i32();
     int y = r.i32();
-    if (!r.ok()) return drop(u.id, "short stone record");
+    if (!r.ok()) return refuse(u, "short stone record");
     auto placed = game_.place(seat, x, y, nowMs);
-    if (!placed) {
-        drop(u.id, "illegal stone");
-        return sendTableState(u.id, nowMs);  // the client already shows the stone: put it right
-    }
+    if (!placed) return refuse(u, "illegal stone");  // the client already shows the stone
     broadcastRecord(stoneRecord(seat, game_.moveCount(), x, y, static_cast<std::uint8_t>(game_.colorOf(seat))));
     if (*placed) endGame(**placed, nowMs);
 }
@@ -232,6 +322,9 @@ void TableServer::changeSeat(HallUser& u, int seat, bool seated, std::int64_t no
         HallUser* holder = seatedAt(seat);
         if (holder == &u) return;
         if (holder) return drop(u.id, "seat taken");
+        // Every seat change plays a sound and loads a face on every screen.
+        if (!allowed(u, &RateAllowances::seat, nowMs)) return drop(u.id, "seat changes too often");
+        offered_.erase(u.id);
         fleeIfPlaying(u, false, nowMs);
         if (u.seated) ready_[u.seat] = false;
     } else {
@@ -245,7 +338,8 @@ void TableServer::changeSeat(HallUser& u, int seat, bool seated, std::int64_t no
 }
 
 void TableServer::markReady(HallUser& u, std::int64_t nowMs) {
-    if (!u.seated || game_.running()) return drop(u.id, "ready while not seated or playing");
+    if (!u.seated || game_.running()) return refuse(u, "ready while not seated or playing");
+    if (ready_[u.seat]) return refuse(u, "ready again");
     ready_[u.seat] = true;
     broadcast(tableMessage(0, kUserReady, userReadyPayload(u.id)));
     if (ready_[0] && ready_[1] && seatedAt(0) && seatedAt(1)) startGame(nowMs);
@@ -306,10 +400,12 @@ void TableServer::removeUser(UserId id, std::int64_t nowMs) {
     if (it->seated) ready_[it->seat] = false;
     users_.erase(it);
     allowances_.erase(id);
+    offered_.erase(id);
     broadcast(userLeavePacket(id));
 }
 
 void TableServer::disconnect(UserId id, std::int64_t nowMs) {
+    lastNowMs_ = nowMs;
     HallUser* u = user(id);
     if (!u) return;
     gone_ = id;  // nothing more can reach him
@@ -319,6 +415,7 @@ void TableServer::disconnect(UserId id, std::int64_t nowMs) {
 }
 
 void TableServer::tick(std::int64_t nowMs) {
+    lastNowMs_ = nowMs;
     if (auto seat = game_.timedOut(nowMs))
         endGame({*seat, game_.colorOf(*seat) == kBlack ? ResultType::BlackTimeout : ResultType::WhiteTimeout}, nowMs);
 }

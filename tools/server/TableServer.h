@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <span>
 #include <utility>
 #include <string>
@@ -22,15 +23,25 @@ struct Delivery {
     Bytes bytes;
 };
 
+// What a packet of a user costs the allowances of his line (see TableService).
+enum class PacketKind {
+    Ignored,  // a kind this table never runs: thrown away before it costs anything
+    Game,     // the game records, ready, seats and the table state: a player's game
+    Other,    // chat, shouts, moods and anything unknown
+};
+PacketKind packetKind(std::span<const std::uint8_t> packet);
+
 class TableServer {
 public:
     using Logger = std::function<void(const std::string&)>;
 
     explicit TableServer(TableRules rules = {}, Logger logger = {});
 
-    // A user arrives: he gets the user list and, when `takeSeat`, a free seat if there is
-    // one; otherwise he only watches, and his plug-in's requests for a seat are refused.
-    void join(HallUser user, std::int64_t nowMs, bool takeSeat = true);
+    // A user arrives and watches: he gets the user list, in which his own record names a
+    // free seat when there is one, and his plug-in asks to sit down on it (packet 13).
+    // Without `takeSeat` his requests for a seat are refused. False when the ID or the
+    // nickname is at the table already.
+    bool join(HallUser user, std::int64_t nowMs, bool takeSeat = true);
     // A packet a user's plug-in sent through its host, with the host's target ID.
     void receive(UserId from, UserId target, std::span<const std::uint8_t> packet, std::int64_t nowMs);
     // The user's connection is gone: a game he plays is lost by flight.
@@ -38,10 +49,15 @@ public:
     // Judges the clocks; call it often (every few hundred milliseconds).
     void tick(std::int64_t nowMs);
 
-    std::vector<Delivery> takeDeliveries() { return std::exchange(out_, {}); }
+    // The table state owed to users whose packets were refused comes last.
+    std::vector<Delivery> takeDeliveries();
+    // Sends `id` the table state (once, however often it is asked before the next
+    // takeDeliveries): his screen may show what the table does not have.
+    void resync(UserId id) { owesState_.insert(id); }
 
     const TableGame& game() const { return game_; }
     const HallUser* findUser(UserId id) const;
+    bool nickNameTaken(const std::string& nickName) const;
     int droppedPackets() const { return dropped_; }
     bool hasUsers() const { return !users_.empty(); }
 
@@ -56,6 +72,11 @@ private:
     void broadcastRecord(const Bytes& record);
     void sendTableState(UserId to, std::int64_t nowMs);  // 0: everybody
     void drop(UserId from, const std::string& why);
+    // Drops a packet of the user's game and sends him the table state.
+    void refuse(HallUser& u, const std::string& why);
+    // Takes one from the user's allowance of a kind and from his address's.
+    bool allowed(const HallUser& u, RateAllowance RateAllowances::*kind, std::int64_t nowMs);
+    int seatToOffer() const;
 
     void handleTableMessage(HallUser& u, std::uint8_t sub, std::span<const std::uint8_t> payload, std::int64_t nowMs);
     void handleRecord(HallUser& u, std::span<const std::uint8_t> record, std::int64_t nowMs);
@@ -71,6 +92,10 @@ private:
     Logger log_;
     std::vector<HallUser> users_;
     std::map<UserId, RateAllowances> allowances_;
+    std::map<std::string, RateAllowances> addressAllowances_;
+    std::map<UserId, int> offered_;  // the free seat named in a newcomer's own record
+    std::set<UserId> owesState_;
+    std::int64_t lastNowMs_ = 0;
     TableGame game_;
     bool ready_[2] = {false, false};
     bool playedBefore_ = false;

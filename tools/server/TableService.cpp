@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #ifndef _WIN32
@@ -13,6 +14,13 @@
 namespace penta::hall {
 
 namespace {
+// IDs remembered with the address that keeps them; when full, those of absent users
+// are forgotten.
+constexpr std::size_t kRememberedIds = 4096;
+constexpr std::size_t kRememberedAddresses = 1024;
+// Bytes read from a client whose hello waits: its first packets, and the end of its line.
+constexpr std::size_t kWaitingReadBytes = 16 * 1024;
+
 ServiceOptions onLoopback(std::uint16_t port) {
     ServiceOptions options;
     options.port = port;
@@ -26,14 +34,19 @@ struct TableService::Network {
 };
 
 struct TableService::Connection {
-    Connection(asio::ip::tcp::socket s, std::int64_t nowMs, const ServiceOptions& o)
-        : socket(std::move(s)), since(nowMs), packets(o.packetBurst, o.packetIntervalMs) {}
+    Connection(asio::ip::tcp::socket s, std::string from, std::int64_t nowMs, const ServiceOptions& o)
+        : socket(std::move(s)), address(std::move(from)), since(nowMs), packets(o.packetBurst, o.packetIntervalMs),
+          gamePackets(o.gameBurst, o.gameIntervalMs) {}
     asio::ip::tcp::socket socket;
+    std::string address;
     std::int64_t since;  // when it was accepted
     FrameReader reader;
-    UserId user = 0;     // 0 until the hello
+    UserId user = 0;     // 0 until the hello is admitted
+    std::optional<Hello> waiting;  // a hello that waits for its turn
     OutputQueue pending;
     RateAllowance packets;
+    RateAllowance gamePackets;
+    bool owesState = false;  // a game packet of it was dropped
     bool closed = false;
     // It filled its read budget in the last step: more is waiting in its socket. Such a
     // client is read only after the others' packets have been relayed.
@@ -57,7 +70,9 @@ int pollSockets(PollEntry* entries, std::size_t count, int timeoutMs) {
 } // namespace
 
 TableService::TableService(const ServiceOptions& options, TableRules rules, TableServer::Logger logger)
-    : options_(options), net_(std::make_unique<Network>()), hall_(rules, logger), log_(std::move(logger)) {
+    : options_(options), net_(std::make_unique<Network>()), hall_(rules, logger), log_(std::move(logger)),
+      hellos_(options.helloBurst, options.helloIntervalMs) {
+    idAddress_ = options_.members;
     asio::ip::tcp::endpoint endpoint(asio::ip::make_address(options_.address), options_.port);
     net_->acceptor.open(endpoint.protocol());
     net_->acceptor.set_option(asio::ip::tcp::acceptor::reuse_address(true));
@@ -105,7 +120,16 @@ void TableService::accept(std::int64_t nowMs) {
         socket.non_blocking(true, ec);
         if (!ec) socket.set_option(asio::ip::tcp::no_delay(true), ec);
         if (!ec) socket.set_option(asio::socket_base::send_buffer_size(options_.sendBuffer), ec);
+        std::string address;
+        if (!ec) address = socket.remote_endpoint(ec).address().to_string();
         if (ec) continue;
+        auto fromThere = std::count_if(connections_.begin(), connections_.end(),
+                                       [&](auto& c) { return !c->closed && c->address == address; });
+        if (static_cast<std::size_t>(fromThere) >= options_.maxPerAddress) {
+            ++cutOff_;
+            if (log_) log_("turned a connection away: " + address + " has " + std::to_string(fromThere) + " already");
+            continue;
+        }
         auto live = std::count_if(connections_.begin(), connections_.end(), [](auto& c) { return !c->closed; });
         if (static_cast<std::size_t>(live) >= options_.maxConnections) {
             // Full: the oldest connection still owing its hello makes room; without one,
@@ -119,23 +143,58 @@ void TableService::accept(std::int64_t nowMs) {
             }
             cutOff(**waiting, "room for a newcomer");
         }
-        connections_.push_back(std::make_unique<Connection>(std::move(socket), nowMs, options_));
+        connections_.push_back(std::make_unique<Connection>(std::move(socket), std::move(address), nowMs, options_));
     }
 }
 
-void TableService::admit(Connection& c, const Bytes& body) {
-    auto hello = parseHello(body);
-    if (!hello) return cutOff(c, "no valid hello");
-    const UserId id = hello->user.id;
-    if (isComputerId(id)) return cutOff(c, "user " + std::to_string(id) + " is a computer player's");
-    if (userConnected(id) || hall_.server().findUser(id))
-        return cutOff(c, "user " + std::to_string(id) + " is here already");
+void TableService::hello(Connection& c, const Bytes& body, std::int64_t nowMs) {
+    c.waiting = parseHello(body);
+    if (!c.waiting) return cutOff(c, "no valid hello");
+    c.waiting->user.address = c.address;
+    admit(c, nowMs);
+    if (c.waiting) ++hellosDeferred_;
+}
+
+std::string TableService::refusal(const Connection& c) const {
+    const HallUser& u = c.waiting->user;
+    const std::string who = "user " + std::to_string(u.id);
+    if (isComputerId(u.id)) return who + " is a computer player's";
+    if (userConnected(u.id) || hall_.server().findUser(u.id)) return who + " is here already";
+    if (auto keeper = idAddress_.find(u.id); keeper != idAddress_.end() && keeper->second != c.address)
+        return who + " belongs to another address";
+    if (hall_.server().nickNameTaken(u.nickName)) return "the nickname of " + who + " is at the table already";
+    return {};
+}
+
+void TableService::admit(Connection& c, std::int64_t nowMs) {
+    if (c.closed || !c.waiting) return;
+    if (std::string why = refusal(c); !why.empty()) return cutOff(c, why);
+    if (!addressHellos_.contains(c.address) && addressHellos_.size() >= kRememberedAddresses)
+        std::erase_if(addressHellos_, [this](auto& entry) {
+            return std::none_of(connections_.begin(), connections_.end(), [&](auto& o) { return o->address == entry.first; });
+        });
+    RateAllowance& fromThere =
+        addressHellos_.try_emplace(c.address, options_.helloBurstPerAddress, options_.helloIntervalPerAddressMs).first->second;
+    if (!fromThere.available(nowMs) || !hellos_.available(nowMs)) return;  // its turn comes later
+    fromThere.take(nowMs);
+    hellos_.take(nowMs);
+    Hello admitted = std::move(*c.waiting);
+    c.waiting.reset();
+    const UserId id = admitted.user.id;
+    if (!idAddress_.contains(id) && idAddress_.size() >= kRememberedIds)
+        std::erase_if(idAddress_, [this](auto& entry) {
+            return !options_.members.contains(entry.first) && !hall_.server().findUser(entry.first);
+        });
+    if (idAddress_.size() < kRememberedIds) idAddress_.emplace(id, c.address);
     c.user = id;
-    hall_.joinUser(hello->user, hello->takeSeat);
+    hall_.joinUser(admitted.user, admitted.takeSeat);
     ++joined_;
+    takeFrames(c, nowMs);  // what came after the hello
 }
 
 bool TableService::read(Connection& c, std::size_t budget, std::int64_t nowMs) {
+    // A client whose hello waits is read only so far: enough to see its line end.
+    if (c.waiting) budget = std::min(budget, kWaitingReadBytes - std::min(kWaitingReadBytes, c.reader.buffered()));
     while (!c.closed && budget > 0) {
         std::uint8_t buffer[8192];
         asio::error_code ec;
@@ -151,7 +210,7 @@ bool TableService::read(Connection& c, std::size_t budget, std::int64_t nowMs) {
         takeFrames(c, nowMs);
         if (c.reader.broken()) cutOff(c, "a frame longer than any packet");
     }
-    return !c.closed && budget == 0;
+    return !c.closed && !c.waiting && budget == 0;
 }
 
 void TableService::takeFrames(Connection& c, std::int64_t nowMs) {
@@ -159,17 +218,22 @@ void TableService::takeFrames(Connection& c, std::int64_t nowMs) {
         auto body = c.reader.next();
         if (!body) return;
         if (c.user == 0) {
-            admit(c, *body);
+            hello(c, *body, nowMs);
+            if (c.user == 0) return;  // the frames after a waiting hello stay unread
             continue;
         }
         if (body->size() < 8) continue;
-        if (!c.packets.take(nowMs)) {
+        auto packet = std::span<const std::uint8_t>(*body).subspan(8);
+        const PacketKind kind = packetKind(packet);
+        if (kind == PacketKind::Ignored) continue;
+        if (!(kind == PacketKind::Game ? c.gamePackets : c.packets).take(nowMs)) {
             ++throttled_;
+            c.owesState = c.owesState || kind == PacketKind::Game;
             continue;
         }
         UserId target = 0;
         std::memcpy(&target, body->data(), 8);
-        hall_.send(c.user, target, std::span<const std::uint8_t>(*body).subspan(8));
+        hall_.send(c.user, target, packet);
     }
 }
 
@@ -200,8 +264,10 @@ void TableService::step(std::int64_t nowMs) {
         c->readMore = c->heavy || read(*c, share, nowMs);
         anyMore = anyMore || c->readMore;
     }
-    for (auto& c : connections_)
-        if (c->user == 0 && nowMs - c->since > options_.helloDeadlineMs) cutOff(*c, "no hello in time");
+    for (auto& c : connections_) {
+        admit(*c, nowMs);
+        if (c->user == 0 && !c->waiting && nowMs - c->since > options_.helloDeadlineMs) cutOff(*c, "no hello in time");
+    }
     if (computersWaitFor_ >= 0 && joined_ >= computersWaitFor_) {
         for (int i = 0; i < computers_; ++i)
             hall_.addComputer(kFirstComputerId + i, i == 0 ? "电脑" : "电脑" + std::to_string(i + 1), playAgain_);
@@ -217,6 +283,8 @@ void TableService::step(std::int64_t nowMs) {
 }
 
 void TableService::serve(std::int64_t nowMs) {
+    for (auto& c : connections_)
+        if (std::exchange(c->owesState, false) && c->user != 0 && !c->closed) hall_.resync(c->user);
     hall_.advance(nowMs);
     for (auto& c : connections_)
         if (c->user != 0) write(*c);
@@ -235,8 +303,10 @@ void TableService::wait(std::int64_t nowMs, std::int64_t maxMs) {
     entries.push_back(PollEntry{net_->acceptor.native_handle(), POLLIN, 0});
     for (auto& c : connections_) {
         if (c->heavy) return;  // its socket holds more already
-        if (c->user == 0) timeout = std::min(timeout, std::max<std::int64_t>(c->since + options_.helloDeadlineMs + 1 - nowMs, 0));
-        short events = POLLIN;
+        if (c->waiting) timeout = std::min<std::int64_t>(timeout, options_.helloIntervalMs);
+        if (c->user == 0 && !c->waiting) timeout = std::min(timeout, std::max<std::int64_t>(c->since + options_.helloDeadlineMs + 1 - nowMs, 0));
+        // A client whose hello waits and who has sent all it may is not listened to.
+        short events = c->waiting && c->reader.buffered() >= kWaitingReadBytes ? 0 : POLLIN;
         if (!c->pending.empty()) events |= POLLOUT;
         entries.push_back(PollEntry{c->socket.native_handle(), events, 0});
     }

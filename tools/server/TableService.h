@@ -9,14 +9,25 @@
 // the table relays what came; only then are the rest of the budgets read, so a bulk
 // sender delays another client's stone by at most one share's work per step, and by none
 // once it has filled a budget. Frames are cut as they arrive, and a client whose unsent
-// output passes a bound is disconnected (it leaves as if its line broke). Connections are capped,
-// the first frame (the hello) must come within a deadline, and a user ID is admitted once.
+// output passes a bound is disconnected (it leaves as if its line broke).
+//
+// A crowd cannot push a seated player out of his game. Connections are capped overall
+// and per address; the first frame (the hello) must come within a deadline; hellos are
+// admitted at a bounded pace per address and overall (a newcomer makes every plug-in at
+// the table answer), and one that comes faster waits its turn unread. A user ID is
+// admitted once at a time, and from one address only: the first address it comes from
+// keeps it while the service runs, unless the ID is a member's whose address is given.
+// A connection's packets are charged by kind: its game (records, ready, seats, the table
+// state) has an allowance of its own, chat and moods another, and kinds the table never
+// runs are thrown away before they cost anything. A game packet over its allowance is
+// not lost silently: the sender gets the table state to put its screen right.
 
 #include "tools/ai/LocalHall.h"
 #include "tools/server/ChatLimits.h"
 #include "tools/server/HallWire.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +38,7 @@ struct ServiceOptions {
     std::string address = "127.0.0.1";  // the interface to listen on
     std::uint16_t port = 0;               // 0: any free port
     std::size_t maxConnections = 64;
+    std::size_t maxPerAddress = 4;        // connections from one address at once
     std::int64_t helloDeadlineMs = 5000;
     std::size_t readBudget = 4 * 1024;    // bytes read from one client in one step
     // Of those, bytes read before the table relays: a stone, a ready or the longest chat
@@ -34,10 +46,20 @@ struct ServiceOptions {
     std::size_t firstShare = 1024;
     std::size_t maxPending = 256 * 1024;  // bytes waiting for one client before it is cut off
     int sendBuffer = 64 * 1024;           // the system's send buffer of each client's socket
-    // Packets one client may hand the table: a burst (a full table's newcomers each get a
-    // mood), then one per interval; what comes faster is dropped.
+    // Packets other than the game that one client may hand the table: a burst (a full
+    // table's newcomers each get a mood), then one per interval; what comes faster is dropped.
     int packetBurst = 200;
     std::int64_t packetIntervalMs = 10;
+    // A client's game packets: far more than a player sends by hand.
+    int gameBurst = 40;
+    std::int64_t gameIntervalMs = 100;
+    // Hellos admitted from one address, and from all together.
+    int helloBurstPerAddress = 4;
+    std::int64_t helloIntervalPerAddressMs = 1000;
+    int helloBurst = 16;
+    std::int64_t helloIntervalMs = 250;
+    // IDs that are admitted from the given address only.
+    std::map<UserId, std::string> members;
 };
 
 class TableService {
@@ -67,6 +89,8 @@ public:
     int cutOff() const { return cutOff_; }
     // Packets dropped because their client sent them too fast.
     int throttled() const { return throttled_; }
+    // Hellos that had to wait for their turn.
+    int hellosDeferred() const { return hellosDeferred_; }
 
 private:
     struct Network;
@@ -76,7 +100,11 @@ private:
     bool read(Connection& c, std::size_t budget, std::int64_t nowMs);
     // Hands the frames read so far to the table.
     void takeFrames(Connection& c, std::int64_t nowMs);
-    void admit(Connection& c, const Bytes& body);
+    void hello(Connection& c, const Bytes& body, std::int64_t nowMs);
+    // Admits a connection whose hello waits, when its address's and the service's pace allow.
+    void admit(Connection& c, std::int64_t nowMs);
+    // Why the waiting hello of a connection cannot be admitted; empty when it can.
+    std::string refusal(const Connection& c) const;
     void write(Connection& c);
     // Runs the table and writes what it addressed to each client; forgets closed ones.
     void serve(std::int64_t nowMs);
@@ -91,6 +119,10 @@ private:
     int joined_ = 0;
     int cutOff_ = 0;
     int throttled_ = 0;
+    int hellosDeferred_ = 0;
+    RateAllowance hellos_;
+    std::map<std::string, RateAllowance> addressHellos_;
+    std::map<UserId, std::string> idAddress_;  // the address that keeps each ID
     int computersWaitFor_ = -1;
     int computers_ = 0;
     bool playAgain_ = true;
