@@ -3,6 +3,7 @@
 #include "com/ComServerWin32.h"
 #include "framework/CommonFunctions50Win32.h"
 #include "framework/GbkText.h"
+#include "framework/Graphics.h"
 
 #include <utility>
 #include <vector>
@@ -76,27 +77,26 @@ private:
     HWND handle_ = nullptr;
 };
 
-// A 32 x 32 icon of a bitmap file; the colour of its bottom-left pixel is transparent.
+// A 32 x 32 icon of a picture file, read through the same checks as every picture;
+// the colour of its bottom-left pixel is transparent.
 HICON IconFromBitmapFile(const std::wstring& path) {
-    auto source = static_cast<HBITMAP>(
-        LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-    if (!source) return nullptr;
-    BITMAP info = {};
-    GetObjectW(source, sizeof info, &info);
+    Picture picture;
+    if (!picture.loadFromFile(path) || !picture.graphic() || picture.graphic()->empty()) return nullptr;
+    const Bitmap& source = *picture.graphic();
+    HDC sourceDC = source.sourceDc();
+    if (!sourceDC) return nullptr;
 
     HDC screen = GetDC(nullptr);
-    HDC sourceDC = CreateCompatibleDC(screen);
     HDC colorDC = CreateCompatibleDC(screen);
     HDC maskDC = CreateCompatibleDC(screen);
     HBITMAP color = CreateCompatibleBitmap(screen, 32, 32);
     HBITMAP mask = CreateBitmap(32, 32, 1, 1, nullptr);
-    HGDIOBJ oldSource = SelectObject(sourceDC, source);
     HGDIOBJ oldColor = SelectObject(colorDC, color);
     HGDIOBJ oldMask = SelectObject(maskDC, mask);
 
-    COLORREF transparent = GetPixel(sourceDC, 0, info.bmHeight - 1);
+    const COLORREF transparent = source.pixelColor(0, source.height() - 1);
     SetStretchBltMode(colorDC, COLORONCOLOR);
-    StretchBlt(colorDC, 0, 0, 32, 32, sourceDC, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+    StretchBlt(colorDC, 0, 0, 32, 32, sourceDC, 0, 0, source.width(), source.height(), SRCCOPY);
     // Mask bit 1 where the picture has the transparent colour, and black colour there.
     SetBkColor(colorDC, transparent);
     BitBlt(maskDC, 0, 0, 32, 32, colorDC, 0, 0, SRCCOPY);
@@ -104,10 +104,8 @@ HICON IconFromBitmapFile(const std::wstring& path) {
     SetTextColor(colorDC, RGB(0, 0, 0));
     BitBlt(colorDC, 0, 0, 32, 32, maskDC, 0, 0, 0x00220326); // DSna: colour AND NOT mask
 
-    SelectObject(sourceDC, oldSource);
     SelectObject(colorDC, oldColor);
     SelectObject(maskDC, oldMask);
-    DeleteDC(sourceDC);
     DeleteDC(colorDC);
     DeleteDC(maskDC);
     ReleaseDC(nullptr, screen);
@@ -116,7 +114,6 @@ HICON IconFromBitmapFile(const std::wstring& path) {
     HICON result = CreateIconIndirect(&icon);
     DeleteObject(color);
     DeleteObject(mask);
-    DeleteObject(source);
     return result;
 }
 

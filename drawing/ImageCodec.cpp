@@ -34,8 +34,23 @@ std::uint16_t readU16(std::span<const std::uint8_t> data, std::size_t at) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::size_t kFileHeader = 14, kInfoHeader = 40, kMasks = 12;
+
+bool knownInfoSize(std::uint64_t size) {
+    // BITMAPINFOHEADER and its V2, V3, V4 and V5 successors; the 64-byte OS/2 header
+    // numbers its compressions differently.
+    return size == kInfoHeader || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
+void writeU32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+}  // namespace
+
 std::optional<BmpLayout> readBmpLayout(std::span<const std::uint8_t> data) {
-    constexpr std::size_t kFileHeader = 14, kInfoHeader = 40, kLargestInfoHeader = 124;
     constexpr std::uint32_t kRgb = 0, kBitFields = 3;
     if (data.size() < kFileHeader + kInfoHeader || data[0] != 'B' || data[1] != 'M') return std::nullopt;
     // Sums below stay in 64 bits: on a 32-bit system a header size near 4 GB would
@@ -47,7 +62,7 @@ std::optional<BmpLayout> readBmpLayout(std::span<const std::uint8_t> data) {
     const int bits = readU16(data, 28);
     const std::uint32_t compression = readU32(data, 30);
     const std::uint64_t coloursUsed = readU32(data, 46);
-    if (infoSize < kInfoHeader || infoSize > kLargestInfoHeader) return std::nullopt;
+    if (!knownInfoSize(infoSize)) return std::nullopt;
     if (width <= 0 || width > kMaxImageSide || height == 0 || height > kMaxImageSide || height < -kMaxImageSide)
         return std::nullopt;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return std::nullopt;
@@ -58,18 +73,36 @@ std::optional<BmpLayout> readBmpLayout(std::span<const std::uint8_t> data) {
     if (bits <= 8 && coloursUsed != 0 && coloursUsed != (1u << bits)) return std::nullopt;
     const std::uint64_t colours = bits <= 8 ? (1u << bits) : coloursUsed;
     if (colours > 256) return std::nullopt;
-    const std::uint64_t masks = compression == kBitFields && infoSize == kInfoHeader ? 12 : 0;
+    // The masks follow a 40-byte header; the later headers hold them.
+    const std::uint64_t masks = compression == kBitFields && infoSize == kInfoHeader ? kMasks : 0;
     if (kFileHeader + infoSize + colours * 4 + masks > pixelOffset || pixelOffset >= data.size()) return std::nullopt;
     const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
     const std::uint64_t rows = height < 0 ? -static_cast<std::int64_t>(height) : height;
     if (data.size() - pixelOffset < rowBytes * rows) return std::nullopt;
     BmpLayout layout;
+    layout.infoSize = static_cast<std::size_t>(infoSize);
     layout.pixelOffset = static_cast<std::size_t>(pixelOffset);
     layout.pixelBytes = static_cast<std::size_t>(rowBytes * rows);
     layout.width = width;
     layout.height = height;
     layout.bitCount = bits;
+    layout.bitFields = compression == kBitFields;
+    layout.colours = static_cast<int>(colours);
     return layout;
+}
+
+std::vector<std::uint8_t> plainBmpInfo(std::span<const std::uint8_t> data, const BmpLayout& layout) {
+    const auto header = data.subspan(layout.infoOffset);
+    std::vector<std::uint8_t> info(header.begin(), header.begin() + kInfoHeader);
+    writeU32(info, 0, kInfoHeader);
+    info[12] = 1, info[13] = 0;  // one plane
+    writeU32(info, 20, static_cast<std::uint32_t>(layout.pixelBytes));
+    writeU32(info, 32, static_cast<std::uint32_t>(layout.colours));
+    writeU32(info, 36, 0);  // every colour important
+    if (layout.bitFields) info.insert(info.end(), header.begin() + kInfoHeader, header.begin() + kInfoHeader + kMasks);
+    const std::size_t table = layout.infoSize + (layout.bitFields && layout.infoSize == kInfoHeader ? kMasks : 0);
+    info.insert(info.end(), header.begin() + table, header.begin() + table + 4 * layout.colours);
+    return info;
 }
 
 std::optional<PixelImage> decodePng(std::span<const std::uint8_t> data) {
@@ -111,6 +144,13 @@ void jpegErrorExit(j_common_ptr info) {
 
 void jpegSilence(j_common_ptr, int) {}
 
+// Called between the steps of reading the input: ends the decoding once a picture
+// has more scans than any honest one needs.
+void jpegCountScans(j_common_ptr common) {
+    if (reinterpret_cast<j_decompress_ptr>(common)->input_scan_number > kMaxJpegScans)
+        std::longjmp(reinterpret_cast<JpegError*>(common->err)->jump, 1);
+}
+
 // Kept free of C++ objects with destructors: a decoding error long-jumps back into
 // this frame. The output and the row buffer belong to the caller.
 bool decodeJpegInto(const std::uint8_t* bytes, unsigned long size, PixelImage& out,
@@ -125,6 +165,12 @@ bool decodeJpegInto(const std::uint8_t* bytes, unsigned long size, PixelImage& o
         return false;
     }
     jpeg_create_decompress(&info);
+    // Beyond this the decoder would need a backing store, which it has not: it stops
+    // with an error instead of allocating.
+    info.mem->max_memory_to_use = kMaxJpegWorkingMemory;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = jpegCountScans;
+    info.progress = &progress;
     jpeg_mem_src(&info, const_cast<unsigned char*>(bytes), size);
     jpeg_read_header(&info, TRUE);
     // Refused before the decoder allocates for the size the header claims.

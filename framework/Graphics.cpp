@@ -308,11 +308,12 @@ bool Picture::loadFromMemory(std::span<const std::uint8_t> data) {
     case ImageFormat::Png: image = decodePng(data); break;
     case ImageFormat::Jpeg: image = decodeJpeg(data); break;
     case ImageFormat::Bmp: {
-        // The system reads the bitmap in place once its tables and rows are known to
-        // lie inside the data.
+        // The system reads the rows in place once they are known to lie inside the
+        // data, and a plain 40-byte header with the masks and colour table beside them.
         const std::optional<BmpLayout> layout = readBmpLayout(data);
         if (!layout) return false;
-        const auto* info = reinterpret_cast<const BITMAPINFO*>(data.data() + layout->infoOffset);
+        const std::vector<std::uint8_t> plainInfo = plainBmpInfo(data, *layout);
+        const auto* info = reinterpret_cast<const BITMAPINFO*>(plainInfo.data());
         HDC screen = GetDC(nullptr);
         HBITMAP handle = CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT, data.data() + layout->pixelOffset, info,
                                         DIB_RGB_COLORS);

@@ -1,6 +1,6 @@
 // Picture decoding from memory on arbitrary bytes: a PNG or JPEG decodes to a picture
 // of the size it claims within the side limit, or to nothing; a BMP layout names only
-// bytes inside the data.
+// bytes inside the data, and the plain header made for it is read from inside it.
 #include "drawing/ImageCodec.h"
 
 #include <cstddef>
@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -37,6 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             unsigned sum = 0;
             for (std::size_t i = 0; i < layout->pixelOffset + layout->pixelBytes; ++i) sum += data[i];
             Check(sum <= 255u * size);
+            // The header the system gets instead of the file's: 40 bytes, masks, table.
+            const std::vector<std::uint8_t> info = penta::plainBmpInfo(bytes, *layout);
+            Check(info.size() == 40 + (layout->bitFields ? 12u : 0u) + 4u * layout->colours);
         }
         break;
     case penta::ImageFormat::Unknown: break;

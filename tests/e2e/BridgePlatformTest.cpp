@@ -83,6 +83,49 @@ TEST(PluginPlatformWin32, MarkerWindowIsFoundByCaptionUntilDestroyed) {
 
 namespace {
 
+// A 4 x 4 BMP file of 8 bits: plain rows, or run-length coded ones (which the system's
+// own loader takes and ours does not).
+std::string EightBitBmp(bool runLength) {
+    const std::string rows = runLength ? std::string("\x04\x01\x00\x00\x04\x02\x00\x00\x04\x01\x00\x00\x04\x02\x00\x01", 16)
+                                       : std::string("\x01\x01\x01\x01\x02\x02\x02\x02\x01\x01\x01\x01\x02\x02\x02\x02", 16);
+    std::string b(14 + 40 + 256 * 4, '\0');
+    auto u32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    b[0] = 'B', b[1] = 'M';
+    u32(2, static_cast<std::uint32_t>(b.size() + rows.size())), u32(10, static_cast<std::uint32_t>(b.size()));
+    u32(14, 40), u32(18, 4), u32(22, 4), b[26] = 1, b[28] = 8, u32(30, runLength ? 1 : 0);
+    u32(34, static_cast<std::uint32_t>(rows.size()));
+    u32(54 + 4, 0x0000FF), u32(54 + 8, 0xFF0000);  // colour 1 blue, colour 2 red
+    return b + rows;
+}
+
+} // namespace
+
+TEST(PluginPlatformWin32, OwnerIconOnlyFromAPictureThatPassesTheChecks) {
+    HWND owner = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, owner);
+    for (bool runLength : {true, false}) {
+        SCOPED_TRACE(runLength ? "run-length rows" : "plain rows");
+        const std::string path = TempPath("penta_owner_icon.bmp");
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << EightBitBmp(runLength);
+        }
+        PluginPlatformWin32 platform;
+        platform.SetOwnerWindow(owner);
+        SendMessageW(owner, WM_SETICON, ICON_BIG, 0);
+        platform.SetOwnerIconFromBitmap(path);
+        const auto icon = reinterpret_cast<HICON>(SendMessageW(owner, WM_GETICON, ICON_BIG, 0));
+        EXPECT_EQ(icon != nullptr, !runLength);
+        SendMessageW(owner, WM_SETICON, ICON_BIG, 0);
+        std::remove(path.c_str());
+    }
+    DestroyWindow(owner);
+}
+
+namespace {
+
 LRESULT CALLBACK FailingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_PLUGINCOMMAND) {
         // What a table window does with an error of the hub's dispatch.

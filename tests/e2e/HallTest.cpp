@@ -4,6 +4,7 @@
 
 #include "framework/GbkText.h"
 #include "tools/ai/LocalHall.h"
+#include "tools/host/ChildProcess.h"
 #include "tools/host/HostPictures.h"
 #include "tools/host/HostSession.h"
 #include "tools/host/PluginLoader.h"
@@ -205,60 +206,33 @@ TEST_F(Hall, AHostOutlivesItsTableServer) {
     EXPECT_TRUE(session.closed());
 }
 
-// A child program with its output collected.
+// A child program with its output (and its errors) collected.
 class Child {
 public:
-    explicit Child(std::string commandLine) {
-        SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
-        HANDLE write = nullptr;
-        CreatePipe(&read_, &write, &sa, 0);
-        SetHandleInformation(read_, HANDLE_FLAG_INHERIT, 0);
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
-        si.dwFlags = STARTF_USESTDHANDLES;
-        si.hStdOutput = write;
-        si.hStdError = write;
-        si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-        started_ = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
-                                  &si, &info_);
-        CloseHandle(write);
-    }
-    ~Child() {
-        if (started_) {
-            if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(info_.hProcess, 9);
-            CloseHandle(info_.hProcess);
-            CloseHandle(info_.hThread);
-        }
-        CloseHandle(read_);
+    explicit Child(const std::string& commandLine) {
+        std::string error;
+        started_ = process_.start(penta::WideFromGbk(commandLine), ChildProcess::Input::Inherited,
+                                  ChildProcess::ErrorOutput::IntoOutput, error);
     }
     bool started() const { return started_; }
     // Reads what the child wrote so far.
     const std::string& output() {
-        DWORD available = 0;
-        while (PeekNamedPipe(read_, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
-            char buffer[4096];
-            DWORD n = 0;
-            if (!ReadFile(read_, buffer, std::min<DWORD>(available, sizeof buffer), &n, nullptr) || n == 0) break;
-            output_.append(buffer, n);
-        }
+        process_.readAvailable(output_);
         return output_;
     }
     std::optional<DWORD> waitExit(DWORD ms) {
         // The pipe is kept drained while waiting, so that the child never blocks on it.
-        const bool exited = penta::test::waitUntil(
-            std::chrono::milliseconds(ms), [&] { return WaitForSingleObject(info_.hProcess, 50) != WAIT_TIMEOUT; },
+        std::optional<DWORD> code;
+        penta::test::waitUntil(
+            std::chrono::milliseconds(ms), [&] { return (code = process_.waitForExit(50)).has_value(); },
             [&] { output(); }, std::chrono::milliseconds(0));
-        if (!exited) return std::nullopt;
         output();
-        DWORD code = 0;
-        GetExitCodeProcess(info_.hProcess, &code);
         return code;
     }
 
 private:
-    HANDLE read_ = nullptr;
+    ChildProcess process_;
     std::string output_;
-    PROCESS_INFORMATION info_{};
     bool started_ = false;
 };
 

@@ -10,6 +10,11 @@ if(WIN32)
   add_executable(silent_brain SilentBrain.cpp)
   add_dependencies(hall_e2e_test Pentaclient pentahost pentaserver pbrain-pentaclient silent_brain)
   set_tests_properties(hall_e2e_test PROPERTIES TIMEOUT 600)
+  # The host's bounds on a brain program that breaks the protocol.
+  penta_add_test(hall_engine_test SOURCES EngineProcessTest.cpp LIBS penta_host)
+  add_executable(rogue_brain RogueBrain.cpp)
+  target_compile_definitions(hall_engine_test PRIVATE ROGUE_BRAIN="$<TARGET_FILE:rogue_brain>")
+  add_dependencies(hall_engine_test rogue_brain)
 endif()
 if(WIN32)
   # The native table server (built by the native-asan tree) with two Windows hosts.

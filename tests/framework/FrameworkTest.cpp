@@ -306,6 +306,26 @@ TEST(Picture, LoadsPngJpegAndBmpAndRefusesBrokenData) {
     EXPECT_FALSE(picture.loadFromFile(L"C:\\no\\such\\file.png"));
 }
 
+// A V5 header with masks of its own order and an embedded colour profile said to lie
+// far past the end of the file: the system gets the masks, never the profile.
+TEST(Picture, AV5BmpIsReadWithItsMasksAndWithoutItsProfile) {
+    std::vector<std::uint8_t> bmp(14 + 124 + 8, 0);
+    auto u32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bmp[at + i] = std::uint8_t(v >> (8 * i));
+    };
+    bmp[0] = 'B', bmp[1] = 'M';
+    u32(2, static_cast<std::uint32_t>(bmp.size())), u32(10, 14 + 124);
+    u32(14, 124), u32(18, 2), u32(22, 1), bmp[26] = 1, bmp[28] = 32, u32(30, 3), u32(34, 8);
+    u32(54, 0x000000FF), u32(58, 0x0000FF00), u32(62, 0x00FF0000);  // red, green, blue
+    u32(70, 0x4D424544);                      // colour space: an embedded profile
+    u32(14 + 112, 0x7FFFFFF0), u32(14 + 116, 0x00100000);  // its offset and size
+    u32(138, 0x000000FF), u32(142, 0x00FF0000);  // a red pixel, a blue one
+    Picture picture;
+    ASSERT_TRUE(picture.loadFromMemory(bmp));
+    EXPECT_EQ(picture.graphic()->pixelColor(0, 0), rgb(0xFF, 0, 0));
+    EXPECT_EQ(picture.graphic()->pixelColor(1, 0), rgb(0, 0, 0xFF));
+}
+
 TEST(Picture, LoadsFromFile) {
     wchar_t dir[MAX_PATH], path[MAX_PATH];
     GetTempPathW(MAX_PATH, dir);

@@ -4,10 +4,17 @@ penta_add_test(hall_vct_test SOURCES VctSearchTest.cpp LIBS penta_ai)
 penta_add_test(hall_tree_search_test SOURCES TreeSearchTest.cpp LIBS penta_ai)
 penta_add_test(hall_net_test SOURCES HallNetTest.cpp LIBS penta_hall_net)
 penta_add_test(hall_brain_test SOURCES BrainProtocolTest.cpp LIBS penta_brain)
+penta_add_test(hall_brain_line_test SOURCES LineReaderTest.cpp LIBS penta_brain)
 if(NOT WIN32)
   # The brain program itself over its standard input and output.
   add_test(NAME hall_brain_program
     COMMAND sh -c "printf 'START 15\\nINFO rule 4\\nBEGIN\\nTURN 8,7\\nEND\\n' | \"$<TARGET_FILE:pbrain-pentaclient>\""
   )
   set_tests_properties(hall_brain_program PROPERTIES PASS_REGULAR_EXPRESSION "^OK\r?\n7,7\r?\n[0-9]+,[0-9]+\r?\n$")
+  # A line of 100000 bytes is refused, and the next one is read as usual.
+  add_test(NAME hall_brain_long_line
+    COMMAND sh -c "printf '%0100000d\\nSTART 15\\nEND\\n' 0 | \"$<TARGET_FILE:pbrain-pentaclient>\""
+  )
+  set_tests_properties(hall_brain_long_line PROPERTIES
+    PASS_REGULAR_EXPRESSION "^ERROR a line longer than 4096 bytes\r?\nOK\r?\n$")
 endif()

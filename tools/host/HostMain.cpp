@@ -100,9 +100,9 @@ void printResult(const SessionLog& log) {
 std::unique_ptr<EngineProcess> startEngine(const Options& o) {
     auto engine = std::make_unique<EngineProcess>();
     std::string error;
-    if (engine->start(penta::WideFromGbk(o.engine), o.rules.forbiddenRule,
-                      static_cast<DWORD>(o.engineSeconds) * 1000, error))
-        return engine;
+    EngineLimits limits;
+    limits.answerMs = static_cast<DWORD>(o.engineSeconds) * 1000;
+    if (engine->start(penta::WideFromGbk(o.engine), o.rules.forbiddenRule, limits, error)) return engine;
     std::fprintf(stderr, "pentahost: the engine %s: %s\n", o.engine.c_str(), error.c_str());
     return nullptr;
 }
