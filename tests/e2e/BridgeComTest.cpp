@@ -262,6 +262,28 @@ TEST(PluginObject, HostMayReleaseThePluginWhenItIsClosed) {
     EXPECT_EQ("PluginClosed", table.host.Calls.back().Method);
 }
 
+// The table lives on the thread that created the object: its window is that thread's,
+// and a packet is dispatched by a sent message, its answers made of the host on that
+// thread before ReceiveCommand returns, with nothing left in the message queue.
+TEST(PluginObject, APacketIsHandledOnTheCallersThreadBeforeReceiveCommandReturns) {
+    PluginTable table;
+    ASSERT_EQ(S_OK, table.Open(kKey, "abc", kMe, "xyz"));
+    ASSERT_NE(nullptr, table.window);
+    EXPECT_EQ(GetCurrentThreadId(), GetWindowThreadProcessId(table.window, nullptr));
+
+    bool inCall = false;
+    std::vector<std::pair<std::string, bool>> seen; // method, made during ReceiveCommand on this thread
+    table.host.OnCall = [&](const HostCall& call) {
+        seen.emplace_back(call.Method, inCall && GetWindowThreadProcessId(table.window, nullptr) == GetCurrentThreadId());
+    };
+    inCall = true;
+    ASSERT_EQ(S_OK, table.Receive(packets::Challenge(52)));
+    inCall = false;
+    EXPECT_EQ((std::vector<std::pair<std::string, bool>>{{"SendPacket", true}}), seen);
+    MSG pending;
+    EXPECT_FALSE(PeekMessageW(&pending, table.window, 0x040D, 0x040D, PM_NOREMOVE));
+}
+
 TEST(PluginObject, NonPositiveLengthsAndForeignPacketsAreIgnored) {
     PluginTable table;
     ASSERT_EQ(S_OK, table.Open(kKey, "abc", kMe, "xyz"));
