@@ -91,8 +91,12 @@ TEST(PluginRegistration, FactoryServesOnlyItsClassAndCountsObjects) {
     ASSERT_NE(nullptr, get);
     // The exports are reachable by their ordinals too.
     EXPECT_EQ(byName, GetProcAddress(Plugin().module(), MAKEINTRESOURCEA(4)));
-    EXPECT_EQ(GetProcAddress(Plugin().module(), "DllRegisterServer"),
-              GetProcAddress(Plugin().module(), MAKEINTRESOURCEA(2)));
+    const char* const byOrdinal[] = {"DllUnregisterServer", "DllRegisterServer", "DllCanUnloadNow"};
+    for (WORD ordinal = 1; ordinal <= 3; ++ordinal) {
+        FARPROC entry = GetProcAddress(Plugin().module(), byOrdinal[ordinal - 1]);
+        EXPECT_NE(nullptr, entry) << ordinal;
+        EXPECT_EQ(entry, GetProcAddress(Plugin().module(), MAKEINTRESOURCEA(ordinal))) << ordinal;
+    }
 
     IClassFactory* factory = nullptr;
     EXPECT_EQ(CLASS_E_CLASSNOTAVAILABLE,
