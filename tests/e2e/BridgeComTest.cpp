@@ -91,8 +91,12 @@ TEST(PluginRegistration, FactoryServesOnlyItsClassAndCountsObjects) {
     ASSERT_NE(nullptr, get);
     // The exports are reachable by their ordinals too.
     EXPECT_EQ(byName, GetProcAddress(Plugin().module(), MAKEINTRESOURCEA(4)));
-    EXPECT_EQ(GetProcAddress(Plugin().module(), "DllRegisterServer"),
-              GetProcAddress(Plugin().module(), MAKEINTRESOURCEA(2)));
+    const char* const byOrdinal[] = {"DllUnregisterServer", "DllRegisterServer", "DllCanUnloadNow"};
+    for (WORD ordinal = 1; ordinal <= 3; ++ordinal) {
+        FARPROC entry = GetProcAddress(Plugin().module(), byOrdinal[ordinal - 1]);
+        EXPECT_NE(nullptr, entry) << ordinal;
+        EXPECT_EQ(entry, GetProcAddress(Plugin().module(), MAKEINTRESOURCEA(ordinal))) << ordinal;
+    }
 
     IClassFactory* factory = nullptr;
     EXPECT_EQ(CLASS_E_CLASSNOTAVAILABLE,
@@ -260,6 +264,28 @@ TEST(PluginObject, HostMayReleaseThePluginWhenItIsClosed) {
     EXPECT_TRUE(aliveInCallback);
     EXPECT_FALSE(IsWindow(window)); // freed once the call had returned
     EXPECT_EQ("PluginClosed", table.host.Calls.back().Method);
+}
+
+// The table lives on the thread that created the object: its window is that thread's,
+// and a packet is dispatched by a sent message, its answers made of the host on that
+// thread before ReceiveCommand returns, with nothing left in the message queue.
+TEST(PluginObject, APacketIsHandledOnTheCallersThreadBeforeReceiveCommandReturns) {
+    PluginTable table;
+    ASSERT_EQ(S_OK, table.Open(kKey, "abc", kMe, "xyz"));
+    ASSERT_NE(nullptr, table.window);
+    EXPECT_EQ(GetCurrentThreadId(), GetWindowThreadProcessId(table.window, nullptr));
+
+    bool inCall = false;
+    std::vector<std::pair<std::string, bool>> seen; // method, made during ReceiveCommand on this thread
+    table.host.OnCall = [&](const HostCall& call) {
+        seen.emplace_back(call.Method, inCall && GetWindowThreadProcessId(table.window, nullptr) == GetCurrentThreadId());
+    };
+    inCall = true;
+    ASSERT_EQ(S_OK, table.Receive(packets::Challenge(52)));
+    inCall = false;
+    EXPECT_EQ((std::vector<std::pair<std::string, bool>>{{"SendPacket", true}}), seen);
+    MSG pending;
+    EXPECT_FALSE(PeekMessageW(&pending, table.window, 0x040D, 0x040D, PM_NOREMOVE));
 }
 
 TEST(PluginObject, NonPositiveLengthsAndForeignPacketsAreIgnored) {

@@ -237,6 +237,8 @@ TEST_F(Chat, LinesTakeTheirKindsPrefixAndColour) {
         {kTableOpponent, 67, "\aThe opponent waves", "The opponent waves", "", "", RGB(0, 0x80, 0)},
         {0, 65, "server restarts soon", "[提示]：server restarts soon", "", "", RGB(0x80, 0, 0)},
         {0, 66, "[hall]:shout", "[hall]:shout", "", "", RGB(0, 0x80, 0x80)},
+        // A user whose ID is a kind of line speaks as that kind: user IDs start at 12.
+        {7, 67, "I am the table", "[提示]：I am the table", "", "", RGB(0x80, 0, 0)},
         {0, 73, "6@Result: black wins", "Result: black wins", "", "", RGB(0, 0, 0xFF)},
         {0, 73, "9@faint", "faint", "", "", RGB(0xC0, 0xC0, 0xC0)},
         {0, 73, "4@four is a sender", "", "", "：four is a sender", kAutoColor},
@@ -523,6 +525,63 @@ TEST_F(Chat, BadLinesNeitherBreakTheViewNorStopLaterOnes) {
     Line(kStranger, 67, "last line");
     EXPECT_TRUE(ShownAs(Paragraphs(chat.view).back(), "", "", "：last line"));
     EXPECT_LE(ViewLines(chat.view), 119);
+}
+
+// One stone and one chat line each way, every byte as the hall carries them.
+TEST_F(Chat, AStoneAndALineCrossTheHallByteForByte) {
+    const RecordingHost& host = table->table.host;
+    auto callsSince = [&](std::size_t mark) { return std::vector<HostCall>(host.Calls.begin() + mark, host.Calls.end()); };
+    table->ServerState(RunningGame(0, {}));
+
+    // Out: black on seat 0 clicks the centre, the game's first stone: record 2 in packet 3/1.
+    std::size_t mark = table->Mark();
+    table->Click(CellMouse(kBig, {7, 7}));
+    std::vector<HostCall> calls = callsSince(mark);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].Method, "SendPacket");
+    EXPECT_EQ(calls[0].TableKey, 0x7A00);
+    EXPECT_EQ(calls[0].TargetID, 0);
+    EXPECT_EQ(calls[0].Data, (Bytes{0x03, 0xE9, 0x03, 0, 0, 0, 0, 0, 0, 0x01,  // from 1001, sub-code 1
+                                    0x02, 0, 0, 0, 0, 1, 0, 0, 0,            // stone; seat 0; move 1
+                                    7, 0, 0, 0, 7, 0, 0, 0, 0x00, 0x01}));   // X 7, Y 7; black
+    // In: the server relays the opponent's answer as record 3 in packet 3/17. It takes its
+    // cell and hands the turn back: a click there sends nothing, the next stone is move 3.
+    mark = table->Mark();
+    table->Receive(Bytes{0x03, 0xD2, 0x07, 0, 0, 0, 0, 0, 0, 0x11,  // from 2002, sub-code 17
+                         0x03, 1, 0, 0, 0, 2, 0, 0, 0,             // relayed stone; seat 1; move 2
+                         8, 0, 0, 0, 7, 0, 0, 0, 0x01, 0x01});     // X 8, Y 7; white
+    EXPECT_TRUE(callsSince(mark).empty());
+    table->Click(CellMouse(kBig, {8, 7}));
+    EXPECT_TRUE(callsSince(mark).empty());
+    table->Click(CellMouse(kBig, {9, 9}));
+    EXPECT_EQ(table->RecordsSince(mark), std::vector<Bytes>{StoneRecord(2, 0, 3, {9, 9}, 0)});
+
+    // Out: a line typed and sent with Enter, packet 3/67 to the whole table; then the view
+    // shows it, through the host's filter like every user's line.
+    mark = table->Mark();
+    Type("hi");
+    Enter();
+    calls = callsSince(mark);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].Method, "SendPacket");
+    EXPECT_EQ(calls[0].TargetID, 0);
+    EXPECT_EQ(calls[0].Data, (Bytes{0x03, 0xE9, 0x03, 0, 0, 0, 0, 0, 0, 0x43, 'h', 'i'}));
+    EXPECT_EQ(calls[1].Method, "FilterText");
+    EXPECT_EQ(calls[1].Data, GbkBytes("hi"));
+    EXPECT_EQ(Paragraphs(chat.view).back(), penta::WideFromGbk("me：hi"));
+    // In: the server's echo of the own line is not shown twice; the opponent's line goes
+    // through the host's filter and shows under his name.
+    const std::size_t lines = Paragraphs(chat.view).size();
+    mark = table->Mark();
+    table->Receive(Bytes{0x03, 0xE9, 0x03, 0, 0, 0, 0, 0, 0, 0x43, 'h', 'i'});
+    EXPECT_TRUE(callsSince(mark).empty());
+    EXPECT_EQ(Paragraphs(chat.view).size(), lines);
+    table->Receive(Bytes{0x03, 0xD2, 0x07, 0, 0, 0, 0, 0, 0, 0x43, 'h', 'e', 'l', 'l', 'o'});
+    calls = callsSince(mark);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].Method, "FilterText");
+    EXPECT_EQ(calls[0].Data, GbkBytes("hello"));
+    EXPECT_EQ(Paragraphs(chat.view).back(), penta::WideFromGbk("opponent：hello"));
 }
 
 TEST_F(Chat, Captures) {
