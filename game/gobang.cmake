@@ -7,6 +7,7 @@ target_sources(penta_core PRIVATE
   RenjuJudge.h RenjuJudge.cpp
   StoneKeys.h
   VcfSolver.h VcfSolver.cpp
+  VctSearch.h VctSearch.cpp
   RenjuOpenings.h RenjuOpenings.cpp
   GameAnalysis.h GameAnalysis.cpp
   GameReview.h GameReview.cpp
