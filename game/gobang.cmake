@@ -11,6 +11,7 @@ target_sources(penta_core PRIVATE
   RenjuOpenings.h RenjuOpenings.cpp
   GameAnalysis.h GameAnalysis.cpp
   GameReview.h GameReview.cpp
+  GameImport.h GameImport.cpp
   GameRecords.h GameRecords.cpp
   TableState.h TableState.cpp
   GobangClient.h GobangClient.cpp GameFlow.cpp BoardDisplay.cpp BoardReview.cpp)

@@ -34,3 +34,6 @@ penta_add_test(game_openings_test
 penta_add_test(game_analysis_test
   SOURCES GameAnalysisTest.cpp
   LIBS penta_core)
+penta_add_test(game_import_test
+  SOURCES GameImportTest.cpp
+  LIBS penta_core)
