@@ -41,8 +41,9 @@ struct TGameAnalysis {
 
 struct TAnalysisLimits {
     TVcfLimits Vcf{.MaxPlies = 35, .MaxNodes = 200'000};
-    // One position's threat search, and the check of a move that may keep a VCT.
-    TVctLimits Vct{.Threats = 3, .Width = 10, .MaxNodes = 20'000};
+    // One position's threat search, and the check of a move that may keep a VCT: narrow
+    // enough that a whole game's analysis takes well under two seconds.
+    TVctLimits Vct{.Threats = 3, .Width = 5, .MaxNodes = 20'000};
 };
 inline constexpr TAnalysisLimits kAnalysisLimits{};
 

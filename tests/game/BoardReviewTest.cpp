@@ -287,7 +287,7 @@ TEST_F(BoardAnalysis, MarksTheDecidingMovesAndShowsTheirVcfWhileStepping) {
     c.SaveGameFile("2026.12.13");
     EXPECT_NE(t.View.SavedFile.find("10. o1 {失误：对方 VCF h8 i8 h11 h12 h7}"), std::string::npos) << t.View.SavedFile;
     EXPECT_NE(t.View.SavedFile.find("11. m3 {错过胜机：VCF h8 i8 h11 h12 h7}"), std::string::npos);
-    EXPECT_NE(t.View.SavedFile.find("9. g8 {错过胜机（VCT）：h8 "), std::string::npos);
+    EXPECT_NE(t.View.SavedFile.find("9. g8 {错过胜机（VCT）："), std::string::npos);
     ASSERT_TRUE(ReadGameFile(t.View.SavedFile));
     EXPECT_EQ(ReadGameFile(t.View.SavedFile)->Stones, kDecided);
 

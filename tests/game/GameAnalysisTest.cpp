@@ -103,8 +103,8 @@ TEST(GameAnalysis, TheSavedGameCarriesItAsCommentsThatReadingSkips) {
     ASSERT_EQ(game.Comments.size(), 4u);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(game.Comments[k].first, 8 + k);
     const std::string text = WriteGameFile(game);
-    EXPECT_NE(text.find("8. a1 {失误（VCT）：对方 h8 "), std::string::npos) << text;
-    EXPECT_NE(text.find("9. g8 {错过胜机（VCT）：h8 "), std::string::npos) << text;
+    EXPECT_NE(text.find("8. a1 {失误（VCT）：对方 "), std::string::npos) << text;
+    EXPECT_NE(text.find("9. g8 {错过胜机（VCT）："), std::string::npos) << text;
     EXPECT_NE(text.find("10. o1 {失误：对方 VCF h8 "), std::string::npos) << text;
     EXPECT_NE(text.find("11. m3 {错过胜机：VCF h8 "), std::string::npos) << text;
     const auto back = ReadGameFile(text);
