@@ -134,7 +134,9 @@ bool TGobangClient::OpenOutsideText(const IGobangView::TOutsideText& Text) {
 }
 
 void TGobangClient::RefuseGame(const std::string& Source, const std::string& Reason) {
-    ShowNotice(false, "无法打开棋谱（" + Source + "）：" + Reason);
+    std::string line = "无法打开棋谱（";
+    line.append(Source).append("）：").append(Reason);
+    ShowNotice(false, line);
 }
 
 bool TGobangClient::ReviewInput(TReviewKey Key) {
@@ -235,7 +237,7 @@ TGameFile TGobangClient::GameFile(const std::string& date) {
         if (file.Date.empty()) file.Date = date;
         if (file.Rules.empty()) file.Rules = RulesText(Opened_->ForbiddenRule, false, false);
         file.Opening = std::string(RenjuOpening(file.Stones).Name);
-        if (file.Result.empty()) file.Result = "*";
+        if (file.Result.empty()) file.Result = ResultToken(TGameOutcome{});
         file.Comments.clear();
         if (const TGameAnalysis* analysis = GameAnalysis()) file.Comments = AnalysisComments(*analysis);
         return file;
