@@ -106,6 +106,8 @@ public:
     void EraseForbiddenMark(TCell) override {}
     bool CopyText(const std::string&) override { return true; }
     bool SaveTextFile(const std::string&, const std::string&) override { return true; }
+    std::optional<TOutsideText> OpenTextFile(std::size_t) override { return std::nullopt; }
+    TOutsideText PasteText(std::size_t) override { return {}; }
     void WipeHover() override {}
     void DrawHoverMark(TCell) override {}
     void DrawCellLabels(TCell, bool) override {}
@@ -118,7 +120,7 @@ public:
     void DrawRequestMark(TSeatSide, TRequestKind) override {}
     void WipeRequestMark(TSeatSide) override {}
     void DrawReadyMark(TSeatSide) override {}
-    void DrawReviewCaption(std::int32_t, std::int32_t, const std::string&) override {}
+    void DrawReviewCaption(std::int32_t, std::int32_t, const std::string&, const std::string&) override {}
     void DrawSequenceStone(TCell, TStoneColor, std::int32_t) override {}
     void ShowSeatLabels(std::uint8_t, TSeatSide, const TSeatLabels&) override {}
     void LoadAvatar(std::uint8_t, const std::string&) override {}

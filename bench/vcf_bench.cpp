@@ -124,7 +124,8 @@ BENCHMARK(BM_Reply)
     ->Unit(benchmark::kMillisecond);
 
 // The analysis of a whole self-play game (level 2 against level 1) of at least 80 stones:
-// every position searched for both sides' VCFs.
+// every position searched for the VCF of the side to move and, until the VCF marks are
+// found, for its VCT within the analysis's node budget.
 void BM_AnalyseGame(benchmark::State& state) {
     static const std::vector<TGame> games = [] {
         std::mt19937 rng(5);
@@ -137,8 +138,14 @@ void BM_AnalyseGame(benchmark::State& state) {
     }();
     static std::size_t next = 0;
     const TGame& game = games[next++ % games.size()];
-    for (auto _ : state) benchmark::DoNotOptimize(AnalyseGame(game.Stones, true));
+    std::size_t unsettled = 0;
+    for (auto _ : state) {
+        const TGameAnalysis analysis = AnalyseGame(game.Stones, true);
+        unsettled = analysis.Unsettled.size();
+        benchmark::DoNotOptimize(analysis);
+    }
     state.counters["stones"] = static_cast<double>(game.Stones.size());
+    state.counters["unsettled_positions"] = static_cast<double>(unsettled);
 }
 BENCHMARK(BM_AnalyseGame)
     ->Iterations(1)

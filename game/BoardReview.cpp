@@ -73,6 +73,7 @@ void TGobangClient::UpdateForbiddenMarks() {
 // ---- Review ----------------------------------------------------------------------------------
 
 std::vector<TCell> TGobangClient::GameStones() const {
+    if (Opened_) return Opened_->File.Stones;
     const std::int32_t count = MoveCount < 0 ? 0 : (MoveCount > kMaxMoves ? kMaxMoves : MoveCount);
     return penta::GameStones(std::span<const TCell>(Moves).subspan(1, static_cast<std::size_t>(count)),
                              FifthChoiceRule != 0);
@@ -95,6 +96,47 @@ void TGobangClient::LeaveReview() {
     Review.Leave();
     ReviewStones_.clear();
     SequenceCells_.fill(0);
+    Opened_.reset();
+}
+
+// ---- A game from outside ---------------------------------------------------------------------
+
+bool TGobangClient::OpenGame(std::string_view Text, const std::string& Source) {
+    if (!CanOpenGame()) return false;
+    TImport import = ImportGame(Text);
+    if (!import.Game) {
+        RefuseGame(Source, ImportFaultText(import));
+        return false;
+    }
+    LeaveReview();
+    // A saved game names its rules; other records are read under the table's.
+    const bool rule = import.Game->Form == TGameForm::SavedGame ? !import.Game->FreeRules : ForbiddenRule;
+    Opened_ = TOpenedGame{std::move(import.Game->File), rule, Source};
+    return StartReview();
+}
+
+bool TGobangClient::OpenGameFile() {
+    if (!CanOpenGame()) return false;
+    const std::optional<IGobangView::TOutsideText> file = View.OpenTextFile(kMaxGameText);
+    return file && OpenOutsideText(*file);
+}
+
+bool TGobangClient::PasteGame() {
+    if (!CanOpenGame()) return false;
+    return OpenOutsideText(View.PasteText(kMaxGameText));
+}
+
+bool TGobangClient::OpenOutsideText(const IGobangView::TOutsideText& Text) {
+    if (Text.TooLarge) RefuseGame(Text.Source, ImportFaultText({std::nullopt, TImportFault::TooLarge, 0}));
+    else if (!Text.Fault.empty()) RefuseGame(Text.Source, Text.Fault);
+    else return OpenGame(Text.Text, Text.Source);
+    return false;
+}
+
+void TGobangClient::RefuseGame(const std::string& Source, const std::string& Reason) {
+    std::string line = "无法打开棋谱（";
+    line.append(Source).append("）：").append(Reason);
+    ShowNotice(false, line);
 }
 
 bool TGobangClient::ReviewInput(TReviewKey Key) {
@@ -122,7 +164,8 @@ void TGobangClient::DrawReviewStones() {
     }
     if (step > 0 && step <= static_cast<int>(ReviewStones_.size()) && !marks.HidesMove)
         View.DrawLastMoveMark(ReviewStones_[step - 1]);
-    View.DrawReviewCaption(step, Review.Total(), Analysing_ ? "分析中…" : marks.Note);
+    View.DrawReviewCaption(step, Review.Total(), Opened_ ? Opened_->Source : std::string(),
+                           Analysing_ ? "分析中…" : marks.Note);
 }
 
 // ---- Analysis --------------------------------------------------------------------------------
@@ -137,7 +180,7 @@ bool TGobangClient::StartAnalysis() {
         Analysis_.reset();
         AnalysedStones_ = stones;
         Analysing_ = true;
-        Analyser.Start(stones, ForbiddenRule);
+        Analyser.Start(stones, GameForbiddenRule());
     }
     if (!Review.Active()) return StartReview();
     Resize();
@@ -180,9 +223,25 @@ TGameOutcome TGobangClient::Outcome() const {
     return OutcomeOf(ResultSeat, ResultType, WinKind, ForbiddenKind, colors);
 }
 
-std::string TGobangClient::GameText() const { return GameLine(GameStones(), Outcome()); }
+std::string TGobangClient::GameText() const {
+    if (Opened_) {
+        const std::string& ending = Opened_->File.Termination;
+        return GameLine(GameStones(), ending.empty() ? OutcomeText(TGameOutcome{}) : ending);
+    }
+    return GameLine(GameStones(), Outcome());
+}
 
 TGameFile TGobangClient::GameFile(const std::string& date) {
+    if (Opened_) {
+        TGameFile file = Opened_->File;
+        if (file.Date.empty()) file.Date = date;
+        if (file.Rules.empty()) file.Rules = RulesText(Opened_->ForbiddenRule, false, false);
+        file.Opening = std::string(RenjuOpening(file.Stones).Name);
+        if (file.Result.empty()) file.Result = ResultToken(TGameOutcome{});
+        file.Comments.clear();
+        if (const TGameAnalysis* analysis = GameAnalysis()) file.Comments = AnalysisComments(*analysis);
+        return file;
+    }
     TGameFile file;
     const std::uint8_t blackSeat = Players[1].Color == kBlack && Players[0].Color != kBlack ? 1 : 0;
     auto nameOf = [this](std::uint8_t seat) {

@@ -27,53 +27,68 @@ bool KeepsTheWin(const TBoard& before, TCell played, std::uint8_t mover, bool ru
     return FindVcf(after, mover, rule, limits).Found;
 }
 
-std::string VcfText(const TVcf& vcf) {
+std::string LineText(const std::vector<TCell>& line) {
     std::string text;
-    for (TCell c : vcf.Moves) text += (text.empty() ? "" : " ") + RenjuCoordinate(c);
+    for (TCell c : line) text += (text.empty() ? "" : " ") + RenjuCoordinate(c);
     return text;
 }
 
 } // namespace
 
 TGameAnalysis AnalyseGame(std::span<const TCell> stones, bool forbiddenRule, const std::atomic<bool>* cancel,
-                          const TVcfLimits& limits) {
-    TGameAnalysis analysis;
+                          const TAnalysisLimits& limits) {
+    TGameAnalysis a;
     TBoard board = EmptyBoard();
-    for (std::size_t i = 0; i < stones.size(); ++i) {
+    // Position p holds the first p stones; the side to move there plays stone p + 1
+    // and is the opponent of the one who played stone p. One search of the side to
+    // move serves both: a win missed by stone p + 1, a win handed over by stone p.
+    for (std::size_t p = 0; p <= stones.size(); ++p) {
         if (Cancelled(cancel)) {
-            analysis.Complete = false;
-            return analysis;
+            a.Complete = false;
+            return a;
         }
-        const TCell played = stones[i];
+        const bool last = p == stones.size();
+        const int move = static_cast<int>(p) + 1, handedBy = static_cast<int>(p);
+        const bool missedVcf = !last && a.MissedWin.Move == 0, handedVcf = p > 0 && a.Blunder.Move == 0;
+        const bool missedVct = missedVcf && a.MissedVct.Move == 0, handedVct = handedVcf && a.VctBlunder.Move == 0;
+        if (!missedVcf && !handedVcf) break;
+        const auto mover = static_cast<std::uint8_t>(p % 2);
+
+        TVcf vcf = FindVcf(board, mover, forbiddenRule, limits.Vcf, cancel);
+        TVct vct;
+        if (!vcf.Found && (missedVct || handedVct)) {
+            vct = FindVct(board, mover, forbiddenRule, limits.Vct, cancel);
+            if (!vct.Settled && !Cancelled(cancel)) a.Unsettled.push_back(handedBy);
+        }
+        if (handedVcf && vcf.Found) a.Blunder = {handedBy, vcf};
+        if (handedVct && vct.Found) a.VctBlunder = {handedBy, vct};
+        if (last) break;
+
+        const TCell played = stones[p];
         if (!played.OnBoard() || board[played.Index()] != kEmptyCell) break;
-        const auto mover = static_cast<std::uint8_t>(i % 2);
-        const auto opponent = static_cast<std::uint8_t>(1 - mover);
-        const int move = static_cast<int>(i) + 1;
-        if (analysis.MissedWin.Move == 0) {
-            TVcf vcf = FindVcf(board, mover, forbiddenRule, limits, cancel);
-            if (vcf.Found && played != vcf.Moves.front() && !KeepsTheWin(board, played, mover, forbiddenRule, limits))
-                analysis.MissedWin = {move, std::move(vcf)};
+        if (missedVcf && vcf.Found && played != vcf.Moves.front() &&
+            !KeepsTheWin(board, played, mover, forbiddenRule, limits.Vcf))
+            a.MissedWin = {move, std::move(vcf)};
+        if (missedVct && vct.Found && played != *vct.Move) {
+            const std::optional<bool> kept = KeepsVct(board, played, mover, forbiddenRule, limits.Vct, cancel);
+            if (kept == false) a.MissedVct = {move, std::move(vct)};
+            else if (!kept && !Cancelled(cancel)) a.Unsettled.push_back(handedBy);
         }
         const bool ends = JudgeMove(board, played, mover, forbiddenRule).Outcome != TMoveOutcome::Continue;
         board[played.Index()] = mover;
         if (ends) break;
-        if (analysis.Blunder.Move == 0) {
-            TVcf vcf = FindVcf(board, opponent, forbiddenRule, limits, cancel);
-            if (vcf.Found) analysis.Blunder = {move, std::move(vcf)};
-        }
-        if (analysis.MissedWin.Move != 0 && analysis.Blunder.Move != 0) break;
     }
-    analysis.Complete = !Cancelled(cancel);
-    return analysis;
+    a.Complete = !Cancelled(cancel);
+    return a;
 }
 
 namespace {
 
-std::vector<TSequenceStone> SequenceStones(const TVcf& vcf, TStoneColor attacker) {
+std::vector<TSequenceStone> SequenceStones(const std::vector<TCell>& line, TStoneColor attacker) {
     std::vector<TSequenceStone> sequence;
-    for (std::size_t k = 0; k < vcf.Moves.size(); ++k) {
+    for (std::size_t k = 0; k < line.size(); ++k) {
         const auto color = static_cast<TStoneColor>(k % 2 == 0 ? attacker : 1 - attacker);
-        sequence.push_back({vcf.Moves[k], color, static_cast<int>(k) + 1});
+        sequence.push_back({line[k], color, static_cast<int>(k) + 1});
     }
     return sequence;
 }
@@ -86,40 +101,71 @@ TStoneColor MoverOf(int move) { return static_cast<TStoneColor>((move - 1) % 2);
 TStepMarks StepMarks(const TGameAnalysis& analysis, std::span<const TCell> stones, int step) {
     TStepMarks marks;
     if (step <= 0 || step > static_cast<int>(stones.size())) return marks;
-    const bool missed = analysis.MissedWin.Move == step, handed = analysis.Blunder.Move == step;
-    if (missed) marks.Note = "错过胜机";
-    if (handed) marks.Note += marks.Note.empty() ? "失误" : " 失误";
-    if (missed) {
+    const TStoneColor mover = MoverOf(step), opponent = static_cast<TStoneColor>(1 - mover);
+    const TCell played = stones[static_cast<std::size_t>(step) - 1];
+    struct TMark {
+        bool here;
+        const char* note;
+        const std::vector<TCell>& line;
+        TStoneColor attacker;
+        bool missed;
+    };
+    const TMark all[] = {
+        {analysis.MissedWin.Move == step, "错过胜机", analysis.MissedWin.Vcf.Moves, mover, true},
+        {analysis.MissedVct.Move == step, "错过胜机（VCT）", analysis.MissedVct.Vct.Line, mover, true},
+        {analysis.Blunder.Move == step, "失误", analysis.Blunder.Vcf.Moves, opponent, false},
+        {analysis.VctBlunder.Move == step, "失误（VCT）", analysis.VctBlunder.Vct.Line, opponent, false},
+    };
+    for (const TMark& mark : all) {
+        if (!mark.here) continue;
+        marks.Note += (marks.Note.empty() ? "" : " ") + std::string(mark.note);
+        if (!marks.Sequence.empty()) continue;
+        marks.Sequence = SequenceStones(mark.line, mark.attacker);
         // What the mover should have played instead: the move itself stays in sight
         // unless it stands on the sequence.
-        marks.Sequence = SequenceStones(analysis.MissedWin.Vcf, MoverOf(step));
-        const TCell played = stones[static_cast<std::size_t>(step) - 1];
-        marks.HidesMove = std::ranges::any_of(marks.Sequence, [&](const TSequenceStone& s) { return s.Cell == played; });
-    } else if (handed) {
-        marks.Sequence = SequenceStones(analysis.Blunder.Vcf, static_cast<TStoneColor>(1 - MoverOf(step)));
+        marks.HidesMove =
+            mark.missed && std::ranges::any_of(marks.Sequence, [&](const TSequenceStone& s) { return s.Cell == played; });
     }
     return marks;
 }
 
 std::vector<std::string> AnalysisNotices(const TGameAnalysis& analysis) {
     std::vector<std::pair<int, std::string>> marks;
-    if (analysis.Blunder.Move != 0) marks.emplace_back(analysis.Blunder.Move, "失误：第" + std::to_string(analysis.Blunder.Move) + "手");
-    if (analysis.MissedWin.Move != 0)
-        marks.emplace_back(analysis.MissedWin.Move, "错过胜机：第" + std::to_string(analysis.MissedWin.Move) + "手");
+    auto add = [&marks](int move, const char* mark) {
+        if (move != 0) marks.emplace_back(move, std::string(mark) + "：第" + std::to_string(move) + "手");
+    };
+    add(analysis.VctBlunder.Move, "失误（VCT）");
+    add(analysis.MissedVct.Move, "错过胜机（VCT）");
+    add(analysis.Blunder.Move, "失误");
+    add(analysis.MissedWin.Move, "错过胜机");
     std::ranges::stable_sort(marks, {}, &std::pair<int, std::string>::first);
     std::vector<std::string> notices;
     for (auto& mark : marks) notices.push_back(std::move(mark.second));
     if (notices.empty()) notices.emplace_back("未发现胜机");
+    if (!analysis.Unsettled.empty()) {
+        // A few positions are named; a long list would not fit the chat's line.
+        constexpr std::size_t kNamed = 5;
+        std::string line = "局面过深，未能判定 VCT：";
+        for (std::size_t k = 0; k < analysis.Unsettled.size() && k < kNamed; ++k)
+            line += (k ? "、" : "") + std::string("第") + std::to_string(analysis.Unsettled[k]) + "手后";
+        if (analysis.Unsettled.size() > kNamed) line += "等";
+        notices.push_back(std::move(line));
+    }
     return notices;
 }
 
 std::vector<std::pair<int, std::string>> AnalysisComments(const TGameAnalysis& analysis) {
     std::vector<std::pair<int, std::string>> comments;
+    if (analysis.VctBlunder.Move != 0)
+        comments.emplace_back(analysis.VctBlunder.Move, "失误（VCT）：对方 " + LineText(analysis.VctBlunder.Vct.Line));
+    if (analysis.MissedVct.Move != 0)
+        comments.emplace_back(analysis.MissedVct.Move, "错过胜机（VCT）：" + LineText(analysis.MissedVct.Vct.Line));
     if (analysis.Blunder.Move != 0)
-        comments.emplace_back(analysis.Blunder.Move, "失误：对方 VCF " + VcfText(analysis.Blunder.Vcf));
+        comments.emplace_back(analysis.Blunder.Move, "失误：对方 VCF " + LineText(analysis.Blunder.Vcf.Moves));
     if (analysis.MissedWin.Move != 0)
-        comments.emplace_back(analysis.MissedWin.Move, "错过胜机：VCF " + VcfText(analysis.MissedWin.Vcf));
-    std::sort(comments.begin(), comments.end());
+        comments.emplace_back(analysis.MissedWin.Move, "错过胜机：VCF " + LineText(analysis.MissedWin.Vcf.Moves));
+    std::stable_sort(comments.begin(), comments.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     return comments;
 }
 

@@ -3,7 +3,9 @@
 // the side to move had a VCF and played a move that does not keep it
 // ("错过胜机"), and the first move after which the opponent, to move, had a VCF
 // ("失误"). Each mark keeps its VCF, so that it can be shown on the board and
-// written into the saved game.
+// written into the saved game. The threat search adds the same two marks for
+// wins by threats beyond fours (a VCT that is no VCF), each looked for only
+// before the VCF mark of its kind: "错过胜机（VCT）" and "失误（VCT）".
 
 #include <atomic>
 #include <span>
@@ -12,6 +14,7 @@
 
 #include "game/GobangBoard.h"
 #include "game/VcfSolver.h"
+#include "game/VctSearch.h"
 
 namespace penta {
 
@@ -20,18 +23,34 @@ struct TMoveMark {
     TVcf Vcf;     // the VCF of the side to move before it (missed), or after it (handed)
 };
 
+struct TThreatMark {
+    int Move = 0; // stone number from 1; 0: no such move
+    TVct Vct;     // the VCT of the side to move before it (missed), or after it (handed)
+};
+
 struct TGameAnalysis {
     TMoveMark MissedWin;
     TMoveMark Blunder;
+    TThreatMark MissedVct;
+    TThreatMark VctBlunder;
+    // The positions, by the number of stones on the board, whose threat search ran
+    // out of its budget before it was settled, in order.
+    std::vector<int> Unsettled;
     bool Complete = true; // false when cancelled before the last move
 };
 
-inline constexpr TVcfLimits kAnalysisLimits{.MaxPlies = 35, .MaxNodes = 200'000};
+struct TAnalysisLimits {
+    TVcfLimits Vcf{.MaxPlies = 35, .MaxNodes = 200'000};
+    // One position's threat search, and the check of a move that may keep a VCT: narrow
+    // enough that a whole game's analysis takes well under two seconds.
+    TVctLimits Vct{.Threats = 3, .Width = 5, .MaxNodes = 20'000};
+};
+inline constexpr TAnalysisLimits kAnalysisLimits{};
 
 // Analyses every move of the stones (move 1 black). cancel, when given and set,
 // stops the analysis between searches.
 TGameAnalysis AnalyseGame(std::span<const TCell> stones, bool forbiddenRule, const std::atomic<bool>* cancel = nullptr,
-                          const TVcfLimits& limits = kAnalysisLimits);
+                          const TAnalysisLimits& limits = kAnalysisLimits);
 
 // What the review shows at one step of an analysed game.
 struct TSequenceStone {
@@ -40,10 +59,12 @@ struct TSequenceStone {
     int Number = 0; // from 1, in the order of the sequence
 };
 struct TStepMarks {
-    // The marks of the move shown: "错过胜机", "失误", both, or empty.
+    // The marks of the move shown, e.g. "错过胜机", "失误（VCT）", "错过胜机 失误",
+    // or empty.
     std::string Note;
-    // The VCF shown over the position: the missed one over the position before the
-    // move, the handed one over the position after it.
+    // The sequence shown over the position, a missed win before a handed one and a
+    // VCF before a VCT: a missed one over the position before the move, a handed
+    // one over the position after it.
     std::vector<TSequenceStone> Sequence;
     // Whether the move's own stone gives way to the sequence: a missed win's move
     // played on a cell of the VCF it missed.
@@ -53,12 +74,13 @@ struct TStepMarks {
 // The marks at step (stones shown, 0..stones.size()) of the analysed stones.
 TStepMarks StepMarks(const TGameAnalysis& analysis, std::span<const TCell> stones, int step);
 
-// The chat lines that tell the analysis: "失误：第10手", "错过胜机：第11手" in move
-// order, or "未发现胜机" when no side had a VCF.
+// The chat lines that tell the analysis: "失误：第10手", "错过胜机：第11手",
+// "错过胜机（VCT）：第7手" in move order, or "未发现胜机" when no side had a win;
+// then a line for the positions too deep to settle, when there were any.
 std::vector<std::string> AnalysisNotices(const TGameAnalysis& analysis);
 
 // The analysis as comments of the saved game: (stone number, text), e.g.
-// (11, "错过胜机：h8 i8 h10 h11 h9").
+// (11, "错过胜机：VCF h8 i8 h10 h11 h9"), (7, "失误（VCT）：对方 g7 h8 ...").
 std::vector<std::pair<int, std::string>> AnalysisComments(const TGameAnalysis& analysis);
 
 } // namespace penta

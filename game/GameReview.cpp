@@ -130,13 +130,23 @@ std::optional<TCell> ParseRenjuCoordinate(std::string_view text) {
     return TCell{letter - 'a', kBoardSize - row};
 }
 
-std::string GameLine(std::span<const TCell> stones, const TGameOutcome& outcome) {
+std::optional<TCell> ParseBoardCoordinate(std::string_view text) {
+    const std::optional<TCell> renju = ParseRenjuCoordinate(text);
+    if (!renju) return std::nullopt;
+    return TCell{renju->X, kBoardSize - 1 - renju->Y};
+}
+
+std::string GameLine(std::span<const TCell> stones, std::string_view ending) {
     std::string line;
     for (std::size_t i = 0; i < stones.size(); ++i) {
         line += std::to_string(i + 1) + "." + BoardCoordinate(stones[i]);
         line += ' ';
     }
-    return line + OutcomeText(outcome);
+    return line + std::string(ending);
+}
+
+std::string GameLine(std::span<const TCell> stones, const TGameOutcome& outcome) {
+    return GameLine(stones, OutcomeText(outcome));
 }
 
 std::string RulesText(bool forbiddenRule, bool swapRule, bool fifthChoiceRule) {
@@ -258,14 +268,34 @@ std::string WriteGameFile(const TGameFile& game) {
     return out;
 }
 
-std::optional<TGameFile> ReadGameFile(std::string_view text) {
+namespace {
+
+// A letter and a number, a cell's shape whether or not it is on the board.
+bool LooksLikeCell(std::string_view token) {
+    return token.size() >= 2 && std::isalpha(static_cast<unsigned char>(token[0])) &&
+           std::all_of(token.begin() + 1, token.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsWordsToken(std::string_view token) { return static_cast<unsigned char>(token.front()) >= 0x80; }
+
+} // namespace
+
+std::optional<TGameFile> ReadGameFile(std::string_view text) { return ReadGameRecord(text, TMoveNotation::Renju).Game; }
+
+TRecordReading ReadGameRecord(std::string_view text, TMoveNotation notation) {
+    TRecordReading reading;
+    auto refuse = [&reading](TRecordFault fault, int move = 0) {
+        reading.Fault = fault;
+        reading.Move = move;
+        return reading;
+    };
     TGameFile game;
-    bool sawMoves = false;
+    bool sawMoves = false, ended = false;
     TBoard board = EmptyBoard();
     std::size_t pos = 0;
     bool inComment = false;
     std::string uncommented;
-    while (pos < text.size()) {
+    while (pos < text.size() && !ended) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(pos, end - pos);
@@ -279,7 +309,7 @@ std::optional<TGameFile> ReadGameFile(std::string_view text) {
         if (line.empty()) continue;
         if (line.front() == '[') {
             std::string name, value;
-            if (!ParseTag(line, name, value)) return std::nullopt;
+            if (!ParseTag(line, name, value)) return refuse(TRecordFault::NotAGame);
             if (name == "Black") game.Black = value;
             else if (name == "White") game.White = value;
             else if (name == "Date") game.Date = value;
@@ -289,15 +319,21 @@ std::optional<TGameFile> ReadGameFile(std::string_view text) {
             else if (name == "Termination") game.Termination = value;
             continue;
         }
-        // Move text: move numbers ("12."), cells, and the result token.
+        // Move text: move numbers ("12."), cells, and the result token or words.
         std::size_t i = 0;
         while (i < line.size()) {
             while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
             std::size_t j = i;
             while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
             std::string_view token = line.substr(i, j - i);
-            i = j;
             if (token.empty()) continue;
+            if (IsWordsToken(token)) {
+                // The result in words ends the move text.
+                if (game.Termination.empty()) game.Termination.assign(line.substr(i));
+                ended = true;
+                break;
+            }
+            i = j;
             sawMoves = true;
             if (IsResultToken(token)) {
                 game.Result.assign(token);
@@ -307,19 +343,22 @@ std::optional<TGameFile> ReadGameFile(std::string_view text) {
             if (dot != std::string_view::npos) {
                 std::string_view number = token.substr(0, dot);
                 if (number.empty() || !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
-                    return std::nullopt;
+                    return refuse(TRecordFault::NotAGame);
                 token = token.substr(dot + 1);
                 if (token.empty()) continue;
             }
-            const std::optional<TCell> cell = ParseRenjuCoordinate(token);
-            if (!cell || board[cell->Index()] != kEmptyCell || game.Stones.size() >= static_cast<std::size_t>(kCellCount))
-                return std::nullopt;
+            const int move = static_cast<int>(game.Stones.size()) + 1;
+            const std::optional<TCell> cell =
+                notation == TMoveNotation::Renju ? ParseRenjuCoordinate(token) : ParseBoardCoordinate(token);
+            if (!cell) return LooksLikeCell(token) ? refuse(TRecordFault::OffBoard, move) : refuse(TRecordFault::NotAGame);
+            if (board[cell->Index()] != kEmptyCell) return refuse(TRecordFault::TakenCell, move);
             board[cell->Index()] = static_cast<std::int32_t>(game.Stones.size() % 2);
             game.Stones.push_back(*cell);
         }
     }
-    if (!sawMoves) return std::nullopt;
-    return game;
+    if (!sawMoves) return refuse(TRecordFault::NotAGame);
+    reading.Game = std::move(game);
+    return reading;
 }
 
 } // namespace penta

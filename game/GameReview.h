@@ -86,10 +86,14 @@ std::string BoardCoordinate(TCell cell);
 std::string RenjuCoordinate(TCell cell);
 // The inverse of RenjuCoordinate; nothing for any other text.
 std::optional<TCell> ParseRenjuCoordinate(std::string_view text);
+// The inverse of BoardCoordinate; nothing for any other text.
+std::optional<TCell> ParseBoardCoordinate(std::string_view text);
 
 // The game on one line in the board's own coordinates, with the result:
 // "1.h8 2.h9 3.j7 ... 黑胜（五子）".
 std::string GameLine(std::span<const TCell> stones, const TGameOutcome& outcome);
+// The same with the result in words as given.
+std::string GameLine(std::span<const TCell> stones, std::string_view ending);
 
 // What a saved game file holds.
 struct TGameFile {
@@ -116,5 +120,18 @@ std::string WriteGameFile(const TGameFile& game);
 // Reads such a file back; nothing when it holds no move text or a move is not a
 // free cell on the board.
 std::optional<TGameFile> ReadGameFile(std::string_view text);
+
+// Why a text is not a game: no move text, or a token that is neither a move nor a
+// result; a move off the board; a move on a taken cell.
+enum class TRecordFault : std::uint8_t { None, NotAGame, OffBoard, TakenCell };
+enum class TMoveNotation : std::uint8_t { Renju, Board };
+struct TRecordReading {
+    std::optional<TGameFile> Game;
+    TRecordFault Fault = TRecordFault::None;
+    int Move = 0; // the stone number (from 1) of an OffBoard or TakenCell fault
+};
+// ReadGameFile with the reason of a refusal, its moves in either notation. The
+// move text may end in the result in words, as GameLine writes it.
+TRecordReading ReadGameRecord(std::string_view text, TMoveNotation notation);
 
 } // namespace penta

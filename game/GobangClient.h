@@ -20,6 +20,7 @@
 
 #include "game/CustomPluginClient.h"
 #include "game/GameAnalysis.h"
+#include "game/GameImport.h"
 #include "game/GameRecords.h"
 #include "game/GameReview.h"
 #include "game/GobangBoard.h"
@@ -195,6 +196,23 @@ public:
     void CopyGameText();
     void SaveGameFile(const std::string& date);
 
+    // ---- A game from outside ----
+    // Opens a game's text (a saved game, a Piskvork record or bare move text) into the
+    // review while no game runs, as a game just played there: it can be stepped
+    // through, analysed, copied and saved until a game starts or a table state comes.
+    // Source names where it came from (a file's name, "剪贴板") in the review's
+    // caption. A text that is no game is refused with one chat line that says why,
+    // and the table stays as it was. True when the game is under review.
+    bool OpenGame(std::string_view Text, const std::string& Source);
+    // Refuses a game that could not be read at all, with the reason (GBK).
+    void RefuseGame(const std::string& Source, const std::string& Reason);
+    // The board menu's "打开棋谱..." (the open dialog) and "粘贴棋谱" (the clipboard):
+    // OpenGame on the text they give. True when the game is under review.
+    bool OpenGameFile();
+    bool PasteGame();
+    // Whether a game may be opened now: while no game runs.
+    bool CanOpenGame() const { return !IsGameRunning(); }
+
     // ---- Analysis of a finished game ----
     // Enters the review and has the analyser look for the moves that decided the game;
     // the chat is told when it is done, and the review marks them. A game already
@@ -224,6 +242,16 @@ private:
     // The position the board shows: the reviewed one in review, else Board.
     penta::TBoard ShownBoard() const;
     std::vector<penta::TCell> ReviewStones_;
+    // A game opened from outside, shown instead of the table's last game.
+    struct TOpenedGame {
+        penta::TGameFile File;
+        bool ForbiddenRule = true;
+        std::string Source;
+    };
+    std::optional<TOpenedGame> Opened_;
+    bool OpenOutsideText(const penta::IGobangView::TOutsideText& Text);
+    // The forbidden rule of the game GameStones holds.
+    bool GameForbiddenRule() const { return Opened_ ? Opened_->ForbiddenRule : ForbiddenRule; }
     // Which empty cells carry a cross on the board picture now.
     std::array<std::uint8_t, penta::kCellCount> MarksDrawn_{};
     // The cells of the sequence shown in review, where no cross goes.

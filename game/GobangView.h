@@ -5,6 +5,7 @@
 // the composed board picture, the screen surface, the child controls and the
 // layout tables. A window implements these interfaces; tests pass recording fakes.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -107,9 +108,12 @@ public:
     virtual void WipeRequestMark(TSeatSide side) = 0;
     virtual void DrawReadyMark(TSeatSide side) = 0;
     // Writes "复盘 step/total" over the board picture while a finished game is reviewed,
-    // followed by the note (GBK) when there is one, e.g. "分析中…" or "错过胜机".
-    virtual void DrawReviewCaption(std::int32_t step, std::int32_t total, const std::string& note) = 0;
-    // A stone of a sequence shown over the reviewed position (a VCF), numbered from 1:
+    // "复盘（source） step/total" for a game opened from elsewhere (source names it: a
+    // file's name, "剪贴板"), followed by the note (GBK) when there is one, e.g.
+    // "分析中…" or "错过胜机".
+    virtual void DrawReviewCaption(std::int32_t step, std::int32_t total, const std::string& source,
+                                   const std::string& note) = 0;
+    // A stone of a sequence shown over the reviewed position (a VCF or a VCT), numbered from 1:
     // see-through, its number in the sequence's own colour, unlike any game stone.
     virtual void DrawSequenceStone(TCell cell, TStoneColor color, std::int32_t number) = 0;
     // The seat's avatar (pictures belong to seats) and the labels at the seat's side;
@@ -131,6 +135,21 @@ public:
     // Asks for a file with the standard save dialog, proposing suggestedName, and
     // writes contents to it; false when cancelled or not written.
     virtual bool SaveTextFile(const std::string& suggestedName, const std::string& contents) = 0;
+    // A text from outside (GBK) and where it came from: a file's name or "剪贴板".
+    // TooLarge when it held more than it may; Fault (GBK) says why it could not be
+    // read otherwise.
+    struct TOutsideText {
+        std::string Text;
+        std::string Source;
+        bool TooLarge = false;
+        std::string Fault;
+    };
+    // Asks for a file with the standard open dialog and reads it whole when it holds at
+    // most maxBytes; nothing when cancelled.
+    virtual std::optional<TOutsideText> OpenTextFile(std::size_t maxBytes) = 0;
+    // The clipboard's text when it holds at most maxBytes (an empty text when it holds
+    // none).
+    virtual TOutsideText PasteText(std::size_t maxBytes) = 0;
 };
 
 // The questions the client asks the user.

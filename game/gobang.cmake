@@ -7,9 +7,11 @@ target_sources(penta_core PRIVATE
   RenjuJudge.h RenjuJudge.cpp
   StoneKeys.h
   VcfSolver.h VcfSolver.cpp
+  VctSearch.h VctSearch.cpp
   RenjuOpenings.h RenjuOpenings.cpp
   GameAnalysis.h GameAnalysis.cpp
   GameReview.h GameReview.cpp
+  GameImport.h GameImport.cpp
   GameRecords.h GameRecords.cpp
   TableState.h TableState.cpp
   GobangClient.h GobangClient.cpp GameFlow.cpp BoardDisplay.cpp BoardReview.cpp)

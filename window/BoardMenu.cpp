@@ -13,6 +13,8 @@ bool TBoardMenu::Run(WORD command) {
     case cmdSaveGame: SaveGame(); return true;
     case cmdReviewGame: ReviewGame(); return true;
     case cmdAnalyseGame: AnalyseGame(); return true;
+    case cmdOpenGame: OpenGame(); return true;
+    case cmdPasteGame: PasteGame(); return true;
     default: return false;
     }
 }
@@ -35,6 +37,9 @@ std::vector<TMenuEntry> TBoardMenu::Entries() const {
     entries.push_back(entry("-", 0, true));
     entries.push_back(entry("复盘", cmdReviewGame, finished));
     entries.push_back(entry("分析", cmdAnalyseGame, finished));
+    entries.push_back(entry("-", 0, true));
+    entries.push_back(entry("打开棋谱...", cmdOpenGame, client_.CanOpenGame()));
+    entries.push_back(entry("粘贴棋谱", cmdPasteGame, client_.CanOpenGame()));
     return entries;
 }
 
@@ -52,4 +57,10 @@ void TBoardMenu::ReviewGame() {
 }
 void TBoardMenu::AnalyseGame() {
     if (client_.StartAnalysis() && focusBoard_) focusBoard_();
+}
+void TBoardMenu::OpenGame() {
+    if (client_.OpenGameFile() && focusBoard_) focusBoard_();
+}
+void TBoardMenu::PasteGame() {
+    if (client_.PasteGame() && focusBoard_) focusBoard_();
 }

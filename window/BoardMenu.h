@@ -1,7 +1,8 @@
 #pragma once
 // TBoardMenu: the board's context menu. It knows its entries as the game stands (the
-// forbidden-point switch, and copy, save, review and analysis once a finished game is there)
-// and runs the chosen command on the game client.
+// forbidden-point switch; copy, save, review and analysis once a finished game is there;
+// opening a game from a file or the clipboard while no game runs) and runs the chosen
+// command on the game client.
 
 #include <windows.h>
 
@@ -15,7 +16,15 @@ class TGobangClient;
 class TBoardMenu {
 public:
     // The menu's commands, also taken as WM_COMMAND (with no control) by the board's window.
-    enum Command : WORD { cmdForbiddenMarks = 0x5101, cmdCopyGame, cmdSaveGame, cmdReviewGame, cmdAnalyseGame };
+    enum Command : WORD {
+        cmdForbiddenMarks = 0x5101,
+        cmdCopyGame,
+        cmdSaveGame,
+        cmdReviewGame,
+        cmdAnalyseGame,
+        cmdOpenGame,
+        cmdPasteGame
+    };
 
     // focusBoard gives the board the keyboard when a review starts, for its keys.
     TBoardMenu(TGobangClient& client, std::function<void()> focusBoard);
@@ -40,6 +49,8 @@ private:
     void SaveGame();
     void ReviewGame();
     void AnalyseGame();
+    void OpenGame();
+    void PasteGame();
 
     TGobangClient& client_;
     std::function<void()> focusBoard_;

@@ -16,6 +16,7 @@
 #include "contracts/PanelBases.h"
 #include "window/BoardClipboard.h"
 #include "window/BoardLayouts.h"
+#include "window/GameOpenDialog.h"
 #include "window/GameSaveDialog.h"
 #include "window/TablePictures.h"
 
@@ -691,7 +692,8 @@ void TGobangBoardPanel::DrawReadyMark(TSeatSide side) {
     DrawOnBoard(at.x, at.y, ReadyPicture_);
 }
 
-void TGobangBoardPanel::DrawReviewCaption(std::int32_t step, std::int32_t total, const std::string& note) {
+void TGobangBoardPanel::DrawReviewCaption(std::int32_t step, std::int32_t total, const std::string& source,
+                                          const std::string& note) {
     if (BoardImage_.empty()) return;
     // Centred over the grid, in the board's margin above its first line.
     const TBoardGeometry& g = BoardGeometry(IsBigLayout());
@@ -702,7 +704,8 @@ void TGobangBoardPanel::DrawReviewCaption(std::int32_t step, std::int32_t total,
     font.setColor(kReviewCaptionColor);
     canvas.setFont(font);
     canvas.setBrushStyle(BrushStyle::Clear);
-    const std::string text = "复盘 " + std::to_string(step) + "/" + std::to_string(total);
+    const std::string text =
+        "复盘" + (source.empty() ? std::string() : "（" + source + "）") + " " + std::to_string(step) + "/" + std::to_string(total);
     const SIZE size = canvas.textExtent(text);
     const int firstLine = g.Origin.Y + kCellSquareOffsetY + g.CellSize / 2;
     const int x = g.Origin.X + 7 * g.CellSize + g.CellSize / 2 - size.cx / 2, y = firstLine - 3 - size.cy;
@@ -789,4 +792,12 @@ bool TGobangBoardPanel::CopyText(const std::string& text) {
 
 bool TGobangBoardPanel::SaveTextFile(const std::string& suggestedName, const std::string& contents) {
     return SaveGameRecordAs(handleAllocated() ? GetAncestor(hwnd_, GA_ROOT) : nullptr, suggestedName, contents);
+}
+
+std::optional<IGobangView::TOutsideText> TGobangBoardPanel::OpenTextFile(std::size_t maxBytes) {
+    return OpenGameRecord(handleAllocated() ? GetAncestor(hwnd_, GA_ROOT) : nullptr, maxBytes);
+}
+
+IGobangView::TOutsideText TGobangBoardPanel::PasteText(std::size_t maxBytes) {
+    return PasteGameRecord(handleAllocated() ? hwnd_ : nullptr, maxBytes);
 }

@@ -83,7 +83,8 @@ private:
     void DrawRequestMark(penta::TSeatSide side, penta::TRequestKind kind) override;
     void WipeRequestMark(penta::TSeatSide side) override;
     void DrawReadyMark(penta::TSeatSide side) override;
-    void DrawReviewCaption(std::int32_t step, std::int32_t total, const std::string& note) override;
+    void DrawReviewCaption(std::int32_t step, std::int32_t total, const std::string& source,
+                           const std::string& note) override;
     void DrawSequenceStone(penta::TCell cell, penta::TStoneColor color, std::int32_t number) override;
     void ShowSeatLabels(std::uint8_t seat, penta::TSeatSide side, const penta::TSeatLabels& labels) override;
     void LoadAvatar(std::uint8_t seat, const std::string& path) override;
@@ -93,6 +94,8 @@ private:
     void ShowStepSwitch(bool numbersOn) override;
     bool CopyText(const std::string& text) override;
     bool SaveTextFile(const std::string& suggestedName, const std::string& contents) override;
+    std::optional<TOutsideText> OpenTextFile(std::size_t maxBytes) override;
+    TOutsideText PasteText(std::size_t maxBytes) override;
 
     // ---- Construction ----
     void CreateSeatControls();

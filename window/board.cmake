@@ -1,7 +1,7 @@
 # The board panel of the Gobang client on Windows: the client's view, its layouts and
 # clocks, and beside it the units the client talks to (prompts, companion window link,
 # music, the game analysis's worker), the board's context menu, the clipboard and the
-# save dialog.
+# save and open dialogs.
 if(WIN32)
   target_sources(penta_win32 PRIVATE
     TimeNumber.cpp TimeNumber.h
@@ -13,5 +13,6 @@ if(WIN32)
     CompanionLink.cpp CompanionLink.h
     GameAnalyser.cpp GameAnalyser.h
     GameSaveDialog.cpp GameSaveDialog.h
+    GameOpenDialog.cpp GameOpenDialog.h
     MciMusic.cpp MciMusic.h)
 endif()

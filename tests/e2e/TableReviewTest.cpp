@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/GameAnalysis.h"
 #include "game/GameReview.h"
 #include "window/GobangBoardPanel.h"
 
@@ -92,11 +94,11 @@ BOOL CALLBACK FindDialog(HWND w, LPARAM out) {
     return TRUE;
 }
 
-// Fills the file name of the next save dialog of this process and accepts it, from
-// a second thread while the dialog runs its own loop.
-class SaveDialogAnswer {
+// Fills the file name of the next file dialog (save or open) of this process and
+// accepts it, from a second thread while the dialog runs its own loop.
+class FileDialogAnswer {
 public:
-    explicit SaveDialogAnswer(std::wstring path)
+    explicit FileDialogAnswer(std::wstring path)
         : thread_([this, path] {
               for (int i = 0; i < 500 && !answered_; ++i) {
                   HWND dialog = nullptr;
@@ -139,9 +141,11 @@ struct ExpectedItem {
 };
 
 // The menu's items, switch first, as they should stand.
+// A game can be opened once the game is finished, as it can be reviewed.
 std::vector<ExpectedItem> Expected(bool marksOn, bool finished) {
-    return {{"显示禁手点", true, marksOn}, {"复制棋谱", finished, false}, {"保存棋谱...", finished, false},
-            {"复盘", finished, false},        {"分析", finished, false}};
+    return {{"显示禁手点", true, marksOn}, {"复制棋谱", finished, false},    {"保存棋谱...", finished, false},
+            {"复盘", finished, false},        {"分析", finished, false},        {"打开棋谱...", finished, false},
+            {"粘贴棋谱", finished, false}};
 }
 
 void ExpectItems(const std::vector<MenuItem>& all, const std::vector<ExpectedItem>& expected) {
@@ -250,7 +254,7 @@ TEST(TableReview, SavesTheGameThroughTheSaveDialog) {
     GetTempPathW(MAX_PATH, folder);
     const std::wstring path = std::wstring(folder) + L"penta_saved_game.txt";
     DeleteFileW(path.c_str());
-    SaveDialogAnswer answer(path);
+    FileDialogAnswer answer(path);
     Command(t, TGobangBoardPanel::cmdSaveGame);
     ASSERT_TRUE(answer.Join());
 
@@ -383,17 +387,27 @@ TEST(TableReview, AnalysisMarksTheMissedWinAndShowsItsVcfAtThatStep) {
     EXPECT_LT(chat.find("失误：第10手"), chat.find("错过胜机：第11手"));
 
     // The review stands at the end; the arrow keys step back to the marked moves.
+    // Steps 9 and 8 show the win by threats that came before the VCF: its line as the
+    // analysis finds it.
+    std::vector<penta::TCell> stones;
+    for (BoardCell c : kDecided) stones.push_back({c.X, c.Y});
+    std::vector<BoardCell> vct;
+    for (penta::TCell c : penta::AnalyseGame(stones, true).MissedVct.Vct.Line) vct.push_back({c.X, c.Y});
+    ASSERT_FALSE(vct.empty());
+    const std::vector<BoardCell> none;
     struct Step {
         int step;
-        bool sequence;
+        const std::vector<BoardCell>& sequence;
         const char* capture;
     };
-    for (Step s : {Step{11, true, "table-analysis-big.png"}, {10, true, nullptr}, {9, false, nullptr}}) {
+    for (Step s : {Step{11, kVcf, "table-analysis-big.png"}, {10, kVcf, nullptr}, {9, vct, nullptr}, {8, vct, nullptr},
+                   {7, none, nullptr}}) {
         Key(t, VK_LEFT);
         PaintNow(t.table.window);
-        for (BoardCell c : kVcf) {
-            if (s.sequence) EXPECT_GT(SequencePixels(t, c), 20) << "step " << s.step << " at " << c.X << "," << c.Y;
-            else EXPECT_EQ(SequencePixels(t, c), 0) << "step " << s.step << " at " << c.X << "," << c.Y;
+        for (BoardCell c : s.sequence)
+            EXPECT_GT(SequencePixels(t, c), 20) << "step " << s.step << " at " << c.X << "," << c.Y;
+        if (s.sequence.empty()) {
+            for (BoardCell c : kVcf) EXPECT_EQ(SequencePixels(t, c), 0) << "step " << s.step << " at " << c.X << "," << c.Y;
         }
         // The game's own stones stay: move 11 (m3) at step 11, white's o1 at step 10.
         if (s.step == 11) {
@@ -434,4 +448,132 @@ TEST(TableReview, AGameStartCancelsARunningAnalysis) {
     // The table goes on: the next game's stones show.
     t.ServerState(RunningGame(0, {{3, 3}}));
     EXPECT_TRUE(IsDark(StoneBody(t, kBig, {3, 3})));
+}
+
+// ---- A game from a file or the clipboard ----------------------------------------------------------
+
+namespace {
+
+// h8 h9 j10 in the board's own cells: black, white, black.
+const std::vector<BoardCell> kOpened{{7, 7}, {7, 8}, {9, 9}};
+
+std::wstring TempPath(const wchar_t* name) {
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    return std::wstring(folder) + name;
+}
+
+void WriteTempFile(const std::wstring& path, const std::string& contents) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, contents.data(), static_cast<DWORD>(contents.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+void PutOnClipboard(HWND owner, const std::string& gbk) {
+    const std::wstring wide = penta::WideFromGbk(gbk);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
+    std::memcpy(GlobalLock(memory), wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    for (int i = 0; i < 50 && !OpenClipboard(owner); ++i) Sleep(10);
+    EmptyClipboard();
+    if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+    CloseClipboard();
+}
+
+// Opens the file through the menu command and the open dialog.
+void OpenThroughTheDialog(const GameTable& t, const std::wstring& path) {
+    FileDialogAnswer answer(path);
+    Command(t, TGobangBoardPanel::cmdOpenGame);
+    ASSERT_TRUE(answer.Join());
+    PumpMessages(50);
+}
+
+bool HasStone(const GameTable& t, BoardCell c, bool black) {
+    const COLORREF body = StoneBody(t, kBig, c);
+    return black ? IsDark(body) : IsLight(body);
+}
+
+// The review shows the stones in order, one a step, and has as many steps as stones.
+void ExpectReviewOf(const GameTable& t, const std::vector<BoardCell>& stones) {
+    EXPECT_GT(CaptionPixels(t), 20) << "the review's caption";
+    Key(t, VK_END);
+    for (std::size_t k = 0; k < stones.size(); ++k) EXPECT_TRUE(HasStone(t, stones[k], k % 2 == 0)) << k;
+    Key(t, VK_HOME);
+    for (BoardCell c : stones) EXPECT_FALSE(HasStone(t, c, true) || HasStone(t, c, false));
+    for (std::size_t k = 0; k < stones.size(); ++k) {
+        EXPECT_FALSE(HasStone(t, stones[k], k % 2 == 0)) << "before step " << k + 1;
+        Key(t, VK_RIGHT);
+        EXPECT_TRUE(HasStone(t, stones[k], k % 2 == 0)) << "at step " << k + 1;
+    }
+    // The game's own stones are gone from the board.
+    for (BoardCell c : kGame) EXPECT_FALSE(HasStone(t, c, true) || HasStone(t, c, false));
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(TableReview, OpensASavedGameAPiskvorkRecordAndPastedMovesIntoTheReview) {
+    GameTable t;
+    t.BringToFront();
+    t.ServerState(FinishedGame());
+
+    penta::TGameFile saved;
+    for (BoardCell c : kOpened) saved.Stones.push_back({c.X, c.Y});
+    saved.Rules = "Renju";
+    const std::wstring savedPath = TempPath(L"penta_opened_game.txt");
+    WriteTempFile(savedPath, penta::WriteGameFile(saved));
+    OpenThroughTheDialog(t, savedPath);
+    ExpectReviewOf(t, kOpened);
+    // It is analysed as a game just played.
+    Command(t, TGobangBoardPanel::cmdAnalyseGame);
+    for (int turn = 0; turn < 500 && !Told(t, "未发现胜机"); ++turn) PumpMessages(20);
+    EXPECT_TRUE(Told(t, "未发现胜机")) << t.ChatText();
+
+    const std::wstring psqPath = TempPath(L"penta_opened_game.psq");
+    WriteTempFile(psqPath, "Piskvorky 15x15, 11:11, 0\r\n8,8,120\r\n8,9,80\r\n10,10,0\r\n-1\r\n");
+    OpenThroughTheDialog(t, psqPath);
+    ExpectReviewOf(t, kOpened);
+
+    PutOnClipboard(t.table.window, "1.h8 2.h9 3.j10 未完");
+    Command(t, TGobangBoardPanel::cmdPasteGame);
+    PumpMessages(50);
+    ExpectReviewOf(t, kOpened);
+    EXPECT_EQ(Count(t.ChatText(), "无法打开棋谱"), 0u) << t.ChatText();
+    DeleteFileW(savedPath.c_str());
+    DeleteFileW(psqPath.c_str());
+}
+
+TEST(TableReview, ABadFileOrBadClipboardTextLeavesTheTableAsItWas) {
+    GameTable t;
+    t.BringToFront();
+    t.ServerState(FinishedGame());
+    auto expectUntouched = [&t] {
+        EXPECT_EQ(CaptionPixels(t), 0) << "no review";
+        for (std::size_t k = 0; k < kGame.size(); ++k) EXPECT_TRUE(HasStone(t, kGame[k], k % 2 == 0)) << k;
+        for (BoardCell c : kOpened) EXPECT_FALSE(HasStone(t, c, true) || HasStone(t, c, false));
+    };
+
+    const std::wstring path = TempPath(L"penta_bad_game.txt");
+    WriteTempFile(path, "1.h8 2.h9 3.h8");
+    OpenThroughTheDialog(t, path);
+    expectUntouched();
+    std::string chat = t.ChatText();
+    EXPECT_EQ(Count(chat, "无法打开棋谱"), 1u) << chat;
+    EXPECT_EQ(Count(chat, "无法打开棋谱（penta_bad_game.txt）：第3手下在已有棋子的点上"), 1u) << chat;
+
+    PutOnClipboard(t.table.window, "see you at the club tonight");
+    Command(t, TGobangBoardPanel::cmdPasteGame);
+    PumpMessages(50);
+    expectUntouched();
+    chat = t.ChatText();
+    EXPECT_EQ(Count(chat, "无法打开棋谱"), 2u) << chat;
+    EXPECT_EQ(Count(chat, "无法打开棋谱（剪贴板）：不是可以读的棋谱"), 1u) << chat;
+    DeleteFileW(path.c_str());
 }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "game/RenjuJudge.h"
+#include "game/RenjuOpenings.h"
 #include "tests/game/GobangFakes.h"
 #include "tests/support/BoardPictures.h"
 
@@ -234,6 +235,9 @@ protected:
 
 } // namespace
 
+// What the analysis of kDecided tells: black's h8 won by threats from move 8 on.
+const std::vector<std::string> kTold = {"失误（VCT）：第8手", "错过胜机（VCT）：第9手", "失误：第10手", "错过胜机：第11手"};
+
 TEST_F(BoardAnalysis, MarksTheDecidingMovesAndShowsTheirVcfWhileStepping) {
     ASSERT_TRUE(c.StartAnalysis());
     EXPECT_TRUE(c.Review.Active());
@@ -247,34 +251,35 @@ TEST_F(BoardAnalysis, MarksTheDecidingMovesAndShowsTheirVcfWhileStepping) {
     chat.Lines.clear();
 
     c.AnalysisFinished(AnalyseGame(t.Analyser.Started[0], true));
-    EXPECT_EQ(chat.Lines, (std::vector<std::string>{"失误：第10手", "错过胜机：第11手"}));
+    EXPECT_EQ(chat.Lines, kTold);
     EXPECT_EQ(t.View.ReviewCaption, "12/12");
     EXPECT_TRUE(t.View.Sequence.empty());
 
     c.SetShowForbidden(1);
-    const std::vector<const char*> vcf = {"h8", "i8", "h11", "h12", "h7"};
+    std::vector<TCell> vcf;
+    for (const char* cell : {"h8", "i8", "h11", "h12", "h7"}) vcf.push_back(At(cell));
+    const std::vector<TCell> vct = c.GameAnalysis()->MissedVct.Vct.Line;
+    const std::vector<TCell> none;
     struct Step {
         TReviewKey key;
         const char* caption;
-        bool sequence;
+        const std::vector<TCell>& sequence;
+        bool hidesMove = false; // the missed win's move stands on its line
     };
-    for (Step s : {Step{TReviewKey::Back, "11/12 错过胜机", true}, {TReviewKey::Back, "10/12 失误", true},
-                   {TReviewKey::Back, "9/12", false}, {TReviewKey::Forward, "10/12 失误", true}}) {
+    for (Step s : {Step{TReviewKey::Back, "11/12 错过胜机", vcf}, {TReviewKey::Back, "10/12 失误", vcf},
+                   {TReviewKey::Back, "9/12 错过胜机（VCT）", vct, true}, {TReviewKey::Back, "8/12 失误（VCT）", vct},
+                   {TReviewKey::Back, "7/12", none}, {TReviewKey::Forward, "8/12 失误（VCT）", vct}}) {
         ASSERT_TRUE(c.ReviewInput(s.key));
         EXPECT_EQ(t.View.ReviewCaption, s.caption);
         const std::size_t step = static_cast<std::size_t>(c.Review.Step());
-        EXPECT_EQ(t.View.Stones.size(), step) << "the game's stones stay as they are";
-        EXPECT_EQ(t.View.LastMoveMarks.back(), kDecided[step - 1]);
-        if (!s.sequence) {
-            EXPECT_TRUE(t.View.Sequence.empty()) << s.caption;
-            continue;
-        }
-        ASSERT_EQ(t.View.Sequence.size(), vcf.size()) << s.caption;
-        for (std::size_t k = 0; k < vcf.size(); ++k) {
-            const TDrawnStone stone = t.View.Sequence.at(At(vcf[k]).Index());
+        EXPECT_EQ(t.View.Stones.size(), step - s.hidesMove) << "the game's stones stay as they are";
+        if (!s.hidesMove) EXPECT_EQ(t.View.LastMoveMarks.back(), kDecided[step - 1]);
+        ASSERT_EQ(t.View.Sequence.size(), s.sequence.size()) << s.caption;
+        for (std::size_t k = 0; k < s.sequence.size(); ++k) {
+            const TDrawnStone stone = t.View.Sequence.at(s.sequence[k].Index());
             EXPECT_EQ(stone.Number, static_cast<std::int32_t>(k + 1));
             EXPECT_EQ(stone.Color, k % 2 == 0 ? kBlack : kWhite);
-            EXPECT_FALSE(t.View.Crosses.contains(At(vcf[k]).Index())) << "no cross on the sequence";
+            EXPECT_FALSE(t.View.Crosses.contains(s.sequence[k].Index())) << "no cross on the sequence";
         }
     }
 
@@ -282,6 +287,7 @@ TEST_F(BoardAnalysis, MarksTheDecidingMovesAndShowsTheirVcfWhileStepping) {
     c.SaveGameFile("2026.12.13");
     EXPECT_NE(t.View.SavedFile.find("10. o1 {失误：对方 VCF h8 i8 h11 h12 h7}"), std::string::npos) << t.View.SavedFile;
     EXPECT_NE(t.View.SavedFile.find("11. m3 {错过胜机：VCF h8 i8 h11 h12 h7}"), std::string::npos);
+    EXPECT_NE(t.View.SavedFile.find("9. g8 {错过胜机（VCT）："), std::string::npos);
     ASSERT_TRUE(ReadGameFile(t.View.SavedFile));
     EXPECT_EQ(ReadGameFile(t.View.SavedFile)->Stones, kDecided);
 
@@ -289,7 +295,7 @@ TEST_F(BoardAnalysis, MarksTheDecidingMovesAndShowsTheirVcfWhileStepping) {
     chat.Lines.clear();
     EXPECT_TRUE(c.StartAnalysis());
     EXPECT_EQ(t.Analyser.Started.size(), 1u);
-    EXPECT_EQ(chat.Lines, (std::vector<std::string>{"失误：第10手", "错过胜机：第11手"}));
+    EXPECT_EQ(chat.Lines, kTold);
 
     // A new game forgets it: its saved game has no comments.
     t.Start();
@@ -328,4 +334,86 @@ TEST_F(BoardAnalysis, AnAnalysisThatCouldNotFinishTellsNothing) {
     EXPECT_TRUE(chat.Lines.empty());
     EXPECT_EQ(t.View.ReviewCaption, "12/12");
     EXPECT_EQ(c.GameAnalysis(), nullptr);
+}
+
+// ---- A game from outside -----------------------------------------------------------------------
+
+namespace {
+
+class OpenedGame : public BoardAnalysis {
+protected:
+    // The board's own cells of "h8 h9 j10".
+    const std::vector<TCell> kThree{{7, 7}, {7, 8}, {9, 9}};
+};
+
+} // namespace
+
+TEST_F(OpenedGame, EntersTheReviewAsAGameJustPlayed) {
+    t.View.OpenedFile = IGobangView::TOutsideText{.Text = "1.h8 2.h9 3.j10 未完", .Source = "friend.txt"};
+    chat.Lines.clear();
+    ASSERT_TRUE(c.OpenGameFile());
+    EXPECT_EQ(chat.Lines, std::vector<std::string>{"开局：" + OpeningText(RenjuOpening(kThree))});
+    EXPECT_TRUE(c.Review.Active());
+    EXPECT_EQ(c.Review.Total(), 3);
+    EXPECT_EQ(c.GameStones(), kThree);
+    EXPECT_EQ(t.View.ReviewCaption, "friend.txt 3/3");
+    ASSERT_EQ(t.View.Stones.size(), 3u);
+    for (TCell cell : kThree) EXPECT_TRUE(t.View.Stones.contains(cell.Index()));
+    // Analysed, copied and saved as the table's own game would be.
+    ASSERT_TRUE(c.StartAnalysis());
+    ASSERT_EQ(t.Analyser.Started.size(), 1u);
+    EXPECT_EQ(t.Analyser.Started[0], kThree);
+    c.CopyGameText();
+    EXPECT_EQ(t.View.Clipboard, "1.h8 2.h9 3.j10 未完");
+    c.SaveGameFile("2026.12.13");
+    EXPECT_EQ(ReadGameFile(t.View.SavedFile)->Stones, kThree);
+
+    // Pasting another replaces it; a table state brings the table's own game back.
+    t.View.PastedText.Text = "h8 h9";
+    ASSERT_TRUE(c.PasteGame());
+    EXPECT_EQ(t.View.ReviewCaption, "剪贴板 2/2");
+    t.State(FinishedState(kDecided));
+    EXPECT_FALSE(c.Review.Active());
+    EXPECT_EQ(c.GameStones(), kDecided);
+}
+
+TEST_F(OpenedGame, ATextThatIsNoGameLeavesTheTableAsItWas) {
+    ASSERT_TRUE(c.ReviewInput(TReviewKey::Back));
+    const std::string caption = t.View.ReviewCaption;
+    struct Case {
+        IGobangView::TOutsideText pasted;
+        const char* told;
+    };
+    const Case cases[] = {
+        {{.Text = "h8 h9 h8", .Source = "剪贴板"}, "无法打开棋谱（剪贴板）：第3手下在已有棋子的点上"},
+        {{.Text = "h8 q9", .Source = "剪贴板"}, "无法打开棋谱（剪贴板）：第2手不在棋盘上"},
+        {{.Text = "good game!", .Source = "剪贴板"}, "无法打开棋谱（剪贴板）：不是可以读的棋谱"},
+        {{.Source = "剪贴板", .TooLarge = true}, "无法打开棋谱（剪贴板）：超过 1 MB，不是棋谱"},
+    };
+    for (const Case& k : cases) {
+        t.View.PastedText = k.pasted;
+        chat.Lines.clear();
+        EXPECT_FALSE(c.PasteGame());
+        EXPECT_EQ(chat.Lines, std::vector<std::string>{k.told});
+        EXPECT_TRUE(c.Review.Active());
+        EXPECT_EQ(c.Review.Step(), 11);
+        EXPECT_EQ(t.View.ReviewCaption, caption);
+        EXPECT_EQ(c.GameStones(), kDecided);
+    }
+    // A file that could not be read says so the same way.
+    t.View.OpenedFile = IGobangView::TOutsideText{.Source = "gone.txt", .Fault = "文件打不开"};
+    chat.Lines.clear();
+    EXPECT_FALSE(c.OpenGameFile());
+    EXPECT_EQ(chat.Lines, std::vector<std::string>{"无法打开棋谱（gone.txt）：文件打不开"});
+    EXPECT_EQ(c.GameStones(), kDecided);
+}
+
+TEST_F(OpenedGame, NotWhileAGameRuns) {
+    t.Start();
+    t.View.PastedText.Text = "h8 h9";
+    chat.Lines.clear();
+    EXPECT_FALSE(c.CanOpenGame());
+    EXPECT_FALSE(c.PasteGame());
+    EXPECT_FALSE(c.Review.Active());
+    EXPECT_TRUE(chat.Lines.empty());
 }

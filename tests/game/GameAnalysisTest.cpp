@@ -60,7 +60,7 @@ TEST(GameAnalysis, EachMarkedStepShowsItsVcfOverThePositionItBelongsTo) {
             EXPECT_EQ(marks.Sequence[k].Color, k % 2 == 0 ? c.attacker : 1 - c.attacker) << k;
         }
     }
-    for (int step : {0, 9, 12, 13, -1}) {
+    for (int step : {0, 7, 12, 13, -1}) {
         const TStepMarks marks = StepMarks(a, kGame, step);
         EXPECT_TRUE(marks.Note.empty()) << step;
         EXPECT_TRUE(marks.Sequence.empty()) << step;
@@ -81,7 +81,9 @@ TEST(GameAnalysis, EachMarkedStepShowsItsVcfOverThePositionItBelongsTo) {
 }
 
 TEST(GameAnalysis, NoticesNameTheMarkedMovesInOrder) {
-    EXPECT_EQ(AnalysisNotices(AnalyseGame(kGame, true)), (std::vector<std::string>{"失误：第10手", "错过胜机：第11手"}));
+    // Before the four-three, black's h8 already won by threats (the VCT marks).
+    EXPECT_EQ(AnalysisNotices(AnalyseGame(kGame, true)),
+              (std::vector<std::string>{"失误（VCT）：第8手", "错过胜机（VCT）：第9手", "失误：第10手", "错过胜机：第11手"}));
     TGameAnalysis later;
     later.MissedWin.Move = 5;
     later.Blunder.Move = 14;
@@ -98,10 +100,11 @@ TEST(GameAnalysis, TheSavedGameCarriesItAsCommentsThatReadingSkips) {
     TGameFile game;
     game.Stones = kGame;
     game.Comments = AnalysisComments(AnalyseGame(kGame, true));
-    ASSERT_EQ(game.Comments.size(), 2u);
-    EXPECT_EQ(game.Comments[0].first, 10);
-    EXPECT_EQ(game.Comments[1].first, 11);
+    ASSERT_EQ(game.Comments.size(), 4u);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(game.Comments[k].first, 8 + k);
     const std::string text = WriteGameFile(game);
+    EXPECT_NE(text.find("8. a1 {失误（VCT）：对方 "), std::string::npos) << text;
+    EXPECT_NE(text.find("9. g8 {错过胜机（VCT）："), std::string::npos) << text;
     EXPECT_NE(text.find("10. o1 {失误：对方 VCF h8 "), std::string::npos) << text;
     EXPECT_NE(text.find("11. m3 {错过胜机：VCF h8 "), std::string::npos) << text;
     const auto back = ReadGameFile(text);
@@ -111,6 +114,104 @@ TEST(GameAnalysis, TheSavedGameCarriesItAsCommentsThatReadingSkips) {
     const auto multiline = ReadGameFile("1. h8 {a comment\r\nover \x95{ lines} 2. h9 {\x95} end} 3. j10\r\n");
     ASSERT_TRUE(multiline);
     EXPECT_EQ(multiline->Stones, (std::vector<TCell>{At("h8"), At("h9"), At("j10")}));
+}
+
+// ---- Threats beyond fours ----------------------------------------------------------------
+
+std::vector<TCell> Cells(std::initializer_list<TCell> cells) { return cells; }
+
+// White's twos meet at h8 (board cells (7,5) (7,6) and (5,7) (6,7)): white's h8 makes
+// two open threes. Black plays the corners, its 9th stone (12,12) leaves the threes to
+// come, and white's 10th, (2,2), lets them go.
+const std::vector<TCell> kWhiteTwosGame =
+    Cells({{0, 0}, {7, 5}, {14, 0}, {7, 6}, {0, 14}, {5, 7}, {14, 14}, {6, 7}, {12, 12}, {2, 2}});
+// The same with white playing h8 as its 10th stone.
+const std::vector<TCell> kWhiteTakesIt =
+    Cells({{0, 0}, {7, 5}, {14, 0}, {7, 6}, {0, 14}, {5, 7}, {14, 14}, {6, 7}, {12, 12}, {7, 7}});
+// The colours the other way round: black's h8 would be a double three.
+const std::vector<TCell> kBlackTwosGame =
+    Cells({{7, 5}, {0, 0}, {7, 6}, {14, 0}, {5, 7}, {0, 14}, {6, 7}, {14, 14}, {12, 12}});
+
+// Plays the line from the position after `before` stones with the exact judge: the
+// attacker's moves and the defender's answers are allowed moves on free cells, and it
+// ends in the attacker's five or in black's block on a forbidden point.
+void ExpectWinningLine(std::span<const TCell> stones, int before, const std::vector<TCell>& line) {
+    ASSERT_FALSE(line.empty());
+    TBoard board = BoardAfter(stones, static_cast<std::size_t>(before));
+    const auto attacker = static_cast<std::uint8_t>(before % 2);
+    for (std::size_t k = 0; k < line.size(); ++k) {
+        const auto color = static_cast<std::uint8_t>(k % 2 == 0 ? attacker : 1 - attacker);
+        ASSERT_EQ(board[line[k].Index()], kEmptyCell) << k;
+        const TMoveOutcome outcome = JudgeMove(board, line[k], color, true).Outcome;
+        if (k + 1 < line.size()) {
+            ASSERT_EQ(outcome, TMoveOutcome::Continue) << k;
+        } else if (color == attacker) {
+            EXPECT_EQ(outcome, TMoveOutcome::Win);
+        } else {
+            EXPECT_EQ(outcome, TMoveOutcome::Forbidden);
+        }
+        board[line[k].Index()] = color;
+    }
+}
+
+struct TThreatCase {
+    const char* name;
+    const std::vector<TCell>* game;
+    int threats;    // the threat search's bound
+    int missedVct;  // the expected marks, 0 for none
+    int vctBlunder;
+};
+
+class ThreatMarks : public ::testing::TestWithParam<TThreatCase> {};
+
+TEST_P(ThreatMarks, MarkTheFirstMovesThatLetAVctGoOrHandedItOver) {
+    const TThreatCase& c = GetParam();
+    TAnalysisLimits limits;
+    limits.Vct.Threats = c.threats;
+    const TGameAnalysis a = AnalyseGame(*c.game, true, nullptr, limits);
+    EXPECT_TRUE(a.Unsettled.empty());
+    EXPECT_EQ(a.MissedVct.Move, c.missedVct);
+    EXPECT_EQ(a.VctBlunder.Move, c.vctBlunder);
+    if (c.missedVct != 0) ExpectWinningLine(*c.game, c.missedVct - 1, a.MissedVct.Vct.Line);
+    if (c.vctBlunder != 0) ExpectWinningLine(*c.game, c.vctBlunder, a.VctBlunder.Vct.Line);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameAnalysis, ThreatMarks, ::testing::Values(
+    TThreatCase{"WhiteLetsTheDoubleThreeGo", &kWhiteTwosGame, 3, 10, 9},
+    TThreatCase{"OneThreatIsEnoughForWhite", &kWhiteTwosGame, 1, 10, 9},
+    TThreatCase{"PlayingTheThreatKeepsIt", &kWhiteTakesIt, 3, 0, 9},
+    // With one threat black has nothing: its h8 is forbidden.
+    TThreatCase{"BlacksDoubleThreeIsForbidden", &kBlackTwosGame, 1, 0, 0},
+    // Before the four-three of the VCF marks black's h8 won by threats already.
+    TThreatCase{"ThreatsBeforeTheVcf", &kGame, 3, 9, 8}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameAnalysis, TheThreatMarksShowTheirLinesAndTellTheirNames) {
+    const TGameAnalysis a = AnalyseGame(kWhiteTwosGame, true);
+    // Step 9 handed white the threes: the line over the position after it, white first.
+    const TStepMarks handed = StepMarks(a, kWhiteTwosGame, 9);
+    EXPECT_EQ(handed.Note, "失误（VCT）");
+    ASSERT_EQ(handed.Sequence.size(), a.VctBlunder.Vct.Line.size());
+    EXPECT_EQ(handed.Sequence[0].Cell, TCell(7, 7));
+    EXPECT_EQ(handed.Sequence[0].Color, kWhite);
+    EXPECT_EQ(handed.Sequence[1].Color, kBlack);
+    const TStepMarks missed = StepMarks(a, kWhiteTwosGame, 10);
+    EXPECT_EQ(missed.Note, "错过胜机（VCT）");
+    EXPECT_EQ(missed.Sequence.front().Cell, TCell(7, 7));
+    EXPECT_FALSE(missed.HidesMove);
+    EXPECT_EQ(AnalysisNotices(a), (std::vector<std::string>{"失误（VCT）：第9手", "错过胜机（VCT）：第10手"}));
+}
+
+TEST(GameAnalysis, PositionsTooDeepToSettleAreTold) {
+    TAnalysisLimits limits;
+    limits.Vct.MaxNodes = 1;
+    const TGameAnalysis a = AnalyseGame(kWhiteTwosGame, true, nullptr, limits);
+    EXPECT_EQ(a.MissedVct.Move, 0);
+    ASSERT_FALSE(a.Unsettled.empty());
+    const std::vector<std::string> notices = AnalysisNotices(a);
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0], "未发现胜机");
+    EXPECT_EQ(notices[1].rfind("局面过深，未能判定 VCT：第" + std::to_string(a.Unsettled[0]) + "手后", 0), 0u) << notices[1];
 }
 
 } // namespace

@@ -108,6 +108,11 @@ public:
         SavedFile = contents;
         return true;
     }
+    // What the open dialog and the clipboard give; no file: the dialog is cancelled.
+    std::optional<TOutsideText> OpenedFile;
+    TOutsideText PastedText{.Source = "剪贴板"};
+    std::optional<TOutsideText> OpenTextFile(std::size_t) override { return OpenedFile; }
+    TOutsideText PasteText(std::size_t) override { return PastedText; }
     void WipeHover() override { HoverMark.reset(); }
     void DrawHoverMark(TCell cell) override { HoverMark = cell; }
     void DrawCellLabels(TCell cell, bool highlighted) override { CellLabels.push_back({cell, highlighted}); }
@@ -119,11 +124,13 @@ public:
     void DrawRequestMark(TSeatSide side, TRequestKind kind) override { Requests[side] = kind; }
     void WipeRequestMark(TSeatSide side) override { Requests.erase(side); }
     void DrawReadyMark(TSeatSide side) override { ReadyMarks[side] = true; }
-    // The review caption of the board picture as "step/total", then " note" when it has
-    // one; empty when none is drawn.
+    // The review caption of the board picture as "step/total", led by "source " and
+    // followed by " note" when it has them; empty when none is drawn.
     std::string ReviewCaption;
-    void DrawReviewCaption(std::int32_t step, std::int32_t total, const std::string& note) override {
-        ReviewCaption = std::to_string(step) + "/" + std::to_string(total) + (note.empty() ? "" : " " + note);
+    void DrawReviewCaption(std::int32_t step, std::int32_t total, const std::string& source,
+                           const std::string& note) override {
+        ReviewCaption = (source.empty() ? "" : source + " ") + std::to_string(step) + "/" + std::to_string(total) +
+                        (note.empty() ? "" : " " + note);
     }
     // The stones of the sequence shown over the review, by cell index.
     std::map<int, TDrawnStone> Sequence;

@@ -25,9 +25,15 @@ penta_add_test(game_board_review_test
 penta_add_test(game_vcf_test
   SOURCES VcfSolverTest.cpp
   LIBS penta_core)
+penta_add_test(game_vct_test
+  SOURCES VctSearchTest.cpp
+  LIBS penta_core)
 penta_add_test(game_openings_test
   SOURCES RenjuOpeningsTest.cpp
   LIBS penta_core)
 penta_add_test(game_analysis_test
   SOURCES GameAnalysisTest.cpp
+  LIBS penta_core)
+penta_add_test(game_import_test
+  SOURCES GameImportTest.cpp
   LIBS penta_core)

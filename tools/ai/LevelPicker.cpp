@@ -1,10 +1,10 @@
 #include "tools/ai/LevelPicker.h"
 
 #include "game/VcfSolver.h"
+#include "game/VctSearch.h"
 #include "tools/ai/MovePicker.h"
 #include "tools/ai/ShapeScore.h"
 #include "tools/ai/TreeSearch.h"
-#include "tools/ai/VctSearch.h"
 
 #include <algorithm>
 #include <vector>
@@ -20,9 +20,9 @@ constexpr TVcfLimits kVcfSearch{.MaxPlies = 35, .MaxNodes = 30000};
 constexpr TVcfLimits kVcfCheck{.MaxPlies = 25, .MaxNodes = 3000};
 // The VCT searches: level 3's own and the opponent's, level 2's own; then level 3's
 // check of a defence: whether the opponent still has a VCT after it.
-constexpr VctLimits kVctSearch{.threats = 4, .width = 12, .maxNodes = 60'000};
-constexpr VctLimits kVctLevelTwo{.threats = 3, .width = 8, .maxNodes = 20'000};
-constexpr VctLimits kVctCheck{.threats = 3, .width = 10, .maxNodes = 20'000};
+constexpr TVctLimits kVctSearch{.Threats = 4, .Width = 12, .MaxNodes = 60'000};
+constexpr TVctLimits kVctLevelTwo{.Threats = 3, .Width = 8, .MaxNodes = 20'000};
+constexpr TVctLimits kVctCheck{.Threats = 3, .Width = 10, .MaxNodes = 20'000};
 // What level 3's checks of its defences may spend in all.
 constexpr std::uint64_t kReplyNodes = 250'000;
 // Level 3 reads this many of its best cells ahead, four plies each; the node bound
@@ -63,10 +63,10 @@ class NodeBudget {
 public:
     explicit NodeBudget(std::uint64_t nodes) : left_(nodes) {}
     bool spent() const { return left_ == 0; }
-    Vct find(const Board& b, std::int8_t attacker, bool rule, VctLimits limits) {
-        limits.maxNodes = std::min(limits.maxNodes, left_);
-        const Vct vct = VctSearch::find(b, attacker, rule, limits);
-        left_ -= std::min(left_, vct.nodes);
+    TVct find(const Board& b, std::int8_t attacker, bool rule, TVctLimits limits) {
+        limits.MaxNodes = std::min(limits.MaxNodes, left_);
+        const TVct vct = FindVct(b, static_cast<std::uint8_t>(attacker), rule, limits);
+        left_ -= std::min(left_, vct.Nodes);
         return vct;
     }
 
@@ -225,11 +225,12 @@ std::optional<Cell> quietMove(const Board& b, std::int8_t color, bool rule) {
 
 // Level 3: a move after which the opponent has neither a VCF nor a VCT, the best
 // by the ranking among the cells of the opponent's threat and the best cells.
-std::optional<Cell> stopVct(const Board& b, std::int8_t color, bool rule, const Vct& theirs, NodeBudget& budget) {
+std::optional<Cell> stopVct(const Board& b, std::int8_t color, bool rule, const TVct& theirs, NodeBudget& budget) {
     const auto opponent = static_cast<std::int8_t>(other(color));
     std::vector<Scored> candidates = rankedCells(b, color, kBestCells);
-    std::vector<Cell> threat = theirs.stop;
-    if (theirs.move) threat.push_back(*theirs.move);
+    std::vector<Cell> threat;
+    for (TCell c : theirs.Stop) threat.push_back(pairOf(c));
+    if (theirs.Move) threat.push_back(pairOf(*theirs.Move));
     for (Cell c : threat)
         if (std::none_of(candidates.begin(), candidates.end(), [c](const Scored& s) { return s.cell == c; }))
             candidates.push_back({c, cellScore(b, c, color)});
@@ -241,9 +242,9 @@ std::optional<Cell> stopVct(const Board& b, std::int8_t color, bool rule, const 
         if (!WinningCells(after, static_cast<std::uint8_t>(color), rule).empty()) continue;  // a four only delays
         if (hasVcf(after, other(color), rule, kVcfCheck)) continue;
         if (budget.spent()) break;
-        const Vct left = budget.find(after, opponent, rule, kVctCheck);
-        if (left.found) continue;
-        if (left.settled) return s.cell;
+        const TVct left = budget.find(after, opponent, rule, kVctCheck);
+        if (left.Found) continue;
+        if (left.Settled) return s.cell;
         if (!unsettled) unsettled = s.cell;
     }
     return unsettled;
@@ -271,12 +272,12 @@ std::optional<Cell> LevelPicker::pick(const Board& b, std::int8_t color, bool ru
         if (auto c = stopVcf(b, color, rule, theirs, level >= kHighestLevel)) return c;
         return MovePicker::pick(b, color, rule);
     }
-    if (const Vct vct = VctSearch::find(b, color, rule, level >= kHighestLevel ? kVctSearch : kVctLevelTwo);
-        vct.found && allowed(b, *vct.move, color, rule))
-        return vct.move;
+    if (const TVct vct = FindVct(b, static_cast<std::uint8_t>(color), rule, level >= kHighestLevel ? kVctSearch : kVctLevelTwo);
+        vct.Found && allowed(b, pairOf(*vct.Move), color, rule))
+        return pairOf(*vct.Move);
     if (level >= kHighestLevel) {
         NodeBudget budget(kReplyNodes);
-        if (const Vct vct = VctSearch::find(b, static_cast<std::int8_t>(other(color)), rule, kVctSearch); vct.found)
+        if (const TVct vct = FindVct(b, other(color), rule, kVctSearch); vct.Found)
             if (auto c = stopVct(b, color, rule, vct, budget)) return c;
         if (auto c = quietMove(b, color, rule)) return c;
     }

@@ -3,7 +3,7 @@
 //  1  MovePicker's choice: fives, blocks, open fours, then the busiest cell.
 //  2  also wins by its own VCF (victory by continuous fours) and stops the
 //     opponent's, trying the cells of the opponent's sequence and the best cells;
-//     wins by a VCT (victory by continuous threats, VctSearch) of up to three threats.
+//     wins by a VCT (victory by continuous threats, game/VctSearch) of up to three threats.
 //     Otherwise, among the best cells by the shapes they make for both sides
 //     (ShapeScore), one that leaves the opponent no VCF and no double threat,
 //     one that threatens a VCF of its own first.

@@ -1,5 +1,4 @@
-#include "tools/ai/LevelPicker.h"
-#include "tools/ai/VctSearch.h"
+#include "game/VctSearch.h"
 
 #include "tests/support/BoardPictures.h"
 
@@ -8,7 +7,7 @@
 #include <string>
 #include <vector>
 
-using namespace penta::hall;
+using namespace penta;
 using penta::test::DrawBoard;
 
 namespace {
@@ -24,36 +23,34 @@ const std::vector<std::string> kWhiteTwosBlackThree{"X.............X", "", "", "
                                                     "........X", "........X", "........X", "........O", "", "",
                                                     "X.............X"};
 
-VctLimits threats(int n) {
-    VctLimits limits;
-    limits.threats = n;
-    limits.maxNodes = 1'000'000;
+TVctLimits threats(int n) {
+    TVctLimits limits;
+    limits.Threats = n;
+    limits.MaxNodes = 1'000'000;
     return limits;
 }
 
 struct VctCase {
     const char* name;
     const std::vector<std::string>* rows;
-    std::int8_t attacker;
+    std::uint8_t attacker;
     int threats;
     bool found;
-    std::pair<int, int> move;  // when found
+    TCell move;  // when found
 };
 
 class Finds : public ::testing::TestWithParam<VctCase> {};
 
 TEST_P(Finds, TheVctOrItsAbsence) {
     const VctCase& c = GetParam();
-    const Board b = DrawBoard(*c.rows);
-    const Vct vct = VctSearch::find(b, c.attacker, true, threats(c.threats));
-    EXPECT_TRUE(vct.settled);
-    ASSERT_EQ(vct.found, c.found);
+    const TBoard b = DrawBoard(*c.rows);
+    const TVct vct = FindVct(b, c.attacker, true, threats(c.threats));
+    EXPECT_TRUE(vct.Settled);
+    ASSERT_EQ(vct.Found, c.found);
     if (!c.found) return;
-    ASSERT_TRUE(vct.move);
-    EXPECT_EQ(*vct.move, c.move);
-    if (c.attacker == kBlack) {
-        EXPECT_EQ(RenjuJudge::forbiddenAt(b, vct.move->first, vct.move->second), ForbiddenKind::None);
-    }
+    ASSERT_TRUE(vct.Move);
+    EXPECT_EQ(*vct.Move, c.move);
+    if (c.attacker == kBlack) EXPECT_EQ(ExactForbiddenKind(b, *vct.Move), fkNone);
 }
 
 INSTANTIATE_TEST_SUITE_P(VctSearch, Finds, ::testing::Values(
@@ -68,43 +65,19 @@ INSTANTIATE_TEST_SUITE_P(VctSearch, Finds, ::testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VctSearch, TheAnswersToTheFirstThreatAreTheCellsOfItsVcf) {
-    const Vct vct = VctSearch::find(DrawBoard(kWhiteTwos), kWhite, true, threats(1));
-    ASSERT_TRUE(vct.found);
+    const TVct vct = FindVct(DrawBoard(kWhiteTwos), kWhite, true, threats(1));
+    ASSERT_TRUE(vct.Found);
     // The open four that follows either three is made on its row or its column.
-    ASSERT_FALSE(vct.stop.empty());
-    for (auto [x, y] : vct.stop) EXPECT_TRUE(x == 7 || y == 7) << x << "," << y;
+    ASSERT_FALSE(vct.Stop.empty());
+    for (TCell c : vct.Stop) EXPECT_TRUE(c.X == 7 || c.Y == 7) << c.X << "," << c.Y;
 }
 
 TEST(VctSearch, AnExhaustedBudgetIsNotSettled) {
-    VctLimits limits = threats(4);
-    limits.maxNodes = 10;
-    const Vct vct = VctSearch::find(DrawBoard(kBlackTwos), kBlack, true, limits);
-    EXPECT_FALSE(vct.found);
-    EXPECT_FALSE(vct.settled);
-}
-
-TEST(LevelThree, LeavesTheOpponentNoVct) {
-    // White's VCT of three threats starts on i8; some fourteen cells stop it.
-    const Board b = DrawBoard(kWhiteTwosBlackThree);
-    ASSERT_TRUE(VctSearch::find(b, kWhite, true, threats(3)).found);
-    const auto cell = LevelPicker::pick(b, kBlack, true, 3);
-    ASSERT_TRUE(cell);
-    EXPECT_EQ(RenjuJudge::forbiddenAt(b, cell->first, cell->second), ForbiddenKind::None);
-    Board after = b;
-    after[cellIndex(cell->first, cell->second)] = kBlack;
-    const Vct left = VctSearch::find(after, kWhite, true, threats(3));
-    EXPECT_FALSE(left.found) << "picked " << cell->first << "," << cell->second;
-    EXPECT_TRUE(left.settled);
-}
-
-TEST(LevelThree, PlaysTheFirstMoveOfItsVct) {
-    // Black's VCT of three threats from g7 (6, 6); two threats do not win.
-    const Board b = DrawBoard(kBlackTwos);
-    ASSERT_FALSE(VctSearch::find(b, kBlack, true, threats(2)).found);
-    const Vct vct = VctSearch::find(b, kBlack, true, threats(3));
-    ASSERT_TRUE(vct.found);
-    EXPECT_EQ(*vct.move, (std::pair{6, 6}));
-    EXPECT_EQ(LevelPicker::pick(b, kBlack, true, 3), vct.move);
+    TVctLimits limits = threats(4);
+    limits.MaxNodes = 10;
+    const TVct vct = FindVct(DrawBoard(kBlackTwos), kBlack, true, limits);
+    EXPECT_FALSE(vct.Found);
+    EXPECT_FALSE(vct.Settled);
 }
 
 } // namespace

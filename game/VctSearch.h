@@ -1,0 +1,62 @@
+#pragma once
+// Victory by continuous threats (VCT): a sequence in which every move of the
+// attacker is a threat, a four or a move after which the attacker would have a
+// VCF if the defender passed (an open three, most often), until a VCF wins.
+// The defender's answers to a threat are the cells of that VCF and the
+// defender's own fours: a move elsewhere leaves the VCF standing. An answer that
+// is a four must be met by a VCF of the attacker, so counter-fours refute lines
+// the search cannot prove. Under the forbidden rule black's threats and answers
+// are allowed moves, and black's forbidden block loses as in the VCF search.
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "game/GobangBoard.h"
+#include "game/VcfSolver.h"
+
+namespace penta {
+
+struct TVctLimits {
+    // Threats of the attacker before the closing VCF.
+    int Threats = 3;
+    // The attacker's threat moves tried at each turn, the most promising first.
+    std::size_t Width = 10;
+    // Positions of the VCF searches summed before the search gives up unsettled.
+    std::uint64_t MaxNodes = 60'000;
+    // Each VCF search inside the threat search.
+    TVcfLimits Vcf{.MaxPlies = 15, .MaxNodes = 600};
+};
+
+struct TVct {
+    bool Found = false;
+    // False when the node budget or a cancel stopped the search before it was
+    // settled; a VCT may then exist that was not found.
+    bool Settled = true;
+    // The attacker's first move; when it is a threat rather than a VCF's four,
+    // Stop holds the defender's answers the search refuted (the cells of the
+    // threat's VCF and the defender's fours): a defence is among them or the move.
+    std::optional<TCell> Move;
+    std::vector<TCell> Stop;
+    // One line of the win from the first move, the attacker's moves and the
+    // defender's answers alternately: at each threat the answer that holds out
+    // longest, then the closing VCF (ending in the five, or in black's forced block
+    // on a forbidden point).
+    std::vector<TCell> Line;
+    std::uint64_t Nodes = 0;
+};
+
+// A VCT of attacker (kBlack or kWhite) on the board, attacker to move, within the
+// limits. cancel, when given and set, stops the search unsettled.
+TVct FindVct(const TBoard& board, std::uint8_t attacker, bool forbiddenRule, const TVctLimits& limits = {},
+             const std::atomic<bool>* cancel = nullptr);
+
+// Whether attacker's stone on the cell, attacker having been to move on the board,
+// keeps a win by threats: it makes five, or it is a threat whose every answer the
+// search refutes with at most limits.Threats - 1 further threats. Nothing when the
+// budget or a cancel stopped the search before it was settled.
+std::optional<bool> KeepsVct(const TBoard& board, TCell played, std::uint8_t attacker, bool forbiddenRule,
+              const TVctLimits& limits = {}, const std::atomic<bool>* cancel = nullptr);
+
+} // namespace penta

@@ -1,0 +1,58 @@
+#include "tools/ai/LevelPicker.h"
+#include "game/VctSearch.h"
+
+#include "tests/support/BoardPictures.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace penta::hall;
+using penta::FindVct;
+using penta::TVctLimits;
+using penta::test::DrawBoard;
+
+namespace {
+
+// Two twos of black meet at h8 (7, 7); white has stones in the corners only.
+const std::vector<std::string> kBlackTwos{"O.............O", "", "", "", "", ".......X", ".......X", ".....XX", "", "", "",
+                                          "", "", "", "O.............O"};
+// White's twos meeting at h8, and a black three on column i that h9 (8, 7) turns into
+// a four while it blocks white's row.
+const std::vector<std::string> kWhiteTwosBlackThree{"X.............X", "", "", "", "", ".......O", ".......O", ".....OO",
+                                                    "........X", "........X", "........X", "........O", "", "",
+                                                    "X.............X"};
+
+TVctLimits threats(int n) {
+    TVctLimits limits;
+    limits.Threats = n;
+    limits.MaxNodes = 1'000'000;
+    return limits;
+}
+
+TEST(LevelThree, LeavesTheOpponentNoVct) {
+    // White's VCT of three threats starts on i8; some fourteen cells stop it.
+    const Board b = DrawBoard(kWhiteTwosBlackThree);
+    ASSERT_TRUE(FindVct(b, penta::kWhite, true, threats(3)).Found);
+    const auto cell = LevelPicker::pick(b, kBlack, true, 3);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(RenjuJudge::forbiddenAt(b, cell->first, cell->second), ForbiddenKind::None);
+    Board after = b;
+    after[cellIndex(cell->first, cell->second)] = kBlack;
+    const penta::TVct left = FindVct(after, penta::kWhite, true, threats(3));
+    EXPECT_FALSE(left.Found) << "picked " << cell->first << "," << cell->second;
+    EXPECT_TRUE(left.Settled);
+}
+
+TEST(LevelThree, PlaysTheFirstMoveOfItsVct) {
+    // Black's VCT of three threats from g7 (6, 6); two threats do not win.
+    const Board b = DrawBoard(kBlackTwos);
+    ASSERT_FALSE(FindVct(b, penta::kBlack, true, threats(2)).Found);
+    const penta::TVct vct = FindVct(b, penta::kBlack, true, threats(3));
+    ASSERT_TRUE(vct.Found);
+    EXPECT_EQ(*vct.Move, (penta::TCell{6, 6}));
+    EXPECT_EQ(LevelPicker::pick(b, kBlack, true, 3), (std::pair{6, 6}));
+}
+
+} // namespace
