@@ -3,6 +3,7 @@
 // service's clock is the test's own counter, so deadlines and rate limits are reached by
 // stepping, not by waiting.
 
+#include "tools/hall/LocalHall.h"
 #include "tools/server/TableClient.h"
 #include "tools/server/TableService.h"
 #include "tests/support/Deadline.h"
@@ -297,7 +298,7 @@ TEST_F(HostileClients, HellosWithATakenOrReservedIdAreRefusedAndTheFirstKept) {
 // A table with a computer player keeps its ID for it even before it sits down.
 TEST(TableServiceAdmission, TheComputersIdIsKeptBeforeItSitsDown) {
     TableService service(0);
-    service.addComputersAfter(2, 1);
+    addComputersAfter(service, 2, 1);
     RawClient impostor(service.port());
     Hello hello;
     hello.user.id = kFirstComputerId;

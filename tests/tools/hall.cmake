@@ -1,8 +1,8 @@
 penta_add_test(hall_server_test SOURCES TableServerTest.cpp LIBS penta_server)
-penta_add_test(hall_ai_test SOURCES ComputerPlayerTest.cpp LIBS penta_ai)
+penta_add_test(hall_ai_test SOURCES ComputerPlayerTest.cpp LIBS penta_hall)
 penta_add_test(hall_vct_test SOURCES VctSearchTest.cpp LIBS penta_ai)
 penta_add_test(hall_tree_search_test SOURCES TreeSearchTest.cpp LIBS penta_ai)
-penta_add_test(hall_net_test SOURCES HallNetTest.cpp LIBS penta_hall_net)
+penta_add_test(hall_net_test SOURCES HallNetTest.cpp LIBS penta_hall)
 penta_add_test(hall_brain_test SOURCES BrainProtocolTest.cpp LIBS penta_brain)
 if(NOT WIN32)
   # The brain program itself over its standard input and output.

@@ -9,7 +9,7 @@
 // are allowed moves, and black's forbidden block loses as in the VCF search.
 
 #include "game/VcfSolver.h"
-#include "tools/server/HallBoard.h"
+#include "tools/board/HallBoard.h"
 
 #include <cstdint>
 #include <optional>

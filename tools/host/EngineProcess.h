@@ -5,7 +5,7 @@
 // awaited for a bounded time; a program that does not answer in time, or
 // answers with anything but a free cell, is reported and asked no more.
 
-#include "tools/server/HallBoard.h"
+#include "tools/board/HallBoard.h"
 
 #include <windows.h>
 

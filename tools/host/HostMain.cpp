@@ -3,7 +3,7 @@
 // server: one in this process with a computer opponent, or one on the network.
 
 #include "framework/GbkText.h"
-#include "tools/ai/LocalHall.h"
+#include "tools/hall/LocalHall.h"
 #include "tools/host/EngineProcess.h"
 #include "tools/host/HostAutoplay.h"
 #include "tools/host/HostChat.h"
