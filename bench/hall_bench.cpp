@@ -1,6 +1,6 @@
 #include "game/RenjuRules.h"
 #include "tools/ai/MovePicker.h"
-#include "tools/server/HallBoard.h"
+#include "tools/board/HallBoard.h"
 
 #include <benchmark/benchmark.h>
 

@@ -152,6 +152,15 @@ inline TCell PressToCell(bool big, TPoint mouse) {
     return PixelToCell(big, {mouse.X + kPressToBoard.X, mouse.Y + kPressToBoard.Y});
 }
 
+// The top left corner of the board panel's Start button, in panel pixels: in the big
+// layout, the earlier edition's big layout and the middle layout.
+inline constexpr TPoint kBigStartButton{377, 639};
+inline constexpr TPoint kEarlierBigStartButton{335, 615};
+inline constexpr TPoint kMiddleStartButton{245, 463};
+inline constexpr TPoint StartButtonCorner(bool big) {
+    return !big ? kMiddleStartButton : edition::kEarlier ? kEarlierBigStartButton : kBigStartButton;
+}
+
 // The part of the move-number switch that toggles it, in the switch's own pixels.
 inline constexpr TRect StepSwitchActiveArea(bool big) {
     return big ? TRect{112, 8, 147, 43} : TRect{87, 7, 107, 27};

@@ -5,8 +5,18 @@
 #   common/, drawing/ <- framework/ <- controls/               (Windows)
 #   bridge/ (and below), framework/ <- com/                    (Windows)
 #   everything above <- window/                                (Windows)
-# A folder may include its own files and the folders listed for it below, nothing
-# else; folders of one layer (game/, bridge/, panels/) never include each other.
+# and the tools, over the core (common/, contracts/, game/):
+#   tools/board/ <- tools/server/, tools/ai/   (the server and the computer's move
+#                                               picking never include each other)
+#   tools/server/, tools/ai/ <- tools/hall/     (what only the stand-in hall needs)
+#   tools/ai/ <- tools/brain/
+#   all of the tools <- tools/host/, which reaches the plug-in only through its
+#   published files: the COM interfaces (com/OrbInterfaces.h), the packet layouts
+#   (bridge/Packets.h) and the core's tables (game/), with the Windows libraries
+#   drawing/ and framework/.
+# A folder may include its own files and the folders (or files) listed for it below,
+# nothing else; folders of one layer (game/, bridge/, panels/) never include each
+# other. No source folder includes tests/.
 # The portable folders (common, contracts, drawing, game, bridge, panels) include no
 # Windows header either. Prints every include that breaks a rule and fails when
 # there is one.
@@ -24,10 +34,27 @@ allowed() {
     controls) echo "common drawing framework" ;;
     com) echo "common contracts bridge drawing framework" ;;
     window) echo "common contracts game bridge panels drawing framework controls com" ;;
+    tools/board) echo "common contracts game" ;;
+    tools/server | tools/ai) echo "common contracts game tools/board" ;;
+    tools/hall) echo "common contracts game tools/board tools/server tools/ai" ;;
+    tools/brain) echo "common contracts game tools/board tools/ai" ;;
+    tools/host)
+        echo "common contracts game drawing framework com/OrbInterfaces.h bridge/Packets.h" \
+            "tools/board tools/server tools/ai tools/hall"
+        ;;
+    esac
+}
+
+# The folder an include names: its first part, or its first two under tools/.
+folder_of() {
+    case $1 in
+    tools/*/*) rest=${1#tools/} && echo "tools/${rest%%/*}" ;;
+    *) echo "${1%%/*}" ;;
     esac
 }
 
 folders="common contracts drawing game bridge panels framework controls com window"
+folders="$folders tools/board tools/server tools/ai tools/hall tools/brain tools/host"
 status=0
 for folder in $folders; do
     [ -d "$folder" ] || continue
@@ -37,9 +64,9 @@ for folder in $folders; do
         grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"/]*/' "$file" |
             while IFS= read -r line; do
                 target=$(printf '%s\n' "$line" | sed 's/^[^"]*"\([^"]*\)".*/\1/')
-                top=${target%%/*}
-                case " $folders " in *" $top "*) ;; *) continue ;; esac
-                case $ok in *" $top "*) ;; *) echo "$file:${line%%:*}: $folder/ includes $target" ;; esac
+                top=$(folder_of "$target")
+                case " $folders tests " in *" $top "*) ;; *) continue ;; esac
+                case $ok in *" $top "* | *" $target "*) ;; *) echo "$file:${line%%:*}: $folder/ includes $target" ;; esac
             done
     done
     case $folder in

@@ -16,4 +16,4 @@ cmake --preset native >/dev/null
 cmake --build --preset native --target pentaserver | grep -v '^\[' || true
 
 echo "serve: join with: tools/play.sh --server ADDRESS:$port --nick NAME --user-id N --table-key K (N from 12 up, one per person)"
-exec build/native/tools/server/pentaserver --port "$port" --computers 0 "$@"
+exec build/native/tools/hall/pentaserver --port "$port" --computers 0 "$@"

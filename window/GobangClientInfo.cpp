@@ -19,6 +19,7 @@
 #include "common/Edition.h"
 #include "framework/GbkText.h"
 #include "framework/Module.h"
+#include "framework/ScreenCapture.h"
 #include "contracts/GameClient.h"
 #include "panels/ClientInformation.h"
 #include "window/GobangBoardPanel.h"
@@ -53,38 +54,32 @@ bool WriteFileBytes(const std::wstring& path, const void* data, std::size_t size
 
 // Copies a rectangle of the screen into a 24-bit BMP file.
 bool SaveScreenBmp(const RECT& r, const std::wstring& path) {
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    if (w <= 0 || h <= 0) return false;
-    HDC display = CreateDCW(L"DisPlay", nullptr, nullptr, nullptr);
-    if (!display) return false;
-    HDC memory = CreateCompatibleDC(display);
-    HBITMAP bitmap = memory ? CreateCompatibleBitmap(display, w, h) : nullptr;
-    bool ok = false;
-    if (bitmap) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, w, h, display, r.left, r.top, SRCCOPY);
-        SelectObject(memory, old);
-        BITMAPINFOHEADER info{};
-        info.biSize = sizeof info;
-        info.biWidth = w;
-        info.biHeight = h;  // rows bottom-up, as BMP files keep them
-        info.biPlanes = 1;
-        info.biBitCount = 24;
-        const DWORD rowBytes = (static_cast<DWORD>(w) * 3 + 3) & ~3u;
-        std::vector<std::uint8_t> file(sizeof(BITMAPFILEHEADER) + sizeof info + static_cast<std::size_t>(rowBytes) * h);
-        auto* header = reinterpret_cast<BITMAPFILEHEADER*>(file.data());
-        header->bfType = 0x4D42;
-        header->bfSize = static_cast<DWORD>(file.size());
-        header->bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof info;
-        std::memcpy(file.data() + sizeof(BITMAPFILEHEADER), &info, sizeof info);
-        if (GetDIBits(memory, bitmap, 0, static_cast<UINT>(h), file.data() + header->bfOffBits,
-                      reinterpret_cast<BITMAPINFO*>(file.data() + sizeof(BITMAPFILEHEADER)), DIB_RGB_COLORS) == h)
-            ok = WriteFileBytes(path, file.data(), file.size());
-        DeleteObject(bitmap);
+    const auto image = CaptureScreen(r);
+    if (!image) return false;
+    const int w = image->width, h = image->height;
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = w;
+    info.biHeight = h;  // rows bottom-up, as BMP files keep them
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    const std::size_t rowBytes = (static_cast<std::size_t>(w) * 3 + 3) & ~std::size_t{3};
+    std::vector<std::uint8_t> file(sizeof(BITMAPFILEHEADER) + sizeof info + rowBytes * h);
+    auto* header = reinterpret_cast<BITMAPFILEHEADER*>(file.data());
+    header->bfType = 0x4D42;
+    header->bfSize = static_cast<DWORD>(file.size());
+    header->bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof info;
+    std::memcpy(file.data() + sizeof(BITMAPFILEHEADER), &info, sizeof info);
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t* row = file.data() + header->bfOffBits + static_cast<std::size_t>(h - 1 - y) * rowBytes;
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = image->at(x, y);
+            row[x * 3] = static_cast<std::uint8_t>(p);
+            row[x * 3 + 1] = static_cast<std::uint8_t>(p >> 8);
+            row[x * 3 + 2] = static_cast<std::uint8_t>(p >> 16);
+        }
     }
-    if (memory) DeleteDC(memory);
-    DeleteDC(display);
-    return ok;
+    return WriteFileBytes(path, file.data(), file.size());
 }
 
 // Loads a picture file (BMP, PNG or JPEG) as its pixels.

@@ -3,7 +3,7 @@
 // a table server that goes away.
 
 #include "framework/GbkText.h"
-#include "tools/ai/LocalHall.h"
+#include "tools/hall/LocalHall.h"
 #include "tools/host/ChildProcess.h"
 #include "tools/host/HostPictures.h"
 #include "tools/host/HostSession.h"
@@ -188,7 +188,7 @@ TEST_F(Hall, PlayersAndWatchersAreListedAtEveryTable) {
 
 TEST_F(Hall, AHostOutlivesItsTableServer) {
     auto service = std::make_unique<TableService>(0);
-    service->addComputersAfter(1, 1);
+    addComputersAfter(*service, 1, 1);
     TableClient link;
     HallUser me;
     me.id = 21;

@@ -6,6 +6,7 @@
 #include <richedit.h>
 
 #include "framework/GbkText.h"
+#include "framework/ScreenCapture.h"
 
 #include <chrono>
 #include <cstdio>
@@ -216,24 +217,9 @@ bool BoxAnswer::Join() {
 }
 
 bool SaveScreenPng(const RECT& r, const std::string& path, HRGN shape) {
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    if (w <= 0 || h <= 0) return false;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(memory, dib);
-    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-
+    const auto image = CaptureScreen(r);
+    if (!image) return false;
+    const int w = image->width, h = image->height;
     bool ok = false;
     if (FILE* file = std::fopen(path.c_str(), "wb")) {
         png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -244,14 +230,13 @@ bool SaveScreenPng(const RECT& r, const std::string& path, HRGN shape) {
                          PNG_FILTER_TYPE_DEFAULT);
             png_write_info(png, pinfo);
             std::vector<png_byte> row(static_cast<std::size_t>(w) * 3);
-            const auto* pixels = static_cast<const std::uint8_t*>(bits);
             for (int y = 0; y < h; ++y) {
                 for (int x = 0; x < w; ++x) {
-                    const std::uint8_t* p = pixels + (static_cast<std::size_t>(y) * w + x) * 4;
+                    const std::uint32_t p = image->at(x, y);
                     const bool inside = !shape || PtInRegion(shape, x, y);
-                    row[x * 3] = inside ? p[2] : 255;
-                    row[x * 3 + 1] = inside ? p[1] : 255;
-                    row[x * 3 + 2] = inside ? p[0] : 255;
+                    row[x * 3] = inside ? static_cast<png_byte>(p >> 16) : 255;
+                    row[x * 3 + 1] = inside ? static_cast<png_byte>(p >> 8) : 255;
+                    row[x * 3 + 2] = inside ? static_cast<png_byte>(p) : 255;
                 }
                 png_write_row(png, row.data());
             }
@@ -261,7 +246,6 @@ bool SaveScreenPng(const RECT& r, const std::string& path, HRGN shape) {
         png_destroy_write_struct(png ? &png : nullptr, pinfo ? &pinfo : nullptr);
         std::fclose(file);
     }
-    DeleteObject(dib);
     return ok;
 }
 

@@ -18,8 +18,8 @@ if(WIN32)
 endif()
 if(WIN32)
   # The native table server (built by the native-asan tree) with two Windows hosts.
-  set(PENTA_NATIVE_SERVER ${CMAKE_SOURCE_DIR}/build/native-asan/tools/server/pentaserver
+  set(PENTA_NATIVE_SERVER_PROGRAM ${CMAKE_SOURCE_DIR}/build/native-asan/tools/hall/pentaserver
       CACHE FILEPATH "The native table server the Windows hosts meet at in the end-to-end test")
   penta_add_wine_test(hall_native_server_test bash ${CMAKE_CURRENT_SOURCE_DIR}/NativeServer.sh
-    $<TARGET_FILE:pentahost> $<TARGET_FILE:Pentaclient> ${PENTA_NATIVE_SERVER})
+    $<TARGET_FILE:pentahost> $<TARGET_FILE:Pentaclient> ${PENTA_NATIVE_SERVER_PROGRAM})
 endif()

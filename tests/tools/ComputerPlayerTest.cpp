@@ -1,4 +1,4 @@
-#include "tools/ai/ComputerPlayer.h"
+#include "tools/hall/ComputerPlayer.h"
 #include "tools/ai/LevelPicker.h"
 #include "tools/ai/MovePicker.h"
 #include "tools/ai/ShapeScore.h"

@@ -1,3 +1,4 @@
+#include "tools/hall/LocalHall.h"
 #include "tools/server/TableClient.h"
 #include "tools/server/TableService.h"
 #include "tests/support/Deadline.h"
@@ -68,7 +69,7 @@ bool hasMessage(const std::deque<Bytes>& inbox, std::uint8_t sub) {
 
 TEST(TableService, AHostPlaysTheComputerOverLoopback) {
     TableService service(0);
-    service.addComputersAfter(1, 1);
+    addComputersAfter(service, 1, 1);
     TableClient client;
     HallUser me;
     me.id = 17;
@@ -115,7 +116,7 @@ TEST(TableService, WaitingEndsWhenAClientKnocksOrSends) {
 
 TEST(TableService, DisconnectLosesByFlightAndAClientSeesTheServerGo) {
     auto service = std::make_unique<TableService>(0);
-    service->addComputersAfter(1, 1);
+    addComputersAfter(*service, 1, 1);
     std::deque<Bytes> inbox;
     {
         TableClient client;

@@ -4,6 +4,7 @@
 // stepping, not by waiting.
 
 #include "common/ByteReader.h"
+#include "tools/hall/LocalHall.h"
 #include "tools/server/TableClient.h"
 #include "tools/server/TableService.h"
 #include "tests/support/Deadline.h"
@@ -478,7 +479,7 @@ TEST_F(HostileClients, AShoutInSomebodyElsesNameCarriesItsSender) {
 // A table with a computer player keeps its ID for it even before it sits down.
 TEST(TableServiceAdmission, TheComputersIdIsKeptBeforeItSitsDown) {
     TableService service(0);
-    service.addComputersAfter(2, 1);
+    addComputersAfter(service, 2, 1);
     RawClient impostor(service.port());
     Hello hello;
     hello.user.id = kFirstComputerId;

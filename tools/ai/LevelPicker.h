@@ -15,7 +15,7 @@
 //     the search finds best.
 // As black under the forbidden rule it never picks a forbidden cell.
 
-#include "tools/server/HallBoard.h"
+#include "tools/board/HallBoard.h"
 
 #include <optional>
 #include <utility>

@@ -4,7 +4,7 @@
 // five-cell windows each stone would take part in. As black under the forbidden rule it
 // never picks a forbidden cell.
 
-#include "tools/server/HallBoard.h"
+#include "tools/board/HallBoard.h"
 
 #include <optional>
 #include <utility>

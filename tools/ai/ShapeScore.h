@@ -6,7 +6,7 @@
 // that make five, an open three one cell that makes an open four, and so on.
 // Forbidden points are not judged here; the caller keeps black off them.
 
-#include "tools/server/HallBoard.h"
+#include "tools/board/HallBoard.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 // to their end), and at the depth's end a position is worth the shapes each side
 // could make next, the side to move counted ahead.
 
-#include "tools/server/HallBoard.h"
+#include "tools/board/HallBoard.h"
 
 #include <cstddef>
 #include <cstdint>

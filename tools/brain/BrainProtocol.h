@@ -6,7 +6,7 @@
 // moves; "INFO rule" with the Renju bit (4) binds black by the forbidden rule.
 // Black moves first: the brain is black when both sides have as many stones.
 
-#include "tools/server/HallBoard.h"
+#include "tools/board/HallBoard.h"
 
 #include <string>
 #include <string_view>

@@ -6,8 +6,8 @@
 // write meanwhile; a program that breaks either bound, or answers with anything but
 // a free cell, is reported, ended and asked no more.
 
+#include "tools/board/HallBoard.h"
 #include "tools/host/ChildProcess.h"
-#include "tools/server/HallBoard.h"
 
 #include <cstddef>
 #include <optional>

@@ -6,7 +6,7 @@
 // Presses are posted to the board panel as mouse messages and repeated until the
 // plug-in's own packet shows that one took.
 
-#include "tools/ai/ComputerPlayer.h"
+#include "tools/hall/ComputerPlayer.h"
 #include "tools/host/HostSession.h"
 
 #include <windows.h>

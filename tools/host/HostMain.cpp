@@ -3,7 +3,7 @@
 // server: one in this process with a computer opponent, or one on the network.
 
 #include "framework/GbkText.h"
-#include "tools/ai/LocalHall.h"
+#include "tools/hall/LocalHall.h"
 #include "tools/host/EngineProcess.h"
 #include "tools/host/HostAutoplay.h"
 #include "tools/host/HostChat.h"
@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,178 +125,249 @@ void seatComputer(LocalHall& hall, UserId id, const std::string& nick, bool play
     });
 }
 
-int run(const Options& o) {
-    std::string error;
-    std::wstring pluginPath = findPlugin(o);
-    auto classId = registerPlugin(pluginPath, error);
-    if (!classId) {
-        std::fprintf(stderr, "pentahost: %s\n", error.c_str());
-        return 2;
-    }
-    if (o.levelTable && !ensureLevelTable(pluginPath, *classId))
-        std::fprintf(stderr, "pentahost: could not write the level table\n");
+// A line on the error stream; returns the exit code it goes with.
+int fail(int code, const std::string& why) {
+    std::fprintf(stderr, "pentahost: %s\n", why.c_str());
+    return code;
+}
+
+// Options that cannot run together, with the exit code; nothing when they can.
+struct Refusal {
+    int code;
+    std::string why;
+};
+std::optional<Refusal> conflictingOptions(const Options& o) {
+    if (!o.engine.empty() && !o.server.empty())
+        return Refusal{8, "--engine seats the engine at a table in this process; leave out --server"};
+    if (o.autoplay && (o.server.empty() || o.watch || o.selfPlay))
+        return Refusal{9, "--autoplay plays a seat at a table server: give --server, not --watch or --self-play"};
+    return std::nullopt;
+}
+
+// The hall's folder beside the program (GBK, ending in a backslash) with the face
+// pictures the plug-in shows.
+std::string prepareHostDirectory() {
     const std::wstring hallFolder = programFolder() + L"hall\\";
     CreateDirectoryW(hallFolder.c_str(), nullptr);
     const std::string hostDirectory = penta::GbkFromWide(hallFolder);
     if (!ensureFacePictures(hostDirectory)) std::fprintf(stderr, "pentahost: could not write the face pictures\n");
-    HIMAGELIST icons = createUserIcons();
+    return hostDirectory;
+}
 
+HallUser hostUser(const Options& o) {
     HallUser me;
     me.id = o.userId;
     me.userName = o.nick;
     me.nickName = o.nick;
     me.faceNo = o.face;
     me.iconIndex = 0;
+    return me;
+}
 
-    std::unique_ptr<LocalHall> hall;
-    std::unique_ptr<TableLink> link;
+// The table the host's user joins: one in this process with a computer opponent (or the
+// engine in its seat), or one of a table server on the network.
+struct HostTable {
     std::unique_ptr<EngineProcess> engine;
-    if (!o.engine.empty() && !o.server.empty()) {
-        std::fprintf(stderr, "pentahost: --engine seats the engine at a table in this process; leave out --server\n");
-        ImageList_Destroy(icons);
-        return 8;
-    }
-    if (o.autoplay && (o.server.empty() || o.watch || o.selfPlay)) {
-        std::fprintf(stderr, "pentahost: --autoplay plays a seat at a table server: give --server, not --watch or --self-play\n");
-        ImageList_Destroy(icons);
-        return 9;
-    }
-    // The presses land where this build's edition of the board has its cells and buttons.
-    if (o.autoplay && isEarlierEdition(o, *classId) != penta::edition::kEarlier) {
-        std::fprintf(stderr, "pentahost: --autoplay needs the plug-in of the edition pentahost was built with\n");
-        ImageList_Destroy(icons);
-        return 9;
-    }
-    if (!o.engine.empty() && !(engine = startEngine(o))) {
-        ImageList_Destroy(icons);
-        return 8;
-    }
-    if (o.server.empty()) {
-        hall = std::make_unique<LocalHall>(o.rules);
-        link = std::make_unique<LocalHallLink>(*hall, me, !o.selfPlay && !o.watch);
-        if (!o.selfPlay) seatComputer(*hall, kComputerId, engine ? "引擎" : "电脑", true, o, engine.get());
-    } else {
-        auto client = std::make_unique<TableClient>();
-        if (!client->connect(o.server, me, error, !o.selfPlay && !o.watch)) {
-            std::fprintf(stderr, "pentahost: %s\n", error.c_str());
-            ImageList_Destroy(icons);
-            return 3;
+    std::unique_ptr<LocalHall> hall;  // null at a table server
+    std::unique_ptr<TableLink> link;
+
+    // 0 once joined, otherwise the exit code (the reason is printed).
+    int join(const Options& o) {
+        const bool takeSeat = !o.selfPlay && !o.watch;
+        if (!o.engine.empty() && !(engine = startEngine(o))) return 8;
+        if (!o.server.empty()) {
+            auto client = std::make_unique<TableClient>();
+            std::string error;
+            if (!client->connect(o.server, hostUser(o), error, takeSeat)) return fail(3, error);
+            link = std::move(client);
+            return 0;
         }
-        link = std::move(client);
+        hall = std::make_unique<LocalHall>(o.rules);
+        link = std::make_unique<LocalHallLink>(*hall, hostUser(o), takeSeat);
+        if (!o.selfPlay) seatComputer(*hall, kComputerId, engine ? "引擎" : "电脑", true, o, engine.get());
+        return 0;
     }
 
-    IOrbOpenInterface* plugin = createPlugin(*classId, error);
-    if (!plugin) {
-        std::fprintf(stderr, "pentahost: %s\n", error.c_str());
-        ImageList_Destroy(icons);
-        return 2;
+    // The two computers of --self-play sit down once the plug-in's table is open.
+    void seatSelfPlayers(const Options& o) {
+        if (!o.selfPlay || !hall) return;
+        seatComputer(*hall, kComputerId, engine ? "引擎" : "电脑一", false, o, engine.get());
+        seatComputer(*hall, kSecondComputerId, "电脑二", false, o, nullptr);
     }
-    int exitCode = 0;
-    {
-        std::unique_ptr<AutoPlayer> hands;
-        if (o.autoplay) hands = std::make_unique<AutoPlayer>(o.userId, o.computerLevel);
-        HostSession session(plugin, *link, hostDirectory, icons, isEarlierEdition(o, *classId));
-        plugin->Release();
-        if (hands) session.onDelivered([&hands](const Bytes& packet) { hands->observe(packet); });
-        HRESULT hr = session.open(o.tableKey, "五子棋", o.userId, o.nick, o.face);
-        if (FAILED(hr)) {
-            std::fprintf(stderr, "pentahost: OpenTable failed with 0x%08lX\n", static_cast<unsigned long>(hr));
-            exitCode = 2;
-        }
-        if (o.selfPlay && hall) {
-            seatComputer(*hall, kComputerId, engine ? "引擎" : "电脑一", false, o, engine.get());
-            seatComputer(*hall, kSecondComputerId, "电脑二", false, o, nullptr);
-        }
-        ULONGLONG started = GetTickCount64();
-        bool lostReported = false;
-        std::int64_t captureAt = -1;
-        std::int64_t chatSettledAt = -1;
-        bool chatDone = o.untilChat == 0;
-        bool gameDone = !o.autoplay;
-        std::string toSay = o.say;
-        while (exitCode == 0 && !session.closed()) {
-            MSG msg;
-            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-            std::int64_t now = static_cast<std::int64_t>(GetTickCount64() - started);
-            session.pump(now, o.selfPlay);
-            if (session.serverLost() && !lostReported) {
-                lostReported = true;
-                std::fprintf(stderr, "pentahost: the table server has gone away\n");
-            }
-            if (!o.capture.empty()) {
-                if (captureAt < 0 && session.log().delivered > 0) captureAt = now + kCaptureSettleMs;
-                if (now > std::int64_t{o.timeLimit} * 1000) {
-                    std::fprintf(stderr, "pentahost: no table window to capture within %d s\n", o.timeLimit);
-                    exitCode = 7;
-                    break;
-                }
-                // The window shows once the plug-in has its seats; until then the wait goes on.
-                HWND table = captureAt >= 0 && now >= captureAt ? findTableWindow() : nullptr;
-                if (table) {
-                    if (!captureWindowPng(table, o.capture)) {
-                        std::fprintf(stderr, "pentahost: could not write %s\n", o.capture.c_str());
-                        exitCode = 7;
-                    }
-                    break;
-                }
-            }
-            if (!toSay.empty() && session.log().usersPresent >= 2) {
-                HWND table = findTableWindow();
-                if (table && sayInChat(table, toSay)) toSay.clear();
-            }
-            if (hands) {
-                hands->act(findTableWindow(), now, session.log());
-                if (!hands->problem().empty()) {
-                    std::fprintf(stderr, "pentahost: %s\n", hands->problem().c_str());
-                    exitCode = 4;
-                    break;
-                }
-                if (!gameDone && session.log().gamesOver > 0) {
-                    printResult(session.log());
-                    gameDone = true;
-                }
-                if (!gameDone && now > std::int64_t{o.timeLimit} * 1000) {
-                    std::fprintf(stderr, "pentahost: no result within %d s\n", o.timeLimit);
-                    exitCode = 4;
-                }
-            }
-            if (!chatDone) {
-                if (chatSettledAt < 0 && session.log().chatFromOthers >= o.untilChat) chatSettledAt = now + kCaptureSettleMs;
-                if (chatSettledAt >= 0 && now >= chatSettledAt) {
-                    for (const std::string& line : chatViewLines(findTableWindow())) std::printf("pentahost: chat: %s\n", line.c_str());
-                    std::fflush(stdout);
-                    chatDone = true;
-                }
-                if (!chatDone && now > std::int64_t{o.timeLimit} * 1000) {
-                    std::fprintf(stderr, "pentahost: %d chat lines did not come within %d s\n", o.untilChat, o.timeLimit);
-                    exitCode = 8;
-                }
-            }
-            if ((o.untilChat > 0 || o.autoplay) && chatDone && gameDone) break;
-            if (o.selfPlay && session.log().gamesOver > 0) {
-                printResult(session.log());
-                break;
-            }
-            if (o.selfPlay && now > std::int64_t{o.timeLimit} * 1000) {
-                std::fprintf(stderr, "pentahost: no result within %d s\n", o.timeLimit);
-                exitCode = 4;
-            }
+};
+
+// The plug-in object, released with its owner.
+struct ReleasePlugin {
+    void operator()(IOrbOpenInterface* plugin) const { plugin->Release(); }
+};
+using PluginObject = std::unique_ptr<IOrbOpenInterface, ReleasePlugin>;
+
+// The open table's run: window messages and packets until what the options wait for has
+// come (a capture, a game's result, others' chat lines), the time is up or the plug-in
+// closes the table.
+class TableRun {
+public:
+    TableRun(const Options& o, HostSession& session, AutoPlayer* hands)
+        : o_(o), session_(session), hands_(hands), chatDone_(o.untilChat == 0), gameDone_(!o.autoplay),
+          toSay_(o.say), started_(GetTickCount64()) {}
+
+    // The exit code.
+    int run() {
+        while (exitCode_ == 0 && !session_.closed()) {
+            dispatchMessages();
+            const std::int64_t now = static_cast<std::int64_t>(GetTickCount64() - started_);
+            session_.pump(now, o_.selfPlay);
+            reportLostServer();
+            if (captureTaken(now)) break;
+            sayWhenOthersCome();
+            if (!autoplay(now)) break;
+            printChatWhenItCame(now);
+            if ((o_.untilChat > 0 || o_.autoplay) && chatDone_ && gameDone_) break;
+            if (selfPlayOver(now)) break;
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
         }
-        if (o.selfPlay && exitCode == 0 && session.log().gamesOver == 0) {
-            std::fprintf(stderr, "pentahost: the plug-in closed the table before the game ended\n");
-            exitCode = 6;
+        if (o_.selfPlay && exitCode_ == 0 && session_.log().gamesOver == 0)
+            exitCode_ = fail(6, "the plug-in closed the table before the game ended");
+        if (session_.log().refused > 0) {
+            std::fprintf(stderr, "pentahost: the plug-in refused %d packets\n", session_.log().refused);
+            if (o_.selfPlay) exitCode_ = 5;
         }
-        if (session.log().refused > 0) {
-            std::fprintf(stderr, "pentahost: the plug-in refused %d packets\n", session.log().refused);
-            if (o.selfPlay) exitCode = 5;
-        }
-        session.close();
+        return exitCode_;
     }
-    ImageList_Destroy(icons);
+
+private:
+    static void dispatchMessages() {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+
+    bool timeIsUp(std::int64_t now) const { return now > std::int64_t{o_.timeLimit} * 1000; }
+
+    void reportLostServer() {
+        if (!session_.serverLost() || lostReported_) return;
+        lostReported_ = true;
+        std::fprintf(stderr, "pentahost: the table server has gone away\n");
+    }
+
+    // --capture: the table window, a while after the first packets, once it shows; true
+    // when the run ends here.
+    bool captureTaken(std::int64_t now) {
+        if (o_.capture.empty()) return false;
+        if (captureAt_ < 0 && session_.log().delivered > 0) captureAt_ = now + kCaptureSettleMs;
+        if (timeIsUp(now)) {
+            std::fprintf(stderr, "pentahost: no table window to capture within %d s\n", o_.timeLimit);
+            exitCode_ = 7;
+            return true;
+        }
+        // The window shows once the plug-in has its seats; until then the wait goes on.
+        HWND table = captureAt_ >= 0 && now >= captureAt_ ? findTableWindow() : nullptr;
+        if (!table) return false;
+        if (!captureWindowPng(table, o_.capture)) exitCode_ = fail(7, "could not write " + o_.capture);
+        return true;
+    }
+
+    // --say: the line is typed once somebody else is at the table.
+    void sayWhenOthersCome() {
+        if (toSay_.empty() || session_.log().usersPresent < 2) return;
+        HWND table = findTableWindow();
+        if (table && sayInChat(table, toSay_)) toSay_.clear();
+    }
+
+    // --autoplay: presses what is due and prints the game's result; false when the run
+    // ends here.
+    bool autoplay(std::int64_t now) {
+        if (!hands_) return true;
+        hands_->act(findTableWindow(), now, session_.log());
+        if (!hands_->problem().empty()) {
+            exitCode_ = fail(4, hands_->problem());
+            return false;
+        }
+        if (!gameDone_ && session_.log().gamesOver > 0) {
+            printResult(session_.log());
+            gameDone_ = true;
+        }
+        if (!gameDone_ && timeIsUp(now))
+            exitCode_ = fail(4, "no result within " + std::to_string(o_.timeLimit) + " s");
+        return true;
+    }
+
+    // --until-chat: the chat view is printed a while after the lines came.
+    void printChatWhenItCame(std::int64_t now) {
+        if (chatDone_) return;
+        if (chatSettledAt_ < 0 && session_.log().chatFromOthers >= o_.untilChat) chatSettledAt_ = now + kCaptureSettleMs;
+        if (chatSettledAt_ >= 0 && now >= chatSettledAt_) {
+            for (const std::string& line : chatViewLines(findTableWindow())) std::printf("pentahost: chat: %s\n", line.c_str());
+            std::fflush(stdout);
+            chatDone_ = true;
+        }
+        if (!chatDone_ && timeIsUp(now))
+            exitCode_ = fail(8, std::to_string(o_.untilChat) + " chat lines did not come within " +
+                                    std::to_string(o_.timeLimit) + " s");
+    }
+
+    // --self-play: one game to its result; true when it is over.
+    bool selfPlayOver(std::int64_t now) {
+        if (!o_.selfPlay) return false;
+        if (session_.log().gamesOver > 0) {
+            printResult(session_.log());
+            return true;
+        }
+        if (timeIsUp(now)) exitCode_ = fail(4, "no result within " + std::to_string(o_.timeLimit) + " s");
+        return false;
+    }
+
+    const Options& o_;
+    HostSession& session_;
+    AutoPlayer* hands_;
+    int exitCode_ = 0;
+    bool lostReported_ = false;
+    std::int64_t captureAt_ = -1;
+    std::int64_t chatSettledAt_ = -1;
+    bool chatDone_;
+    bool gameDone_;
+    std::string toSay_;
+    ULONGLONG started_;
+};
+
+// Registers the plug-in, joins the table the options name, opens the plug-in's table
+// window on it and runs it; returns the exit code.
+int run(const Options& o) {
+    if (auto refusal = conflictingOptions(o)) return fail(refusal->code, refusal->why);
+    std::string error;
+    const std::wstring pluginPath = findPlugin(o);
+    const auto classId = registerPlugin(pluginPath, error);
+    if (!classId) return fail(2, error);
+    const bool earlier = isEarlierEdition(o, *classId);
+    // The presses land where this build's edition of the board has its cells and buttons.
+    if (o.autoplay && earlier != penta::edition::kEarlier)
+        return fail(9, "--autoplay needs the plug-in of the edition pentahost was built with");
+    if (o.levelTable && !ensureLevelTable(pluginPath, *classId))
+        std::fprintf(stderr, "pentahost: could not write the level table\n");
+    const std::string hostDirectory = prepareHostDirectory();
+    const UserIcons icons;
+
+    HostTable table;
+    if (int code = table.join(o)) return code;
+    PluginObject plugin(createPlugin(*classId, error));
+    if (!plugin) return fail(2, error);
+
+    std::unique_ptr<AutoPlayer> hands;
+    if (o.autoplay) hands = std::make_unique<AutoPlayer>(o.userId, o.computerLevel);
+    HostSession session(plugin.get(), *table.link, hostDirectory, icons.get(), earlier);
+    plugin.reset();
+    if (hands) session.onDelivered([&hands](const Bytes& packet) { hands->observe(packet); });
+    int exitCode = 0;
+    if (HRESULT hr = session.open(o.tableKey, "五子棋", o.userId, o.nick, o.face); FAILED(hr)) {
+        std::fprintf(stderr, "pentahost: OpenTable failed with 0x%08lX\n", static_cast<unsigned long>(hr));
+        exitCode = 2;
+    } else {
+        table.seatSelfPlayers(o);
+        exitCode = TableRun(o, session, hands.get()).run();
+    }
+    session.close();
     return exitCode;
 }
 

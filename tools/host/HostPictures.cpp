@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/GbkText.h"
+#include "framework/ScreenCapture.h"
 
 namespace penta::hall {
 
@@ -130,35 +131,11 @@ HWND findTableWindow() {
 bool captureWindowPng(HWND window, const std::string& path) {
     RECT r;
     if (!window || !GetWindowRect(window, &r)) return false;
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    if (w <= 0 || h <= 0) return false;
     SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bool ok = false;
-    if (dib) {
-        HDC memory = CreateCompatibleDC(screen);
-        HGDIOBJ old = SelectObject(memory, dib);
-        BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-        GdiFlush();
-        std::vector<std::uint8_t> pixels(static_cast<const std::uint8_t*>(bits),
-                                         static_cast<const std::uint8_t*>(bits) + std::size_t(w) * h * 4);
-        for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 0xFF;
-        ok = writePng(penta::WideFromGbk(path), w, h, PNG_FORMAT_BGRA, pixels.data());
-        SelectObject(memory, old);
-        DeleteDC(memory);
-        DeleteObject(dib);
-    }
-    ReleaseDC(nullptr, screen);
-    return ok;
+    const auto image = penta::CaptureScreen(r);
+    return image && writePng(penta::WideFromGbk(path), image->width, image->height, PNG_FORMAT_BGRA,
+                             reinterpret_cast<const std::uint8_t*>(image->pixels.data()));
 }
 
 bool ensureFacePictures(const std::string& hostDirectory) {

@@ -20,6 +20,22 @@ bool ensureFacePictures(const std::string& hostDirectory);
 // An image list of 16 x 16 user icons; the caller destroys it with ImageList_Destroy.
 HIMAGELIST createUserIcons();
 
+// The user icons' image list, destroyed with its owner.
+class UserIcons {
+public:
+    UserIcons() : list_(createUserIcons()) {}
+    ~UserIcons() {
+        if (list_) ImageList_Destroy(list_);
+    }
+    UserIcons(const UserIcons&) = delete;
+    UserIcons& operator=(const UserIcons&) = delete;
+
+    HIMAGELIST get() const { return list_; }
+
+private:
+    HIMAGELIST list_;
+};
+
 // The plug-in's visible table window on this thread, if there is one.
 HWND findTableWindow();
 // The first window of the class among the descendants of parent, or null.

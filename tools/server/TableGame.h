@@ -3,8 +3,8 @@
 // pending draw and undo requests. It decides nothing about users; TableServer does.
 
 #include "tools/server/HallProtocol.h"
-#include "tools/server/MoveOrder.h"
-#include "tools/server/HallBoard.h"
+#include "tools/board/MoveOrder.h"
+#include "tools/board/HallBoard.h"
 
 #include <cstdint>
 #include <optional>

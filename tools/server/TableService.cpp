@@ -88,10 +88,9 @@ TableService::~TableService() = default;
 
 std::uint16_t TableService::port() const { return net_->acceptor.local_endpoint().port(); }
 
-void TableService::addComputersAfter(int users, int computers, bool playAgain) {
-    computersWaitFor_ = users;
-    computers_ = std::clamp(computers, 0, kMaxComputers);
-    playAgain_ = playAgain;
+void TableService::seatAfter(int users, Seating seat) {
+    seatingWaitsFor_ = users;
+    seating_ = std::move(seat);
 }
 
 std::size_t TableService::bufferedBytes() const {
@@ -268,10 +267,9 @@ void TableService::step(std::int64_t nowMs) {
         admit(*c, nowMs);
         if (c->user == 0 && !c->waiting && nowMs - c->since > options_.helloDeadlineMs) cutOff(*c, "no hello in time");
     }
-    if (computersWaitFor_ >= 0 && joined_ >= computersWaitFor_) {
-        for (int i = 0; i < computers_; ++i)
-            hall_.addComputer(kFirstComputerId + i, i == 0 ? "电脑" : "电脑" + std::to_string(i + 1), playAgain_);
-        computersWaitFor_ = -1;
+    if (seatingWaitsFor_ >= 0 && joined_ >= seatingWaitsFor_) {
+        if (seating_) seating_(hall_);
+        seatingWaitsFor_ = -1;
     }
     serve(nowMs);
     for (auto& c : connections_) c->heavy = false;

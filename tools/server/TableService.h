@@ -1,6 +1,6 @@
 #pragma once
 // A table served on the network: hosts connect over TCP (see HallWire.h), the table and
-// its computer players run in this process. Single-threaded: step() accepts, reads, runs
+// the players seated in this process run here. Single-threaded: step() accepts, reads, runs
 // the table and writes without ever blocking.
 //
 // No client can hold up or bloat the others: each one is read for a bounded number of
@@ -22,11 +22,12 @@
 // runs are thrown away before they cost anything. A game packet over its allowance is
 // not lost silently: the sender gets the table state to put its screen right.
 
-#include "tools/ai/LocalHall.h"
 #include "tools/server/ChatLimits.h"
 #include "tools/server/HallWire.h"
+#include "tools/server/LocalTable.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -70,16 +71,17 @@ public:
     ~TableService();
 
     std::uint16_t port() const;
-    // Computer players sit down once `users` hosts have joined (at once for 0); with
-    // `playAgain` they get ready again after every game.
-    void addComputersAfter(int users, int computers, bool playAgain = true);
+    // Seats the players of this process with `seat` once `users` hosts have joined (at
+    // once for 0).
+    using Seating = std::function<void(LocalTable&)>;
+    void seatAfter(int users, Seating seat);
     void step(std::int64_t nowMs);
     // Waits until a client has sent something, a client that was owed output can take
     // it, a newcomer knocks, a hello's deadline passes, or `maxMs` have gone by. Returns
     // at once while a client has more waiting than one step reads.
     void wait(std::int64_t nowMs, std::int64_t maxMs);
     int users() const { return joined_; }
-    const LocalHall& hall() const { return hall_; }
+    const LocalTable& hall() const { return hall_; }
 
     // Open connections, those that have not said hello included.
     std::size_t connections() const { return connections_.size(); }
@@ -114,7 +116,7 @@ private:
     ServiceOptions options_;
     std::unique_ptr<Network> net_;
     std::vector<std::unique_ptr<Connection>> connections_;
-    LocalHall hall_;
+    LocalTable hall_;
     TableServer::Logger log_;
     int joined_ = 0;
     int cutOff_ = 0;
@@ -123,9 +125,8 @@ private:
     RateAllowance hellos_;
     std::map<std::string, RateAllowance> addressHellos_;
     std::map<UserId, std::string> idAddress_;  // the address that keeps each ID
-    int computersWaitFor_ = -1;
-    int computers_ = 0;
-    bool playAgain_ = true;
+    int seatingWaitsFor_ = -1;
+    Seating seating_;
 };
 
 } // namespace penta::hall

@@ -1,56 +1,54 @@
-#include "tools/ai/LocalHall.h"
+#include "tools/server/LocalTable.h"
 
 namespace penta::hall {
 
 namespace {
 // Delivery rounds per advance: a whole game takes far fewer, so a loop between two
-// computers can never hang the host.
+// players of this process can never hang the host.
 constexpr int kMaxRounds = 1000;
 } // namespace
 
-ComputerPlayer& LocalHall::addComputer(UserId id, const std::string& nickName, bool playAgain, int level) {
-    auto& player = computers_[id];
-    player = std::make_unique<ComputerPlayer>(id, playAgain, level);
+void LocalTable::addPlayer(UserId id, const std::string& nickName, std::unique_ptr<InstantPlayer> player) {
+    InstantPlayer& seated = *(players_[id] = std::move(player));
     HallUser u;
     u.id = id;
     u.userName = nickName;
     u.nickName = nickName;
     u.faceNo = 1;
     server_.join(u, now_);
-    for (Bytes& b : player->start()) server_.receive(id, 0, b, now_);
+    for (Bytes& b : seated.start()) server_.receive(id, 0, b, now_);
     pump();
-    return *player;
 }
 
-void LocalHall::joinUser(const HallUser& user, bool takeSeat) {
+void LocalTable::joinUser(const HallUser& user, bool takeSeat) {
     server_.join(user, now_, takeSeat);
     pump();
 }
 
-void LocalHall::send(UserId from, UserId target, std::span<const std::uint8_t> packet) {
+void LocalTable::send(UserId from, UserId target, std::span<const std::uint8_t> packet) {
     server_.receive(from, target, packet, now_);
     pump();
 }
 
-void LocalHall::leave(UserId id) {
+void LocalTable::leave(UserId id) {
     server_.disconnect(id, now_);
     inbox_.erase(id);
     pump();
 }
 
-void LocalHall::advance(std::int64_t nowMs) {
+void LocalTable::advance(std::int64_t nowMs) {
     now_ = nowMs;
     server_.tick(now_);
     pump();
 }
 
-void LocalHall::pump() {
+void LocalTable::pump() {
     for (int round = 0; round < kMaxRounds; ++round) {
         auto deliveries = server_.takeDeliveries();
         if (deliveries.empty()) return;
         for (Delivery& d : deliveries) {
-            auto it = computers_.find(d.to);
-            if (it == computers_.end()) {
+            auto it = players_.find(d.to);
+            if (it == players_.end()) {
                 inbox_[d.to].push_back(std::move(d.bytes));
                 continue;
             }

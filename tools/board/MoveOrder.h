@@ -3,7 +3,7 @@
 // (moves 5 and 6) and white keeps one of them (move 7, which repeats the cell it keeps)
 // before making its own move 8; from there on the colours alternate again.
 
-#include "tools/server/HallBoard.h"
+#include "tools/board/HallBoard.h"
 
 #include <utility>
 #include <vector>

@@ -7,8 +7,8 @@
 
 #include "tools/ai/LevelPicker.h"
 #include "tools/server/HallProtocol.h"
-#include "tools/server/MoveOrder.h"
-#include "tools/server/HallBoard.h"
+#include "tools/board/MoveOrder.h"
+#include "tools/board/HallBoard.h"
 
 #include <algorithm>
 #include <cstdint>

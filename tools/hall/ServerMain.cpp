@@ -1,6 +1,7 @@
 // pentaserver: one Gobang table for hosts that meet there: two people on one machine or a
 // club on a LAN. It listens on the loopback interface unless told another address.
 
+#include "tools/hall/LocalHall.h"
 #include "tools/server/TableService.h"
 
 #include <CLI/CLI.hpp>
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
         TableService service(options, rules, [quiet](const std::string& line) {
             if (!quiet) std::fprintf(stderr, "pentaserver: %s\n", line.c_str());
         });
-        if (computers > 0) service.addComputersAfter(waitUsers, computers, !oneGame);
+        if (computers > 0) addComputersAfter(service, waitUsers, computers, !oneGame);
         std::printf("pentaserver: listening on %s:%u\n", options.address.c_str(), static_cast<unsigned>(service.port()));
         std::fflush(stdout);
         auto start = std::chrono::steady_clock::now();

@@ -1,4 +1,4 @@
-#include "tools/ai/ComputerPlayer.h"
+#include "tools/hall/ComputerPlayer.h"
 
 #include "common/ByteReader.h"
 #include "tools/ai/MovePicker.h"
