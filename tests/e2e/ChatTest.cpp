@@ -183,7 +183,7 @@ protected:
         fields[42] = on ? 1 : 0;
         record.insert(record.end(), fields.begin(), fields.end());
         record.insert(record.end(), {0, 0, 0, 0});
-        table->Receive(packets::TableMessage(9, 17, record));
+        table->Receive(packets::TableMessage(0, 17, record));
     }
     // The broadcasts sent since the mark, as their text.
     std::vector<std::string> SentShouts(std::size_t mark) {
