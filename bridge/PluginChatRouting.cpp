@@ -195,7 +195,7 @@ void TCustomPluginShare::DoShout(const std::string& Text, std::int64_t From) {
     if (From != 0) {
         const std::string nick = KnownNickName(From);
         if (nick.empty() || !Text.starts_with("[" + nick + "]:"))
-            line = "[" + (nick.empty() ? GetDisplayName(From) : nick) + "]:" + Text;
+            line = "[" + (nick.empty() ? "<" + std::to_string(From) + ">" : nick) + "]:" + Text;
     }
     if (PluginClient_) PluginClient_->AddChatText(line, 10);
     if (PluginChat_) PluginChat_->AddChatText(line, 10);

@@ -92,7 +92,7 @@ struct Sender {
     std::string Name; // as shown
     bool Admin = false;
     bool Self = false;
-    std::string NickName; // the nickname the table knows for the sender, hidden or not
+    std::string NickName = {}; // the nickname the table knows for the sender, hidden or not
 };
 // Whether a line is an action whose marker names its sender.
 bool IsOwnAction(std::string_view text, std::string_view nickName);

@@ -162,6 +162,8 @@ TEST_F(ChatTest, SystemAndKindTexts) {
 }
 
 TEST_F(ChatTest, ListsAndMuteNotices) {
+    t.receive(packets::UserEnter(User(5, "boss")));
+    t.chat.lines.clear();
     t.receive(packets::TableText(5, 145, "5,"));
     EXPECT_EQ(t.hub.AdminIDs(), ""); // only from 0 or the own ID
     t.receive(packets::TableText(1001, 145, "5,"));
@@ -175,7 +177,7 @@ TEST_F(ChatTest, ListsAndMuteNotices) {
     EXPECT_EQ(t.hub.MutedIDs(), "20002,");
     t.receive(packets::TableText(5, 146, "7,"));
     EXPECT_EQ(t.hub.MutedIDs(), "7,");
-    EXPECT_EQ(t.chat.lines, (std::vector<Line>{{"\"<5>\"已被管理员解除禁言", 8}}));
+    EXPECT_EQ(t.chat.lines, (std::vector<Line>{{"\"boss\"已被管理员解除禁言", 8}}));
 }
 
 // Who may say what: a message from a sender its sub-code does not allow never reaches

@@ -65,7 +65,7 @@ TEST_F(ResultsTest, NamesGoOnOneLineAndTheLinesStay) {
     TTableParams p{};
     p.ScoreCounted = 1;
     std::memcpy(p.ScoreName, "\x04积分", 5);
-    t.receive(packets::TableMessage(0, 17, packets::TableParamsRecord(p, {packets::Roster(2, "a\rb\nc")})));
+    t.receive(packets::TableMessage(0, 17, packets::TableParamsRecord(p, {packets::Roster(1001, "me"), packets::Roster(2, "a\rb\nc")})));
     t.receive(packets::GameResult(1, {{2, 1, 0, 0, 0}, {1001, -1, 0, 0, 0}}));
     EXPECT_EQ(t.chat.lines, (std::vector<Line>{{"本局积分:\ra b c   : +1\rme      : -1", 6}}));
 }
