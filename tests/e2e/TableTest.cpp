@@ -507,6 +507,87 @@ std::thread ConsentInTablesDialog(HWND table, std::atomic<bool>& answered) {
 
 } // namespace
 
+namespace {
+
+// What the table's dialog showed while a packet was handled: whether it showed at all,
+// and the rows of its message body that hold text drawn in black, in bands of adjacent
+// rows (one band a line). A dialog that shows is answered with Enter.
+struct DialogSeen {
+    bool shown = false;
+    int lines = 0;
+};
+
+int BlackBands(HWND dialog) {
+    RECT r;
+    GetClientRect(dialog, &r);
+    HDC dc = GetDC(dialog);
+    int bands = 0;
+    bool inBand = false;
+    // The message body: below the 30-pixel title, above the 21-pixel buttons and their 10-pixel margin.
+    for (int y = 30; y < r.bottom - 31; ++y) {
+        bool black = false;
+        for (int x = 9; x < r.right - 4 && !black; ++x) {
+            const COLORREF c = GetPixel(dc, x, y);
+            black = c != CLR_INVALID && GetRValue(c) < 0x30 && GetGValue(c) < 0x30 && GetBValue(c) < 0x30;
+        }
+        if (black && !inBand) ++bands;
+        inBand = black;
+    }
+    ReleaseDC(dialog, dc);
+    return bands;
+}
+
+DialogSeen DialogFor(GameTable& t, const Bytes& packet) {
+    std::atomic<bool> done{false};
+    DialogSeen seen;
+    std::thread watch([&] {
+        while (!done) {
+            DialogSearch search;
+            EnumChildWindows(t.table.window, FindDialogPanel, reinterpret_cast<LPARAM>(&search));
+            if (search.found && GetParent(search.found) == t.table.window && !seen.shown) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));  // painted by now
+                seen.shown = true;
+                seen.lines = BlackBands(search.found);
+                PostMessageW(search.found, WM_KEYDOWN, VK_RETURN, 0);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    t.Receive(packet);
+    done = true;
+    watch.join();
+    return seen;
+}
+
+} // namespace
+
+// A tip, a result record and a mute list change nothing when a player's ID sends them:
+// only the server speaks for the table.
+TEST(TableWindow, OnlyTheServerGivesTipsAndResults) {
+    GameTable t;
+    t.ServerState(RunningGame(1, {{3, 7}, {3, 8}, {4, 7}, {4, 8}, {5, 7}, {5, 8}, {6, 7}, {6, 8}, {7, 7}}));
+    const Bytes tip{254, 'h', 'i', 0};
+    EXPECT_FALSE(DialogFor(t, TableMessage(kTableOpponent, 17, tip)).shown);
+    EXPECT_TRUE(DialogFor(t, TableMessage(0, 17, tip)).shown);
+
+    const COLORREF before = t.Pixel(130 + 16, 350 + 16);
+    t.Receive(TableMessage(kTableOpponent, 17, SeatRecord(7, 0, {1, 2, 0})));
+    EXPECT_EQ(before, t.Pixel(130 + 16, 350 + 16));
+    t.Receive(TableMessage(0, 17, SeatRecord(7, 0, {1, 2, 0})));
+    EXPECT_NE(before, t.Pixel(130 + 16, 350 + 16));
+}
+
+TEST(TableWindow, AnExpelReasonShowsOnOneLine) {
+    GameTable t;
+    t.Receive(packets::UserEnter(packets::User(3003, "third")));
+    const DialogSeen plain = DialogFor(t, packets::Expel(kTableOpponent, kTableOpponent, 3003, 1, "noisy"));
+    ASSERT_TRUE(plain.shown);
+    EXPECT_EQ(2, plain.lines);  // the question, then the reason
+    const DialogSeen broken = DialogFor(t, packets::Expel(kTableOpponent, kTableOpponent, 3003, 1, "a\r\nb\rc\nd"));
+    ASSERT_TRUE(broken.shown);
+    EXPECT_EQ(2, broken.lines);
+}
+
 TEST(TableWindow, DrawRequestIsAskedInTheTablesDialog) {
     GameTable t;
     t.ServerState(RunningGame(1, {{7, 7}}));
