@@ -510,31 +510,36 @@ std::thread ConsentInTablesDialog(HWND table, std::atomic<bool>& answered) {
 namespace {
 
 // What the table's dialog showed while a packet was handled: whether it showed at all,
-// and the rows of its message body that hold text drawn in black, in bands of adjacent
-// rows (one band a line). A dialog that shows is answered with Enter.
+// and the pixels of its message body (below the 30-pixel title, above the 21-pixel
+// buttons and their 10-pixel margin). A dialog that shows is answered with Enter.
 struct DialogSeen {
     bool shown = false;
-    int lines = 0;
+    std::vector<std::uint32_t> body;
 };
 
-int BlackBands(HWND dialog) {
+std::vector<std::uint32_t> BodyPixels(HWND dialog) {
     RECT r;
     GetClientRect(dialog, &r);
+    const int width = r.right, height = r.bottom - 31 - 30;
+    if (width <= 0 || height <= 0) return {};
     HDC dc = GetDC(dialog);
-    int bands = 0;
-    bool inBand = false;
-    // The message body: below the 30-pixel title, above the 21-pixel buttons and their 10-pixel margin.
-    for (int y = 30; y < r.bottom - 31; ++y) {
-        bool black = false;
-        for (int x = 9; x < r.right - 4 && !black; ++x) {
-            const COLORREF c = GetPixel(dc, x, y);
-            black = c != CLR_INVALID && GetRValue(c) < 0x30 && GetGValue(c) < 0x30 && GetBValue(c) < 0x30;
-        }
-        if (black && !inBand) ++bands;
-        inBand = black;
-    }
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, dc, 0, 30, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
     ReleaseDC(dialog, dc);
-    return bands;
+    return pixels;
 }
 
 DialogSeen DialogFor(GameTable& t, const Bytes& packet) {
@@ -547,7 +552,7 @@ DialogSeen DialogFor(GameTable& t, const Bytes& packet) {
             if (search.found && GetParent(search.found) == t.table.window && !seen.shown) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));  // painted by now
                 seen.shown = true;
-                seen.lines = BlackBands(search.found);
+                seen.body = BodyPixels(search.found);
                 PostMessageW(search.found, WM_KEYDOWN, VK_RETURN, 0);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -577,15 +582,20 @@ TEST(TableWindow, OnlyTheServerGivesTipsAndResults) {
     EXPECT_NE(before, t.Pixel(130 + 16, 350 + 16));
 }
 
+// The expel reason's line breaks show as spaces: the dialog reads exactly as it does for
+// the same reason written with spaces, one line for the question and one for the reason.
 TEST(TableWindow, AnExpelReasonShowsOnOneLine) {
     GameTable t;
     t.Receive(packets::UserEnter(packets::User(3003, "third")));
-    const DialogSeen plain = DialogFor(t, packets::Expel(kTableOpponent, kTableOpponent, 3003, 1, "noisy"));
-    ASSERT_TRUE(plain.shown);
-    EXPECT_EQ(2, plain.lines);  // the question, then the reason
+    const DialogSeen spaced = DialogFor(t, packets::Expel(kTableOpponent, kTableOpponent, 3003, 1, "a  b c d"));
     const DialogSeen broken = DialogFor(t, packets::Expel(kTableOpponent, kTableOpponent, 3003, 1, "a\r\nb\rc\nd"));
+    ASSERT_TRUE(spaced.shown);
     ASSERT_TRUE(broken.shown);
-    EXPECT_EQ(2, broken.lines);
+    ASSERT_FALSE(spaced.body.empty());
+    EXPECT_TRUE(spaced.body == broken.body);
+    // A different reason reads differently: the comparison sees the text.
+    const DialogSeen other = DialogFor(t, packets::Expel(kTableOpponent, kTableOpponent, 3003, 1, "a  b c e"));
+    EXPECT_FALSE(spaced.body == other.body);
 }
 
 TEST(TableWindow, DrawRequestIsAskedInTheTablesDialog) {
