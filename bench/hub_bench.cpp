@@ -116,7 +116,7 @@ std::vector<STRU_PLUGIN_USERINFO> ManyUsers(int n) {
 
 void BM_RemoteStone(benchmark::State& state) {
     BenchTable t;
-    Bytes stone = packets::TableMessage(2002, 17, Bytes{3, 7, 7, 0});
+    Bytes stone = packets::TableMessage(0, 17, Bytes{3, 7, 7, 0});
     for (auto _ : state) t.receive(stone);
     benchmark::DoNotOptimize(t.client.received);
 }
@@ -201,7 +201,7 @@ void BM_GameResult200(benchmark::State& state) {
         roster.push_back(packets::Roster(u.UserID, penta::FieldText(u.NickName), 1));
         results.push_back(TScoreResult{u.UserID, 1, 100, 1, 50});
     }
-    t.receive(packets::TableMessage(9, 17, packets::TableParamsRecord(params, roster)));
+    t.receive(packets::TableMessage(0, 17, packets::TableParamsRecord(params, roster)));
     Bytes result = packets::GameResult(1, results);
     for (auto _ : state) t.receive(result);
     if (t.hub.FindUser(5000)->Wins == 0) state.SkipWithError("the results were not applied");

@@ -4,8 +4,11 @@
 #include "bridge/CustomPluginShare.h"
 
 #include "bridge/HubText.h"
+#include "bridge/SpeakerTrust.h"
 #include "bridge/UserMenu.h"
+#include "common/ByteReader.h"
 #include "common/MD5.h"
+#include "common/PlayerText.h"
 #include "common/StringFunctions50.h"
 #include "contracts/GameClient.h"
 #include "contracts/PanelBases.h"
@@ -247,7 +250,7 @@ void TCustomPluginShare::ShowTip(const std::string& Text) {
     try {
         PluginDialog_->SetMode(0);
         PluginDialog_->setCaption("提示");
-        PluginDialog_->SetText(Text);
+        PluginDialog_->SetText(OneLine(Text));
         PluginDialog_->SetLifeCount(3);
         PluginDialog_->ShowModal();
     } catch (const std::exception&) {
@@ -355,14 +358,27 @@ void TCustomPluginShare::DispatchCommand() {
 }
 
 void TCustomPluginShare::HandlePacket(std::span<const std::uint8_t> packet) {
+    if (!SenderMaySay(packet)) return;
     if (auto decoded = DecodePacket(packet)) Dispatch(*decoded);
+}
+
+bool TCustomPluginShare::SenderMaySay(std::span<const std::uint8_t> packet) const {
+    ByteReader r(packet);
+    if (r.u8() != ptTableMessage) return true; // no sender: only the hall sends these
+    SenderStanding sender;
+    sender.From = r.i64();
+    const std::uint8_t subCode = r.u8();
+    if (!r.ok()) return true; // too short to decode at all
+    sender.Me = MyUserID_;
+    sender.Administrator = IDInList(AdminIDs_, sender.From);
+    return MaySay(subCode, sender);
 }
 
 void TCustomPluginShare::DispatchText(const inbound::Text& m) {
     switch (m.SubCode) {
     case tmSystemText: DoSystemText(m.Value); break;
     case tmShout:
-        if (NeedShout_ || m.From == MyUserID_) DoShout(m.Value);
+        if (NeedShout_ || m.From == MyUserID_) DoShout(m.Value, m.From);
         break;
     case tmChat:
         if (m.From != MyUserID_ && !IsBlocked(m.From)) DoUserChat(m.Value, m.From);
@@ -402,7 +418,8 @@ void TCustomPluginShare::Dispatch(const InboundPacket& packet) {
             } else if constexpr (std::is_same_v<T, inbound::UserStatus>) {
                 DoUserStatus(m.UserID, m.Status);
             } else if constexpr (std::is_same_v<T, inbound::TableText>) {
-                ShowText(m.Text, m.From);
+                // Result lines keep their line breaks in the chat: a text from outside never does.
+                ShowText(m.From == 6 ? OneLine(m.Text) : m.Text, m.From);
             } else if constexpr (std::is_same_v<T, inbound::Challenge>) {
                 if (m.Check) CheckChallenge(m.Bytes);
                 else AnswerChallenge(m.Bytes);

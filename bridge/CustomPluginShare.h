@@ -116,7 +116,9 @@ public:
                              std::int64_t UserID);
     virtual void UserStandUp(std::uint8_t Seat, std::int64_t UserID);
     virtual void DoUserChat(const std::string& Text, std::int64_t From);
-    virtual void DoShout(const std::string& Text);
+    // A shout from a player shows under its sender's nickname unless it starts with it
+    // already ("[name]:", as SendShout and the table server put it).
+    virtual void DoShout(const std::string& Text, std::int64_t From);
     virtual void DoAdminList(const std::string& Text, std::int64_t From);
     virtual void DoExtraList(const std::string& Text, std::int64_t From);
     virtual void DoMuteList(const std::string& Text, std::int64_t From);
@@ -210,6 +212,9 @@ public:
     void ClearUsers();
     void ClearSeat(std::uint8_t Seat);
     std::string GetDisplayName(std::int64_t UserID);
+    // The nickname the table knows for a user, whether or not names are hidden: the user
+    // record's, else the own one, else the game's roster; empty for a stranger.
+    std::string KnownNickName(std::int64_t UserID);
     const std::vector<std::unique_ptr<STRU_PLUGIN_USERINFO>>& Users() const { return Users_; }
     const std::vector<std::unique_ptr<STRU_PLUGIN_USERINFO>>& LeftUsers() const { return LeftUsers_; }
 
@@ -292,6 +297,8 @@ private:
     // User panel, chat panel, game client, score, action, dialog and option panels, in this order.
     template <typename F> void ForEachBroadcastPartner(F&& f);
     void Dispatch(const penta::InboundPacket& packet);
+    // Whether the sender of a table message may say what it says (bridge/SpeakerTrust.h).
+    bool SenderMaySay(std::span<const std::uint8_t> packet) const;
     // The text messages: system, shout, chat, kind text and the three ID lists.
     void DispatchText(const penta::inbound::Text& m);
     // Opening the table: the host's, the faces', the plug-in's, the sounds' and the

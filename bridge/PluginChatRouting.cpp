@@ -5,6 +5,7 @@
 
 #include "bridge/HubText.h"
 #include "bridge/UserMenu.h"
+#include "common/PlayerText.h"
 #include "common/StringFunctions50.h"
 #include "contracts/GameClient.h"
 #include "contracts/PanelBases.h"
@@ -189,9 +190,15 @@ int TCustomPluginShare::SendShout(const std::string& Text) {
 
 void TCustomPluginShare::DoUserChat(const std::string& Text, std::int64_t From) { ShowText(Text, From); }
 
-void TCustomPluginShare::DoShout(const std::string& Text) {
-    if (PluginClient_) PluginClient_->AddChatText(Text, 10);
-    if (PluginChat_) PluginChat_->AddChatText(Text, 10);
+void TCustomPluginShare::DoShout(const std::string& Text, std::int64_t From) {
+    std::string line = Text;
+    if (From != 0) {
+        const std::string nick = KnownNickName(From);
+        if (nick.empty() || !Text.starts_with("[" + nick + "]:"))
+            line = "[" + (nick.empty() ? "<" + std::to_string(From) + ">" : nick) + "]:" + Text;
+    }
+    if (PluginClient_) PluginClient_->AddChatText(line, 10);
+    if (PluginChat_) PluginChat_->AddChatText(line, 10);
 }
 
 void TCustomPluginShare::DoSystemText(const std::string& Text) {
@@ -209,7 +216,8 @@ void TCustomPluginShare::DoKindText(const std::string& Text) {
     std::int64_t kind = hub::ParseInt64(std::string_view(Text).substr(0, at)).value_or(0);
     if (kind < INT32_MIN || kind > INT32_MAX) kind = 0; // an integer field in the sender
     if (kind == 0) return;
-    std::string rest = Text.substr(at + 1);
+    // Result lines keep their line breaks in the chat: a text from outside never does.
+    std::string rest = kind == 6 ? OneLine(Text.substr(at + 1)) : Text.substr(at + 1);
     if (PluginClient_) PluginClient_->SystemText(rest);
     if (PluginChat_) PluginChat_->AddChatText(rest, kind);
 }
@@ -220,13 +228,11 @@ void TCustomPluginShare::ShowNotice(bool Flash, const std::string& Text) {
 }
 
 void TCustomPluginShare::DoAdminList(const std::string& Text, std::int64_t From) {
-    if (From != 0 && From != MyUserID_) return;
     AdminIDs_ = Text;
     if (PluginUser_) PluginUser_->AdminListChanged(Text, From);
 }
 
 void TCustomPluginShare::DoExtraList(const std::string& Text, std::int64_t From) {
-    if (From != 0 && From != MyUserID_) return;
     ExtraIDs_ = Text;
     if (PluginUser_) PluginUser_->ExtraListChanged(Text, From);
 }

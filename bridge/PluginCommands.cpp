@@ -4,6 +4,7 @@
 #include "bridge/CustomPluginShare.h"
 
 #include "bridge/HubText.h"
+#include "common/PlayerText.h"
 #include "contracts/GameClient.h"
 #include "contracts/PanelBases.h"
 
@@ -151,31 +152,32 @@ void TCustomPluginShare::SendExpel(std::uint8_t Kind, const std::string& Reason,
 void TCustomPluginShare::DoExpel(std::int64_t RequesterID, std::int64_t TargetID, std::uint8_t Kind,
                                  const std::string& Reason) {
     if (PluginClient_) PluginClient_->ExpelEvent(Kind, Reason, TargetID, RequesterID);
-    std::string target = GetDisplayName(TargetID);
+    const std::string target = GetDisplayName(TargetID);
+    const std::string reason = OneLine(Reason);
     switch (Kind) {
     case 0:
         if (RequesterID != MyUserID_) break;
         if (PluginDialog_) {
             PlaySound("Public_Error.wav");
             PluginDialog_->setCaption("无效驱逐");
-            PluginDialog_->SetText(Format("驱逐玩家\"%s\"无效\r\n原因：\"%s\"", {target, Reason}));
+            PluginDialog_->SetText(Format("驱逐玩家\"%s\"无效\r\n原因：\"%s\"", {target, reason}));
             PluginDialog_->SetMode(0);
             PluginDialog_->SetLifeCount(10);
             PluginDialog_->ShowModal();
         } else {
-            ShowText(Format("驱逐玩家\"%s\"无效，原因：\"%s\"", {target, Reason}), 7);
+            ShowText(Format("驱逐玩家\"%s\"无效，原因：\"%s\"", {target, reason}), 7);
         }
         break;
     case 1:
         if (!PluginDialog_ || RequesterID == MyUserID_ || TargetID == MyUserID_ || !MySeated_ ||
             PluginDialog_->InModal())
             break;
-        if (AskDialog("驱逐", 1, Format("是否同意将玩家\"%s\"驱逐? \r\n原因：%s", {target, Reason}), 30))
+        if (AskDialog("驱逐", 1, Format("是否同意将玩家\"%s\"驱逐? \r\n原因：%s", {target, reason}), 30))
             SendExpel(1, Reason, TargetID);
         break;
     case 2:
         if (TargetID != MyUserID_) {
-            ShowText(Format("玩家\"%s\"已被驱逐离开房间。\r\n原因：%s", {target, Reason}), 7);
+            ShowText(Format("玩家\"%s\"已被驱逐离开房间。\r\n原因：%s", {target, reason}), 7);
             break;
         }
         if (GameRunning_ && MySeated_) break;
@@ -184,7 +186,7 @@ void TCustomPluginShare::DoExpel(std::int64_t RequesterID, std::int64_t TargetID
             PlaySound("Public_Error.wav");
             PluginDialog_->ResetInModal();
             PluginDialog_->setCaption("退出");
-            PluginDialog_->SetText(Format("其他玩家请您离开此桌,请换桌继续游戏!\r\n原因：%s", {Reason}));
+            PluginDialog_->SetText(Format("其他玩家请您离开此桌,请换桌继续游戏!\r\n原因：%s", {reason}));
             PluginDialog_->SetMode(0);
             PluginDialog_->SetLifeCount(10);
             PluginDialog_->ShowModal();
@@ -223,8 +225,9 @@ void TCustomPluginShare::DoAdminKick(std::uint8_t Kind, const std::string& Reaso
     if (PluginClient_) PluginClient_->AdminKickEvent(Kind, Reason, TargetID, AdminID);
     const char* kind = KickKindText(Kind);
     if (!kind) return;
+    const std::string reason = OneLine(Reason);
     if (TargetID != MyUserID_) {
-        ShowText(Format("%s已经被管理员%s,原因：%s", {GetDisplayName(TargetID), kind, Reason}), 7);
+        ShowText(Format("%s已经被管理员%s,原因：%s", {GetDisplayName(TargetID), kind, reason}), 7);
         return;
     }
     Blocked_ = true;
@@ -232,7 +235,7 @@ void TCustomPluginShare::DoAdminKick(std::uint8_t Kind, const std::string& Reaso
         PlaySound("Public_Error.wav");
         PluginDialog_->ResetInModal();
         PluginDialog_->setCaption("执行踢出");
-        PluginDialog_->SetText(Format("您已经被管理员%s。\r\n原因：%s", {kind, Reason}));
+        PluginDialog_->SetText(Format("您已经被管理员%s。\r\n原因：%s", {kind, reason}));
         PluginDialog_->SetMode(0);
         PluginDialog_->SetLifeCount(3);
         PluginDialog_->ShowModal();

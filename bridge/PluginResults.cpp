@@ -4,6 +4,7 @@
 
 #include "bridge/HubText.h"
 #include "common/CommonFunctions50.h"
+#include "common/PlayerText.h"
 #include "contracts/GameClient.h"
 #include "contracts/PanelBases.h"
 
@@ -15,7 +16,7 @@ using penta::hub::Format;
 
 namespace {
 
-// Format("%-8s: %s"): the name left-aligned in at least 8 bytes.
+// Format("%-8s: %s"): the name left-aligned in at least 8 bytes, on a line of its own.
 std::string ResultLine(const std::string& name, std::int64_t change) {
     std::string padded = name;
     if (padded.size() < 8) padded.append(8 - padded.size(), ' ');
@@ -97,7 +98,7 @@ void TCustomPluginShare::DoGameResult(std::uint8_t Kind, int Count, const TScore
         if (Kind == 1 && entry.UserID != 0) {
             std::string name = NamesHidden() && entry.UserID != MyUserID_
                                    ? "玩家 " + std::to_string(i + 1)
-                                   : std::string(info.Name, strnlen(info.Name, sizeof info.Name));
+                                   : OneLine(std::string_view(info.Name, strnlen(info.Name, sizeof info.Name)));
             if (scoreLines) scoreText += ResultLine(name, entry.ScoreChange);
             if (moneyLines) moneyText += ResultLine(name, entry.MoneyChange);
         }

@@ -89,6 +89,15 @@ std::string TCustomPluginShare::GetDisplayName(std::int64_t UserID) {
     return "<" + std::to_string(UserID) + ">";
 }
 
+std::string TCustomPluginShare::KnownNickName(std::int64_t UserID) {
+    if (const STRU_PLUGIN_USERINFO* rec = FindUser(UserID)) return FilteredNickName(*rec);
+    if (UserID == MyUserID_) return Printable(MyNickName_);
+    if (!PluginClient_) return {};
+    std::string name;
+    PluginClient_->GetRosterName(name, UserID);
+    return Printable(hub::CutText(name, 20));
+}
+
 std::string TCustomPluginShare::AnnounceName(const STRU_PLUGIN_USERINFO& Rec) {
     return NamesHidden() ? std::string("****") : FilteredNickName(Rec);
 }

@@ -4,6 +4,7 @@ target_sources(penta_core PRIVATE
   HostRequest.h
   HubText.cpp HubText.h
   Packets.cpp Packets.h
+  SpeakerTrust.h
   PluginChatRouting.cpp
   PluginCommands.cpp
   PluginResults.cpp

@@ -44,6 +44,13 @@ std::string ShellAddress(std::string_view text) {
     return {};
 }
 
+std::string KeepLineBreaks(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (IsControl(static_cast<unsigned char>(c)) && c != '\r' && c != '\n') c = ' ';
+    return out;
+}
+
 std::string OneLine(std::string_view text) {
     std::string out(text);
     for (char& c : out)

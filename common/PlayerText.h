@@ -23,4 +23,9 @@ std::string ShellAddress(std::string_view text);
 // bytes are never part of a double-byte GBK character, so the text stays valid.
 std::string OneLine(std::string_view text);
 
+// A text of several lines: its line breaks (CR, LF) are kept and every other control
+// byte becomes a space. For texts the plug-in composes itself, whose parts from other
+// players went through OneLine first.
+std::string KeepLineBreaks(std::string_view text);
+
 } // namespace penta

@@ -25,6 +25,8 @@ public:
     virtual bool MySeated() const = 0;
     virtual STRU_PLUGIN_USERINFO* FindUser(std::int64_t UserID) = 0;
     virtual std::string GetDisplayName(std::int64_t UserID) = 0;
+    // The nickname the table knows for a user, whether or not names are hidden; empty for a stranger.
+    virtual std::string KnownNickName(std::int64_t UserID) = 0;
     virtual std::string GetLevelName(std::int64_t Money, std::int64_t Score) const = 0;
     virtual penta::IIniFile* OptionIni() const = 0;
     virtual penta::IPluginPlatform& Platform() const = 0;

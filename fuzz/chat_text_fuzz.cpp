@@ -1,5 +1,5 @@
 // The chat's text rules on arbitrary bytes: every From and colour set gives one line
-// without control bytes that holds the text (less at most its first character, and
+// without control bytes (a result line keeps its line breaks) that holds the text (less at most its first character, and
 // another user's BELs, under the sender's name), emotion codes found are
 // real codes inside the text, and the history stays within its bound.
 #include "common/PlayerText.h"
@@ -30,8 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Sender sender{"name", (data[1] & 0x80) != 0, (data[1] & 0x40) != 0};
     const ChatLine line = FormatLine(text, from, colorSet, sender);
-    const std::string shown = penta::OneLine(text);
-    Check(line.Text == penta::OneLine(line.Text));  // never a control byte
+    // Result lines, which the plug-in composes, keep their line breaks; nothing else does.
+    const bool result = from == static_cast<std::int64_t>(LineKind::Result);
+    const std::string shown = result ? penta::KeepLineBreaks(text) : penta::OneLine(text);
+    Check(line.Text == (result ? penta::KeepLineBreaks(line.Text) : penta::OneLine(line.Text)));
     if (IsLineKind(from)) {
         Check(line.Text.size() >= text.size());
         Check(line.Text.compare(line.Text.size() - text.size(), text.size(), shown) == 0);

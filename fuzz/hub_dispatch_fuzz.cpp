@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     t.client.userData.clear();
     t.hub.SetInterface(t.host); // the table may have been closed: it still dispatches
-    t.receive(packets::TableMessage(2, 17, {3, 7, 7}));
+    t.receive(packets::TableMessage(0, 17, {3, 7, 7}));
     if (!t.hub.Blocked() && t.client.userData.size() != 1) std::abort();
     return 0;
 }

@@ -68,11 +68,17 @@ void CheckChatLine(fakes::Table& t, const std::string& text, std::int64_t from) 
         sender.Admin = IdInList(t.hub.AdminIDs(), from);
         sender.Self = from == t.hub.MyUserID();
         sender.Name = t.hub.GetDisplayName(from);
+        sender.NickName = t.hub.KnownNickName(from);
     }
+    const bool ownAction = IsOwnAction(CutText(text, kViewLineMax), sender.NickName);
     for (int colorSet = 0; colorSet < 3; ++colorSet) {
         const ChatLine line = FormatLine(CutText(text, kViewLineMax), from, colorSet, sender);
-        Check(!HasControlByte(line.Text));
-        if (!IsLineKind(from) && !sender.Admin && !sender.Self)
+        // Only the result lines the hub composes keep line breaks.
+        if (from == static_cast<std::int64_t>(LineKind::Result))
+            Check(line.Text == penta::KeepLineBreaks(line.Text));
+        else
+            Check(!HasControlByte(line.Text));
+        if (!IsLineKind(from) && !sender.Admin && !sender.Self && !ownAction)
             Check(line.Text.starts_with(penta::OneLine(sender.Name) + "："));
         const std::size_t end = PictureCodesEnd(line.Text, kEmotionCount, kLinePicturesMax);
         Check(end <= line.Text.size() && end <= std::size_t(kLinePicturesMax) * 4 + line.Text.size());

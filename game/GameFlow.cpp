@@ -238,13 +238,12 @@ void TGobangClient::UndoClick() {
 void TGobangClient::UndoReceived(std::uint8_t Seat, std::uint8_t Value) {
     if (Seat > 1 || !IsGameRunning()) return;
     if (Value == 0) {
-        if (Seat == MySeatIndex()) return;
+        if (Seat == MySeatIndex() || ConsentOpen(TRequestKind::Undo)) return;
         Players[Seat].UndoAsked = true;
         DrawRequestMark(TRequestKind::Undo, Seat, false);
         ShowNotice(true, "玩家" + DisplayName(Players[Seat].UserID) + "请求 \"悔棋\" ");
         if (IsSeated() && Prompts.IsDialogFree() &&
-            IsConsent(Prompts.AskConfirmation("请求悔棋", "对方请求悔棋，同意请点击确定？", kRequestDialogLife)) &&
-            IsGameRunning())
+            AskConsent(TRequestKind::Undo, "请求悔棋", "对方请求悔棋，同意请点击确定？") && IsGameRunning())
             UndoClick();
         View.PaintChanges();
         return;
@@ -293,7 +292,7 @@ void TGobangClient::DrawClick() {
 }
 
 void TGobangClient::DrawRequestReceived(std::uint8_t Seat) {
-    if (Seat > 1) return;
+    if (Seat > 1 || (Seat != MySeatIndex() && ConsentOpen(TRequestKind::Draw))) return;
     Players[Seat].DrawAsked = true;
     if (Seat == MySeatIndex() || !IsGameRunning()) return;
     DrawRequestMark(TRequestKind::Draw, Seat, false);
@@ -301,9 +300,17 @@ void TGobangClient::DrawRequestReceived(std::uint8_t Seat) {
     ShowNotice(true, "玩家" + DisplayName(Players[Seat].UserID) + "请求 \"和棋\" ");
     if (Prompts.IsDialogFree() && IsSeated()) {
         PlaySound("Public_Information.wav");
-        if (IsConsent(Prompts.AskConfirmation("请求和棋", "对方请求和棋，同意请点击确定", kRequestDialogLife)))
-            DrawClick();
+        if (AskConsent(TRequestKind::Draw, "请求和棋", "对方请求和棋，同意请点击确定")) DrawClick();
     }
+}
+
+bool TGobangClient::AskConsent(TRequestKind Kind, const std::string& Caption, const std::string& Text) {
+    ConsentOpen_ = Kind;
+    struct Close {
+        std::optional<TRequestKind>& open;
+        ~Close() { open.reset(); }
+    } close{ConsentOpen_};
+    return IsConsent(Prompts.AskConfirmation(Caption, Text, kRequestDialogLife));
 }
 
 void TGobangClient::ResignClick() {

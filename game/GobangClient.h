@@ -262,6 +262,11 @@ private:
     std::optional<penta::TGameAnalysis> Analysis_;
     void SetClocksFromSeats();
     void ClearRequests();
+    // Asks the user to agree to the other side's request; a repeat of the request while
+    // its dialog is open is not asked again.
+    bool AskConsent(penta::TRequestKind Kind, const std::string& Caption, const std::string& Text);
+    bool ConsentOpen(penta::TRequestKind Kind) const { return ConsentOpen_ == Kind; }
+    std::optional<penta::TRequestKind> ConsentOpen_;
     void RefreshFifthCandidate();
     // Keeps the candidate at Cell of the fifth-move choice and removes the other.
     bool ChooseFifthCandidate(penta::TCell Cell);

@@ -100,15 +100,22 @@ bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 } // namespace
 
 ChatLine KindLine(const std::string& text, LineKind kind, int colorSet) {
+    const std::string shown = kind == LineKind::Result ? KeepLineBreaks(text) : OneLine(text);
     for (const KindStyle& style : kKinds)
-        if (style.Kind == kind) return {style.Prefix + OneLine(text), style.Colors[ColorColumn(colorSet)]};
-    return {OneLine(text), kAutoColor};
+        if (style.Kind == kind) return {style.Prefix + shown, style.Colors[ColorColumn(colorSet)]};
+    return {shown, kAutoColor};
+}
+
+bool IsOwnAction(std::string_view text, std::string_view nickName) {
+    if (nickName.empty() || !text.starts_with('\a')) return false;
+    const std::string marker = "(" + std::string(nickName) + ")";
+    return text.size() > marker.size() && text.ends_with(marker);
 }
 
 ChatLine UserLine(const std::string& text, const Sender& sender, int colorSet) {
     const bool set1 = colorSet == 1;
     const bool action = text.find('\a') != std::string::npos;
-    if (action && (sender.Admin || sender.Self)) {
+    if (action && (sender.Admin || sender.Self || IsOwnAction(text, sender.NickName))) {
         const LineColor color = sender.Admin ? (set1 ? 0x000080 : 0x008000) : 0x000080;
         return {OneLine(WithoutFirstChar(text)), color};
     }

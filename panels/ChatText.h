@@ -78,18 +78,24 @@ struct ChatLine {
     LineColor Color = kAutoColor;
 };
 
-// A line of a kind, in colour set `colorSet` (0, 1, 2; other values use set 0).
+// A line of a kind, in colour set `colorSet` (0, 1, 2; other values use set 0). Control
+// bytes become spaces, except the line breaks of the results the plug-in composes.
 ChatLine KindLine(const std::string& text, LineKind kind, int colorSet);
 
 // A line of a user: "name：text", or an action line when the text holds BEL and comes
-// from an administrator or from the own user. Another user's line always shows under
-// its sender's name, in a user's colour, whatever bytes it holds: its BELs go, and every
-// other control byte of any line becomes a space, so that one line is one paragraph.
+// from an administrator or from the own user, or is an action as the sending plug-in
+// builds it: BEL first, the sender's own nickname in parentheses last. Any other line
+// of another user shows under its sender's name, in a user's colour, whatever bytes it
+// holds: its BELs go, and every other control byte becomes a space, so that one line is
+// one paragraph.
 struct Sender {
-    std::string Name;
+    std::string Name; // as shown
     bool Admin = false;
     bool Self = false;
+    std::string NickName = {}; // the nickname the table knows for the sender, hidden or not
 };
+// Whether a line is an action whose marker names its sender.
+bool IsOwnAction(std::string_view text, std::string_view nickName);
 ChatLine UserLine(const std::string& text, const Sender& sender, int colorSet);
 
 // The line shown for AddChatText(text, from).

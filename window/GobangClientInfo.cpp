@@ -140,16 +140,20 @@ void TFormPluginClient::PluginUser501SelectChange() {
                                                                 {LblMoney, &lines.Money},
                                                                 {LblGamePoint, &lines.GamePoint}};
     for (const auto& [label, text] : shown) {
-        if constexpr (edition::kInfoLinesWhole) {
-            label->setCaption(*text);
-        } else {
-            label->setBounds(label->left(), label->top(), InfoLabelWidth(), label->height());
-            label->setCaption(*text);
-            InfoHints->Set(label, *text);
-        }
+        label->setCaption(*text);
+        if constexpr (!edition::kInfoLinesWhole) InfoHints->Set(label, *text);
     }
-    if constexpr (!edition::kInfoLinesWhole) InfoHints->Refresh(UserColumn()->handle());
+    LayoutInformationLabels();
     if (!names.Money2.empty()) SetUserColumnCaptions(names);
+}
+
+void TFormPluginClient::LayoutInformationLabels() {
+    if constexpr (!edition::kInfoLinesWhole) {
+        if (!LblNickName) return;
+        for (BoardLabel* label : {LblNickName, LblSuccess, LblLevel, LblMoney, LblGamePoint})
+            label->setBounds(label->left(), label->top(), InfoLabelWidth(), label->height());
+        if (UserColumn()->handleAllocated()) InfoHints->Refresh(UserColumn()->handle());
+    }
 }
 
 int TFormPluginClient::InfoLabelWidth() const {

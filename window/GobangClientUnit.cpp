@@ -230,6 +230,7 @@ void TFormPluginClient::Layout(bool Big) {
     table::DecodePicture(UserListSkin, layout.userListSkin);
     PluginUser501->SetPicture(&UserListSkin);
     LayoutChatPanel(Big);
+    LayoutInformationLabels();
     if (handleAllocated()) SetWindowPos(hwnd_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (Title.Background && LayoutCount_ > 0) ApplyShape();
     if (Title.Background) Title.Background->RefreshHints();

@@ -139,6 +139,8 @@ private:
     void LayoutUserList(bool Big);
     void SetUserColumnWidths(bool Big);
     int InfoLabelWidth() const;
+    // The information labels as wide as the layout shows them (lines cut short edition).
+    void LayoutInformationLabels();
 
     // The platform outlives the hub that uses it.
     penta::PluginPlatformWin32 Platform;

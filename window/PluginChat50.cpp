@@ -234,6 +234,7 @@ void TPluginChat50::AddChatText(const std::string& Text, std::int64_t From) {
         sender.Admin = Share && chat::IdInList(Share->AdminIDs(), From);
         sender.Self = Share && From == Share->MyUserID();
         sender.Name = Share ? Share->GetDisplayName(From) : std::to_string(From);
+        if (Share) sender.NickName = Share->KnownNickName(From);
     }
     const chat::ChatLine line = chat::FormatLine(chat::CutText(Text, chat::kViewLineMax), From, FontColorType, sender);
     // The panel's face in size 9, in the line's colour (automatic for plain user lines).

@@ -145,7 +145,7 @@ std::vector<double> ClickTimes() {
 
 std::vector<double> RemoteStoneTimes() {
     GameTable t;
-    const Bytes remote = TableMessage(kTableOpponent, 17, StoneRecord(3, 1, 2, {8, 8}, 1));
+    const Bytes remote = TableMessage(0, 17, StoneRecord(3, 1, 2, {8, 8}, 1));
     return TimesMs(100, [&] { t.ServerState(RunningGame(1, {{7, 7}})); }, [&] { t.Receive(remote); });
 }
 
@@ -226,7 +226,7 @@ const std::array<std::vector<double>, 2>& CrossTimes() {
         const std::vector<BoardCell> game{{11, 9}, {12, 3}, {6, 6}, {7, 13}, {5, 5}, {8, 5}, {8, 9}, {6, 10},
                                           {5, 9},  {2, 8},  {7, 3}, {8, 6},  {5, 7}, {4, 9}, {7, 7}, {7, 8},
                                           {1, 5},  {8, 4},  {14, 6}, {3, 8}, {7, 9}, {7, 6}, {6, 5}};
-        const Bytes remote = TableMessage(kTableOpponent, 17, StoneRecord(3, 1, 24, {8, 8}, 1));
+        const Bytes remote = TableMessage(0, 17, StoneRecord(3, 1, 24, {8, 8}, 1));
         for (int i = 0; i < penta::figures::Runs(200); ++i) {
             const int on = (i + 1) % 2; // the switch starts off; each run turns it over
             SendMessageW(t.board, WM_COMMAND, MAKEWPARAM(TGobangBoardPanel::cmdForbiddenMarks, 0), 0);

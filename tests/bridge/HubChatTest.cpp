@@ -162,14 +162,75 @@ TEST_F(ChatTest, SystemAndKindTexts) {
 }
 
 TEST_F(ChatTest, ListsAndMuteNotices) {
+    t.receive(packets::UserEnter(User(5, "boss")));
+    t.chat.lines.clear();
     t.receive(packets::TableText(5, 145, "5,"));
     EXPECT_EQ(t.hub.AdminIDs(), ""); // only from 0 or the own ID
     t.receive(packets::TableText(1001, 145, "5,"));
     EXPECT_EQ(t.hub.AdminIDs(), "5,");
     EXPECT_TRUE(t.log.has("user.AdminListChanged 5,"));
+    // A mute list from a player changes nothing; from the hall it is taken silently; an
+    // administrator's names the administrator.
     t.receive(packets::TableText(20002, 146, "20002,"));
-    t.receive(packets::TableText(20002, 146, "7,"));
-    EXPECT_EQ(t.chat.lines, (std::vector<Line>{{"\"two\"已被管理员禁言", 8}, {"\"two\"已被管理员解除禁言", 8}}));
+    EXPECT_EQ(t.hub.MutedIDs(), "");
+    t.receive(packets::TableText(0, 146, "20002,"));
+    EXPECT_EQ(t.hub.MutedIDs(), "20002,");
+    t.receive(packets::TableText(5, 146, "7,"));
+    EXPECT_EQ(t.hub.MutedIDs(), "7,");
+    EXPECT_EQ(t.chat.lines, (std::vector<Line>{{"\"boss\"已被管理员解除禁言", 8}}));
+}
+
+// Who may say what: a message from a sender its sub-code does not allow never reaches
+// the game client or a panel.
+TEST_F(ChatTest, TrustFollowsTheSender) {
+    t.receive(packets::TableText(0, 145, "5,"));
+    const std::int64_t hall = 0, me = 1001, admin = 5, player = 20002;
+    struct Case {
+        const char* what;
+        std::int64_t from;
+        std::uint8_t subCode;
+        Bytes payload;
+        bool acted;
+    };
+    const Bytes tip{254, 'h', 'i', 0};
+    const Case cases[] = {
+        {"tip from the hall", hall, 17, tip, true},
+        {"tip from a player", player, 17, tip, false},
+        {"tip from an administrator", admin, 17, tip, false},
+        {"tip from myself", me, 17, tip, false},
+        {"result record from a player", player, 17, packets::ResultRecord(1, 1, 1, 0), false},
+        {"table state from a player", player, 18, Bytes{'1', ','}, false},
+        {"table state from the hall", hall, 18, Bytes{'1', ','}, true},
+        {"extra list from a player", player, 147, Bytes{'9', ','}, false},
+        {"extra list answering me", me, 147, Bytes{'9', ','}, true},
+        {"chat from a player", player, 67, Bytes{'h', 'i'}, true},
+    };
+    for (const Case& c : cases) {
+        t.client.userData.clear();
+        t.log.lines.clear();
+        const std::string extraIDs = t.hub.ExtraIDs();
+        t.receive(packets::TableMessage(c.from, c.subCode, c.payload));
+        const bool acted = !t.client.userData.empty() || t.log.count("client.ServerData") ||
+                           t.hub.ExtraIDs() != extraIDs || t.log.count("client.AddChatText");
+        EXPECT_EQ(acted, c.acted) << c.what;
+    }
+}
+
+TEST_F(ChatTest, ShoutShowsUnderItsSender) {
+    t.receive(packets::UserEnter(User(30003, "Mallory", 0, false)));
+    t.chat.lines.clear();
+    t.receive(packets::TableText(20002, 66, "[two]:buy"));
+    t.receive(packets::TableText(30003, 66, "[two]:我认输"));
+    t.receive(packets::TableText(30003, 66, "plain"));
+    t.receive(packets::TableText(40004, 66, "stranger"));
+    t.receive(packets::TableText(1001, 66, "[me]:sell"));
+    t.receive(packets::TableText(0, 66, "[hall]:news"));
+    EXPECT_EQ(t.chat.lines, (std::vector<Line>{{"[two]:buy", 10},
+                                               {"[Mallory]:[two]:我认输", 10},
+                                               {"[Mallory]:plain", 10},
+                                               {"[<40004>]:stranger", 10},
+                                               {"[me]:sell", 10},
+                                               {"[hall]:news", 10}}));
 }
 
 TEST_F(ChatTest, TableTextPacket31IsShown) {

@@ -22,7 +22,7 @@ struct CommandsTest : ::testing::Test {
         t.log.lines.clear();
     }
     void applyParams(const TTableParams& p) {
-        t.receive(packets::TableMessage(9, 17, packets::TableParamsRecord(p, {})));
+        t.receive(packets::TableMessage(0, 17, packets::TableParamsRecord(p, {})));
         t.host->sent.clear();
     }
 };
@@ -94,7 +94,7 @@ TEST_F(CommandsTest, CloseQueryTexts) {
         TTableParams p = c.params;
         std::memcpy(p.ScoreName, "\x04积分", 5);
         std::memcpy(p.MoneyName, "\x06游戏豆", 7);
-        t2.receive(packets::TableMessage(9, 17, packets::TableParamsRecord(p, {})));
+        t2.receive(packets::TableMessage(0, 17, packets::TableParamsRecord(p, {})));
         t2.hub.SetGameRunning(c.running);
         t2.dialog.answers = {drCancel};
         bool canClose = true;
@@ -109,7 +109,7 @@ TEST_F(CommandsTest, CloseQueryTexts) {
 TEST_F(CommandsTest, CloseQueryWarnsAboutUnfinishedMatchGames) {
     TTableParams p{};
     p.LeavePenalty1 = 1, p.RequiredGames = 5, p.MinPlayerCount = 2;
-    t.receive(packets::TableMessage(9, 17, packets::TableParamsRecord(
+    t.receive(packets::TableMessage(0, 17, packets::TableParamsRecord(
                                               p, {packets::Roster(1001, "me", 2), packets::Roster(2, "two", 2),
                                                   packets::Roster(3, "x", 0)})));
     bool canClose = true;
@@ -171,7 +171,7 @@ TEST_F(CommandsTest, OwnExpulsionWaitsForTheEndOfTheGame) {
     t.host->sent.clear();
     t.hub.SendReady();
     t.hub.SendChatText("hello");
-    t.receive(packets::TableMessage(2, 17, Bytes{3}));
+    t.receive(packets::TableMessage(0, 17, Bytes{3}));
     EXPECT_TRUE(t.host->sent.empty());
     EXPECT_EQ(t.log.count("client.UserData"), 0u);
 }

@@ -240,6 +240,9 @@ public:
     void AddUser(const STRU_PLUGIN_USERINFO& U) override { log_.add("client.AddUser " + std::to_string(U.UserID)); }
     void DeleteUser(std::int64_t UserID) override { log_.add("client.DeleteUser " + std::to_string(UserID)); }
     void UserReady(std::uint8_t Seat) override { log_.add("client.UserReady " + std::to_string(Seat)); }
+    void ServerData(std::span<const std::uint8_t> Data) override {
+        log_.add("client.ServerData " + std::to_string(Data.size()));
+    }
     void GameStart() override { log_.add("client.GameStart"); }
     void GameOver() override { log_.add("client.GameOver"); }
     void SystemText(const std::string& Text) override { log_.add("client.SystemText " + Text); }

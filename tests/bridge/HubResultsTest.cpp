@@ -28,7 +28,7 @@ struct ResultsTest : ::testing::Test {
         p.ScoreCounted = score, p.MoneyCounted = money;
         std::memcpy(p.ScoreName, "\x04积分", 5);
         std::memcpy(p.MoneyName, "\x02豆", 3);
-        t.receive(packets::TableMessage(9, 17, packets::TableParamsRecord(
+        t.receive(packets::TableMessage(0, 17, packets::TableParamsRecord(
                                                   p, {packets::Roster(1001, "me"), packets::Roster(2, "two")})));
     }
 };
@@ -59,6 +59,15 @@ TEST_F(ResultsTest, HiddenNamesAreNumberedByPosition) {
     t.user.HideInfo = true;
     t.receive(packets::GameResult(1, {{2, 1, 0, 0, 0}, {1001, -1, 0, 0, 0}}));
     EXPECT_EQ(t.chat.lines.front().first, "本局积分:\r玩家 1  : +1\rme      : -1");
+}
+
+TEST_F(ResultsTest, NamesGoOnOneLineAndTheLinesStay) {
+    TTableParams p{};
+    p.ScoreCounted = 1;
+    std::memcpy(p.ScoreName, "\x04积分", 5);
+    t.receive(packets::TableMessage(0, 17, packets::TableParamsRecord(p, {packets::Roster(1001, "me"), packets::Roster(2, "a\rb\nc")})));
+    t.receive(packets::GameResult(1, {{2, 1, 0, 0, 0}, {1001, -1, 0, 0, 0}}));
+    EXPECT_EQ(t.chat.lines, (std::vector<Line>{{"本局积分:\ra b c   : +1\rme      : -1", 6}}));
 }
 
 TEST_F(ResultsTest, TablesCountingNothingChangeNothing) {

@@ -191,7 +191,7 @@ TEST(HubTable, PacketsRunThroughTheDispatchMessage) {
     t.open();
     int prepared = 0;
     t.hub.OnPrepCommand = [&](TCustomPluginShare&, int len, const std::uint8_t*) { prepared += len; };
-    Bytes stone = packets::TableMessage(2002, 17, Bytes{3, 7, 7});
+    Bytes stone = packets::TableMessage(0, 17, Bytes{3, 7, 7});
     t.hub.PrepCommand(0, stone.data());
     t.hub.PrepCommand(-1, stone.data());
     EXPECT_EQ(prepared, 0);
@@ -212,7 +212,7 @@ TEST(HubTable, MalformedPacketsAreIgnoredAndLaterPacketsWork) {
     const Bytes bad[] = {Bytes{9, 5, 0, 0, 0, 1, 2}, Bytes{16, 1, 0xFF, 0xFF, 0xFF, 0x7F}, Bytes{10, 1, 2},
                          Bytes{3, 1}, Bytes{19, 0}, Bytes{5}, packets::TableMessage(3, 22)};
     for (auto& b : bad) t.receive(b);
-    t.receive(packets::TableMessage(2002, 17, Bytes{3}));
+    t.receive(packets::TableMessage(0, 17, Bytes{3}));
     EXPECT_EQ(t.client.userData.size(), 1u);
 }
 

@@ -373,7 +373,7 @@ TEST(PluginObject, EveryInboundKindIsHandled) {
     using namespace packets;
     const std::vector<Case> cases = {
         {"game start", TableMessage(0, 49), {"****游戏开始****"}, {}},
-        {"stone", TableMessage(kRival, 17, StoneRecord(3, 1, 1, {7, 7}, 1)), {}, {}},
+        {"stone", TableMessage(0, 17, StoneRecord(3, 1, 1, {7, 7}, 1)), {}, {}},
         {"rival ready", UserReady(kRival, kRival), {}, {}},
         {"text", TableTextPacket(kRival, "hello"), {"hello"}, {}},
         {"chat", TableText(kRival, 67, "hi there"), {"hi there"}, {}},

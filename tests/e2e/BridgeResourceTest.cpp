@@ -24,7 +24,7 @@ TEST(PluginResources, HundredTablesLeaveNoHandlesBehind) {
         ASSERT_EQ(S_OK, table.Receive(packets::UserList({packets::User(kMe, "me", 0, true),
                                                          packets::User(2002, "rival", 1, true)})));
         ASSERT_EQ(S_OK, table.Receive(TableMessage(0, 49)));
-        ASSERT_EQ(S_OK, table.Receive(TableMessage(2002, 17, StoneRecord(3, 1, 1, {7, 7}, 1))));
+        ASSERT_EQ(S_OK, table.Receive(TableMessage(0, 17, StoneRecord(3, 1, 1, {7, 7}, 1))));
         ASSERT_EQ(S_OK, table.Receive(packets::TableText(2002, 67, "hi")));
         ASSERT_EQ(S_OK, table.Receive(TableMessage(0, 50)));
         ASSERT_EQ(S_OK, table.plugin->CloseTable(0));

@@ -183,7 +183,7 @@ protected:
         fields[42] = on ? 1 : 0;
         record.insert(record.end(), fields.begin(), fields.end());
         record.insert(record.end(), {0, 0, 0, 0});
-        table->Receive(packets::TableMessage(9, 17, record));
+        table->Receive(packets::TableMessage(0, 17, record));
     }
     // The broadcasts sent since the mark, as their text.
     std::vector<std::string> SentShouts(std::size_t mark) {
@@ -269,6 +269,32 @@ TEST_F(Chat, ALineOfAnotherUserIsOneParagraphUnderItsSender) {
     EXPECT_EQ(ColorAt(chat.view, baseChars_), kAutoColor);
     const LONG third = baseChars_ + static_cast<LONG>(lines[0].size() + lines[1].size() + 2);
     EXPECT_EQ(ColorAt(chat.view, third), kAutoColor);
+}
+
+// An action as another player's plug-in builds it ends with its sender's nickname: such
+// a line keeps the action's form and colour; one naming somebody else shows under its sender.
+TEST_F(Chat, AnActionNamingItsSenderKeepsItsForm) {
+    Line(kTableOpponent, 67, "\aopponent waves at everybody(opponent)&wave");
+    Line(kTableOpponent, 67, "\athird waves at everybody(third)");
+    const std::vector<std::wstring> lines = NewLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], L"opponent waves at everybody(opponent)");
+    EXPECT_EQ(ColorAt(chat.view, baseChars_), RGB(0x80, 0, 0));
+    EXPECT_TRUE(ShownAs(lines[1], "", "opponent", "：third waves at everybody(third)"));
+}
+
+// A mute list from a player changes nothing; an administrator's names the one muted.
+TEST_F(Chat, OnlyTheServerOrAnAdministratorMutes) {
+    Line(kTableOpponent, 146, std::to_string(kTableMe) + ",");
+    Line(kTableOpponent, 146, std::to_string(kTableOpponent) + ",");
+    EXPECT_TRUE(NewLines().empty());
+    Type("still talking");
+    Enter();
+    EXPECT_TRUE(ShownAs(NewLines().back(), "", "me", "：still talking"));
+
+    Line(0, 145, std::to_string(kTableOpponent) + ",");  // the opponent is an administrator
+    Line(kTableOpponent, 146, std::to_string(kTableOpponent) + ",");
+    EXPECT_TRUE(ShownAs(NewLines().back(), "\"", "opponent", "\"已被管理员禁言"));
 }
 
 TEST_F(Chat, EmotionCodesBecomePicturesOnePositionEach) {

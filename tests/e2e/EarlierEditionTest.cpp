@@ -283,7 +283,7 @@ struct MenuTable : GameTable {
         Receive(packets::UserLeave(kTableOpponent));
         Receive(packets::UserEnter(opponent));
         Receive(packets::UserRight(kTableMe, right));
-        Receive(TableMessage(9, 17, packets::TableParamsRecord(packets::NamedRoomParams(false), {})));
+        Receive(TableMessage(0, 17, packets::TableParamsRecord(packets::NamedRoomParams(false), {})));
         view = FindDescendant(table.window, L"SysListView32");
         BringToFront();
         PumpMessages(50);

@@ -474,6 +474,45 @@ TEST(TableInformation, AnonymousRoomMasksOthersButNotMe) {
     EXPECT_EQ(kPortraits[0], PortraitPixel(t.table.window));  // the first picture for everybody else
 }
 
+// The information labels are as wide as the layout shows them, from the moment the
+// layout changes: 110 pixels in the big window, 100 in the 800-wide one.
+TEST(TableInformation, LabelsFollowALayoutSwitchAtOnce) {
+    InfoTable t(false);
+    ASSERT_TRUE(t.view);
+    ASSERT_EQ(1024, WindowWidth(t.table.window));
+    t.Select(RowOf(t.view, "opponent"));
+    auto widths = [&] {
+        std::map<int, int> out;
+        TipSearch search{t.table.window, {}};
+        EnumThreadWindows(GetCurrentThreadId(), CollectTips, reinterpret_cast<LPARAM>(&search));
+        for (HWND tips : search.tips) {
+            const int count = static_cast<int>(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0));
+            for (int i = 0; i < count; ++i) {
+                TOOLINFOW info{};
+                info.cbSize = sizeof info;
+                if (SendMessageW(tips, TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(&info)) && info.rect.left == 76)
+                    out[info.rect.top] = info.rect.right - info.rect.left;
+            }
+        }
+        return out;
+    };
+    auto switchLayout = [&] {
+        HWND band = TitleBand(t.table.window);
+        SendMessageW(band, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(200, 12));
+        SendMessageW(band, WM_LBUTTONUP, 0, MAKELPARAM(200, 12));
+        PumpMessages(20);
+    };
+    const std::map<int, int> big{{13, 110}, {27, 110}, {41, 110}, {55, 110}, {69, 110}};
+    const std::map<int, int> small{{13, 100}, {27, 100}, {41, 100}, {55, 100}, {69, 100}};
+    EXPECT_EQ(big, widths());
+    switchLayout();
+    ASSERT_EQ(800, WindowWidth(t.table.window));
+    EXPECT_EQ(small, widths());
+    switchLayout();
+    ASSERT_EQ(1024, WindowWidth(t.table.window));
+    EXPECT_EQ(big, widths());
+}
+
 TEST(TableInformation, Capture) {
     if (CaptureDir().empty()) GTEST_SKIP() << "writes pictures only: set PENTA_CAPTURE_DIR";
     InfoTable t(false);

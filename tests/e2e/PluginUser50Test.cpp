@@ -91,7 +91,7 @@ Bytes RoomParams(bool hideInfo) {
     name(108, "积分");     // ScoreName
     record.insert(record.end(), fields.begin(), fields.end());
     record.insert(record.end(), {0, 0, 0, 0}); // no roster
-    return packets::TableMessage(9, 17, record);
+    return packets::TableMessage(0, 17, record);
 }
 
 HWND ListView(HWND window) { return FindDescendant(window, L"SysListView32"); }

@@ -53,7 +53,8 @@ public:
     explicit GameTable(std::uint8_t mySeat = 0, IOrbOpenInterfaceReq* host = nullptr);
     void Receive(const Bytes& packet);
     void ServerState(const TableStateText& state) { Receive(TableMessage(0, 18, state.Packet())); }
-    void FromOpponent(const Bytes& record) { Receive(TableMessage(kTableOpponent, 17, record)); }
+    // A record of the server's (From 0), as it relays the opponent's moves and requests.
+    void FromOpponent(const Bytes& record) { Receive(TableMessage(0, 17, record)); }
 
     void Click(POINT p);
     void Move(POINT p);

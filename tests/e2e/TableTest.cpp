@@ -507,6 +507,97 @@ std::thread ConsentInTablesDialog(HWND table, std::atomic<bool>& answered) {
 
 } // namespace
 
+namespace {
+
+// What the table's dialog showed while a packet was handled: whether it showed at all,
+// and the pixels of its message body (below the 30-pixel title, above the 21-pixel
+// buttons and their 10-pixel margin). A dialog that shows is answered with Enter.
+struct DialogSeen {
+    bool shown = false;
+    std::vector<std::uint32_t> body;
+};
+
+std::vector<std::uint32_t> BodyPixels(HWND dialog) {
+    RECT r;
+    GetClientRect(dialog, &r);
+    const int width = r.right, height = r.bottom - 31 - 30;
+    if (width <= 0 || height <= 0) return {};
+    HDC dc = GetDC(dialog);
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, dc, 0, 30, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(dialog, dc);
+    return pixels;
+}
+
+DialogSeen DialogFor(GameTable& t, const Bytes& packet) {
+    std::atomic<bool> done{false};
+    DialogSeen seen;
+    std::thread watch([&] {
+        while (!done) {
+            DialogSearch search;
+            EnumChildWindows(t.table.window, FindDialogPanel, reinterpret_cast<LPARAM>(&search));
+            if (search.found && GetParent(search.found) == t.table.window && !seen.shown) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));  // painted by now
+                seen.shown = true;
+                seen.body = BodyPixels(search.found);
+                PostMessageW(search.found, WM_KEYDOWN, VK_RETURN, 0);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    t.Receive(packet);
+    done = true;
+    watch.join();
+    return seen;
+}
+
+} // namespace
+
+// A tip, a result record and a mute list change nothing when a player's ID sends them:
+// only the server speaks for the table.
+TEST(TableWindow, OnlyTheServerGivesTipsAndResults) {
+    GameTable t;
+    t.ServerState(RunningGame(1, {{3, 7}, {3, 8}, {4, 7}, {4, 8}, {5, 7}, {5, 8}, {6, 7}, {6, 8}, {7, 7}}));
+    const Bytes tip{254, 'h', 'i', 0};
+    EXPECT_FALSE(DialogFor(t, TableMessage(kTableOpponent, 17, tip)).shown);
+    EXPECT_TRUE(DialogFor(t, TableMessage(0, 17, tip)).shown);
+
+    const COLORREF before = t.Pixel(130 + 16, 350 + 16);
+    t.Receive(TableMessage(kTableOpponent, 17, SeatRecord(7, 0, {1, 2, 0})));
+    EXPECT_EQ(before, t.Pixel(130 + 16, 350 + 16));
+    t.Receive(TableMessage(0, 17, SeatRecord(7, 0, {1, 2, 0})));
+    EXPECT_NE(before, t.Pixel(130 + 16, 350 + 16));
+}
+
+// The expel reason's line breaks show as spaces: the dialog reads exactly as it does for
+// the same reason written with spaces, one line for the question and one for the reason.
+TEST(TableWindow, AnExpelReasonShowsOnOneLine) {
+    GameTable t;
+    t.Receive(packets::UserEnter(packets::User(3003, "third")));
+    const DialogSeen spaced = DialogFor(t, packets::Expel(kTableOpponent, kTableOpponent, 3003, 1, "a  b c d"));
+    const DialogSeen broken = DialogFor(t, packets::Expel(kTableOpponent, kTableOpponent, 3003, 1, "a\r\nb\rc\nd"));
+    ASSERT_TRUE(spaced.shown);
+    ASSERT_TRUE(broken.shown);
+    ASSERT_FALSE(spaced.body.empty());
+    EXPECT_TRUE(spaced.body == broken.body);
+    // A different reason reads differently: the comparison sees the text.
+    const DialogSeen other = DialogFor(t, packets::Expel(kTableOpponent, kTableOpponent, 3003, 1, "a  b c e"));
+    EXPECT_FALSE(spaced.body == other.body);
+}
+
 TEST(TableWindow, DrawRequestIsAskedInTheTablesDialog) {
     GameTable t;
     t.ServerState(RunningGame(1, {{7, 7}}));

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bridge/CustomPluginShare.h"
@@ -174,9 +175,16 @@ public:
         return yes;
     }
     bool IsDialogFree() override { return DialogFree; }
+    // Runs once inside the next dialog, as packets arriving while it waits do.
+    std::function<void()> WhileOpen;
     TDialogResult AskConfirmation(const std::string& caption, const std::string& text, int life) override {
         Dialogs.push_back({caption, text});
         DialogLives.push_back(life);
+        if (auto during = std::exchange(WhileOpen, nullptr)) {
+            DialogFree = false;
+            during();
+            DialogFree = true;
+        }
         TDialogResult answer = DialogAnswers.empty() ? drTimeout : DialogAnswers.front();
         if (!DialogAnswers.empty()) DialogAnswers.pop_front();
         return answer;
@@ -245,7 +253,8 @@ public:
     }
     void SendDispatchMessage(std::int64_t) override {}
     void SetOwnerIconFromBitmap(const std::string&) override {}
-    void FlashOwnerIfInactive() override {}
+    void FlashOwnerIfInactive() override { ++Flashes; }
+    int Flashes = 0;
     void PopupUserMenu(const TUserMenu&) override {}
 
     // Sound file names played, in order, without their folder.

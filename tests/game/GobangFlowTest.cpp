@@ -392,6 +392,23 @@ TEST_F(GobangFlow, TableStateRejectedKeepsTheBoard) {
     EXPECT_EQ(t.View.Stones.size(), 1u);
 }
 
+TEST_F(GobangFlow, ARepeatedRequestWhileItsDialogIsOpenIsIgnored) {
+    for (std::uint8_t type : {std::uint8_t(9), std::uint8_t(17)}) {
+        TTable table;
+        StartGame(table);
+        const int flashes = table.Platform.Flashes;
+        table.Prompts.WhileOpen = [&] {
+            for (int i = 0; i < 3; ++i) table.Record(packets::SeatRecord(type, 1, {0}));
+        };
+        table.Record(packets::SeatRecord(type, 1, {0}));
+        EXPECT_EQ(table.Prompts.Dialogs.size(), 1u) << int(type);
+        EXPECT_EQ(table.Platform.Flashes - flashes, 1) << int(type);
+        // Once the dialog is closed the next request asks again.
+        table.Record(packets::SeatRecord(type, 1, {0}));
+        EXPECT_EQ(table.Prompts.Dialogs.size(), 2u) << int(type);
+    }
+}
+
 TEST_F(GobangFlow, HubEventsWithBadSeatsAreIgnored) {
     StartGame(t);
     c.UserSitDown("x", 1, 7, 99);

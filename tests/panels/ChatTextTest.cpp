@@ -40,6 +40,12 @@ TEST(ChatText, KindsTakeTheirPrefixAndTheColourOfTheSet) {
         }
 }
 
+TEST(ChatText, ResultLinesKeepTheirBreaksAndOtherKindsDoNot) {
+    EXPECT_EQ(FormatLine("本局积分:\ra\x1B: +1\rb: -1", 6, 0, {}).Text, "本局积分:\ra : +1\rb: -1");
+    EXPECT_EQ(FormatLine("one\rtwo\nthree", 7, 0, {}).Text, "[提示]：one two three");
+    EXPECT_EQ(FormatLine("one\rtwo", 10, 0, {}).Text, "one two");
+}
+
 TEST(ChatText, ThreeFourAndFiveAreSendersNotKinds) {
     for (std::int64_t from : {3, 4, 5, 12, -1, 1001}) {
         EXPECT_FALSE(IsLineKind(from)) << from;
@@ -79,9 +85,16 @@ TEST(ChatText, UserAndActionLinesByAdminAndColourSet) {
         {"hi\r\n[系统消息]: bye", false, 0, "bob：hi  [系统消息]: bye", kAutoColor},
         {std::string("a\0b\x1B\x7F", 5), false, 0, "bob：a b  ", kAutoColor},
         {"\a\r[提示]：x", true, 0, " [提示]：x", 0x008000},
+        // Another user's action as the sending plug-in builds it, its marker naming the
+        // sender, keeps its form; a marker naming somebody else does not.
+        {"\aBob欣赏地看着大家说道：(Bob)", false, 0, "Bob欣赏地看着大家说道：(Bob)", 0x000080},
+        {"\aBob欣赏地看着大家说道：(Bob)", false, 1, "Bob欣赏地看着大家说道：(Bob)", 0x000080},
+        {"\aAlice欣赏地看着大家说道：(Alice)", false, 0, "bob：Alice欣赏地看着大家说道：(Alice)", kAutoColor},
+        {"(Bob)\a", false, 0, "bob：(Bob)", kAutoColor},
+        {"\aBob waves\r\n(Bob)", false, 0, "Bob waves  (Bob)", 0x000080},
     };
     for (const Case& c : cases) {
-        ChatLine line = UserLine(c.text, {"bob", c.admin, c.self}, c.set);
+        ChatLine line = UserLine(c.text, {"bob", c.admin, c.self, "Bob"}, c.set);
         EXPECT_EQ(line.Text, c.shown) << c.text << " admin " << c.admin << " set " << c.set;
         EXPECT_EQ(line.Color, c.color) << c.text << " admin " << c.admin << " set " << c.set;
     }
