@@ -371,6 +371,11 @@ bool TCustomPluginShare::SenderMaySay(std::span<const std::uint8_t> packet) cons
     if (!r.ok()) return true; // too short to decode at all
     sender.Me = MyUserID_;
     sender.Administrator = IDInList(AdminIDs_, sender.From);
+    if (subCode == tmRemoteUserData && sender.From != 0) {
+        auto user = UserIndex_.find(sender.From);
+        if (user != UserIndex_.end() && user->second->Seated) sender.Seat = user->second->Seat;
+        return MayRecord(r.rest(), sender);
+    }
     return MaySay(subCode, sender);
 }
 

@@ -5,6 +5,7 @@
 // only the hall sends them.
 
 #include <cstdint>
+#include <span>
 
 namespace penta {
 
@@ -20,8 +21,8 @@ struct SpeakerRule {
     Speaker Who;
 };
 
-// Game records (tips, table parameters, stones, results) and the table state come from
-// the hall only; the ID lists from the hall or as answers to the own requests, the mute
+// Game records (tips, table parameters, results) and the table state come from the hall
+// only, but for a seat's own moves and requests (below); the ID lists from the hall or as answers to the own requests, the mute
 // list also from an administrator. Sub-codes not listed are taken from the hall only.
 inline constexpr SpeakerRule kSpeakerRules[] = {
     {17, Speaker::Hall},          {18, Speaker::Hall},           {19, Speaker::Anyone},
@@ -43,6 +44,7 @@ struct SenderStanding {
     std::int64_t From = 0;
     std::int64_t Me = 0;
     bool Administrator = false; // From is in the administrators' list
+    int Seat = -1;              // the seat From holds at the table, -1 when watching
 };
 
 constexpr bool MaySay(std::uint8_t subCode, const SenderStanding& sender) {
@@ -54,6 +56,27 @@ constexpr bool MaySay(std::uint8_t subCode, const SenderStanding& sender) {
     case Speaker::Anyone: return true;
     }
     return false;
+}
+
+// A seat's own moves and requests (stone 3, draw 9, undo 17, swap 19) may reach the
+// table under the ID of the player who made them; they are taken from a player only for
+// the seat that player holds. Every other game record (results, tips, table parameters)
+// comes from the hall alone.
+inline bool MayRecord(std::span<const std::uint8_t> record, const SenderStanding& sender) {
+    if (sender.From == 0) return true;
+    if (record.empty() || sender.Seat < 0) return false;
+    std::size_t seatAt = 0;
+    switch (record[0]) {
+    case 3: seatAt = 1; break;
+    case 9:
+    case 17:
+    case 19: seatAt = 4; break;
+    default: return false;
+    }
+    if (record.size() < seatAt + 4) return false;
+    const std::uint32_t seat = record[seatAt] | record[seatAt + 1] << 8 | record[seatAt + 2] << 16 |
+                               static_cast<std::uint32_t>(record[seatAt + 3]) << 24;
+    return seat == static_cast<std::uint32_t>(sender.Seat);
 }
 
 } // namespace penta
