@@ -44,6 +44,11 @@ endif()
 # them), and take turns on the caller's desktop when CTest is given no lanes. A command
 # that is not a program of the tree (a script that starts Wine programs) runs in the lane
 # too.
+# About how many seconds the longest Wine tests take: CTest starts the longest first, so
+# that on a fresh clone the lanes end near together (later runs go by the times CTest
+# recorded).
+set(PENTA_WINE_TEST_SECONDS user_list_e2e=113 wine_figures_quick_pass=61 bridge_resource_tests=54
+    table_leaks=51 chat_tests=44)
 function(penta_add_wine_test name)
   if(PENTA_EDITION STREQUAL "earlier")
     add_test(NAME ${name} COMMAND ${ARGN})
@@ -58,4 +63,9 @@ function(penta_add_wine_test name)
     set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS wine_desktops:1)
   endif()
   set_tests_properties(${name} PROPERTIES LABELS wine TIMEOUT 300)
+  foreach(entry ${PENTA_WINE_TEST_SECONDS})
+    if(entry MATCHES "^${name}=([0-9]+)$")
+      set_tests_properties(${name} PROPERTIES COST ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
 endfunction()
