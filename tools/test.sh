@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Runs every test: native unit tests (ASan + UBSan), the fuzz corpora and short fuzz
-# runs, and the Windows programs under Wine in Xvfb: the current edition's on one display
-# with one Wine prefix, the earlier edition's beside them on a second display with a copy
-# of the prefix. Arguments are passed to CTest (e.g. -R <name>). The output ends with
-# CTest's summary.
+# runs, and the Windows programs under Wine in Xvfb: the current edition's in lanes (each
+# a display, a Wine prefix and a copy of the plug-in library: cmake/wine-lane.sh), the
+# earlier edition's beside them on a display of its own with a copy of the prefix.
+# Arguments are passed to CTest (e.g. -R <name>). The output ends with CTest's summary
+# and a line of how long set-up, each build and the tests took.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
 started=$SECONDS
 
 tools/setup.sh
+setup_seconds=$((SECONDS - started))
 
 jobs=$(nproc)
 mkdir -p build
@@ -20,20 +22,29 @@ export WINEPREFIX="$repo/build/wine-prefix" WINEARCH=win32 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 earlier_prefix="$repo/build/wine-prefix-earlier"
-earlier_xvfb=""
+# The current edition's Wine lanes: lane 1 is xvfb-run's display with the prefix above;
+# lanes 2.. are folders of their own. Three lanes keep both processors busy: a Wine test
+# spends much of its time waiting on its windows and timers.
+lanes=3
+lanes_dir="$repo/build/wine-lanes"
+lane_prefixes=()
+for lane in $(seq 2 "$lanes"); do lane_prefixes+=("$lanes_dir/$lane/prefix"); done
+copied_prefixes=("$earlier_prefix" "${lane_prefixes[@]}")
+xvfb_pids=()
 
 # A wineserver left from another display hands out a dead desktop: stop it first, and
 # at the end whatever happens.
 stop_wine() {
   local prefix
-  for prefix in "$WINEPREFIX" "$earlier_prefix"; do
+  for prefix in "$WINEPREFIX" "${copied_prefixes[@]}"; do
     WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
     WINEPREFIX=$prefix wineserver -w 2>/dev/null || true
   done
 }
 finish() {
   stop_wine
-  if [ -n "$earlier_xvfb" ]; then kill "$earlier_xvfb" 2>/dev/null || true; fi
+  local pid
+  for pid in "${xvfb_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
 }
 stop_wine
 trap finish EXIT
@@ -56,15 +67,21 @@ prepare_prefix() {
     point_chinese_faces_at_zenhei
 }
 . tools/wine-fonts.sh
-# The earlier edition's tree gets a copy of the prepared prefix.
-copy_prefix() { rm -rf "$earlier_prefix" && cp -a "$WINEPREFIX" "$earlier_prefix"; }
+# The earlier edition's tree and the other lanes get copies of the prepared prefix.
+copy_prefix() { rm -rf "$1" && mkdir -p "$(dirname "$1")" && cp -a "$WINEPREFIX" "$1"; }
+copy_prefixes() {  # all copies, or with "missing" those not made yet
+  local prefix
+  for prefix in "${copied_prefixes[@]}"; do
+    if [ "${1:-}" != missing ] || [ ! -f "$prefix/system.reg" ]; then copy_prefix "$prefix" || return 1; fi
+  done
+}
 prefix_job=""
 if ! prefix_made || ! windows_unmanaged || ! chinese_faces_current; then
   echo "== preparing Wine prefixes"
-  { prepare_prefix && copy_prefix; } >"$repo/build/wine-prefix.log" 2>&1 &
+  { prepare_prefix && copy_prefixes; } >"$repo/build/wine-prefix.log" 2>&1 &
   prefix_job=$!
-elif [ ! -f "$earlier_prefix/system.reg" ]; then
-  copy_prefix >"$repo/build/wine-prefix.log" 2>&1 &
+else
+  copy_prefixes missing >"$repo/build/wine-prefix.log" 2>&1 &
   prefix_job=$!
 fi
 
@@ -79,6 +96,7 @@ build() {
     return 1
   fi
   grep -E '(warning|error):' "$log" | sort -u | head -n 40 || true
+  echo "$((SECONDS - t))" >"$repo/build/$preset.seconds"
   echo "   $preset built in $((SECONDS - t)) s: $(compilations "$cached")"
 }
 # What the compiler cache's log of one build tells: sources compiled, and sources whose
@@ -96,8 +114,10 @@ build_line() {
 # Two lines of builds side by side, so that one compiles while the other configures,
 # links or draws its pictures: the Windows trees, the earlier edition after the current
 # one (the compiler cache hands it every object that does not differ between the
-# editions), and the native trees (native-asan also builds the benchmarks, unrun).
+# editions), and the native trees.
 echo "== build win32, win32-earlier | native-asan, fuzz"
+builds_started=$SECONDS
+rm -f build/*.seconds
 build_line win32 win32-earlier &
 windows_line=$!
 native_ok=0
@@ -111,6 +131,7 @@ if [ -n "$prefix_job" ] && ! wait "$prefix_job"; then
   echo "preparing the Wine prefix failed"
   exit 1
 fi
+builds_seconds=$((SECONDS - builds_started))
 echo "== set-up and builds took $((SECONDS - started)) s"
 
 # One CTest run over the four build trees, so that a single summary ends the output.
@@ -118,17 +139,47 @@ all="$repo/build/all"
 mkdir -p "$all"
 for tree in native-asan fuzz win32 win32-earlier; do echo "subdirs(\"$repo/build/$tree\")"; done >"$all/CTestTestfile.cmake"
 
-# The earlier edition's display (cmake/wine-earlier.sh runs its tree's programs there).
-display_file="$repo/build/xvfb-earlier.display"
-rm -f "$display_file"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-earlier_xvfb=$!
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-[ -s "$display_file" ] || { echo "the second Xvfb display did not start"; exit 1; }
-export PENTA_EARLIER_DISPLAY=":$(head -n 1 "$display_file")" PENTA_EARLIER_WINEPREFIX="$earlier_prefix"
+# A display of its own (an Xvfb server) whose name is written to the file $1.
+start_display() {
+  rm -f "$1" "$1.number"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$1.number" >/dev/null 2>&1 &
+  xvfb_pids+=($!)
+  for _ in $(seq 100); do [ -s "$1.number" ] && break; sleep 0.1; done
+  [ -s "$1.number" ] || { echo "an Xvfb display did not start"; exit 1; }
+  echo ":$(head -n 1 "$1.number")" >"$1"
+}
 
-# One more job than processors: each edition's Wine programs take turns on their desktop
-# and often wait on it, while native and fuzz tests run beside them.
+# The earlier edition's display (cmake/wine-earlier.sh runs its tree's programs there).
+start_display "$repo/build/xvfb-earlier.display"
+export PENTA_EARLIER_DISPLAY=$(cat "$repo/build/xvfb-earlier.display") PENTA_EARLIER_WINEPREFIX="$earlier_prefix"
+
+# The current edition's lanes 2..: a display, the prefix's copy and a copy of the
+# plug-in library with the folders beside it (cmake/wine-lane.sh); CTest hands each Wine
+# test one lane of the resource file.
+for lane in $(seq 2 "$lanes"); do
+  folder="$lanes_dir/$lane"
+  rm -rf "$folder/plugin" && mkdir -p "$folder/plugin"
+  cp -a build/win32/Pentaclient.dll build/win32/Image "$folder/plugin/"
+  start_display "$folder/display"
+done
+export PENTA_WINE_LANES="$lanes_dir"
+lane_list=$(for lane in $(seq "$lanes"); do printf '{"id": "%s"}\n' "$lane"; done | paste -sd, -)
+cat >"$all/wine-lanes.json" <<JSON
+{"version": {"major": 1, "minor": 0}, "local": [{"wine_desktops": [$lane_list]}]}
+JSON
+
+# Native and fuzz tests run beside the Wine lanes, whose programs often wait on their
+# windows.
 echo "== tests"
+tests_started=$SECONDS
+status=0
 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir "$all" --output-on-failure -j"$((jobs + 1))" "$@"
+  ctest --test-dir "$all" --output-on-failure --resource-spec-file "$all/wine-lanes.json" \
+  -j"$((jobs + lanes + 1))" "$@" || status=$?
+tests_seconds=$((SECONDS - tests_started))
+
+seconds_of() { cat "$repo/build/$1.seconds" 2>/dev/null || echo "?"; }
+echo "== timing: set-up $setup_seconds s, win32 $(seconds_of win32) s, win32-earlier $(seconds_of win32-earlier) s," \
+  "native-asan $(seconds_of native-asan) s, fuzz $(seconds_of fuzz) s (builds side by side: $builds_seconds s)," \
+  "tests $tests_seconds s, total $((SECONDS - started)) s"
+exit "$status"

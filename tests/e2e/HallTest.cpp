@@ -10,6 +10,7 @@
 #include "tools/host/PluginLoader.h"
 #include "tools/server/TableClient.h"
 #include "tools/server/TableService.h"
+#include "tests/e2e/PluginPath.h"
 #include "tests/support/Deadline.h"
 
 #include "drawing/ImageCodec.h"
@@ -35,6 +36,8 @@ namespace {
 
 std::wstring widen(const char* s) { return std::wstring(s, s + std::strlen(s)); }
 
+const std::string kPlugin = penta::e2e::PluginPath(HALL_PLUGIN);
+
 class Hall : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
@@ -42,7 +45,7 @@ protected:
 
     void SetUp() override {
         std::string error;
-        auto id = registerPlugin(widen(HALL_PLUGIN), error);
+        auto id = registerPlugin(widen(kPlugin.c_str()), error);
         ASSERT_TRUE(id) << error;
         classId = *id;
         icons = createUserIcons();
@@ -270,7 +273,7 @@ TEST(HallPrograms, SelfPlayHostRunsAGameToAResult) {
     for (const char* rule : {"", " --fifth-move"}) {
         SCOPED_TRACE(rule);
         Child host(std::string("\"") + HALL_HOST + "\" --self-play --time-limit 240" + rule + " --plugin \"" +
-                   HALL_PLUGIN + "\"");
+                   kPlugin + "\"");
         ASSERT_TRUE(host.started());
         auto code = host.waitExit(300'000);
         ASSERT_TRUE(code) << host.output();
@@ -283,7 +286,7 @@ TEST(HallPrograms, SelfPlayHostRunsAGameToAResult) {
 // Our computer as a Gomocup brain program takes a seat of the self-play table through the
 // protocol, and an engine that never answers is named with the time it was given.
 TEST(HallPrograms, AnEngineProgramPlaysThroughTheBrainProtocol) {
-    Child host(std::string("\"") + HALL_HOST + "\" --self-play --time-limit 240 --plugin \"" + HALL_PLUGIN +
+    Child host(std::string("\"") + HALL_HOST + "\" --self-play --time-limit 240 --plugin \"" + kPlugin +
                "\" --engine \"" + HALL_BRAIN + "\"");
     ASSERT_TRUE(host.started());
     auto code = host.waitExit(300'000);
@@ -294,7 +297,7 @@ TEST(HallPrograms, AnEngineProgramPlaysThroughTheBrainProtocol) {
 }
 
 TEST(HallPrograms, AnEngineThatDoesNotAnswerIsNamed) {
-    Child host(std::string("\"") + HALL_HOST + "\" --self-play --time-limit 60 --plugin \"" + HALL_PLUGIN +
+    Child host(std::string("\"") + HALL_HOST + "\" --self-play --time-limit 60 --plugin \"" + kPlugin +
                "\" --engine-wait 2 --engine \"" + HALL_SILENT_BRAIN + "\"");
     ASSERT_TRUE(host.started());
     auto code = host.waitExit(60'000);
@@ -310,7 +313,7 @@ std::optional<penta::PixelImage> HostCapture(const std::string& nick, const std:
     const std::string file = std::string(folder) + "pentahost-names-" + key + ".png";
     DeleteFileA(file.c_str());
     Child host(std::string("\"") + HALL_HOST + "\" --nick " + nick + " --table-key " + key +
-               " --time-limit 60 --capture \"" + file + "\" --plugin \"" + HALL_PLUGIN + "\"");
+               " --time-limit 60 --capture \"" + file + "\" --plugin \"" + kPlugin + "\"");
     const auto code = host.waitExit(90'000);
     EXPECT_TRUE(code && *code == 0) << host.output();
     std::ifstream in(file, std::ios::binary);
@@ -356,7 +359,7 @@ TEST(HallPrograms, TwoHostsMeetOnLoopback) {
     // One computer, two tables for the plug-in: each host needs its own table key.
     auto hostCommand = [&](const char* nick, const char* id) {
         return std::string("\"") + HALL_HOST + "\" --self-play --time-limit 240 --server " + address + " --nick " + nick +
-               " --user-id " + id + " --table-key " + id + " --plugin \"" + HALL_PLUGIN + "\"";
+               " --user-id " + id + " --table-key " + id + " --plugin \"" + kPlugin + "\"";
     };
     Child first(hostCommand("east", "31")), second(hostCommand("west", "32"));
     // Both pipes are drained while waiting, so that neither child blocks on its output.

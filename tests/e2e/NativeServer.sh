@@ -5,8 +5,9 @@
 # the computer's picks on the board, so the plug-in itself sends the ready and the stones.
 # Then two watching hosts see the server's computer players play a game through it.
 # Usage: NativeServer.sh PENTAHOST_EXE PENTACLIENT_DLL NATIVE_PENTASERVER
+# (the Wine lane's copy of the library, PENTA_PLUGIN_DLL, in place of PENTACLIENT_DLL)
 set -euo pipefail
-host=$1 plugin=$2 server=$3
+host=$1 plugin=${PENTA_PLUGIN_DLL:-$2} server=$3
 if [ ! -x "$server" ]; then
   echo "no native table server at $server: build the native-asan preset first" >&2
   exit 1

@@ -1,4 +1,5 @@
 #include "tests/e2e/PluginFixture.h"
+#include "tests/e2e/PluginPath.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,7 +10,7 @@ namespace penta::e2e {
 PluginLibrary& Plugin() {
     static PluginLibrary* library = [] {
         CoInitialize(nullptr);
-        std::string path = PENTA_DLL;
+        std::string path = PluginPath(PENTA_DLL);
         auto* loaded = new PluginLibrary(std::wstring(path.begin(), path.end()));
         if (!loaded->loaded() || loaded->Register() != S_OK)
             throw std::runtime_error("Pentaclient.dll cannot be loaded and registered");
