@@ -82,7 +82,7 @@ public:
     }
     Shape operator[](int code) const { return shapes_[code]; }
 
-    static constexpr int kCodes = 6561;  // 3 to the 8th
+    static constexpr int kCodes = ShapeScore::kLineCodes;
 
 private:
     std::array<Shape, kCodes> shapes_{};
@@ -109,11 +109,18 @@ Shape ShapeScore::lineShape(const Board& b, int x, int y, int dx, int dy, std::i
     return shapeTable()[code];
 }
 
+Shape ShapeScore::shapeOfCode(int code) { return shapeTable()[code]; }
+
 std::int64_t ShapeScore::worth(const Board& b, int x, int y, std::int8_t color) {
+    std::array<Shape, 4> shapes{};
+    for (std::size_t d = 0; d < kLines.size(); ++d) shapes[d] = lineShape(b, x, y, kLines[d].first, kLines[d].second, color);
+    return worthOf(shapes);
+}
+
+std::int64_t ShapeScore::worthOf(const std::array<Shape, 4>& shapes) {
     std::array<int, 8> count{};
     std::int64_t total = 0;
-    for (auto [dx, dy] : kLines) {
-        const Shape s = lineShape(b, x, y, dx, dy, color);
+    for (const Shape s : shapes) {
         ++count[static_cast<int>(s)];
         total += kShapeWorth[static_cast<int>(s)];
     }
