@@ -144,6 +144,22 @@ BENCHMARK(BM_Reply)
     ->ComputeStatistics("p99", Percentile<990>)
     ->Unit(benchmark::kMillisecond);
 
+// Level 3 as it was (bench/baseline) on the same positions: the time the new one is
+// held to.
+void BM_FrozenLevelThreeReply(benchmark::State& state) {
+    static std::size_t next = 0;
+    const auto& positions = SelfPlayPositions();
+    const TPosition& p = positions[(next++ * 7) % positions.size()];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(penta::hall::frozen::pick(p.Board, static_cast<std::int8_t>(p.ToMove), true, 3));
+}
+BENCHMARK(BM_FrozenLevelThreeReply)
+    ->Iterations(1)
+    ->Repetitions(kSamples / 2)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("p99", Percentile<990>)
+    ->Unit(benchmark::kMillisecond);
+
 // The analysis of a whole self-play game (level 2 against level 1) of at least 80 stones:
 // every position searched for both sides' VCFs.
 void BM_AnalyseGame(benchmark::State& state) {

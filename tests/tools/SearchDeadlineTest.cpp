@@ -65,7 +65,7 @@ TEST(Deadline, CutsNodeLimitsToTheTimeLeftAndTheCap) {
 
 TEST(TreeSearch, StopsAtTheDeadlineWithTheBestMoveSoFar) {
     const Board b = DrawBoard(kQuietOpening);
-    const std::vector<std::pair<int, int>> moves{{4, 7}, {8, 8}, {5, 6}, {6, 8}};
+    const std::vector<std::pair<int, int>> moves{{4, 7}, {8, 8}, {5, 6}, {8, 6}};
     const TreeLimits limits{.depth = 6, .width = 8, .maxNodes = 1'000'000};
 
     // Already passed: no reading finishes, the first move is played.

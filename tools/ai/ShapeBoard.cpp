@@ -10,6 +10,31 @@ constexpr int kNear = 2;
 // The digits of a cell seen from its own colour and from the other.
 constexpr int kOwnDigit = 1;
 constexpr int kOtherDigit = 2;
+// ShapeScore::digitWeight of the offsets -4..4.
+constexpr auto kWeights = [] {
+    std::array<int, 2 * kReach + 1> out{};
+    for (int k = -kReach; k <= kReach; ++k) out[k + kReach] = k == 0 ? 0 : ShapeScore::digitWeight(k);
+    return out;
+}();
+
+// The worth of a stone by the shapes of its four lines, three bits each.
+constexpr int kShapeBits = 3;
+constexpr int kShapeSets = 1 << (4 * kShapeBits);
+static_assert(static_cast<int>(Shape::Five) < (1 << kShapeBits));
+
+const std::array<std::int64_t, kShapeSets>& worthOfShapes() {
+    static const auto table = [] {
+        std::array<std::int64_t, kShapeSets> out{};
+        for (int set = 0; set < kShapeSets; ++set) {
+            std::array<Shape, 4> shapes{};
+            for (int line = 0; line < 4; ++line)
+                shapes[line] = static_cast<Shape>((set >> (line * kShapeBits)) & ((1 << kShapeBits) - 1));
+            out[set] = ShapeScore::worthOf(shapes);
+        }
+        return out;
+    }();
+    return table;
+}
 
 } // namespace
 
@@ -49,23 +74,26 @@ void ShapeBoard::update(int index, std::int8_t colour, int sign) {
             const int cx = x - k * dx, cy = y - k * dy;
             if (k == 0 || !onBoard(cx, cy)) continue;
             const int cell = cellIndex(cx, cy);
-            const int weight = ShapeScore::digitWeight(k);
+            const int weight = kWeights[k + kReach];
             auto& codes = codes_[cell][line];
             codes[colour] = static_cast<std::uint16_t>(codes[colour] + sign * kOwnDigit * weight);
             codes[1 - colour] = static_cast<std::uint16_t>(codes[1 - colour] + sign * kOtherDigit * weight);
-            rescore(cell);
+            // A stone's own worth is of no use: it is worked out when the cell is emptied.
+            if (board_[cell] == kEmpty) rescore(cell);
         }
     }
+    if (sign < 0) rescore(index);
     for (int dy = -kNear; dy <= kNear; ++dy)
         for (int dx = -kNear; dx <= kNear; ++dx)
             if (onBoard(x + dx, y + dy)) nearby_[cellIndex(x + dx, y + dy)] = static_cast<std::uint8_t>(nearby_[cellIndex(x + dx, y + dy)] + sign);
 }
 
 void ShapeBoard::rescore(int index) {
+    static const auto& worths = worthOfShapes();
     for (std::int8_t colour : {kBlack, kWhite}) {
-        std::array<Shape, 4> shapes{};
-        for (int line = 0; line < 4; ++line) shapes[line] = ShapeScore::shapeOfCode(codes_[index][line][colour]);
-        worth_[index][colour] = ShapeScore::worthOf(shapes);
+        int set = 0;
+        for (int line = 0; line < 4; ++line) set |= static_cast<int>(shape(index, line, colour)) << (line * kShapeBits);
+        worth_[index][colour] = worths[set];
     }
 }
 

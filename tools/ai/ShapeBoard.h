@@ -24,7 +24,7 @@ public:
 
     // The worth of a stone of colour on the empty cell, as ShapeScore::worth.
     std::int64_t worth(int index, std::int8_t colour) const { return worth_[index][colour]; }
-    Shape shape(int index, int line, std::int8_t colour) const { return ShapeScore::shapeOfCode(codes_[index][line][colour]); }
+    Shape shape(int index, int line, std::int8_t colour) const { return lineShapes_[codes_[index][line][colour]]; }
     // An empty cell with a stone within two cells of it.
     bool near(int index) const { return board_[index] == kEmpty && nearby_[index] > 0; }
     // False when a black stone on the cell surely makes no forbidden point: no run of
@@ -36,6 +36,7 @@ private:
     void update(int index, std::int8_t colour, int sign);
     void rescore(int index);
 
+    const Shape* lineShapes_ = ShapeScore::lineShapes();
     Board board_;
     // [cell][line][colour]
     std::array<std::array<std::array<std::uint16_t, 2>, 4>, kCells> codes_{};

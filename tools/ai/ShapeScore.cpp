@@ -81,6 +81,7 @@ public:
         }
     }
     Shape operator[](int code) const { return shapes_[code]; }
+    const Shape* data() const { return shapes_.data(); }
 
     static constexpr int kCodes = ShapeScore::kLineCodes;
 
@@ -109,7 +110,7 @@ Shape ShapeScore::lineShape(const Board& b, int x, int y, int dx, int dy, std::i
     return shapeTable()[code];
 }
 
-Shape ShapeScore::shapeOfCode(int code) { return shapeTable()[code]; }
+const Shape* ShapeScore::lineShapes() { return shapeTable().data(); }
 
 std::int64_t ShapeScore::worth(const Board& b, int x, int y, std::int8_t color) {
     std::array<Shape, 4> shapes{};

@@ -36,7 +36,9 @@ public:
         for (int i = 0; i < (offset < 0 ? 4 + offset : 3 + offset); ++i) w *= 3;
         return w;
     }
-    static Shape shapeOfCode(int code);
+    static Shape shapeOfCode(int code) { return lineShapes()[code]; }
+    // The shape of every line code, kLineCodes of them.
+    static const Shape* lineShapes();
     // The worth of a stone that makes these shapes in its four lines.
     static std::int64_t worthOf(const std::array<Shape, 4>& shapes);
 };

@@ -16,6 +16,8 @@ constexpr std::int64_t kFiveWorth = 10'000'000;
 constexpr std::int64_t kWinningWorth = 150'000;
 // Forced blocks read beyond the depth, at most this many.
 constexpr int kForcedPlies = 10;
+// Cells put in order beyond the width, for the forbidden ones among them.
+constexpr std::size_t kSpareCells = 4;
 // The clock is read at the first position and once in this many after it.
 constexpr std::uint64_t kClockEvery = 32;
 
@@ -29,7 +31,8 @@ public:
     // Past maxNodes or the deadline, positions are read as leaves; with abortAtLimit
     // the search gives up instead (aborted()), its values no longer to be trusted.
     Search(const Board& board, bool rule, const TreeLimits& limits, Deadline* deadline, bool abortAtLimit)
-        : shapes_(board), rule_(rule), limits_(limits), deadline_(deadline), abortAtLimit_(abortAtLimit) {}
+        : shapes_(board), rule_(rule), limits_(limits), deadline_(deadline), abortAtLimit_(abortAtLimit),
+          buffers_(static_cast<std::size_t>(std::max(limits.depth, 0) + kForcedPlies + 2)) {}
 
     std::int64_t negamax(std::int8_t me, int depth, int forcedLeft, int ply, std::int64_t alpha, std::int64_t beta);
     bool aborted() const { return aborted_; }
@@ -49,10 +52,9 @@ private:
         return !rule_ || colour != kBlack || !shapes_.mayBeForbidden(index) ||
                RenjuJudge::forbiddenAt(shapes_.board(), index % kBoardSize, index / kBoardSize) == ForbiddenKind::None;
     }
-    bool winsAt(int index, std::int8_t colour) const {
-        return RenjuJudge::judgeMove(shapes_.board(), index % kBoardSize, index / kBoardSize, colour, rule_).outcome ==
-               MoveOutcome::Win;
-    }
+    // For a cell whose worth shows a run of five or more: whether it wins, which for
+    // black under the forbidden rule takes a run of exactly five.
+    bool winsAt(int index, std::int8_t colour) const;
 
     ShapeBoard shapes_;
     bool rule_;
@@ -62,12 +64,29 @@ private:
     bool aborted_ = false;
     bool limitReached_ = false;
     std::uint64_t nodes_ = 0;
+    // The cells of each ply, kept from position to position (a position's cells are
+    // not read after its moves have been searched).
+    std::vector<std::vector<CellWorth>> buffers_;
 };
 
 bool Search::outOfTime() {
     if (!limitReached_ && deadline_ && nodes_ % kClockEvery == 1 && deadline_->passed()) limitReached_ = true;
     if (nodes_ >= limits_.maxNodes) limitReached_ = true;
     return limitReached_;
+}
+
+bool Search::winsAt(int index, std::int8_t colour) const {
+    if (!rule_ || colour != kBlack) return true;
+    const Board& b = shapes_.board();
+    const int x = index % kBoardSize, y = index / kBoardSize;
+    for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}, {1, 1}, {1, -1}}) {
+        int run = 1;
+        for (int side : {1, -1})
+            for (int k = 1; onBoard(x + side * k * dx, y + side * k * dy) && b[cellIndex(x + side * k * dx, y + side * k * dy)] == colour; ++k)
+                ++run;
+        if (run == 5) return true;
+    }
+    return false;
 }
 
 // The empty cells within two of a stone, with the worth of a stone there for the
@@ -101,7 +120,8 @@ std::int64_t Search::negamax(std::int8_t me, int depth, int forcedLeft, int ply,
         return 0;
     }
     const auto opponent = static_cast<std::int8_t>(1 - me);
-    std::vector<CellWorth> cells;
+    if (buffers_.size() <= static_cast<std::size_t>(ply)) buffers_.resize(static_cast<std::size_t>(ply) + 1);
+    std::vector<CellWorth>& cells = buffers_[static_cast<std::size_t>(ply)];
     worths(me, cells);
     if (cells.empty()) return 0;
     for (const CellWorth& c : cells)
@@ -117,12 +137,17 @@ std::int64_t Search::negamax(std::int8_t me, int depth, int forcedLeft, int ply,
     if (forced) {
         moves.push_back(block);
     } else {
-        std::stable_sort(cells.begin(), cells.end(), [](const CellWorth& a, const CellWorth& b) {
-            return a.own * 12 + a.theirs * 10 > b.own * 12 + b.theirs * 10;
-        });
-        for (const CellWorth& c : cells) {
-            if (moves.size() >= limits_.width) break;
-            if (allowed(c.index, me)) moves.push_back(c.index);
+        // Best first by the worth for both sides, the lower index first of equals: only
+        // the first few are put in order, the rest when forbidden cells leave too few.
+        const auto better = [](const CellWorth& a, const CellWorth& b) {
+            const std::int64_t ka = a.own * 12 + a.theirs * 10, kb = b.own * 12 + b.theirs * 10;
+            return ka != kb ? ka > kb : a.index < b.index;
+        };
+        std::size_t ordered = std::min(cells.size(), limits_.width + kSpareCells);
+        std::partial_sort(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(ordered), cells.end(), better);
+        for (std::size_t i = 0; i < cells.size() && moves.size() < limits_.width; ++i) {
+            if (i == ordered) std::sort(cells.begin() + static_cast<std::ptrdiff_t>(i), cells.end(), better), ordered = cells.size();
+            if (allowed(cells[i].index, me)) moves.push_back(cells[i].index);
         }
     }
     if (moves.empty()) return 0;
@@ -150,7 +175,10 @@ TreeChoice TreeSearch::best(const Board& board, std::int8_t toMove, bool rule, c
                             const TreeLimits& limits, Deadline& deadline) {
     Search search(board, rule, limits, &deadline, true);
     const auto opponent = static_cast<std::int8_t>(1 - toMove);
-    std::vector<std::pair<int, int>> order = moves;
+    std::vector<std::pair<int, int>> order;
+    for (const auto& m : moves)
+        if (onBoard(m.first, m.second) && board[cellIndex(m.first, m.second)] == kEmpty) order.push_back(m);
+    if (order.empty()) return {moves.empty() ? std::pair{-1, -1} : moves.front(), 0, 0, 0};
     TreeChoice choice{order.front(), 0, 0, 0};
     for (int depth = 0; depth <= limits.depth && !search.aborted(); ++depth) {
         std::int64_t alpha = -kWon - 1;

@@ -42,7 +42,7 @@ public:
     static std::int64_t value(const Board& board, std::int8_t toMove, bool forbiddenRule, const TreeLimits& limits = {},
                               Deadline* deadline = nullptr);
 
-    // The best of the moves (not empty) for the side to move, read one ply deeper
+    // The best of the moves (empty cells; others are passed over) for the side to move, read one ply deeper
     // at a time up to limits.depth plies after the move, the best so far first,
     // until maxNodes positions or the deadline: the best of the deepest reading
     // finished, or of the part of the next one that was.
