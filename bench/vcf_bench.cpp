@@ -14,6 +14,8 @@
 #include "tools/ai/LevelPicker.h"
 #include "tools/brain/BrainProtocol.h"
 
+#include <chrono>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -58,10 +60,18 @@ TBoard RandomOpening(std::mt19937& rng) {
 // A player: its stone for the colour on the board, under the forbidden rule.
 using TPlayer = std::function<std::optional<std::pair<int, int>>(const TBoard&, std::uint8_t)>;
 
+// The processor time of the calling thread, as a clock: games played on a busy machine
+// get the time they would have had on a quiet one.
+std::chrono::steady_clock::time_point ThreadTime() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::steady_clock::time_point(std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec));
+}
+
 // The product's computer at a level, as at the table: within the table's reply time.
 TPlayer Level(int level) {
     return [level](const TBoard& board, std::uint8_t colour) {
-        penta::hall::Deadline deadline(penta::hall::Deadline::steadyClock(), penta::hall::kTableReply);
+        penta::hall::Deadline deadline(ThreadTime, penta::hall::kTableReply);
         return LevelPicker::pick(board, static_cast<std::int8_t>(colour), true, level, deadline);
     };
 }

@@ -7,6 +7,7 @@
 #include "tools/ai/VctSearch.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace penta::hall {
@@ -68,6 +69,8 @@ bool surelyNoVcf(const Board& b, std::uint8_t attacker, bool rule, Deadline& dea
 
 Vct findVct(const Board& b, std::int8_t attacker, bool rule, VctLimits limits, Deadline& deadline) {
     limits.maxNodes = deadline.nodes(limits.maxNodes, kVcfNodesPerMs);
+    const std::function<bool()> passed = [&deadline] { return deadline.passed(); };
+    limits.stop = &passed;
     return VctSearch::find(b, attacker, rule, limits);
 }
 

@@ -56,7 +56,7 @@ private:
     TVcf vcf() {
         const TVcf v = FindVcf(board_, static_cast<std::uint8_t>(attacker_), rule_, limits_.vcf);
         nodes_ += v.Nodes;
-        if (nodes_ > limits_.maxNodes) stopped_ = true;
+        if (nodes_ > limits_.maxNodes || (limits_.stop && (*limits_.stop)())) stopped_ = true;
         return v;
     }
 

@@ -12,6 +12,7 @@
 #include "tools/server/HallBoard.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -27,6 +28,8 @@ struct VctLimits {
     std::uint64_t maxNodes = 60'000;
     // Each VCF search inside the threat search.
     TVcfLimits vcf{.MaxPlies = 15, .MaxNodes = 600};
+    // Asked after each VCF search: true stops the search unsettled (a deadline passed).
+    const std::function<bool()>* stop = nullptr;
 };
 
 struct Vct {
