@@ -8,7 +8,8 @@ penta_add_test(hall_brain_test SOURCES BrainProtocolTest.cpp LIBS penta_brain)
 if(NOT WIN32)
   # The brain program itself over its standard input and output.
   add_test(NAME hall_brain_program
-    COMMAND sh -c "printf 'START 15\\nINFO rule 4\\nBEGIN\\nTURN 8,7\\nEND\\n' | \"$<TARGET_FILE:pbrain-pentaclient>\""
+    COMMAND sh -c "printf 'HELLO\\n\\nSTART 15\\nINFO timeout_turn 1000\\nINFO rule 4\\nBEGIN\\nTURN 8,7\\nTAKEBACK 0,0\\nEND\\n' | \"$<TARGET_FILE:pbrain-pentaclient>\""
   )
-  set_tests_properties(hall_brain_program PROPERTIES PASS_REGULAR_EXPRESSION "^OK\r?\n7,7\r?\n[0-9]+,[0-9]+\r?\n$")
+  set_tests_properties(hall_brain_program PROPERTIES PASS_REGULAR_EXPRESSION
+    "^UNKNOWN HELLO\r?\nOK\r?\n7,7\r?\n[0-9]+,[0-9]+\r?\nERROR no stone to take back on 0,0\r?\n$")
 endif()
