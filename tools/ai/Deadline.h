@@ -43,6 +43,7 @@ public:
         std::uint64_t n = std::min(limit, nodeCap_);
         if (clock_) {
             const auto ms = static_cast<std::uint64_t>(std::max<std::int64_t>(0, left().count()));
+            nodesPerMs = std::max<std::uint64_t>(nodesPerMs, 1);
             if (ms < n / nodesPerMs) n = ms * nodesPerMs;
         }
         return std::max<std::uint64_t>(n, 1);
