@@ -10,7 +10,14 @@
 #include "game/GameAnalysis.h"
 #include "game/RenjuJudge.h"
 #include "game/VcfSolver.h"
+#include "bench/baseline/FrozenLevelPicker.h"
 #include "tools/ai/LevelPicker.h"
+#include "tools/brain/BrainProtocol.h"
+
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <string>
 
 using namespace penta;
 using penta::hall::LevelPicker;
@@ -50,8 +57,27 @@ TBoard RandomOpening(std::mt19937& rng) {
     return board;
 }
 
-// A game from the opening, white to move; levels[colour] plays that colour.
-TGame PlayGame(TBoard board, const int (&levels)[2]) {
+// A player: its stone for the colour on the board, under the forbidden rule.
+using TPlayer = std::function<std::optional<std::pair<int, int>>(const TBoard&, std::uint8_t)>;
+
+// The processor time of the calling thread, as a clock: games played on a busy machine
+// get the time they would have had on a quiet one.
+std::chrono::steady_clock::time_point ThreadTime() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::steady_clock::time_point(std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec));
+}
+
+// The product's computer at a level, as at the table: within the table's reply time.
+TPlayer Level(int level) {
+    return [level](const TBoard& board, std::uint8_t colour) {
+        penta::hall::Deadline deadline(ThreadTime, penta::hall::kTableReply);
+        return LevelPicker::pick(board, static_cast<std::int8_t>(colour), true, level, deadline);
+    };
+}
+
+// A game from the opening, white to move; players[colour] plays that colour.
+TGame PlayGame(TBoard board, const TPlayer (&players)[2]) {
     TGame game;
     // The opening's stones in the order black, white, black.
     for (std::int32_t colour : {kBlack, kWhite})
@@ -62,7 +88,7 @@ TGame PlayGame(TBoard board, const int (&levels)[2]) {
     std::uint8_t colour = kWhite;
     for (int move = 3; move < kCellCount; ++move) {
         game.Positions.push_back({board, colour});
-        const auto cell = LevelPicker::pick(board, static_cast<std::int8_t>(colour), true, levels[colour]);
+        const auto cell = players[colour](board, colour);
         if (!cell) break;
         const TJudgement j = JudgeMove(board, {cell->first, cell->second}, colour, true);
         board[TCell{cell->first, cell->second}.Index()] = colour;
@@ -73,6 +99,11 @@ TGame PlayGame(TBoard board, const int (&levels)[2]) {
         colour = static_cast<std::uint8_t>(1 - colour);
     }
     return game;
+}
+
+TGame PlayGame(TBoard board, const int (&levels)[2]) {
+    const TPlayer players[2] = {Level(levels[0]), Level(levels[1])};
+    return PlayGame(board, players);
 }
 
 // Positions of self-play games between levels 1 and 2, colours alternating.
@@ -117,6 +148,22 @@ void BM_Reply(benchmark::State& state) {
 BENCHMARK(BM_Reply)
     ->ArgName("level")
     ->DenseRange(1, 3)
+    ->Iterations(1)
+    ->Repetitions(kSamples / 2)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("p99", Percentile<990>)
+    ->Unit(benchmark::kMillisecond);
+
+// Level 3 as it was (bench/baseline) on the same positions: the time the new one is
+// held to.
+void BM_FrozenLevelThreeReply(benchmark::State& state) {
+    static std::size_t next = 0;
+    const auto& positions = SelfPlayPositions();
+    const TPosition& p = positions[(next++ * 7) % positions.size()];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(penta::hall::frozen::pick(p.Board, static_cast<std::int8_t>(p.ToMove), true, 3));
+}
+BENCHMARK(BM_FrozenLevelThreeReply)
     ->Iterations(1)
     ->Repetitions(kSamples / 2)
     ->ReportAggregatesOnly(true)
@@ -187,6 +234,70 @@ BENCHMARK(BM_Strength)
     ->Iterations(1)
     ->Repetitions(1)
     ->Unit(benchmark::kSecond);
+
+// Level 3 against level 3 as it was before its shapes were kept move by move
+// (bench/baseline), each at the table's reply time; colours alternate, each opening
+// played twice with the colours swapped. Win rates are of today's level 3.
+void BM_LevelThreeAgainstFrozen(benchmark::State& state) {
+    const int games = static_cast<int>(state.range(0));
+    const TPlayer today = Level(3);
+    const TPlayer frozen = [](const TBoard& board, std::uint8_t colour) {
+        return penta::hall::frozen::pick(board, static_cast<std::int8_t>(colour), true, 3);
+    };
+    int wins = 0, draws = 0, blackWins = 0;
+    for (auto _ : state) {
+        std::mt19937 rng(30);
+        for (int g = 0; g < games; g += 2) {
+            const TBoard opening = RandomOpening(rng);
+            for (int todayColour : {kBlack, kWhite}) {
+                TPlayer players[2];
+                players[todayColour] = today;
+                players[1 - todayColour] = frozen;
+                const TGame game = PlayGame(opening, players);
+                wins += game.Winner == todayColour;
+                draws += game.Winner < 0;
+                blackWins += game.Winner == kBlack;
+            }
+        }
+    }
+    state.counters["games"] = games;
+    state.counters["win_pct"] = 100.0 * wins / games;
+    state.counters["draw_pct"] = 100.0 * draws / games;
+    state.counters["black_win_pct"] = 100.0 * blackWins / games;
+}
+BENCHMARK(BM_LevelThreeAgainstFrozen)
+    ->ArgName("games")
+    ->Arg(200)
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kSecond);
+
+// The brain's reply at level 3 under "INFO timeout_turn 1000", from the BOARD command
+// to its move, on positions of the self-play games.
+void BM_BrainReplyUnderTurnLimit(benchmark::State& state) {
+    static std::size_t next = 0;
+    const auto& positions = SelfPlayPositions();
+    const TPosition& p = positions[(next++ * 11) % positions.size()];
+    penta::hall::BrainProtocol brain(3);
+    brain.handle("START 15");
+    brain.handle("INFO rule 4");
+    brain.handle("INFO timeout_turn 1000");
+    // The brain's stones are the side to move's.
+    std::vector<std::string> lines{"BOARD"};
+    for (int i = 0; i < kCellCount; ++i)
+        if (p.Board[i] != kEmptyCell)
+            lines.push_back(std::to_string(i % kBoardSize) + "," + std::to_string(i / kBoardSize) + "," +
+                            (p.Board[i] == p.ToMove ? "1" : "2"));
+    for (const std::string& line : lines) brain.handle(line);
+    for (auto _ : state) benchmark::DoNotOptimize(brain.handle("DONE"));
+}
+BENCHMARK(BM_BrainReplyUnderTurnLimit)
+    ->Iterations(1)
+    ->Repetitions(kSamples / 2)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("p99", Percentile<990>)
+    ->ComputeStatistics("max", Percentile<1000>)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

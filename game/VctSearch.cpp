@@ -95,7 +95,9 @@ private:
     TVcf Vcf() {
         const TVcf v = FindVcf(board_, attacker_, rule_, limits_.Vcf, cancel_);
         nodes_ += v.Nodes;
-        if (nodes_ > limits_.MaxNodes || (cancel_ && cancel_->load(std::memory_order_relaxed))) stopped_ = true;
+        if (nodes_ > limits_.MaxNodes || (cancel_ && cancel_->load(std::memory_order_relaxed)) ||
+            (limits_.Stop && (*limits_.Stop)()))
+            stopped_ = true;
         return v;
     }
 

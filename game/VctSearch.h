@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct TVctLimits {
     std::uint64_t MaxNodes = 60'000;
     // Each VCF search inside the threat search.
     TVcfLimits Vcf{.MaxPlies = 15, .MaxNodes = 600};
+    // Asked after each VCF search: true stops the search unsettled (a deadline passed).
+    const std::function<bool()>* Stop = nullptr;
 };
 
 struct TVct {

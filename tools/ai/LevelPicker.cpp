@@ -7,6 +7,7 @@
 #include "tools/ai/TreeSearch.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace penta::hall {
@@ -25,10 +26,13 @@ constexpr TVctLimits kVctLevelTwo{.Threats = 3, .Width = 8, .MaxNodes = 20'000};
 constexpr TVctLimits kVctCheck{.Threats = 3, .Width = 10, .MaxNodes = 20'000};
 // What level 3's checks of its defences may spend in all.
 constexpr std::uint64_t kReplyNodes = 250'000;
-// Level 3 reads this many of its best cells ahead, four plies each; the node bound
-// keeps the nine searches of a reply under a second together.
+// Level 3 reads this many of its best cells ahead together, a ply deeper at a time
+// up to the depth, within the node bound or the deadline.
 constexpr std::size_t kReadAhead = 9;
-constexpr TreeLimits kTree{.depth = 4, .width = 8, .maxNodes = 4'000};
+constexpr TreeLimits kTree{.depth = 8, .width = 8, .maxNodes = 40'000};
+// Positions per millisecond the VCF search reads at the least on this machine, for
+// cutting its node limits to the time left; the VCT's limit counts VCF positions.
+constexpr std::uint64_t kVcfNodesPerMs = 200;
 // How many of the best cells by the window count are looked at more closely.
 constexpr std::size_t kBestCells = 16;
 
@@ -47,31 +51,45 @@ Board with(Board b, Cell c, std::int8_t color) {
     return b;
 }
 
-bool hasVcf(const Board& b, std::uint8_t attacker, bool rule, const TVcfLimits& limits) {
-    return FindVcf(b, attacker, rule, limits).Found;
+// A VCF search within the limits cut to the time left.
+TVcf findVcf(const Board& b, std::uint8_t attacker, bool rule, TVcfLimits limits, Deadline& deadline) {
+    limits.MaxNodes = deadline.nodes(limits.MaxNodes, kVcfNodesPerMs);
+    return FindVcf(b, attacker, rule, limits);
+}
+
+bool hasVcf(const Board& b, std::uint8_t attacker, bool rule, const TVcfLimits& limits, Deadline& deadline) {
+    return findVcf(b, attacker, rule, limits, deadline).Found;
 }
 
 // Surely no VCF: the search was settled without finding one.
-bool surelyNoVcf(const Board& b, std::uint8_t attacker, bool rule) {
-    const TVcf vcf = FindVcf(b, attacker, rule, kVcfCheck);
+bool surelyNoVcf(const Board& b, std::uint8_t attacker, bool rule, Deadline& deadline) {
+    const TVcf vcf = findVcf(b, attacker, rule, kVcfCheck, deadline);
     return !vcf.Found && vcf.Settled;
+}
+
+TVct findVct(const Board& b, std::uint8_t attacker, bool rule, TVctLimits limits, Deadline& deadline) {
+    limits.MaxNodes = deadline.nodes(limits.MaxNodes, kVcfNodesPerMs);
+    const std::function<bool()> passed = [&deadline] { return deadline.passed(); };
+    limits.Stop = &passed;
+    return FindVct(b, attacker, rule, limits);
 }
 
 // The VCF positions level 3's threat searches may spend on one reply, shared out
 // as they come: each search gets its own limit or what is left, if less.
 class NodeBudget {
 public:
-    explicit NodeBudget(std::uint64_t nodes) : left_(nodes) {}
-    bool spent() const { return left_ == 0; }
+    NodeBudget(std::uint64_t nodes, Deadline& deadline) : left_(nodes), deadline_(deadline) {}
+    bool spent() const { return left_ == 0 || deadline_.passed(); }
     TVct find(const Board& b, std::int8_t attacker, bool rule, TVctLimits limits) {
         limits.MaxNodes = std::min(limits.MaxNodes, left_);
-        const TVct vct = FindVct(b, static_cast<std::uint8_t>(attacker), rule, limits);
+        const TVct vct = findVct(b, static_cast<std::uint8_t>(attacker), rule, limits, deadline_);
         left_ -= std::min(left_, vct.Nodes);
         return vct;
     }
 
 private:
     std::uint64_t left_;
+    Deadline& deadline_;
 };
 
 struct Scored {
@@ -120,35 +138,31 @@ void addUnique(std::vector<Cell>& cells, Cell c) {
 // A move after which the opponent surely has no VCF, tried on the cells of the
 // opponent's sequence first, then on the best cells: the first that does, or with
 // readAhead the one the tree search finds best of the first few that do.
-std::optional<Cell> stopVcf(const Board& b, std::int8_t color, bool rule, const TVcf& theirs, bool readAhead) {
+std::optional<Cell> stopVcf(const Board& b, std::int8_t color, bool rule, const TVcf& theirs, bool readAhead, Deadline& deadline) {
     std::vector<Cell> candidates;
     for (TCell c : theirs.Moves) addUnique(candidates, pairOf(c));
     for (Cell c : bestCells(b, color, kBestCells)) addUnique(candidates, c);
-    std::optional<Cell> best;
-    std::int64_t bestValue = 0;
-    std::size_t read = 0;
+    std::vector<Cell> stops;
     for (Cell c : candidates) {
         if (!allowed(b, c, color, rule)) continue;
-        const Board after = with(b, c, color);
-        if (!surelyNoVcf(after, other(color), rule)) continue;
-        if (!readAhead) return c;
-        if (read++ == kReadAhead) break;
-        const std::int64_t value = -TreeSearch::value(after, static_cast<std::int8_t>(other(color)), rule, kTree);
-        if (!best || value > bestValue) best = c, bestValue = value;
+        if (!surelyNoVcf(with(b, c, color), other(color), rule, deadline)) continue;
+        stops.push_back(c);
+        if (!readAhead || stops.size() == kReadAhead || deadline.passed()) break;
     }
-    return best;
+    if (stops.size() <= 1) return stops.empty() ? std::nullopt : std::optional<Cell>(stops.front());
+    return TreeSearch::best(b, color, rule, stops, kTree, deadline).cell;
 }
 
 // A three whose VCF the opponent cannot stop: after it, every reply on the
 // cells of the VCF, and every four of the opponent, still leaves a VCF.
-bool winsByThreat(const Board& after, std::int8_t color, bool rule, const TVcf& threat) {
+bool winsByThreat(const Board& after, std::int8_t color, bool rule, const TVcf& threat, Deadline& deadline) {
     const auto opponent = static_cast<std::int8_t>(other(color));
     std::vector<Cell> replies;
     for (TCell c : threat.Moves) addUnique(replies, pairOf(c));
     for (TCell c : FourMoves(after, other(color), rule)) addUnique(replies, pairOf(c));
     for (Cell r : replies) {
         if (!allowed(after, r, opponent, rule)) continue;
-        if (!hasVcf(with(after, r, opponent), static_cast<std::uint8_t>(color), rule, kVcfCheck)) return false;
+        if (!hasVcf(with(after, r, opponent), static_cast<std::uint8_t>(color), rule, kVcfCheck, deadline)) return false;
     }
     return true;
 }
@@ -172,17 +186,18 @@ struct Choice {
 // Among the best cells that leave the opponent no VCF found: a three whose VCF
 // cannot be stopped, when there is one (winning). Otherwise the best by: leaving the
 // opponent surely no VCF, then no double threat, threatening a VCF, then the ranking.
-Choice searchThreats(const Board& b, std::int8_t color, bool rule) {
+Choice searchThreats(const Board& b, std::int8_t color, bool rule, Deadline& deadline) {
     Choice best;
     std::pair<int, std::int64_t> bestKey{-1, 0};
     for (const Scored& s : rankedCells(b, color, kBestCells)) {
+        if (best.cell && deadline.passed()) break;
         const Cell c = s.cell;
         if (!allowed(b, c, color, rule)) continue;
         const Board after = with(b, c, color);
-        const TVcf theirs = FindVcf(after, other(color), rule, kVcfCheck);
+        const TVcf theirs = findVcf(after, other(color), rule, kVcfCheck, deadline);
         if (theirs.Found) continue;
-        const TVcf threat = FindVcf(after, static_cast<std::uint8_t>(color), rule, kVcfCheck);
-        if (threat.Found && winsByThreat(after, color, rule, threat)) return {c, true};
+        const TVcf threat = findVcf(after, static_cast<std::uint8_t>(color), rule, kVcfCheck, deadline);
+        if (threat.Found && winsByThreat(after, color, rule, threat, deadline)) return {c, true};
         const int rank = (theirs.Settled ? 4 : 0) + (noDoubleThreat(after, static_cast<std::int8_t>(other(color)), rule) ? 2 : 0) +
                          (threat.Found ? 1 : 0);
         if (!best.cell || std::pair{rank, s.score} > bestKey) best.cell = c, bestKey = {rank, s.score};
@@ -192,8 +207,8 @@ Choice searchThreats(const Board& b, std::int8_t color, bool rule) {
 
 // Level 3 without a threat on either side: the best cells that leave the opponent
 // surely no VCF and no double threat, and are no four spent for nothing; the first
-// few of them read ahead by the tree search, the best by what it finds.
-std::optional<Cell> quietMove(const Board& b, std::int8_t color, bool rule) {
+// few of them read ahead together by the tree search, the best by what it finds.
+std::optional<Cell> quietMove(const Board& b, std::int8_t color, bool rule, Deadline& deadline) {
     const auto opponent = static_cast<std::int8_t>(other(color));
     struct Candidate {
         Cell cell;
@@ -202,9 +217,10 @@ std::optional<Cell> quietMove(const Board& b, std::int8_t color, bool rule) {
     };
     std::vector<Candidate> candidates;
     for (const Scored& s : rankedCells(b, color, kBestCells)) {
+        if (!candidates.empty() && deadline.passed()) break;
         if (!allowed(b, s.cell, color, rule)) continue;
         const Board after = with(b, s.cell, color);
-        const TVcf theirs = FindVcf(after, other(color), rule, kVcfCheck);
+        const TVcf theirs = findVcf(after, other(color), rule, kVcfCheck, deadline);
         if (theirs.Found) continue;
         const bool idleFour = !WinningCells(after, static_cast<std::uint8_t>(color), rule).empty();
         const bool safe = theirs.Settled && noDoubleThreat(after, opponent, rule);
@@ -213,19 +229,16 @@ std::optional<Cell> quietMove(const Board& b, std::int8_t color, bool rule) {
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& c) { return std::pair{a.rank, a.score} > std::pair{c.rank, c.score}; });
     if (candidates.empty()) return std::nullopt;
-    const int bestRank = candidates.front().rank;
-    std::optional<Cell> best;
-    std::int64_t bestValue = 0;
-    for (std::size_t i = 0; i < candidates.size() && i < kReadAhead && candidates[i].rank == bestRank; ++i) {
-        const std::int64_t value = -TreeSearch::value(with(b, candidates[i].cell, color), opponent, rule, kTree);
-        if (!best || value > bestValue) best = candidates[i].cell, bestValue = value;
-    }
-    return best;
+    std::vector<Cell> read;
+    for (std::size_t i = 0; i < candidates.size() && i < kReadAhead && candidates[i].rank == candidates.front().rank; ++i)
+        read.push_back(candidates[i].cell);
+    return TreeSearch::best(b, color, rule, read, kTree, deadline).cell;
 }
 
 // Level 3: a move after which the opponent has neither a VCF nor a VCT, the best
 // by the ranking among the cells of the opponent's threat and the best cells.
-std::optional<Cell> stopVct(const Board& b, std::int8_t color, bool rule, const TVct& theirs, NodeBudget& budget) {
+std::optional<Cell> stopVct(const Board& b, std::int8_t color, bool rule, const TVct& theirs, NodeBudget& budget,
+                            Deadline& deadline) {
     const auto opponent = static_cast<std::int8_t>(other(color));
     std::vector<Scored> candidates = rankedCells(b, color, kBestCells);
     std::vector<Cell> threat;
@@ -240,7 +253,7 @@ std::optional<Cell> stopVct(const Board& b, std::int8_t color, bool rule, const 
         if (!allowed(b, s.cell, color, rule)) continue;
         const Board after = with(b, s.cell, color);
         if (!WinningCells(after, static_cast<std::uint8_t>(color), rule).empty()) continue;  // a four only delays
-        if (hasVcf(after, other(color), rule, kVcfCheck)) continue;
+        if (hasVcf(after, other(color), rule, kVcfCheck, deadline)) continue;
         if (budget.spent()) break;
         const TVct left = budget.find(after, opponent, rule, kVctCheck);
         if (left.Found) continue;
@@ -262,26 +275,34 @@ std::optional<Cell> immediate(const Board& b, std::int8_t color, bool rule) {
 } // namespace
 
 std::optional<Cell> LevelPicker::pick(const Board& b, std::int8_t color, bool rule, int level) {
+    Deadline unbounded;
+    return pick(b, color, rule, level, unbounded);
+}
+
+std::optional<Cell> LevelPicker::pick(const Board& b, std::int8_t color, bool rule, int level, Deadline& deadline) {
     if (level <= kLowestLevel) return MovePicker::pick(b, color, rule);
     if (auto c = immediate(b, color, rule)) return c;
-    if (!WinningCells(b, other(color), rule).empty()) return MovePicker::pick(b, color, rule);
-    const TVcf own = FindVcf(b, static_cast<std::uint8_t>(color), rule, kVcfSearch);
+    if (!WinningCells(b, other(color), rule).empty() || deadline.passed()) return MovePicker::pick(b, color, rule);
+    const TVcf own = findVcf(b, static_cast<std::uint8_t>(color), rule, kVcfSearch, deadline);
     if (own.Found) return pairOf(own.Moves.front());
-    const TVcf theirs = FindVcf(b, other(color), rule, kVcfSearch);
+    const TVcf theirs = findVcf(b, other(color), rule, kVcfSearch, deadline);
     if (theirs.Found) {
-        if (auto c = stopVcf(b, color, rule, theirs, level >= kHighestLevel)) return c;
+        if (auto c = stopVcf(b, color, rule, theirs, level >= kHighestLevel, deadline)) return c;
         return MovePicker::pick(b, color, rule);
     }
-    if (const TVct vct = FindVct(b, static_cast<std::uint8_t>(color), rule, level >= kHighestLevel ? kVctSearch : kVctLevelTwo);
+    if (deadline.passed()) return MovePicker::pick(b, color, rule);
+    if (const TVct vct = findVct(b, static_cast<std::uint8_t>(color), rule,
+                                 level >= kHighestLevel ? kVctSearch : kVctLevelTwo, deadline);
         vct.Found && allowed(b, pairOf(*vct.Move), color, rule))
         return pairOf(*vct.Move);
     if (level >= kHighestLevel) {
-        NodeBudget budget(kReplyNodes);
-        if (const TVct vct = FindVct(b, other(color), rule, kVctSearch); vct.Found)
-            if (auto c = stopVct(b, color, rule, vct, budget)) return c;
-        if (auto c = quietMove(b, color, rule)) return c;
+        NodeBudget budget(kReplyNodes, deadline);
+        if (const TVct vct = findVct(b, other(color), rule, kVctSearch, deadline); vct.Found)
+            if (auto c = stopVct(b, color, rule, vct, budget, deadline)) return c;
+        if (auto c = quietMove(b, color, rule, deadline)) return c;
     }
-    if (const Choice choice = searchThreats(b, color, rule); choice.cell) return choice.cell;
+    if (deadline.passed()) return MovePicker::pick(b, color, rule);
+    if (const Choice choice = searchThreats(b, color, rule, deadline); choice.cell) return choice.cell;
     return MovePicker::pick(b, color, rule);
 }
 

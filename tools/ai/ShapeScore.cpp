@@ -81,8 +81,9 @@ public:
         }
     }
     Shape operator[](int code) const { return shapes_[code]; }
+    const Shape* data() const { return shapes_.data(); }
 
-    static constexpr int kCodes = 6561;  // 3 to the 8th
+    static constexpr int kCodes = ShapeScore::kLineCodes;
 
 private:
     std::array<Shape, kCodes> shapes_{};
@@ -109,11 +110,18 @@ Shape ShapeScore::lineShape(const Board& b, int x, int y, int dx, int dy, std::i
     return shapeTable()[code];
 }
 
+const Shape* ShapeScore::lineShapes() { return shapeTable().data(); }
+
 std::int64_t ShapeScore::worth(const Board& b, int x, int y, std::int8_t color) {
+    std::array<Shape, 4> shapes{};
+    for (std::size_t d = 0; d < kLines.size(); ++d) shapes[d] = lineShape(b, x, y, kLines[d].first, kLines[d].second, color);
+    return worthOf(shapes);
+}
+
+std::int64_t ShapeScore::worthOf(const std::array<Shape, 4>& shapes) {
     std::array<int, 8> count{};
     std::int64_t total = 0;
-    for (auto [dx, dy] : kLines) {
-        const Shape s = lineShape(b, x, y, dx, dy, color);
+    for (const Shape s : shapes) {
         ++count[static_cast<int>(s)];
         total += kShapeWorth[static_cast<int>(s)];
     }

@@ -8,6 +8,7 @@
 
 #include "tools/board/HallBoard.h"
 
+#include <array>
 #include <cstdint>
 
 namespace penta::hall {
@@ -23,6 +24,23 @@ public:
     static Shape lineShape(const Board& board, int x, int y, int dx, int dy, std::int8_t color);
     // The worth of a stone of color on (x, y) for that colour.
     static std::int64_t worth(const Board& board, int x, int y, std::int8_t color);
+
+    // A line as a number: the eight cells around the stone, from four beyond it
+    // against the line's direction up to four beyond it along it, as base-3 digits
+    // (0 open, 1 the stone's colour, 2 the other colour or off the board), the
+    // farthest cell along the direction the most significant.
+    static constexpr int kLineCodes = 6561;  // 3 to the 8th
+    // The weight of the digit of the cell `offset` (-4..4, not 0) cells along the line.
+    static constexpr int digitWeight(int offset) {
+        int w = 1;
+        for (int i = 0; i < (offset < 0 ? 4 + offset : 3 + offset); ++i) w *= 3;
+        return w;
+    }
+    static Shape shapeOfCode(int code) { return lineShapes()[code]; }
+    // The shape of every line code, kLineCodes of them.
+    static const Shape* lineShapes();
+    // The worth of a stone that makes these shapes in its four lines.
+    static std::int64_t worthOf(const std::array<Shape, 4>& shapes);
 };
 
 } // namespace penta::hall

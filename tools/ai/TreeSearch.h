@@ -4,12 +4,16 @@
 // itself and takes from the opponent; a five wins, a single five point of the
 // opponent must be blocked (the block costs no depth, so runs of fours are read
 // to their end), and at the depth's end a position is worth the shapes each side
-// could make next, the side to move counted ahead.
+// could make next, the side to move counted ahead. The shapes are kept up to date
+// move by move (ShapeBoard).
 
+#include "tools/ai/Deadline.h"
 #include "tools/board/HallBoard.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace penta::hall {
 
@@ -20,13 +24,30 @@ struct TreeLimits {
     std::uint64_t maxNodes = 20'000;
 };
 
+struct TreeChoice {
+    std::pair<int, int> cell;
+    std::int64_t value = 0;
+    // The deepest reading finished, in plies after the move; 0 when none was.
+    int depth = 0;
+    std::uint64_t nodes = 0;
+};
+
 class TreeSearch {
 public:
     // Worth of a won position; a win found deeper is worth a little less.
     static constexpr std::int64_t kWon = 1'000'000'000'000;
 
-    // The worth of the position to the side to move.
-    static std::int64_t value(const Board& board, std::int8_t toMove, bool forbiddenRule, const TreeLimits& limits = {});
+    // The worth of the position to the side to move; past maxNodes or the deadline
+    // every position is read as at the depth's end.
+    static std::int64_t value(const Board& board, std::int8_t toMove, bool forbiddenRule, const TreeLimits& limits = {},
+                              Deadline* deadline = nullptr);
+
+    // The best of the moves (empty cells; others are passed over) for the side to move, read one ply deeper
+    // at a time up to limits.depth plies after the move, the best so far first,
+    // until maxNodes positions or the deadline: the best of the deepest reading
+    // finished, or of the part of the next one that was.
+    static TreeChoice best(const Board& board, std::int8_t toMove, bool forbiddenRule,
+                           const std::vector<std::pair<int, int>>& moves, const TreeLimits& limits, Deadline& deadline);
 };
 
 } // namespace penta::hall

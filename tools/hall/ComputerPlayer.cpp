@@ -202,7 +202,8 @@ std::optional<std::pair<int, int>> ComputerPlayer::chooseStone(int number) const
     if (fifthChoice_ && number == kFifthChoiceMove - 1) return secondFifthStone();
     if (fifthChoice_ && number == kFifthChoiceMove) return weakerFifthStone();
     if (chooser_) return chooser_(board_, myColor(), forbiddenRule_);
-    return LevelPicker::pick(board_, myColor(), forbiddenRule_, level_);
+    Deadline deadline(Deadline::steadyClock(), kTableReply);
+    return LevelPicker::pick(board_, myColor(), forbiddenRule_, level_, deadline);
 }
 
 // The second offered fifth stone: the best cell on the board without the first offer,
