@@ -1,16 +1,14 @@
 #include "bench/baseline/FrozenLevelPicker.h"
 
 #include "game/VcfSolver.h"
+#include "game/VctSearch.h"
 #include "tools/ai/LevelPicker.h"
 #include "tools/ai/MovePicker.h"
 #include "tools/ai/ShapeScore.h"
 #include "tools/ai/TreeSearch.h"
 
-#include "game/VctSearch.h"
-
-#include <array>
-
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace penta::hall::frozen {
