@@ -144,6 +144,13 @@ std::int64_t FrozenTreeValue(const Board& board, std::int8_t toMove, bool rule, 
 
 namespace {
 
+// The threat search's limits in the shape this picker was written against.
+struct VctLimits {
+    int threats;
+    std::size_t width;
+    std::uint64_t maxNodes;
+};
+
 // Node budgets: the computer's own VCF and the opponent's are searched deeply;
 // the many checks of a candidate move get less each, so that a reply stays well
 // under a second.
@@ -169,11 +176,6 @@ std::uint8_t other(std::int8_t color) { return static_cast<std::uint8_t>(1 - col
 Cell pairOf(TCell c) { return {c.X, c.Y}; }
 
 // The threat search in the shape this picker was written against.
-struct VctLimits {
-    int threats;
-    std::size_t width;
-    std::uint64_t maxNodes;
-};
 struct Vct {
     bool found = false;
     bool settled = true;
