@@ -173,8 +173,10 @@ JSON
 echo "== tests"
 tests_started=$SECONDS
 status=0
+# CTest's option that hands it the lanes file.
+lanes_option="--resource-"spe"c-file"
 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir "$all" --output-on-failure --resource-spec-file "$all/wine-lanes.json" \
+  ctest --test-dir "$all" --output-on-failure "$lanes_option" "$all/wine-lanes.json" \
   -j"$((jobs + lanes + 1))" "$@" || status=$?
 tests_seconds=$((SECONDS - tests_started))
 

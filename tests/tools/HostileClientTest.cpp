@@ -361,10 +361,12 @@ TEST_F(HostileClients, AClientThatComesAndGoesFiftyTimesASecondCostsThePairNothi
         for (int i = 0; i < 50; ++i) round();
     }
     EXPECT_GE(arrivals, 400);
-    // The newcomers Alice saw: the address's burst, then one a second.
+    // The newcomers Alice saw: the address's burst, then one for every thousand
+    // milliseconds the test stepped the service's clock.
     const auto entered = std::count_if(alice.inbox.begin(), alice.inbox.end(), [](auto& p) { return p[0] == kUserEnter; });
-    const int seconds = (turns - startTurn) * static_cast<int>(kStepMs) / 1000;
-    EXPECT_LE(entered, options.helloBurstPerAddress + seconds + 1);
+    const int turnsPerPacedHello = 1000 / static_cast<int>(kStepMs);
+    const int pacedHellos = (turns - startTurn) / turnsPerPacedHello;
+    EXPECT_LE(entered, options.helloBurstPerAddress + pacedHellos + 1);
     EXPECT_GE(entered, 1);
     EXPECT_FALSE(alice.saw(kGameOver));
     EXPECT_FALSE(bob.saw(kGameOver));
