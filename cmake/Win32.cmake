@@ -34,6 +34,10 @@ if(BUILD_TESTING)
   set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  # Compiled for a quick build, as the test programs are (tests/CMakeLists.txt).
+  foreach(library gtest gtest_main gmock gmock_main)
+    target_compile_options(${library} PRIVATE -Og)
+  endforeach()
 endif()
 
 # A test program that runs under Wine in the test driver's display and prefix. Wine

@@ -15,3 +15,15 @@ target_sources(penta_core PRIVATE
   GameRecords.h GameRecords.cpp
   TableState.h TableState.cpp
   GobangClient.h GobangClient.cpp GameFlow.cpp BoardDisplay.cpp BoardReview.cpp)
+
+# The judge and the VCF and threat searches run over millions of positions in the tests
+# that play whole games or check the judge against a plain search. A debug tree compiles
+# them with -O1 all the same: every check stays, and they run several times faster.
+function(penta_optimise_searches target)
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set(searches RenjuRules.cpp RenjuJudge.cpp VcfSolver.cpp VctSearch.cpp)
+    list(TRANSFORM searches PREPEND ${CMAKE_SOURCE_DIR}/game/)
+    set_source_files_properties(${searches} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -O1)
+  endif()
+endfunction()
+penta_optimise_searches(penta_core)

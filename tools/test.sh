@@ -3,8 +3,9 @@
 # runs, and the Windows programs under Wine in Xvfb: the current edition's in lanes (each
 # a display, a Wine prefix and a copy of the plug-in library: cmake/wine-lane.sh), the
 # earlier edition's beside them on a display of its own with a copy of the prefix.
-# Arguments are passed to CTest (e.g. -R <name>). The output ends with CTest's summary
-# and a line of how long set-up, each build and the tests took.
+# Arguments are passed to CTest (e.g. -R <name>). The output ends with the summaries of
+# the two CTest runs (the current edition's tree; the other three), the count of tests
+# passed and a line of how long set-up, each build and the tests took.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
@@ -111,33 +112,22 @@ build_line() {
   for preset; do build "$preset" || return 1; done
 }
 
-# Two lines of builds side by side, so that one compiles while the other configures,
-# links or draws its pictures: the Windows trees, the earlier edition after the current
-# one (the compiler cache hands it every object that does not differ between the
-# editions), and the native trees.
-echo "== build win32, win32-earlier | native-asan, fuzz"
-builds_started=$SECONDS
-rm -f build/*.seconds
-build_line win32 win32-earlier &
-windows_line=$!
-native_ok=0
-build_line native-asan fuzz || native_ok=1
-windows_ok=0
-wait "$windows_line" || windows_ok=1
-[ "$native_ok" = 0 ] && [ "$windows_ok" = 0 ] || exit 1
-
-if [ -n "$prefix_job" ] && ! wait "$prefix_job"; then
-  tail -n 20 "$repo/build/wine-prefix.log"
-  echo "preparing the Wine prefix failed"
-  exit 1
-fi
-builds_seconds=$((SECONDS - builds_started))
-echo "== set-up and builds took $((SECONDS - started)) s"
-
-# One CTest run over the four build trees, so that a single summary ends the output.
-all="$repo/build/all"
-mkdir -p "$all"
-for tree in native-asan fuzz win32 win32-earlier; do echo "subdirs(\"$repo/build/$tree\")"; done >"$all/CTestTestfile.cmake"
+# The display, the prefix's copy and the plug-in library's copy of each of the current
+# edition's lanes 2.. (cmake/wine-lane.sh), and the resource file that hands CTest the
+# lanes.
+prepare_lanes() {
+  local lane folder
+  for lane in $(seq 2 "$lanes"); do
+    folder="$lanes_dir/$lane"
+    rm -rf "$folder/plugin" && mkdir -p "$folder/plugin"
+    cp -a build/win32/Pentaclient.dll build/win32/Image "$folder/plugin/"
+    start_display "$folder/display"
+  done
+  lane_list=$(for lane in $(seq "$lanes"); do printf '{"id": "%s"}\n' "$lane"; done | paste -sd, -)
+  cat >"$repo/build/wine-lanes.json" <<JSON
+{"version": {"major": 1, "minor": 0}, "local": [{"wine_desktops": [$lane_list]}]}
+JSON
+}
 
 # A display of its own (an Xvfb server) whose name is written to the file $1.
 start_display() {
@@ -149,39 +139,85 @@ start_display() {
   echo ":$(head -n 1 "$1.number")" >"$1"
 }
 
+# Runs at the lowest priority: the builds that go on beside the Wine tests take only what
+# the tests leave of the processors.
+in_background_priority() { renice -n 19 -p "$BASHPID" >/dev/null && "$@"; }
+
+# The order of the work. The current edition's Wine tests are the longest part of the run
+# and spend most of it waiting on their windows, so that tree is built first, at normal
+# priority, and its tests start in their lanes as soon as it is built. Every other build
+# goes on at the lowest priority beside them: the native line (the sanitizer tree, then
+# the fuzzers) from the start, the earlier edition once the current one is built (the
+# compiler cache then hands it every object that does not differ between the editions).
+# The remaining tests (native, fuzz, the earlier edition's Wine tests) run when every
+# build is done.
+echo "== build win32, then win32-earlier | native-asan, fuzz (low priority)"
+builds_started=$SECONDS
+rm -f build/*.seconds
+( in_background_priority build_line native-asan fuzz ) &
+native_line=$!
+fail_builds() { wait "$native_line"; exit 1; }
+build win32 || fail_builds
+
+if [ -n "$prefix_job" ] && ! wait "$prefix_job"; then
+  tail -n 20 "$repo/build/wine-prefix.log"
+  echo "preparing the Wine prefix failed"
+  fail_builds
+fi
+prepare_lanes
+export PENTA_WINE_LANES="$lanes_dir"
+
+# CTest's option that hands it the lanes file.
+lanes_option="--resource-"spe"c-file"
+windows_log="$repo/build/tests-win32.log" others_log="$repo/build/tests-others.log"
+echo "== tests of win32 in $lanes lanes (build/tests-win32.log), beside the other builds"
+tests_started=$SECONDS
+( rc=0
+  xvfb-run -a -s "-screen 0 1280x1024x24" \
+    ctest --test-dir build/win32 --output-on-failure "$lanes_option" "$repo/build/wine-lanes.json" \
+    -j"$((lanes + 1))" "$@" || rc=$?
+  echo "$((SECONDS - tests_started))" >"$repo/build/tests-win32.seconds"
+  exit "$rc" ) >"$windows_log" 2>&1 &
+windows_tests=$!
+
+( in_background_priority build win32-earlier ) || fail_builds
+wait "$native_line" || fail_builds
+builds_seconds=$((SECONDS - builds_started))
+echo "== set-up and builds took $((SECONDS - started)) s"
+
+# One CTest run over the other three trees.
+all="$repo/build/all"
+mkdir -p "$all"
+for tree in native-asan fuzz win32-earlier; do echo "subdirs(\"$repo/build/$tree\")"; done >"$all/CTestTestfile.cmake"
 # The earlier edition's display (cmake/wine-earlier.sh runs its tree's programs there).
 start_display "$repo/build/xvfb-earlier.display"
 export PENTA_EARLIER_DISPLAY=$(cat "$repo/build/xvfb-earlier.display") PENTA_EARLIER_WINEPREFIX="$earlier_prefix"
 
-# The current edition's lanes 2..: a display, the prefix's copy and a copy of the
-# plug-in library with the folders beside it (cmake/wine-lane.sh); CTest hands each Wine
-# test one lane of the resource file.
-for lane in $(seq 2 "$lanes"); do
-  folder="$lanes_dir/$lane"
-  rm -rf "$folder/plugin" && mkdir -p "$folder/plugin"
-  cp -a build/win32/Pentaclient.dll build/win32/Image "$folder/plugin/"
-  start_display "$folder/display"
-done
-export PENTA_WINE_LANES="$lanes_dir"
-lane_list=$(for lane in $(seq "$lanes"); do printf '{"id": "%s"}\n' "$lane"; done | paste -sd, -)
-cat >"$all/wine-lanes.json" <<JSON
-{"version": {"major": 1, "minor": 0}, "local": [{"wine_desktops": [$lane_list]}]}
-JSON
-
-# Native and fuzz tests run beside the Wine lanes, whose programs often wait on their
-# windows.
-echo "== tests"
-tests_started=$SECONDS
-status=0
-# CTest's option that hands it the lanes file.
-lanes_option="--resource-"spe"c-file"
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir "$all" --output-on-failure "$lanes_option" "$all/wine-lanes.json" \
-  -j"$((jobs + lanes + 1))" "$@" || status=$?
+echo "== tests of native-asan, fuzz and win32-earlier"
+others_started=$SECONDS
+others_status=0
+ctest --test-dir "$all" --output-on-failure -j"$((jobs + 2))" "$@" 2>&1 | tee "$others_log" || others_status=$?
+others_seconds=$((SECONDS - others_started))
+windows_status=0
+wait "$windows_tests" || windows_status=$?
+echo "== tests of win32 (build/tests-win32.log)"
+cat "$windows_log"
 tests_seconds=$((SECONDS - tests_started))
 
+# CTest's count line of a log: "<passed> <total>".
+counts_of() {
+  sed -nE 's/^[0-9]+% tests passed, ([0-9]+) tests? failed out of ([0-9]+)$/\1 \2/p' "$1" |
+    { read -r failed total && echo "$((total - failed)) $total" || echo "0 0"; }
+}
+read -r windows_passed windows_total < <(counts_of "$windows_log")
+read -r others_passed others_total < <(counts_of "$others_log")
+status=0
+[ "$windows_status" = 0 ] && [ "$others_status" = 0 ] || status=1
 seconds_of() { cat "$repo/build/$1.seconds" 2>/dev/null || echo "?"; }
+echo "== tests: $((windows_passed + others_passed)) of $((windows_total + others_total)) passed" \
+  "(win32 $windows_passed of $windows_total; native-asan, fuzz and win32-earlier $others_passed of $others_total)"
 echo "== timing: set-up $setup_seconds s, win32 $(seconds_of win32) s, win32-earlier $(seconds_of win32-earlier) s," \
   "native-asan $(seconds_of native-asan) s, fuzz $(seconds_of fuzz) s (builds side by side: $builds_seconds s)," \
-  "tests $tests_seconds s, total $((SECONDS - started)) s"
+  "tests $tests_seconds s (win32's $(seconds_of tests-win32) s from its build's end; the others' $others_seconds s" \
+  "after the last build), total $((SECONDS - started)) s"
 exit "$status"

@@ -6,6 +6,7 @@ if(NOT PENTA_FUZZ)
   target_compile_definitions(penta_core_earlier PUBLIC PENTA_EDITION_EARLIER=1)
   target_link_libraries(penta_core_earlier PUBLIC ZLIB::ZLIB)
   set_target_properties(penta_core_earlier PROPERTIES LINKER_LANGUAGE CXX)
+  penta_optimise_searches(penta_core_earlier)
   # Compiled after the core, so that the compiler cache hands it every object whose
   # preprocessed source the edition does not change.
   add_custom_target(penta_core_compiled DEPENDS penta_core)
