@@ -172,10 +172,17 @@ lanes_option="--resource-"spe"c-file"
 windows_log="$repo/build/tests-win32.log" others_log="$repo/build/tests-others.log"
 echo "== tests of win32 in $lanes lanes (build/tests-win32.log), beside the other builds"
 tests_started=$SECONDS
-( rc=0
+windows_tests() {
   xvfb-run -a -s "-screen 0 1280x1024x24" \
     ctest --test-dir build/win32 --output-on-failure "$lanes_option" "$repo/build/wine-lanes.json" \
-    -j"$((lanes + 1))" "$@" || rc=$?
+    -j"$((lanes + 1))" "$@"
+}
+# The hosts' game through the native table server (label native_server) waits for the
+# sanitizer tree's pentaserver.
+( rc=0
+  windows_tests -LE native_server "$@" || rc=$?
+  while kill -0 "$native_line" 2>/dev/null && [ ! -f "$repo/build/native-asan.seconds" ]; do sleep 1; done
+  windows_tests -L native_server "$@" || rc=$?
   echo "$((SECONDS - tests_started))" >"$repo/build/tests-win32.seconds"
   exit "$rc" ) >"$windows_log" 2>&1 &
 windows_tests=$!
@@ -204,10 +211,10 @@ echo "== tests of win32 (build/tests-win32.log)"
 cat "$windows_log"
 tests_seconds=$((SECONDS - tests_started))
 
-# CTest's count line of a log: "<passed> <total>".
+# The tests passed and run by the CTest runs of a log: "<passed> <total>".
 counts_of() {
   sed -nE 's/^[0-9]+% tests passed, ([0-9]+) tests? failed out of ([0-9]+)$/\1 \2/p' "$1" |
-    { read -r failed total && echo "$((total - failed)) $total" || echo "0 0"; }
+    awk '{ failed += $1; total += $2 } END { print total - failed, total + 0 }'
 }
 read -r windows_passed windows_total < <(counts_of "$windows_log")
 read -r others_passed others_total < <(counts_of "$others_log")

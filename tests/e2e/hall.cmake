@@ -22,4 +22,6 @@ if(WIN32)
       CACHE FILEPATH "The native table server the Windows hosts meet at in the end-to-end test")
   penta_add_wine_test(hall_native_server_test bash ${CMAKE_CURRENT_SOURCE_DIR}/NativeServer.sh
     $<TARGET_FILE:pentahost> $<TARGET_FILE:Pentaclient> ${PENTA_NATIVE_SERVER_PROGRAM})
+  # tools/test.sh starts the tree's other Wine tests before the native tree is built.
+  set_property(TEST hall_native_server_test APPEND PROPERTY LABELS native_server)
 endif()

@@ -18,6 +18,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -381,7 +382,9 @@ int main() {
     Options o;
     CLI::App app{"pentahost: a stand-in game hall for the Pentaclient plug-in"};
     app.add_option("--nick", o.nick, "nickname at the table");
-    app.add_option("--user-id", o.userId, "user ID");
+    // IDs 0 to 11 are the chat's kinds of line (system, host, result, ...), never users.
+    app.add_option("--user-id", o.userId, "user ID, 12 or more")
+        ->check(CLI::Range(std::int64_t{12}, std::numeric_limits<std::int64_t>::max()));
     app.add_option("--face", o.face, "face picture number")->check(CLI::Range(0, kFaceCount - 1));
     app.add_option("--server", o.server, "table server host:port (default: a table in this process)");
     app.add_flag("--self-play", o.selfPlay, "watch two computer players and exit after one game");
