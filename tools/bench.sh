@@ -9,7 +9,7 @@
 #    (BENCH_REPETITIONS, 5, unless a benchmark sets its own) and reports aggregates only;
 #    the table takes the "median" aggregate: the real time per iteration in the
 #    benchmark's unit, and each user counter as "<benchmark>.<counter>" (its unit from
-#    the counter's name: *_us us, *_ms ms, *_pct %, otherwise a count). Other
+#    the counter's name: *_ns ns, *_us us, *_ms ms, *_pct %, otherwise a count). Other
 #    aggregates a benchmark computes (p99, max) get rows of their own.
 #  - Wine figures: build/win32/bench/figures/wine_figures.exe under Xvfb with the test
 #    prefix; it prints "name<TAB>median<TAB>unit" lines. A figure with a baseline (the
@@ -115,7 +115,7 @@ for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
         for key, value in b.items():
             if key in known or not isinstance(value, (int, float)):
                 continue
-            unit = {"_us": "us", "_ms": "ms", "pct": "%"}.get(key[-3:], "")
+            unit = {"_ns": "ns", "_us": "us", "_ms": "ms", "pct": "%"}.get(key[-3:], "")
             rows.append((f"{base}.{key}", value, unit))
 # A Wine figure's baseline lines and ratio become columns of the figure's row.
 extra = {}  # row name -> {"baseline": ..., "hooked": ..., "ratio": ..., "target": ...}

@@ -1,10 +1,9 @@
 #include "window/GameOpenDialog.h"
 
-#include <commdlg.h>
-
 #include <string>
 
 #include "framework/GbkText.h"
+#include "window/RecordFileDialog.h"
 
 using namespace penta;
 
@@ -31,20 +30,9 @@ std::size_t TextLength(const Char* text, std::size_t count) {
 } // namespace
 
 std::optional<IGobangView::TOutsideText> OpenGameRecord(HWND owner, std::size_t maxBytes) {
-    wchar_t path[MAX_PATH] = {};
-    const std::wstring filter = WideFromGbk("棋谱 (*.txt;*.psq)") + L'\0' + L"*.txt;*.psq" + L'\0' +
-                                WideFromGbk("所有文件 (*.*)") + L'\0' + L"*.*" + L'\0';
-    const std::wstring title = WideFromGbk("打开棋谱");
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = owner;
-    ofn.lpstrFilter = filter.c_str();
-    ofn.lpstrFile = path;
-    ofn.nMaxFile = MAX_PATH;
-    ofn.lpstrTitle = title.c_str();
-    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER | OFN_HIDEREADONLY;
-    if (!GetOpenFileNameW(&ofn)) return std::nullopt;
-    return ReadGameRecordFile(path, maxBytes);
+    const auto path = AskRecordFilePath(owner, TRecordFileDialog::Open);
+    if (!path) return std::nullopt;
+    return ReadGameRecordFile(*path, maxBytes);
 }
 
 IGobangView::TOutsideText ReadGameRecordFile(const std::wstring& path, std::size_t maxBytes) {

@@ -14,5 +14,6 @@ if(WIN32)
     GameAnalyser.cpp GameAnalyser.h
     GameSaveDialog.cpp GameSaveDialog.h
     GameOpenDialog.cpp GameOpenDialog.h
+    RecordFileDialog.cpp RecordFileDialog.h
     MciMusic.cpp MciMusic.h)
 endif()

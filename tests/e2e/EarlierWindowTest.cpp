@@ -5,10 +5,10 @@
 
 #include "framework/GbkText.h"
 #include "tests/e2e/TableDriver.h"
+#include "tests/framework/WindowTestSupport.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -204,25 +204,9 @@ namespace {
 
 // A PNG file of one colour.
 bool WritePng(const std::string& path, int size, COLORREF colour) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = false;
-    if (png && info && !setjmp(png_jmpbuf(png))) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        std::vector<png_byte> row;
-        for (int x = 0; x < size; ++x) row.insert(row.end(), {GetRValue(colour), GetGValue(colour), GetBValue(colour)});
-        for (int y = 0; y < size; ++y) png_write_row(png, row.data());
-        png_write_end(png, nullptr);
-        ok = true;
-    }
-    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-    std::fclose(file);
-    return ok;
+    const std::uint32_t pixel = 0xFF000000u | GetRValue(colour) << 16 | GetGValue(colour) << 8 | GetBValue(colour);
+    return penta::test::writePng(penta::WideFromGbk(path).c_str(), size, size,
+                                 std::vector<std::uint32_t>(static_cast<std::size_t>(size) * size, pixel));
 }
 
 // A hall folder with the face pictures 0.png and 3.png in its Face folder.

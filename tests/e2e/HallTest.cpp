@@ -306,6 +306,18 @@ TEST(HallPrograms, AnEngineThatDoesNotAnswerIsNamed) {
     EXPECT_NE(host.output().find("did not answer within 2 s"), std::string::npos) << host.output();
 }
 
+// IDs 0 to 11 are the chat's kinds of line: pentahost refuses them before it loads anything.
+TEST(HallPrograms, AUserIdBelowTwelveIsRefused) {
+    for (const char* id : {"0", "7", "11"}) {
+        Child host(std::string("\"") + HALL_HOST + "\" --user-id " + id + " --plugin \"" + kPlugin + "\"");
+        ASSERT_TRUE(host.started());
+        const auto code = host.waitExit(30'000);
+        ASSERT_TRUE(code) << host.output();
+        EXPECT_NE(*code, 0u) << id;
+        EXPECT_NE(host.output().find("--user-id"), std::string::npos) << host.output();
+    }
+}
+
 // pentahost's own table window, captured after it opened with the given nickname.
 std::optional<penta::PixelImage> HostCapture(const std::string& nick, const std::string& key) {
     char folder[MAX_PATH] = {};

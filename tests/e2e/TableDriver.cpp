@@ -2,11 +2,11 @@
 #include "tests/support/Deadline.h"
 
 #include <commctrl.h>
-#include <png.h>
 #include <richedit.h>
 
 #include "framework/GbkText.h"
 #include "framework/ScreenCapture.h"
+#include "tests/framework/WindowTestSupport.h"
 
 #include <chrono>
 #include <cstdio>
@@ -219,34 +219,14 @@ bool BoxAnswer::Join() {
 bool SaveScreenPng(const RECT& r, const std::string& path, HRGN shape) {
     const auto image = CaptureScreen(r);
     if (!image) return false;
-    const int w = image->width, h = image->height;
-    bool ok = false;
-    if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop pinfo = png ? png_create_info_struct(png) : nullptr;
-        if (png && pinfo && !setjmp(png_jmpbuf(png))) {
-            png_init_io(png, file);
-            png_set_IHDR(png, pinfo, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                         PNG_FILTER_TYPE_DEFAULT);
-            png_write_info(png, pinfo);
-            std::vector<png_byte> row(static_cast<std::size_t>(w) * 3);
-            for (int y = 0; y < h; ++y) {
-                for (int x = 0; x < w; ++x) {
-                    const std::uint32_t p = image->at(x, y);
-                    const bool inside = !shape || PtInRegion(shape, x, y);
-                    row[x * 3] = inside ? static_cast<png_byte>(p >> 16) : 255;
-                    row[x * 3 + 1] = inside ? static_cast<png_byte>(p >> 8) : 255;
-                    row[x * 3 + 2] = inside ? static_cast<png_byte>(p) : 255;
-                }
-                png_write_row(png, row.data());
-            }
-            png_write_end(png, nullptr);
-            ok = true;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(image->width) * image->height);
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x) {
+            const bool inside = !shape || PtInRegion(shape, x, y);
+            pixels[static_cast<std::size_t>(y) * image->width + x] =
+                0xFF000000u | (inside ? image->at(x, y) & 0xFFFFFFu : 0xFFFFFFu);
         }
-        png_destroy_write_struct(png ? &png : nullptr, pinfo ? &pinfo : nullptr);
-        std::fclose(file);
-    }
-    return ok;
+    return penta::test::writePng(penta::WideFromGbk(path).c_str(), image->width, image->height, pixels);
 }
 
 void* PatchImport(HMODULE module, const char* dll, const char* name, void* replacement) {

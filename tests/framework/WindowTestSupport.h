@@ -79,17 +79,22 @@ inline std::vector<std::uint8_t> encodePng(int width, int height, const std::vec
     return bytes;
 }
 
-// Writes a picture as a PNG file.
-inline bool writePng(const wchar_t* path, const Bitmap& bitmap) {
-    std::vector<std::uint32_t> pixels(bitmap.pixels(), bitmap.pixels() + bitmap.width() * bitmap.height());
-    for (auto& p : pixels) p |= 0xFF000000u;
-    auto bytes = encodePng(bitmap.width(), bitmap.height(), pixels);
+// Writes a picture of 0xAARRGGBB pixels as a PNG file.
+inline bool writePng(const wchar_t* path, int width, int height, const std::vector<std::uint32_t>& pixels) {
+    const auto bytes = encodePng(width, height, pixels);
     HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
     bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
     CloseHandle(file);
     return ok;
+}
+
+// Writes a bitmap as a PNG file, every pixel opaque.
+inline bool writePng(const wchar_t* path, const Bitmap& bitmap) {
+    std::vector<std::uint32_t> pixels(bitmap.pixels(), bitmap.pixels() + bitmap.width() * bitmap.height());
+    for (auto& p : pixels) p |= 0xFF000000u;
+    return writePng(path, bitmap.width(), bitmap.height(), pixels);
 }
 
 }  // namespace penta::test
