@@ -129,7 +129,8 @@ std::chrono::nanoseconds ThreadTime() {
 void BM_ExactForbiddenKind(benchmark::State& state) {
     const auto& probes = PlayedProbes();
     std::size_t differ = 0;
-    for (const TProbe& p : probes) differ += ExactForbiddenKind(p.Board, p.Cell) != frozen::ForbiddenVerdict(p.Board, p.Cell);
+    for (const TProbe& p : probes)
+        differ += ExactForbiddenKind(p.Board, p.Cell) != frozen::ForbiddenVerdict(p.Board, p.Cell);
     if (differ != 0) state.SkipWithError("the verdicts differ from the frozen function's");
     auto timed = [&](auto verdict) {
         const auto start = ThreadTime();
