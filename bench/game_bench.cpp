@@ -1,11 +1,15 @@
 // The client's forbidden-move check, table-driven against the plain text search,
-// over random mid-game positions; and applying a full table state.
+// over random mid-game positions; the exact verdict against its frozen former self;
+// and applying a full table state.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <random>
 #include <vector>
 
+#include "bench/baseline/FrozenForbiddenVerdict.h"
 #include "game/GobangClient.h"
 #include "game/RenjuJudge.h"
 #include "game/RenjuRules.h"
@@ -66,6 +70,97 @@ void BM_ForbiddenKindAt_PlainText(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ForbiddenKindAt_PlainText);
+
+// Positions of random play as the rules allow it: each stone within two cells of one
+// already placed, black never on a forbidden point, no five; 10 to 90 stones. Each is
+// probed at 16 empty cells within two cells of a stone.
+const std::vector<TProbe>& PlayedProbes() {
+    static const std::vector<TProbe> probes = [] {
+        std::mt19937 rng(11);
+        std::vector<TProbe> out;
+        auto nearStones = [](const TBoard& board) {
+            std::vector<TCell> cells;
+            for (int i = 0; i < kCellCount; ++i) {
+                const TCell c = TCell::FromIndex(i);
+                if (board[i] != kEmptyCell) continue;
+                bool near = false;
+                for (int dy = -2; dy <= 2 && !near; ++dy)
+                    for (int dx = -2; dx <= 2 && !near; ++dx) {
+                        const TCell n{c.X + dx, c.Y + dy};
+                        near = n.OnBoard() && board[n.Index()] != kEmptyCell;
+                    }
+                if (near) cells.push_back(c);
+            }
+            return cells;
+        };
+        while (out.size() < 4096) {
+            TBoard board = EmptyBoard();
+            board[TCell{7, 7}.Index()] = kBlack;
+            const int stones = 10 + static_cast<int>(rng() % 81);
+            for (int placed = 1, tries = 0; placed < stones && tries < 1000; ++tries) {
+                const std::vector<TCell> cells = nearStones(board);
+                const TCell c = cells[rng() % cells.size()];
+                const auto colour = static_cast<std::uint8_t>(placed % 2);
+                if (JudgeMove(board, c, colour, true).Outcome != TMoveOutcome::Continue) continue;
+                board[c.Index()] = colour;
+                ++placed;
+            }
+            std::vector<TCell> cells = nearStones(board);
+            std::shuffle(cells.begin(), cells.end(), rng);
+            for (std::size_t k = 0; k < cells.size() && k < 16; ++k) out.push_back({board, cells[k]});
+        }
+        out.resize(4096);
+        return out;
+    }();
+    return probes;
+}
+
+// The processor time of the calling thread: the two functions timed on a busy machine
+// get the time they would have had on a quiet one.
+std::chrono::nanoseconds ThreadTime() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+// The exact verdict for one cell against the same function as it was (bench/baseline),
+// on the same cells of played positions, both timed in every iteration, which of them
+// goes first alternating: ns of processor time per cell of each and their ratio.
+void BM_ExactForbiddenKind(benchmark::State& state) {
+    const auto& probes = PlayedProbes();
+    std::size_t differ = 0;
+    for (const TProbe& p : probes)
+        differ += ExactForbiddenKind(p.Board, p.Cell) != frozen::ForbiddenVerdict(p.Board, p.Cell);
+    if (differ != 0) state.SkipWithError("the verdicts differ from the frozen function's");
+    auto timed = [&](auto verdict) {
+        const auto start = ThreadTime();
+        unsigned sum = 0;
+        for (const TProbe& p : probes) sum += verdict(p.Board, p.Cell);
+        benchmark::DoNotOptimize(sum);
+        return ThreadTime() - start;
+    };
+    auto fresh = [](const TBoard& b, TCell c) { return ExactForbiddenKind(b, c); };
+    auto frozen = [](const TBoard& b, TCell c) { return frozen::ForbiddenVerdict(b, c); };
+    std::chrono::nanoseconds freshTime{}, todayTime{};
+    bool newFirst = true;
+    for (auto _ : state) {
+        if (newFirst) {
+            freshTime += timed(fresh);
+            todayTime += timed(frozen);
+        } else {
+            todayTime += timed(frozen);
+            freshTime += timed(fresh);
+        }
+        newFirst = !newFirst;
+    }
+    const double cells = static_cast<double>(state.iterations()) * static_cast<double>(probes.size());
+    const double freshNs = static_cast<double>(freshTime.count()) / cells;
+    const double todayNs = static_cast<double>(todayTime.count()) / cells;
+    state.counters["new_ns"] = freshNs;
+    state.counters["today_ns"] = todayNs;
+    state.counters["ratio"] = freshNs / todayNs;
+}
+BENCHMARK(BM_ExactForbiddenKind)->Unit(benchmark::kMillisecond);
 
 // Every forbidden point of a board under the exact rule, as the board marks them
 // after each move: mid-game positions, and crowded ones of 120 to 160 stones.

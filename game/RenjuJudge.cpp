@@ -1,157 +1,246 @@
 #include "game/RenjuJudge.h"
 
+#include <bit>
+
 namespace penta {
 
 namespace {
 
-// The analysis works on a private copy of the board framed by a wall wide
-// enough that no walk along a line needs a bounds check: a walk reaches at most
-// kPad cells past the stone it starts from before it meets a wall.
-constexpr int kPad = 5;
-constexpr int kWide = kBoardSize + 2 * kPad;
-constexpr std::int8_t kOpen = -1;
-constexpr std::int8_t kStone = 0; // black, the only colour that is ever judged here
-constexpr std::int8_t kWall = 2;
+// ---- Half lines ------------------------------------------------------------------
+// What a line through a black stone can hold is fixed by the cells within kReach on
+// either side: a five or a four through the stone, a straight four one more stone
+// makes, and whether its run is longer than five. A half line is those cells on one
+// side, nearest first, up to the first cell that is neither black nor empty (a white
+// stone or the edge): no run through the stone passes it, so nothing beyond counts.
+// Key: (1 << L) - 1 + bits, where L is the number of cells before that end (kReach:
+// none within reach) and bit i is set for a black stone at cell i + 1.
+constexpr int kReach = 5;
+constexpr int kHalfKeys = (1 << (kReach + 1)) - 1;
+static_assert(kHalfKeys == 63);
 
-// Steps of the four lines in the framed board: row, column, diagonal, anti-diagonal.
-constexpr std::array<int, 4> kSteps{1, kWide, kWide + 1, 1 - kWide};
+// Board index steps of the four lines: column, diagonal, row, anti-diagonal.
+constexpr std::array<int, 4> kSteps = [] {
+    std::array<int, 4> steps{};
+    for (std::size_t d = 0; d < steps.size(); ++d)
+        steps[d] = kLineDirections[d].dY * kBoardSize + kLineDirections[d].dX;
+    return steps;
+}();
 
-constexpr int Framed(TCell c) { return (c.Y + kPad) * kWide + c.X + kPad; }
+enum class TRun : std::uint8_t { Short, Five, Over };
 
-class TAnalysis {
+// What one line through a black stone holds.
+struct TLineFacts {
+    TRun Run = TRun::Short;   // the stone's unbroken run: under five, exactly five, longer
+    std::uint8_t Fours = 0;   // empty cells that make an exact five with it; a straight four counts once
+    std::uint16_t ThreePoints = 0; // bit k + 4: the cell k steps along makes a straight four through it
+};
+
+// A line of the table's making: the stone in the middle, the two half lines of a key
+// pair beside it, ends and everything past them walled, and one more wall on each side
+// so that no walk leaves the array.
+class TLineModel {
 public:
-    explicit TAnalysis(const TBoard& board) {
+    TLineModel(int backKey, int forwardKey) {
         cells_.fill(kWall);
-        for (int i = 0; i < kCellCount; ++i) {
-            std::int32_t v = board[i];
-            cells_[Framed(TCell::FromIndex(i))] = v == kEmptyCell ? kOpen : static_cast<std::int8_t>(v == 0 ? 0 : 1);
-        }
+        cells_[kMiddle] = kStone;
+        Fill(backKey, -1);
+        Fill(forwardKey, 1);
     }
 
-    std::int8_t At(int p) const { return cells_[p]; }
-    void Put(int p, std::int8_t v) { cells_[p] = v; }
+    TLineFacts Facts() {
+        TLineFacts f;
+        const int run = Run();
+        f.Run = run == 5 ? TRun::Five : run > 5 ? TRun::Over : TRun::Short;
+        bool straight = false;
+        f.Fours = static_cast<std::uint8_t>(Fours(&straight));
+        for (int k = -4; k <= 4; ++k) {
+            if (k == 0 || cells_[kMiddle + k] != kOpen) continue;
+            cells_[kMiddle + k] = kStone;
+            Fours(&straight);
+            if (straight) f.ThreePoints |= static_cast<std::uint16_t>(1u << (k + 4));
+            cells_[kMiddle + k] = kOpen;
+        }
+        return f;
+    }
 
-    // Length of the unbroken run of `color` through p along step, p included.
-    int Run(int p, int step, std::int8_t color) const {
+private:
+    static constexpr int kMiddle = kReach + 1;
+    enum : std::uint8_t { kOpen, kStone, kWall };
+
+    void Fill(int key, int side) {
+        int length = 0;
+        while ((1 << (length + 1)) - 1 <= key) ++length;
+        const int bits = key - ((1 << length) - 1);
+        for (int i = 0; i < length; ++i) cells_[kMiddle + side * (i + 1)] = (bits >> i) & 1 ? kStone : kOpen;
+    }
+
+    int Run() const {
         int n = 1;
-        for (int q = p + step; cells_[q] == color; q += step) ++n;
-        for (int q = p - step; cells_[q] == color; q -= step) ++n;
+        for (int q = kMiddle + 1; cells_[q] == kStone; ++q) ++n;
+        for (int q = kMiddle - 1; cells_[q] == kStone; --q) ++n;
         return n;
     }
 
-    bool MakesFive(int p) const {
-        for (int step : kSteps)
-            if (Run(p, step, kStone) == 5) return true;
-        return false;
-    }
-
-    // Fours of black along step through the black stone on p: the number of empty
-    // cells that would make an exact five through p. A straight four (its two five
-    // points five apart) counts once.
-    int Fours(int p, int step, bool* straight = nullptr) {
+    // The cells that make an exact five through the middle; a straight four (its two
+    // five points five apart) counts once.
+    int Fours(bool* straight) {
         int first = 0, last = 0, count = 0;
         for (int k = -4; k <= 4; ++k) {
-            int q = p + k * step;
-            if (k == 0 || cells_[q] != kOpen) continue;
-            cells_[q] = kStone;
-            if (Run(p, step, kStone) == 5) {
+            if (k == 0 || cells_[kMiddle + k] != kOpen) continue;
+            cells_[kMiddle + k] = kStone;
+            if (Run() == 5) {
                 if (count == 0) first = k;
                 last = k;
                 ++count;
             }
-            cells_[q] = kOpen;
+            cells_[kMiddle + k] = kOpen;
         }
-        const bool isStraight = count == 2 && last - first == 5;
-        if (straight) *straight = isStraight;
-        return isStraight ? 1 : count;
+        *straight = count == 2 && last - first == 5;
+        return *straight ? 1 : count;
     }
 
-    // A three along step through the black stone on p: one more black stone on
-    // this line makes a straight four through p, without making a five anywhere
-    // at the same time and without being forbidden itself.
-    bool IsThree(int p, int step) {
-        for (int k = -4; k <= 4; ++k) {
-            int q = p + k * step;
-            if (k == 0 || cells_[q] != kOpen) continue;
-            cells_[q] = kStone;
-            bool straight = false;
-            bool real = Fours(p, step, &straight) == 1 && straight && !MakesFive(q) && Placed(q) == fkNone;
-            cells_[q] = kOpen;
-            if (real) return true;
-        }
-        return false;
+    std::array<std::uint8_t, 2 * kMiddle + 1> cells_{};
+};
+
+struct TJudgeTables {
+    // [back key * kHalfKeys + forward key]
+    std::array<TLineFacts, kHalfKeys * kHalfKeys> Lines{};
+    // [direction][cell]: cells on the board within kReach backward, forward.
+    std::array<std::array<std::uint8_t, kCellCount>, 4> Back{}, Forward{};
+
+    TJudgeTables() {
+        for (int b = 0; b < kHalfKeys; ++b)
+            for (int f = 0; f < kHalfKeys; ++f) Lines[b * kHalfKeys + f] = TLineModel(b, f).Facts();
+        for (std::size_t d = 0; d < kLineDirections.size(); ++d)
+            for (int i = 0; i < kCellCount; ++i) {
+                Back[d][i] = Steps(TCell::FromIndex(i), -kLineDirections[d].dX, -kLineDirections[d].dY);
+                Forward[d][i] = Steps(TCell::FromIndex(i), kLineDirections[d].dX, kLineDirections[d].dY);
+            }
     }
 
-    // Forbidden kind of the black stone standing on p.
-    std::uint8_t Placed(int p) {
-        bool overline = false;
-        for (int step : kSteps) {
-            int n = Run(p, step, kStone);
-            if (n == 5) return fkNone;
-            overline = overline || n > 5;
-        }
-        if (overline) return fkOverline;
-        std::array<int, 4> perLine{};
-        int fours = 0;
-        for (std::size_t i = 0; i < kSteps.size(); ++i) {
-            perLine[i] = Fours(p, kSteps[i]);
-            fours += perLine[i];
-        }
-        if (fours >= 2) return fkDoubleFour;
-        int threes = 0;
-        for (std::size_t i = 0; i < kSteps.size(); ++i)
-            if (perLine[i] == 0 && IsThree(p, kSteps[i])) ++threes;
-        if (threes >= 2) return fours == 1 ? fkFourThreeThree : fkDoubleThree;
-        return fkNone;
-    }
-
-    // Black stones within reach cells of p along step, on both sides.
-    int StonesNear(int p, int step, int reach) const {
-        int n = 0;
-        for (int k = 1; k <= reach; ++k) {
-            n += cells_[p + k * step] == kStone;
-            n += cells_[p - k * step] == kStone;
-        }
+    static std::uint8_t Steps(TCell c, int dx, int dy) {
+        std::uint8_t n = 0;
+        while (n < kReach && TCell{c.X + (n + 1) * dx, c.Y + (n + 1) * dy}.OnBoard()) ++n;
         return n;
     }
-
-    // False only where no forbidden pattern can arise: a double three or a double
-    // four across two lines needs two lines with two other black stones within
-    // four cells; two fours in one line or an overline need four within five.
-    bool MayBeForbidden(int p) const {
-        int busyLines = 0;
-        for (int step : kSteps) {
-            if (StonesNear(p, step, kPad) >= 4) return true;
-            busyLines += StonesNear(p, step, 4) >= 2;
-        }
-        return busyLines >= 2;
-    }
-
-private:
-    std::array<std::int8_t, kWide * kWide> cells_;
 };
+
+const TJudgeTables& Tables() {
+    static const TJudgeTables tables;
+    return tables;
+}
+
+// A white stone, or any value that is neither black nor empty, ends a half line.
+inline int HalfKey(const std::int32_t* board, int index, int step, int count) {
+    int bits = 0, length = 0;
+    for (; length < count; ++length) {
+        index += step;
+        const std::int32_t v = board[index];
+        if (v == kBlack) bits |= 1 << length;
+        else if (v != kEmptyCell) break;
+    }
+    return (1 << length) - 1 + bits;
+}
+
+// The four lines through a black stone on p, as far as they decide alone; p's own
+// cell is not read. Threes still to check: the straight-four points of each line
+// without a four.
+struct TLook {
+    bool Five = false;
+    bool Decided = true;
+    std::uint8_t Kind = fkNone; // when decided
+    int Fours = 0;
+    std::array<std::uint16_t, 4> ThreePoints{};
+};
+
+TLook Look(const std::int32_t* board, int p) {
+    const TJudgeTables& t = Tables();
+    TLook look;
+    bool overline = false;
+    int threeLines = 0;
+    for (std::size_t d = 0; d < kSteps.size(); ++d) {
+        const int back = HalfKey(board, p, -kSteps[d], t.Back[d][p]);
+        const int forward = HalfKey(board, p, kSteps[d], t.Forward[d][p]);
+        const TLineFacts& f = t.Lines[back * kHalfKeys + forward];
+        if (f.Run == TRun::Five) {
+            look.Five = true;
+            return look;
+        }
+        overline = overline || f.Run == TRun::Over;
+        look.Fours += f.Fours;
+        if (f.Fours == 0 && f.ThreePoints != 0) {
+            look.ThreePoints[d] = f.ThreePoints;
+            ++threeLines;
+        }
+    }
+    if (overline) look.Kind = fkOverline;
+    else if (look.Fours >= 2) look.Kind = fkDoubleFour;
+    else look.Decided = threeLines < 2;
+    return look;
+}
+
+std::uint8_t Verdict(TBoard& board, int p, const TLook& look);
+
+// A three is real when one of its straight-four points makes no five and is not
+// forbidden itself, judged with both stones on the board.
+std::uint8_t Threes(TBoard& board, int p, const TLook& look) {
+    int threes = 0;
+    for (std::size_t d = 0; d < kSteps.size() && threes < 2; ++d) {
+        for (unsigned points = look.ThreePoints[d]; points != 0; points &= points - 1) {
+            const int q = p + (std::countr_zero(points) - 4) * kSteps[d];
+            board[q] = kBlack;
+            const TLook there = Look(board.data(), q);
+            const bool real = !there.Five && Verdict(board, q, there) == fkNone;
+            board[q] = kEmptyCell;
+            if (real) {
+                ++threes;
+                break;
+            }
+        }
+    }
+    if (threes < 2) return fkNone;
+    return look.Fours == 1 ? fkFourThreeThree : fkDoubleThree;
+}
+
+// The forbidden kind of the black stone on p, whose lines look describes.
+std::uint8_t Verdict(TBoard& board, int p, const TLook& look) {
+    if (look.Five) return fkNone;
+    return look.Decided ? look.Kind : Threes(board, p, look);
+}
+
+// A stone of color on cell: any value other than black and empty reads as white.
+bool Holds(const TBoard& board, TCell c, std::uint8_t color) {
+    if (!c.OnBoard() || board[c.Index()] == kEmptyCell) return false;
+    return (board[c.Index()] == kBlack ? kBlack : kWhite) == color;
+}
+
+// Length of the unbroken run of color through cell along d, cell included.
+int RunThrough(const TBoard& board, TCell cell, TDirection d, std::uint8_t color) {
+    int n = 1;
+    for (TCell c{cell.X + d.dX, cell.Y + d.dY}; Holds(board, c, color); c = {c.X + d.dX, c.Y + d.dY}) ++n;
+    for (TCell c{cell.X - d.dX, cell.Y - d.dY}; Holds(board, c, color); c = {c.X - d.dX, c.Y - d.dY}) ++n;
+    return n;
+}
 
 } // namespace
 
 std::uint8_t ExactForbiddenKind(const TBoard& board, TCell cell) {
     if (!cell.OnBoard() || board[cell.Index()] != kEmptyCell) return fkNone;
-    TAnalysis a(board);
-    const int p = Framed(cell);
-    a.Put(p, kStone);
-    return a.Placed(p);
+    const int p = cell.Index();
+    const TLook look = Look(board.data(), p);
+    if (look.Five || look.Decided) return look.Kind;
+    TBoard work = board;
+    work[p] = kBlack;
+    return Threes(work, p, look);
 }
 
 TJudgement JudgeMove(const TBoard& board, TCell cell, std::uint8_t color, bool forbiddenRule) {
     TJudgement j;
     if (!cell.OnBoard() || board[cell.Index()] != kEmptyCell || color > kWhite) return j;
-    TAnalysis a(board);
-    const int p = Framed(cell);
-    const auto c = static_cast<std::int8_t>(color);
-    a.Put(p, c);
     int longest = 0;
     bool exactFive = false;
-    for (int step : kSteps) {
-        int n = a.Run(p, step, c);
+    for (const TDirection& d : kLineDirections) {
+        const int n = RunThrough(board, cell, d, color);
         exactFive = exactFive || n == 5;
         longest = n > longest ? n : longest;
     }
@@ -162,7 +251,7 @@ TJudgement JudgeMove(const TBoard& board, TCell cell, std::uint8_t color, bool f
         return j;
     }
     if (bound) {
-        j.Forbidden = a.Placed(p);
+        j.Forbidden = ExactForbiddenKind(board, cell);
         if (j.Forbidden != fkNone) j.Outcome = TMoveOutcome::Forbidden;
     }
     return j;
@@ -170,14 +259,17 @@ TJudgement JudgeMove(const TBoard& board, TCell cell, std::uint8_t color, bool f
 
 TForbiddenMap ExactForbiddenPoints(const TBoard& board) {
     TForbiddenMap kinds{};
-    TAnalysis a(board);
-    for (int i = 0; i < kCellCount; ++i) {
-        if (board[i] != kEmptyCell) continue;
-        const int p = Framed(TCell::FromIndex(i));
-        if (!a.MayBeForbidden(p)) continue;
-        a.Put(p, kStone);
-        kinds[i] = a.Placed(p);
-        a.Put(p, kOpen);
+    TBoard work = board;
+    for (int p = 0; p < kCellCount; ++p) {
+        if (board[p] != kEmptyCell) continue;
+        const TLook look = Look(work.data(), p);
+        if (look.Five || look.Decided) {
+            kinds[p] = look.Kind;
+            continue;
+        }
+        work[p] = kBlack;
+        kinds[p] = Threes(work, p, look);
+        work[p] = kEmptyCell;
     }
     return kinds;
 }

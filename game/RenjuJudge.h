@@ -6,7 +6,7 @@
 // makes no five at the same time and is not itself forbidden, checked
 // recursively. A stone that makes an exact five is never forbidden.
 //
-// This is the slow, exact counterpart of the client's quick pattern check
+// This is the exact counterpart of the client's quick pattern check
 // (RenjuRules.h), which stays as the warning before an own stone.
 
 #include <array>

@@ -21,6 +21,9 @@ constexpr int kWindowCount = 2 * kBoardSize * (kBoardSize - 4) + 2 * (kBoardSize
 constexpr int kWindowsPerCell = 4 * kWindowCells;
 static_assert(kWindowCount == 572);
 
+// More moves than any sequence on the board can have.
+constexpr int kNoWinAtAll = kCellCount;
+
 struct TWindowTable {
     std::array<std::array<std::int16_t, kWindowCells>, kWindowCount> Cells{};
     // Windows through each cell; -1 fills the unused places.
@@ -130,7 +133,10 @@ private:
 
     TTwoCells FivePoints(std::int32_t colour) const;
     TTwoCells FivePointsThrough(int cell, std::int32_t colour) const;
+    template <typename TVisit>
+    void VisitFours(TVisit visit);
     std::vector<TFour> Fours();
+    bool HasFourAgainst(const TTwoCells& threats);
     bool Attack(int movesLeft, std::vector<int>& line);
     bool TryFour(const TFour& four, int movesLeft, std::vector<int>& line);
     bool OutOfBudget();
@@ -145,7 +151,12 @@ private:
     std::uint64_t nodes_ = 0;
     bool stopped_ = false;
     TVcfEnding ending_ = TVcfEnding::Five;
-    // Positions (attacker to move) proven to have no VCF within the moves kept here.
+    // Set when the length bound stopped a search that had a four to try, here or
+    // through a position known only to have no VCF within fewer moves: a longer
+    // bound could find more.
+    bool cut_ = false;
+    // Positions (attacker to move) proven to have no VCF within the moves kept here;
+    // kNoWinAtAll for none at any length.
     std::unordered_map<std::uint64_t, int> noWin_;
     std::array<std::uint32_t, kCellCount> seen_{};
     std::uint32_t stamp_ = 0;
@@ -171,11 +182,11 @@ TTwoCells TVcfSearch::FivePointsThrough(int cell, std::int32_t colour) const {
     return fives;
 }
 
-// Every allowed move of the attacker that makes a four, those that make more
-// than one five point first. Called only while the attacker has no five point,
-// so every five point after such a move runs through it.
-std::vector<TFour> TVcfSearch::Fours() {
-    std::vector<TFour> fours;
+// Calls visit with every allowed move of the attacker that makes a four, until
+// visit returns true. Called only while the attacker has no five point, so every
+// five point after such a move runs through it.
+template <typename TVisit>
+void TVcfSearch::VisitFours(TVisit visit) {
     ++stamp_;
     for (int w = 0; w < kWindowCount; ++w) {
         if (counts_[w][attacker_] != 3 || counts_[w][defender_] != 0) continue;
@@ -187,11 +198,32 @@ std::vector<TFour> TVcfSearch::Fours() {
             Place(cell, attacker_);
             TFour four{cell, FivePointsThrough(cell, attacker_)};
             Remove(cell);
-            if (four.Fives.Count > 0) fours.push_back(four);
+            if (four.Fives.Count > 0 && visit(four)) return;
         }
     }
+}
+
+// Every four of the attacker, those that make more than one five point first.
+std::vector<TFour> TVcfSearch::Fours() {
+    std::vector<TFour> fours;
+    VisitFours([&](const TFour& four) {
+        fours.push_back(four);
+        return false;
+    });
     std::stable_partition(fours.begin(), fours.end(), [](const TFour& f) { return f.Fives.Count > 1; });
     return fours;
+}
+
+// Whether the attacker, to move without a five point, has a four to play against
+// the defender's five points: none against two, only the block against one.
+bool TVcfSearch::HasFourAgainst(const TTwoCells& threats) {
+    if (threats.Count > 1) return false;
+    bool found = false;
+    VisitFours([&](const TFour& four) {
+        found = threats.Count == 0 || four.Cell == threats.Cell[0];
+        return found;
+    });
+    return found;
 }
 
 bool TVcfSearch::OutOfBudget() {
@@ -209,11 +241,19 @@ bool TVcfSearch::Attack(int movesLeft, std::vector<int>& line) {
         ending_ = TVcfEnding::Five;
         return true;
     }
-    if (movesLeft <= 1) return false;
+    if (movesLeft <= 1) {
+        cut_ = cut_ || HasFourAgainst(FivePoints(defender_));
+        return false;
+    }
     const auto known = noWin_.find(hash_);
-    if (known != noWin_.end() && known->second >= movesLeft) return false;
+    if (known != noWin_.end() && known->second >= movesLeft) {
+        cut_ = cut_ || known->second != kNoWinAtAll;
+        return false;
+    }
     // A five point of the defender must be blocked, and by a four; two cannot be.
     const TTwoCells threats = FivePoints(defender_);
+    const bool cutBefore = cut_;
+    cut_ = false;
     bool won = false;
     if (threats.Count < 2)
         for (const TFour& four : Fours())
@@ -221,7 +261,8 @@ bool TVcfSearch::Attack(int movesLeft, std::vector<int>& line) {
                 won = true;
                 break;
             }
-    if (!won && !stopped_) noWin_[hash_] = threats.Count < 2 ? movesLeft : kCellCount;
+    if (!won && !stopped_) noWin_[hash_] = cut_ ? movesLeft : kNoWinAtAll;
+    cut_ = cut_ || cutBefore;
     return won;
 }
 
@@ -258,7 +299,13 @@ TVcf TVcfSearch::Run() {
     TVcf result;
     const int maxMoves = std::max(1, (limits_.MaxPlies + 1) / 2);
     std::vector<int> line;
-    for (int moves = 1; moves <= maxMoves && !result.Found && !stopped_; ++moves) result.Found = Attack(moves, line);
+    // A search the bound did not cut that finds no VCF proves there is none at any length.
+    bool cut = true;
+    for (int moves = 1; moves <= maxMoves && !result.Found && !stopped_ && cut; ++moves) {
+        cut_ = false;
+        result.Found = Attack(moves, line);
+        cut = cut_;
+    }
     result.Settled = result.Found || !stopped_;
     result.Nodes = nodes_;
     if (!result.Found) return result;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -252,6 +254,29 @@ INSTANTIATE_TEST_SUITE_P(Renju, ForbiddenVerdict, ::testing::Values(
         "....X..........",
         "....X..........",
     }, fkNone},
+    // The row three's straight-four point i8 is a double four, but e8 is allowed:
+    // one allowed point keeps it a three, and the move is a double three.
+    ForbiddenCase{"ThreeWithOneForbiddenFourPoint", {
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        "........X......",
+        ".......XX......",
+        ".......XX......",
+        ".....XX*.......",
+    }, fkDoubleThree},
+    // An overline in the row outweighs the four in the column.
+    ForbiddenCase{"OverlineWithAFour", {
+        "...............",
+        "...............",
+        "...............",
+        "...............",
+        ".......X.......",
+        ".......X.......",
+        ".......X.......",
+        "...XXX*XX......",
+    }, fkOverline},
     // The same without the column under the row three: four-three-three.
     ForbiddenCase{"ControlForTheFalseThreeOfTheFourThree", {
         "...............",
@@ -333,6 +358,135 @@ TEST(RenjuJudge, WholeBoardScanAgreesWithTheCellByCellVerdict) {
         for (int i = 0; i < kCellCount; ++i)
             ASSERT_EQ(map[i], ExactForbiddenKind(board, TCell::FromIndex(i))) << "position " << n << " cell " << i;
     }
+}
+
+// ---- The plain judge: the rule as it is worded, walking the board cell by cell ----
+class TPlainJudge {
+public:
+    explicit TPlainJudge(const TBoard& board, bool falseThrees = true) : board_(board), falseThrees_(falseThrees) {}
+
+    std::uint8_t Verdict(TCell cell) {
+        if (!cell.OnBoard() || board_[cell.Index()] != kEmptyCell) return fkNone;
+        board_[cell.Index()] = kBlack;
+        const std::uint8_t kind = Kind(cell);
+        board_[cell.Index()] = kEmptyCell;
+        return kind;
+    }
+
+private:
+    static TCell Along(TCell c, TDirection d, int k) { return {c.X + k * d.dX, c.Y + k * d.dY}; }
+    bool Is(TCell c, std::int32_t value) const { return c.OnBoard() && board_[c.Index()] == value; }
+
+    int Run(TCell c, TDirection d) const {
+        int n = 1;
+        for (int k = 1; Is(Along(c, d, k), kBlack); ++k) ++n;
+        for (int k = -1; Is(Along(c, d, k), kBlack); --k) ++n;
+        return n;
+    }
+    bool MakesFive(TCell c) const {
+        for (const TDirection& d : kLineDirections)
+            if (Run(c, d) == 5) return true;
+        return false;
+    }
+    // The empty cells of the line whose stone makes an exact five through c.
+    std::vector<TCell> FivePoints(TCell c, TDirection d) {
+        std::vector<TCell> points;
+        for (int k = -5; k <= 5; ++k) {
+            const TCell q = Along(c, d, k);
+            if (!Is(q, kEmptyCell)) continue;
+            board_[q.Index()] = kBlack;
+            if (Run(c, d) == 5) points.push_back(q);
+            board_[q.Index()] = kEmptyCell;
+        }
+        return points;
+    }
+    // Four stones in a row through c, and the cell past either end makes five.
+    bool StraightFour(TCell c, TDirection d) {
+        if (Run(c, d) != 4) return false;
+        int low = 0, high = 0;
+        while (Is(Along(c, d, low - 1), kBlack)) --low;
+        while (Is(Along(c, d, high + 1), kBlack)) ++high;
+        const std::vector<TCell> fives = FivePoints(c, d);
+        auto five = [&](TCell q) { return std::find(fives.begin(), fives.end(), q) != fives.end(); };
+        return five(Along(c, d, low - 1)) && five(Along(c, d, high + 1));
+    }
+    // A straight four is one four with two five points.
+    int Fours(TCell c, TDirection d) {
+        return StraightFour(c, d) ? 1 : static_cast<int>(FivePoints(c, d).size());
+    }
+    // One more stone on the line makes a straight four through c; that stone makes
+    // no five and is not forbidden itself.
+    bool Three(TCell c, TDirection d) {
+        for (int k = -5; k <= 5; ++k) {
+            const TCell q = Along(c, d, k);
+            if (!Is(q, kEmptyCell)) continue;
+            board_[q.Index()] = kBlack;
+            const bool real = StraightFour(c, d) && !MakesFive(q) && (!falseThrees_ || Kind(q) == fkNone);
+            board_[q.Index()] = kEmptyCell;
+            if (real) return true;
+        }
+        return false;
+    }
+    // The kind of the black stone on c.
+    std::uint8_t Kind(TCell c) {
+        if (MakesFive(c)) return fkNone;
+        for (const TDirection& d : kLineDirections)
+            if (Run(c, d) > 5) return fkOverline;
+        int fours = 0, threes = 0;
+        for (const TDirection& d : kLineDirections) fours += Fours(c, d);
+        if (fours >= 2) return fkDoubleFour;
+        for (const TDirection& d : kLineDirections) threes += Fours(c, d) == 0 && Three(c, d);
+        if (threes < 2) return fkNone;
+        return fours == 1 ? fkFourThreeThree : fkDoubleThree;
+    }
+
+    TBoard board_;
+    bool falseThrees_;
+};
+
+// Positions of random play as the rules allow it: alternating colours, each stone
+// within two cells of one before it, black never on a forbidden point, no five.
+TBoard PlayedPosition(std::mt19937& rng) {
+    TBoard board = EmptyBoard();
+    board[TCell{7, 7}.Index()] = kBlack;
+    const int stones = 10 + static_cast<int>(rng() % 91);
+    for (int placed = 1, tries = 0; placed < stones && tries < 2000; ++tries) {
+        const TCell c{static_cast<int>(rng() % kBoardSize), static_cast<int>(rng() % kBoardSize)};
+        if (board[c.Index()] != kEmptyCell) continue;
+        bool near = false;
+        for (int i = 0; i < kCellCount && !near; ++i) {
+            const TCell s = TCell::FromIndex(i);
+            near = board[i] != kEmptyCell && std::abs(s.X - c.X) <= 2 && std::abs(s.Y - c.Y) <= 2;
+        }
+        const auto color = static_cast<std::uint8_t>(placed % 2);
+        if (!near || JudgeMove(board, c, color, false).Outcome == TMoveOutcome::Win) continue;
+        if (color == kBlack && TPlainJudge(board).Verdict(c) != fkNone) continue;
+        board[c.Index()] = color;
+        ++placed;
+    }
+    return board;
+}
+
+// Every empty cell of played positions and of crowded random ones, judged by the
+// product and by the plain judge. The sample holds every kind, and cells where only
+// a three's forbidden four point tells the verdict.
+TEST(RenjuJudge, AgreesWithThePlainJudge) {
+    std::mt19937 rng(30);
+    std::array<int, fkFourThreeThree + 1> kinds{};
+    int falseThreeDecides = 0;
+    for (int n = 0; n < 300; ++n) {
+        const TBoard board = n % 2 ? PlayedPosition(rng) : RandomPosition(rng);
+        TPlainJudge plain(board);
+        for (int i = 0; i < kCellCount; ++i) {
+            const TCell cell = TCell::FromIndex(i);
+            const std::uint8_t expected = plain.Verdict(cell);
+            ASSERT_EQ(ExactForbiddenKind(board, cell), expected) << "position " << n << " cell " << i;
+            ++kinds[expected];
+            falseThreeDecides += expected != TPlainJudge(board, false).Verdict(cell);
+        }
+    }
+    for (int kind = fkOverline; kind <= fkFourThreeThree; ++kind) EXPECT_GT(kinds[kind], 0) << "kind " << kind;
+    EXPECT_GT(falseThreeDecides, 0);
 }
 
 // The client's quick warning reads patterns and knows nothing of false threes,

@@ -199,6 +199,33 @@ TEST(VcfSolver, AgreesWithEverySequenceOfFoursUpToSevenPlies) {
     EXPECT_GT(forbiddenEndings, 0);
 }
 
+// Deepening stops once a search the length bound did not cut finds no VCF: a bound
+// far past any sequence of fours searches no more positions than the default one,
+// and finds the same line where there is one.
+TEST(VcfSolver, DeepensOnlyWhileTheBoundCutTheSearch) {
+    std::mt19937 rng(31);
+    int without = 0, deepened = 0;
+    for (int p = 0; p < 100; ++p) {
+        const TBoard board = RandomPosition(rng);
+        for (std::uint8_t attacker : {kBlack, kWhite})
+            for (bool rule : {true, false}) {
+                const TVcf vcf = FindVcf(board, attacker, rule);
+                ASSERT_TRUE(vcf.Settled);
+                const TVcf unbounded = FindVcf(board, attacker, rule, {.MaxPlies = 2 * kCellCount});
+                ASSERT_EQ(unbounded.Found, vcf.Found);
+                if (vcf.Found) {
+                    EXPECT_EQ(unbounded.Moves, vcf.Moves) << "position " << p;
+                    continue;
+                }
+                ++without;
+                EXPECT_EQ(unbounded.Nodes, vcf.Nodes) << "position " << p << Picture(board, vcf);
+                deepened += vcf.Nodes > FindVcf(board, attacker, rule, {.MaxPlies = 3}).Nodes;
+            }
+    }
+    // Some positions without a VCF have sequences of fours longer than two moves to read to the end.
+    EXPECT_GT(deepened, without / 10);
+}
+
 // ---- Hand-built positions, one for each rule -------------------------------------------
 
 struct VcfCase {
