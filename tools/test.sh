@@ -3,9 +3,9 @@
 # runs, and the Windows programs under Wine in Xvfb: the current edition's in lanes (each
 # a display, a Wine prefix and a copy of the plug-in library: cmake/wine-lane.sh), the
 # earlier edition's beside them on a display of its own with a copy of the prefix.
-# Arguments are passed to CTest (e.g. -R <name>). The output ends with the summaries of
-# the two CTest runs (the current edition's tree; the other three), the count of tests
-# passed and a line of how long set-up, each build and the tests took.
+# Arguments are passed to CTest (e.g. -R <name>). Each tree's tests start as soon as the
+# tree is built; the output ends with each tree's CTest output and summary, the count of
+# tests passed over all trees and a line of how long set-up, each build and the tests took.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
@@ -87,17 +87,21 @@ else
 fi
 
 # Builds one preset; prints warnings and, on failure, the errors with the log's path.
+# With "low" after the preset the build runs at the lowest priority: it takes only what
+# the running tests leave of the processors.
 build() {
-  local preset=$1 log="$repo/build/$1.log" cached="$repo/build/$1.ccache.log" t=$SECONDS
+  local preset=$1 log="$repo/build/$1.log" cached="$repo/build/$1.ccache.log" t=$SECONDS nice=()
+  [ "${2:-}" = low ] && nice=(nice -n 19)
   rm -f "$cached"
-  if ! { cmake --preset "$preset" && CCACHE_STATSLOG="$cached" cmake --build --preset "$preset" -- -j"$jobs"; } \
-      >"$log" 2>&1; then
+  if ! { cmake --preset "$preset" &&
+         CCACHE_STATSLOG="$cached" "${nice[@]}" cmake --build --preset "$preset" -- -j"$jobs"; } >"$log" 2>&1; then
     grep -v '^\[[0-9]*/[0-9]*\] ' "$log" | tail -n 100
     echo "build $preset failed; full log: build/$preset.log"
     return 1
   fi
   grep -E '(warning|error):' "$log" | sort -u | head -n 40 || true
   echo "$((SECONDS - t))" >"$repo/build/$preset.seconds"
+  echo "$SECONDS" >"$repo/build/$preset.ended"
   echo "   $preset built in $((SECONDS - t)) s: $(compilations "$cached")"
 }
 # What the compiler cache's log of one build tells: sources compiled, and sources whose
@@ -106,12 +110,6 @@ compilations() {
   [ -f "$1" ] || { echo "nothing compiled"; return; }
   echo "$(grep -cx cache_miss "$1") compiled, $(grep -cxE '(direct|preprocessed)_cache_hit' "$1") from the compiler cache"
 }
-# Builds presets one after the other.
-build_line() {
-  local preset
-  for preset; do build "$preset" || return 1; done
-}
-
 # The display, the prefix's copy and the plug-in library's copy of each of the current
 # edition's lanes 2.. (cmake/wine-lane.sh), and the resource file that hands CTest the
 # lanes.
@@ -139,24 +137,58 @@ start_display() {
   echo ":$(head -n 1 "$1.number")" >"$1"
 }
 
-# Runs at the lowest priority: the builds that go on beside the Wine tests take only what
-# the tests leave of the processors.
-in_background_priority() { renice -n 19 -p "$BASHPID" >/dev/null && "$@"; }
+# Runs CTest over one tree in the background, its output in build/tests-<tree>.log, and
+# sets test_run to its process; the line it prints when done, and the files
+# tests-<tree>.seconds and .status, tell how it went. Arguments after the tree go to CTest
+# before the command's own.
+start_tests() {
+  local tree=$1
+  shift
+  (
+    t=$SECONDS status=0
+    ctest --test-dir "build/$tree" --output-on-failure "$@" "${ctest_arguments[@]}" \
+      >"$repo/build/tests-$tree.log" 2>&1 || status=$?
+    finish_tests "$tree" "$t" "$status"
+  ) &
+  test_run=$!
+}
+finish_tests() {  # tree, start, status
+  echo "$((SECONDS - $2))" >"$repo/build/tests-$1.seconds"
+  echo "$3" >"$repo/build/tests-$1.status"
+  read -r passed total < <(counts_of "$repo/build/tests-$1.log")
+  echo "   $1: $passed of $total tests passed in $((SECONDS - $2)) s"
+}
+# The tests passed and run by the CTest runs of a log: "<passed> <total>".
+counts_of() {
+  sed -nE 's/^[0-9]+% tests passed, ([0-9]+) tests? failed out of ([0-9]+)$/\1 \2/p' "$1" |
+    awk '{ failed += $1; total += $2 } END { print total - failed, total + 0 }'
+}
 
-# The order of the work. The current edition's Wine tests are the longest part of the run
-# and spend most of it waiting on their windows, so that tree is built first, at normal
-# priority, and its tests start in their lanes as soon as it is built. Every other build
-# goes on at the lowest priority beside them: the native line (the sanitizer tree, then
-# the fuzzers) from the start, the earlier edition once the current one is built (the
-# compiler cache then hands it every object that does not differ between the editions).
-# The remaining tests (native, fuzz, the earlier edition's Wine tests) run when every
-# build is done.
-echo "== build win32, then win32-earlier | native-asan, fuzz (low priority)"
+# The order of the work. Each tree's tests start as soon as it is built, and every build
+# after the first runs at the lowest priority, so that the processors compile whatever
+# the running tests leave. The current edition's Wine tests are the longest part of the
+# run and spend most of it waiting on their windows: that tree is built first, at normal
+# priority. Then, beside its tests, two lines: the earlier edition (the compiler cache
+# hands it every object that does not differ between the editions) and the native line
+# (the sanitizer tree, then the fuzzers; it starts with the first build and takes what
+# that leaves).
+ctest_arguments=("$@")
+echo "== build win32, then win32-earlier | native-asan, fuzz (low priority); each tree's tests start once it is built"
 builds_started=$SECONDS
-rm -f build/*.seconds
-( in_background_priority build_line native-asan fuzz ) &
-native_line=$!
-fail_builds() { wait "$native_line"; exit 1; }
+rm -f build/*.seconds build/*.ended build/tests-*.status build/tests-*.log
+native_line() {
+  local native_tests fuzz_tests
+  build native-asan low || return 1
+  start_tests native-asan -j"$jobs"
+  native_tests=$test_run
+  build fuzz low || { wait "$native_tests"; return 1; }
+  start_tests fuzz -j"$jobs"
+  fuzz_tests=$test_run
+  wait "$native_tests" "$fuzz_tests"
+}
+native_line &
+native_line_job=$!
+fail_builds() { wait "$native_line_job"; exit 1; }
 build win32 || fail_builds
 
 if [ -n "$prefix_job" ] && ! wait "$prefix_job"; then
@@ -166,65 +198,56 @@ if [ -n "$prefix_job" ] && ! wait "$prefix_job"; then
 fi
 prepare_lanes
 export PENTA_WINE_LANES="$lanes_dir"
-
-# CTest's option that hands it the lanes file.
-lanes_option="--resource-"spe"c-file"
-windows_log="$repo/build/tests-win32.log" others_log="$repo/build/tests-others.log"
-echo "== tests of win32 in $lanes lanes (build/tests-win32.log), beside the other builds"
-tests_started=$SECONDS
-windows_tests() {
-  xvfb-run -a -s "-screen 0 1280x1024x24" \
-    ctest --test-dir build/win32 --output-on-failure "$lanes_option" "$repo/build/wine-lanes.json" \
-    -j"$((lanes + 1))" "$@"
-}
-# The hosts' game through the native table server (label native_server) waits for the
-# sanitizer tree's pentaserver.
-( rc=0
-  windows_tests -LE native_server "$@" || rc=$?
-  while kill -0 "$native_line" 2>/dev/null && [ ! -f "$repo/build/native-asan.seconds" ]; do sleep 1; done
-  windows_tests -L native_server "$@" || rc=$?
-  echo "$((SECONDS - tests_started))" >"$repo/build/tests-win32.seconds"
-  exit "$rc" ) >"$windows_log" 2>&1 &
-windows_tests=$!
-
-( in_background_priority build win32-earlier ) || fail_builds
-wait "$native_line" || fail_builds
-builds_seconds=$((SECONDS - builds_started))
-echo "== set-up and builds took $((SECONDS - started)) s"
-
-# One CTest run over the other three trees.
-all="$repo/build/all"
-mkdir -p "$all"
-for tree in native-asan fuzz win32-earlier; do echo "subdirs(\"$repo/build/$tree\")"; done >"$all/CTestTestfile.cmake"
 # The earlier edition's display (cmake/wine-earlier.sh runs its tree's programs there).
 start_display "$repo/build/xvfb-earlier.display"
 export PENTA_EARLIER_DISPLAY=$(cat "$repo/build/xvfb-earlier.display") PENTA_EARLIER_WINEPREFIX="$earlier_prefix"
 
-echo "== tests of native-asan, fuzz and win32-earlier"
-others_started=$SECONDS
-others_status=0
-ctest --test-dir "$all" --output-on-failure -j"$((jobs + 2))" "$@" 2>&1 | tee "$others_log" || others_status=$?
-others_seconds=$((SECONDS - others_started))
-windows_status=0
-wait "$windows_tests" || windows_status=$?
-echo "== tests of win32 (build/tests-win32.log)"
-cat "$windows_log"
-tests_seconds=$((SECONDS - tests_started))
+# CTest's option that hands it the lanes file.
+lanes_option="--resource-"spe"c-file"
+# The current edition's Wine tests in their lanes, lane 1 on xvfb-run's display. The
+# hosts' game through the native table server (label native_server) runs last: it needs
+# the sanitizer tree's pentaserver.
+tests_started=$SECONDS
+(
+  status=0
+  for labels in "-LE native_server" "-L native_server"; do
+    if [ "$labels" = "-L native_server" ]; then
+      while kill -0 "$native_line_job" 2>/dev/null && [ ! -f "$repo/build/native-asan.ended" ]; do sleep 1; done
+    fi
+    # shellcheck disable=SC2086  # two words: the option and the label
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
+      ctest --test-dir build/win32 --output-on-failure "$lanes_option" "$repo/build/wine-lanes.json" \
+      -j"$((lanes + 1))" $labels "${ctest_arguments[@]}" || status=$?
+  done >"$repo/build/tests-win32.log" 2>&1
+  finish_tests win32 "$tests_started" "$status"
+) &
+windows_tests=$!
 
-# The tests passed and run by the CTest runs of a log: "<passed> <total>".
-counts_of() {
-  sed -nE 's/^[0-9]+% tests passed, ([0-9]+) tests? failed out of ([0-9]+)$/\1 \2/p' "$1" |
-    awk '{ failed += $1; total += $2 } END { print total - failed, total + 0 }'
-}
-read -r windows_passed windows_total < <(counts_of "$windows_log")
-read -r others_passed others_total < <(counts_of "$others_log")
-status=0
-[ "$windows_status" = 0 ] && [ "$others_status" = 0 ] || status=1
+build win32-earlier low || fail_builds
+start_tests win32-earlier
+earlier_tests=$test_run
+native_ok=0
+wait "$native_line_job" || native_ok=1
+wait "$windows_tests" "$earlier_tests"
+[ "$native_ok" = 0 ] || exit 1
+tests_seconds=$((SECONDS - tests_started))
+last_build_end=$(cat build/*.ended | sort -n | tail -n 1)
+builds_seconds=$((last_build_end - builds_started))
+
+# Every run's output, then the count over all of them.
+status=0 passed_all=0 total_all=0
+for tree in native-asan fuzz win32-earlier win32; do
+  echo "== tests of $tree (build/tests-$tree.log)"
+  cat "$repo/build/tests-$tree.log"
+  [ "$(cat "$repo/build/tests-$tree.status" 2>/dev/null || echo 1)" = 0 ] || status=1
+  read -r passed total < <(counts_of "$repo/build/tests-$tree.log")
+  passed_all=$((passed_all + passed)) total_all=$((total_all + total))
+done
 seconds_of() { cat "$repo/build/$1.seconds" 2>/dev/null || echo "?"; }
-echo "== tests: $((windows_passed + others_passed)) of $((windows_total + others_total)) passed" \
-  "(win32 $windows_passed of $windows_total; native-asan, fuzz and win32-earlier $others_passed of $others_total)"
+echo "== tests: $passed_all of $total_all passed (each tree's CTest summary above)"
 echo "== timing: set-up $setup_seconds s, win32 $(seconds_of win32) s, win32-earlier $(seconds_of win32-earlier) s," \
   "native-asan $(seconds_of native-asan) s, fuzz $(seconds_of fuzz) s (builds side by side: $builds_seconds s)," \
-  "tests $tests_seconds s (win32's $(seconds_of tests-win32) s from its build's end; the others' $others_seconds s" \
-  "after the last build), total $((SECONDS - started)) s"
+  "tests $tests_seconds s from the win32 build's end (win32 $(seconds_of tests-win32) s, win32-earlier" \
+  "$(seconds_of tests-win32-earlier) s, native-asan $(seconds_of tests-native-asan) s, fuzz $(seconds_of tests-fuzz) s)," \
+  "total $((SECONDS - started)) s"
 exit "$status"
