@@ -139,10 +139,10 @@ public:
     // TooLarge when it held more than it may; Fault (GBK) says why it could not be
     // read otherwise.
     struct TOutsideText {
-        std::string Text;
-        std::string Source;
+        std::string Text{};
+        std::string Source{};
         bool TooLarge = false;
-        std::string Fault;
+        std::string Fault{};
     };
     // Asks for a file with the standard open dialog and reads it whole when it holds at
     // most maxBytes; nothing when cancelled.

@@ -273,7 +273,9 @@ TEST_F(BoardAnalysis, MarksTheDecidingMovesAndShowsTheirVcfWhileStepping) {
         EXPECT_EQ(t.View.ReviewCaption, s.caption);
         const std::size_t step = static_cast<std::size_t>(c.Review.Step());
         EXPECT_EQ(t.View.Stones.size(), step - s.hidesMove) << "the game's stones stay as they are";
-        if (!s.hidesMove) EXPECT_EQ(t.View.LastMoveMarks.back(), kDecided[step - 1]);
+        if (!s.hidesMove) {
+            EXPECT_EQ(t.View.LastMoveMarks.back(), kDecided[step - 1]);
+        }
         ASSERT_EQ(t.View.Sequence.size(), s.sequence.size()) << s.caption;
         for (std::size_t k = 0; k < s.sequence.size(); ++k) {
             const TDrawnStone stone = t.View.Sequence.at(s.sequence[k].Index());

@@ -50,7 +50,9 @@ TEST_P(Finds, TheVctOrItsAbsence) {
     if (!c.found) return;
     ASSERT_TRUE(vct.Move);
     EXPECT_EQ(*vct.Move, c.move);
-    if (c.attacker == kBlack) EXPECT_EQ(ExactForbiddenKind(b, *vct.Move), fkNone);
+    if (c.attacker == kBlack) {
+        EXPECT_EQ(ExactForbiddenKind(b, *vct.Move), fkNone);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(VctSearch, Finds, ::testing::Values(
