@@ -3,7 +3,7 @@
 #include "game/VcfSolver.h"
 #include "game/VctSearch.h"
 #include "tools/ai/MovePicker.h"
-#include "tools/ai/ShapeScore.h"
+#include "game/ShapeScore.h"
 #include "tools/ai/TreeSearch.h"
 
 #include <algorithm>
@@ -27,9 +27,10 @@ constexpr TVctLimits kVctCheck{.Threats = 3, .Width = 10, .MaxNodes = 20'000};
 // What level 3's checks of its defences may spend in all.
 constexpr std::uint64_t kReplyNodes = 250'000;
 // Level 3 reads this many of its best cells ahead together, a ply deeper at a time
-// up to the depth, within the node bound or the deadline.
+// up to the depth, within the node bound; given a deadline, until the deadline.
 constexpr std::size_t kReadAhead = 9;
 constexpr TreeLimits kTree{.depth = 8, .width = 8, .maxNodes = 40'000};
+constexpr TreeLimits kTreeByTime{.depth = 12, .width = 8, .maxNodes = 20'000'000};
 // Positions per millisecond the VCF search reads at the least on this machine, for
 // cutting its node limits to the time left; the VCT's limit counts VCF positions.
 constexpr std::uint64_t kVcfNodesPerMs = 200;
@@ -49,6 +50,10 @@ bool allowed(const Board& b, Cell c, std::int8_t color, bool rule) {
 Board with(Board b, Cell c, std::int8_t color) {
     b[cellIndex(c.first, c.second)] = color;
     return b;
+}
+
+TreeLimits treeLimits(Deadline& deadline) {
+    return deadline.left() == Deadline::Milliseconds::max() ? kTree : kTreeByTime;
 }
 
 // A VCF search within the limits cut to the time left.
@@ -150,7 +155,7 @@ std::optional<Cell> stopVcf(const Board& b, std::int8_t color, bool rule, const 
         if (!readAhead || stops.size() == kReadAhead || deadline.passed()) break;
     }
     if (stops.size() <= 1) return stops.empty() ? std::nullopt : std::optional<Cell>(stops.front());
-    return TreeSearch::best(b, color, rule, stops, kTree, deadline).cell;
+    return TreeSearch::best(b, color, rule, stops, treeLimits(deadline), deadline).cell;
 }
 
 // A three whose VCF the opponent cannot stop: after it, every reply on the
@@ -232,7 +237,7 @@ std::optional<Cell> quietMove(const Board& b, std::int8_t color, bool rule, Dead
     std::vector<Cell> read;
     for (std::size_t i = 0; i < candidates.size() && i < kReadAhead && candidates[i].rank == candidates.front().rank; ++i)
         read.push_back(candidates[i].cell);
-    return TreeSearch::best(b, color, rule, read, kTree, deadline).cell;
+    return TreeSearch::best(b, color, rule, read, treeLimits(deadline), deadline).cell;
 }
 
 // Level 3: a move after which the opponent has neither a VCF nor a VCT, the best
