@@ -34,6 +34,10 @@ constexpr TreeLimits kTreeByTime{.depth = 12, .width = 8, .maxNodes = 20'000'000
 // Positions per millisecond the VCF search reads at the least on this machine, for
 // cutting its node limits to the time left; the VCT's limit counts VCF positions.
 constexpr std::uint64_t kVcfNodesPerMs = 200;
+// Level 3's time for checking that its quiet move leaves the opponent no VCT, and
+// how many of its cells it checks at most.
+constexpr Deadline::Milliseconds kVctCheckTime{150};
+constexpr std::size_t kVctChecks = 4;
 // How many of the best cells by the window count are looked at more closely.
 constexpr std::size_t kBestCells = 16;
 
@@ -212,8 +216,10 @@ Choice searchThreats(const Board& b, std::int8_t color, bool rule, Deadline& dea
 
 // Level 3 without a threat on either side: the best cells that leave the opponent
 // surely no VCF and no double threat, and are no four spent for nothing; the first
-// few of them read ahead together by the tree search, the best by what it finds.
-std::optional<Cell> quietMove(const Board& b, std::int8_t color, bool rule, Deadline& deadline) {
+// few of them read ahead together by the tree search, the best by what it finds that
+// leaves the opponent no VCT either (the tree search stops short of the deadline to
+// leave time for that check).
+std::optional<Cell> quietMove(const Board& b, std::int8_t color, bool rule, NodeBudget& budget, Deadline& deadline) {
     const auto opponent = static_cast<std::int8_t>(other(color));
     struct Candidate {
         Cell cell;
@@ -237,7 +243,13 @@ std::optional<Cell> quietMove(const Board& b, std::int8_t color, bool rule, Dead
     std::vector<Cell> read;
     for (std::size_t i = 0; i < candidates.size() && i < kReadAhead && candidates[i].rank == candidates.front().rank; ++i)
         read.push_back(candidates[i].cell);
-    return TreeSearch::best(b, color, rule, read, treeLimits(deadline), deadline).cell;
+    Deadline treeDeadline = deadline.before(kVctCheckTime);
+    const Cell chosen = TreeSearch::best(b, color, rule, read, treeLimits(deadline), treeDeadline).cell;
+    // The chosen cell, then the others in their order, until one leaves no VCT found.
+    std::rotate(read.begin(), std::find(read.begin(), read.end(), chosen), std::find(read.begin(), read.end(), chosen) + 1);
+    for (std::size_t i = 0; i < read.size() && i < kVctChecks && !budget.spent(); ++i)
+        if (!budget.find(with(b, read[i], color), opponent, rule, kVctCheck).Found) return read[i];
+    return chosen;
 }
 
 // Level 3: a move after which the opponent has neither a VCF nor a VCT, the best
@@ -304,7 +316,7 @@ std::optional<Cell> LevelPicker::pick(const Board& b, std::int8_t color, bool ru
         NodeBudget budget(kReplyNodes, deadline);
         if (const TVct vct = findVct(b, other(color), rule, kVctSearch, deadline); vct.Found)
             if (auto c = stopVct(b, color, rule, vct, budget, deadline)) return c;
-        if (auto c = quietMove(b, color, rule, deadline)) return c;
+        if (auto c = quietMove(b, color, rule, budget, deadline)) return c;
     }
     if (deadline.passed()) return MovePicker::pick(b, color, rule);
     if (const Choice choice = searchThreats(b, color, rule, deadline); choice.cell) return choice.cell;
