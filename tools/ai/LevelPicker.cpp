@@ -38,6 +38,8 @@ constexpr std::uint64_t kVcfNodesPerMs = 200;
 // how many of its cells it checks at most.
 constexpr Deadline::Milliseconds kVctCheckTime{150};
 constexpr std::size_t kVctChecks = 4;
+// How many of the moves that stop the opponent's VCT level 3 reads ahead together.
+constexpr std::size_t kDefences = 4;
 // How many of the best cells by the window count are looked at more closely.
 constexpr std::size_t kBestCells = 16;
 
@@ -144,10 +146,26 @@ void addUnique(std::vector<Cell>& cells, Cell c) {
     if (std::find(cells.begin(), cells.end(), c) == cells.end()) cells.push_back(c);
 }
 
+// The best of the cells by the tree search that leaves the opponent no VCT found: the
+// tree search stops short of the deadline to leave time for the checks, of the chosen
+// cell first, then of the others in their order.
+Cell bestSafe(const Board& b, std::int8_t color, bool rule, std::vector<Cell> cells, NodeBudget& budget, Deadline& deadline) {
+    const auto opponent = static_cast<std::int8_t>(other(color));
+    Deadline treeDeadline = deadline.before(kVctCheckTime);
+    const Cell chosen = TreeSearch::best(b, color, rule, cells, treeLimits(deadline), treeDeadline).cell;
+    const auto at = std::find(cells.begin(), cells.end(), chosen);
+    if (at != cells.end()) std::rotate(cells.begin(), at, at + 1);
+    for (std::size_t i = 0; i < cells.size() && i < kVctChecks && !budget.spent(); ++i)
+        if (!budget.find(with(b, cells[i], color), opponent, rule, kVctCheck).Found) return cells[i];
+    return chosen;
+}
+
 // A move after which the opponent surely has no VCF, tried on the cells of the
 // opponent's sequence first, then on the best cells: the first that does, or with
-// readAhead the one the tree search finds best of the first few that do.
-std::optional<Cell> stopVcf(const Board& b, std::int8_t color, bool rule, const TVcf& theirs, bool readAhead, Deadline& deadline) {
+// readAhead the one the tree search finds best of the first few that do and leaves
+// the opponent no VCT found.
+std::optional<Cell> stopVcf(const Board& b, std::int8_t color, bool rule, const TVcf& theirs, bool readAhead,
+                            NodeBudget& budget, Deadline& deadline) {
     std::vector<Cell> candidates;
     for (TCell c : theirs.Moves) addUnique(candidates, pairOf(c));
     for (Cell c : bestCells(b, color, kBestCells)) addUnique(candidates, c);
@@ -159,7 +177,7 @@ std::optional<Cell> stopVcf(const Board& b, std::int8_t color, bool rule, const 
         if (!readAhead || stops.size() == kReadAhead || deadline.passed()) break;
     }
     if (stops.size() <= 1) return stops.empty() ? std::nullopt : std::optional<Cell>(stops.front());
-    return TreeSearch::best(b, color, rule, stops, treeLimits(deadline), deadline).cell;
+    return bestSafe(b, color, rule, stops, budget, deadline);
 }
 
 // A three whose VCF the opponent cannot stop: after it, every reply on the
@@ -217,8 +235,7 @@ Choice searchThreats(const Board& b, std::int8_t color, bool rule, Deadline& dea
 // Level 3 without a threat on either side: the best cells that leave the opponent
 // surely no VCF and no double threat, and are no four spent for nothing; the first
 // few of them read ahead together by the tree search, the best by what it finds that
-// leaves the opponent no VCT either (the tree search stops short of the deadline to
-// leave time for that check).
+// leaves the opponent no VCT either.
 std::optional<Cell> quietMove(const Board& b, std::int8_t color, bool rule, NodeBudget& budget, Deadline& deadline) {
     const auto opponent = static_cast<std::int8_t>(other(color));
     struct Candidate {
@@ -243,17 +260,12 @@ std::optional<Cell> quietMove(const Board& b, std::int8_t color, bool rule, Node
     std::vector<Cell> read;
     for (std::size_t i = 0; i < candidates.size() && i < kReadAhead && candidates[i].rank == candidates.front().rank; ++i)
         read.push_back(candidates[i].cell);
-    Deadline treeDeadline = deadline.before(kVctCheckTime);
-    const Cell chosen = TreeSearch::best(b, color, rule, read, treeLimits(deadline), treeDeadline).cell;
-    // The chosen cell, then the others in their order, until one leaves no VCT found.
-    std::rotate(read.begin(), std::find(read.begin(), read.end(), chosen), std::find(read.begin(), read.end(), chosen) + 1);
-    for (std::size_t i = 0; i < read.size() && i < kVctChecks && !budget.spent(); ++i)
-        if (!budget.find(with(b, read[i], color), opponent, rule, kVctCheck).Found) return read[i];
-    return chosen;
+    return bestSafe(b, color, rule, read, budget, deadline);
 }
 
-// Level 3: a move after which the opponent has neither a VCF nor a VCT, the best
-// by the ranking among the cells of the opponent's threat and the best cells.
+// Level 3: a move after which the opponent has neither a VCF nor a VCT, among the cells
+// of the opponent's threat and the best cells: of the first few found in the ranking's
+// order, the one the tree search finds best.
 std::optional<Cell> stopVct(const Board& b, std::int8_t color, bool rule, const TVct& theirs, NodeBudget& budget,
                             Deadline& deadline) {
     const auto opponent = static_cast<std::int8_t>(other(color));
@@ -266,6 +278,7 @@ std::optional<Cell> stopVct(const Board& b, std::int8_t color, bool rule, const 
             candidates.push_back({c, cellScore(b, c, color)});
     std::stable_sort(candidates.begin(), candidates.end(), [](const Scored& a, const Scored& c) { return a.score > c.score; });
     std::optional<Cell> unsettled;
+    std::vector<Cell> defences;
     for (const Scored& s : candidates) {
         if (!allowed(b, s.cell, color, rule)) continue;
         const Board after = with(b, s.cell, color);
@@ -274,10 +287,12 @@ std::optional<Cell> stopVct(const Board& b, std::int8_t color, bool rule, const 
         if (budget.spent()) break;
         const TVct left = budget.find(after, opponent, rule, kVctCheck);
         if (left.Found) continue;
-        if (left.Settled) return s.cell;
-        if (!unsettled) unsettled = s.cell;
+        if (left.Settled) defences.push_back(s.cell);
+        else if (!unsettled) unsettled = s.cell;
+        if (defences.size() == kDefences) break;
     }
-    return unsettled;
+    if (defences.size() > 1) return TreeSearch::best(b, color, rule, defences, treeLimits(deadline), deadline).cell;
+    return defences.empty() ? unsettled : defences.front();
 }
 
 // A five, or the block of the opponent's one five point: nothing else counts then.
@@ -303,8 +318,9 @@ std::optional<Cell> LevelPicker::pick(const Board& b, std::int8_t color, bool ru
     const TVcf own = findVcf(b, static_cast<std::uint8_t>(color), rule, kVcfSearch, deadline);
     if (own.Found) return pairOf(own.Moves.front());
     const TVcf theirs = findVcf(b, other(color), rule, kVcfSearch, deadline);
+    NodeBudget budget(kReplyNodes, deadline);
     if (theirs.Found) {
-        if (auto c = stopVcf(b, color, rule, theirs, level >= kHighestLevel, deadline)) return c;
+        if (auto c = stopVcf(b, color, rule, theirs, level >= kHighestLevel, budget, deadline)) return c;
         return MovePicker::pick(b, color, rule);
     }
     if (deadline.passed()) return MovePicker::pick(b, color, rule);
@@ -313,7 +329,6 @@ std::optional<Cell> LevelPicker::pick(const Board& b, std::int8_t color, bool ru
         vct.Found && allowed(b, pairOf(*vct.Move), color, rule))
         return pairOf(*vct.Move);
     if (level >= kHighestLevel) {
-        NodeBudget budget(kReplyNodes, deadline);
         if (const TVct vct = findVct(b, other(color), rule, kVctSearch, deadline); vct.Found)
             if (auto c = stopVct(b, color, rule, vct, budget, deadline)) return c;
         if (auto c = quietMove(b, color, rule, budget, deadline)) return c;
