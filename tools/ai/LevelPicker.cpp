@@ -38,7 +38,8 @@ constexpr std::uint64_t kVcfNodesPerMs = 200;
 // how many of its cells it checks at most.
 constexpr Deadline::Milliseconds kVctCheckTime{150};
 constexpr std::size_t kVctChecks = 4;
-// How many of the moves that stop the opponent's VCT level 3 reads ahead together.
+// How many of the moves that stop the opponent's VCT level 3 reads ahead together
+// within a deadline; without one it plays the first.
 constexpr std::size_t kDefences = 4;
 // How many of the best cells by the window count are looked at more closely.
 constexpr std::size_t kBestCells = 16;
@@ -58,9 +59,9 @@ Board with(Board b, Cell c, std::int8_t color) {
     return b;
 }
 
-TreeLimits treeLimits(Deadline& deadline) {
-    return deadline.left() == Deadline::Milliseconds::max() ? kTree : kTreeByTime;
-}
+bool timed(Deadline& deadline) { return deadline.left() != Deadline::Milliseconds::max(); }
+
+TreeLimits treeLimits(Deadline& deadline) { return timed(deadline) ? kTreeByTime : kTree; }
 
 // A VCF search within the limits cut to the time left.
 TVcf findVcf(const Board& b, std::uint8_t attacker, bool rule, TVcfLimits limits, Deadline& deadline) {
@@ -289,7 +290,7 @@ std::optional<Cell> stopVct(const Board& b, std::int8_t color, bool rule, const 
         if (left.Found) continue;
         if (left.Settled) defences.push_back(s.cell);
         else if (!unsettled) unsettled = s.cell;
-        if (defences.size() == kDefences) break;
+        if (defences.size() == (timed(deadline) ? kDefences : 1)) break;
     }
     if (defences.size() > 1) return TreeSearch::best(b, color, rule, defences, treeLimits(deadline), deadline).cell;
     return defences.empty() ? unsettled : defences.front();
