@@ -27,10 +27,11 @@ constexpr TVctLimits kVctCheck{.Threats = 3, .Width = 10, .MaxNodes = 20'000};
 // What level 3's checks of its defences may spend in all.
 constexpr std::uint64_t kReplyNodes = 250'000;
 // Level 3 reads this many of its best cells ahead together, a ply deeper at a time
-// up to the depth, within the node bound; given a deadline, until the deadline.
+// up to the depth, within the node bound; given a deadline, until the deadline within a
+// larger bound (more than a table reply reads on this machine).
 constexpr std::size_t kReadAhead = 9;
 constexpr TreeLimits kTree{.depth = 8, .width = 8, .maxNodes = 40'000};
-constexpr TreeLimits kTreeByTime{.depth = 12, .width = 8, .maxNodes = 20'000'000};
+constexpr TreeLimits kTreeByTime{.depth = 12, .width = 8, .maxNodes = 400'000};
 // Positions per millisecond the VCF search reads at the least on this machine, for
 // cutting its node limits to the time left; the VCT's limit counts VCF positions.
 constexpr std::uint64_t kVcfNodesPerMs = 200;
@@ -59,7 +60,10 @@ Board with(Board b, Cell c, std::int8_t color) {
     return b;
 }
 
-bool timed(Deadline& deadline) { return deadline.left() != Deadline::Milliseconds::max(); }
+// A reply that the deadline bounds: with more time than this, or none, level 3 reads
+// within its node bounds as if there were no clock.
+constexpr Deadline::Milliseconds kLongestTimedReply{60'000};
+bool timed(Deadline& deadline) { return deadline.left() <= kLongestTimedReply; }
 
 TreeLimits treeLimits(Deadline& deadline) { return timed(deadline) ? kTreeByTime : kTree; }
 
