@@ -1,9 +1,9 @@
 #include "game/VctSearch.h"
 
 #include <algorithm>
-#include <array>
 #include <unordered_map>
 
+#include "game/MoveGenerator.h"
 #include "game/RenjuJudge.h"
 #include "game/StoneKeys.h"
 
@@ -13,41 +13,15 @@ namespace {
 
 using TLine = std::vector<TCell>;
 
-struct TStep {
-    int X, Y;
-};
-constexpr std::array<TStep, 4> kLines{{{1, 0}, {0, 1}, {1, 1}, {1, -1}}};
-// Worth of a five-cell window that holds n stones of one colour and none of the other.
-constexpr std::array<std::int64_t, 6> kWindowWorth{0, 1, 12, 150, 2500, 1'000'000};
-
 void AddUnique(std::vector<TCell>& cells, TCell c) {
     if (std::find(cells.begin(), cells.end(), c) == cells.end()) cells.push_back(c);
-}
-
-// The five-cell windows through the empty cell that a stone of color would share
-// with its own stones only, each by how many of them it would hold.
-std::int64_t WindowScore(const TBoard& b, TCell cell, std::int32_t color) {
-    std::int64_t total = 0;
-    for (TStep d : kLines)
-        for (int start = -4; start <= 0; ++start) {
-            int own = 1;
-            bool open = true;
-            for (int k = start; k < start + 5 && open; ++k) {
-                if (k == 0) continue;
-                const TCell c{cell.X + k * d.X, cell.Y + k * d.Y};
-                if (!c.OnBoard() || (b[c.Index()] != kEmptyCell && b[c.Index()] != color)) open = false;
-                else if (b[c.Index()] == color) ++own;
-            }
-            if (open) total += kWindowWorth[own];
-        }
-    return total;
 }
 
 class TSearch {
 public:
     TSearch(const TBoard& board, std::uint8_t attacker, bool rule, const TVctLimits& limits,
             const std::atomic<bool>* cancel)
-        : board_(board), attacker_(attacker == kWhite ? kWhite : kBlack),
+        : board_(board), shapes_(board), attacker_(attacker == kWhite ? kWhite : kBlack),
           defender_(static_cast<std::uint8_t>(1 - attacker_)), rule_(rule), limits_(limits), cancel_(cancel) {
         for (int i = 0; i < kCellCount; ++i)
             if (board_[i] == kBlack || board_[i] == kWhite) hash_ ^= StoneKeys()[board_[i]][i];
@@ -77,11 +51,13 @@ public:
 private:
     void Place(TCell c, std::uint8_t colour) {
         board_[c.Index()] = colour;
+        shapes_.place(c.Index(), colour);
         hash_ ^= StoneKeys()[colour][c.Index()];
     }
     void Remove(TCell c) {
         hash_ ^= StoneKeys()[board_[c.Index()]][c.Index()];
         board_[c.Index()] = kEmptyCell;
+        shapes_.remove(c.Index());
     }
     bool Allowed(TCell c, std::uint8_t colour) const {
         return board_[c.Index()] == kEmptyCell &&
@@ -107,6 +83,7 @@ private:
     bool RefutesEvery(const std::vector<TCell>& answers, int threats, TLine* line);
 
     TBoard board_;
+    ShapeBoard shapes_;
     std::uint8_t attacker_, defender_;
     bool rule_;
     TVctLimits limits_;
@@ -118,38 +95,12 @@ private:
     std::unordered_map<std::uint64_t, int> noWin_;
 };
 
-// The cells where an attacker's stone makes a window of three or more of its own
-// stones that the defender has not entered, best first by the window count.
+// The attacker's threat moves: the cells where its stone makes a three or more, best
+// first by the move generator's order.
 std::vector<TCell> TSearch::ThreatMoves() const {
-    struct TScored {
-        TCell cell;
-        std::int64_t score;
-    };
-    std::vector<TScored> scored;
-    for (int i = 0; i < kCellCount; ++i) {
-        if (board_[i] != kEmptyCell) continue;
-        const TCell cell = TCell::FromIndex(i);
-        bool three = false;
-        for (TStep d : kLines)
-            for (int start = -4; start <= 0 && !three; ++start) {
-                int own = 0;
-                bool clean = true;
-                for (int k = start; k < start + 5 && clean; ++k) {
-                    const TCell c{cell.X + k * d.X, cell.Y + k * d.Y};
-                    if (!c.OnBoard() || board_[c.Index()] == defender_) clean = false;
-                    else if (k != 0 && board_[c.Index()] == attacker_) ++own;
-                }
-                three = clean && own >= 2;
-            }
-        if (three)
-            scored.push_back({cell, WindowScore(board_, cell, attacker_) * 2 + WindowScore(board_, cell, defender_)});
-    }
-    std::stable_sort(scored.begin(), scored.end(), [](const TScored& a, const TScored& b) { return a.score > b.score; });
     std::vector<TCell> moves;
-    for (const TScored& s : scored) {
-        if (moves.size() >= limits_.Width) break;
-        if (Allowed(s.cell, attacker_)) moves.push_back(s.cell);
-    }
+    for (const TCandidate& c : Candidates(shapes_, attacker_, rule_, TCandidates::Threats, limits_.Width))
+        moves.push_back(TCell::FromIndex(c.Index));
     return moves;
 }
 

@@ -6,6 +6,9 @@ target_sources(penta_core PRIVATE
   RenjuRules.h RenjuRules.cpp
   RenjuJudge.h RenjuJudge.cpp
   StoneKeys.h
+  ShapeScore.h ShapeScore.cpp
+  ShapeBoard.h ShapeBoard.cpp
+  MoveGenerator.h MoveGenerator.cpp
   VcfSolver.h VcfSolver.cpp
   VctSearch.h VctSearch.cpp
   RenjuOpenings.h RenjuOpenings.cpp

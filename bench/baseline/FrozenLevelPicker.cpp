@@ -1,10 +1,10 @@
 #include "bench/baseline/FrozenLevelPicker.h"
 
 #include "game/VcfSolver.h"
-#include "game/VctSearch.h"
+#include "bench/baseline/FrozenVctSearch.h"
 #include "tools/ai/LevelPicker.h"
 #include "tools/ai/MovePicker.h"
-#include "tools/ai/ShapeScore.h"
+#include "game/ShapeScore.h"
 #include "tools/ai/TreeSearch.h"
 
 #include <algorithm>
@@ -185,7 +185,7 @@ struct Vct {
 };
 struct VctSearch {
     static Vct find(const Board& b, std::int8_t attacker, bool rule, const VctLimits& limits) {
-        const TVct v = FindVct(b, static_cast<std::uint8_t>(attacker), rule,
+        const TVct v = FrozenFindVct(b, static_cast<std::uint8_t>(attacker), rule,
                                {.Threats = limits.threats, .Width = limits.width, .MaxNodes = limits.maxNodes});
         Vct vct{.found = v.Found, .settled = v.Settled, .nodes = v.Nodes};
         if (v.Move) vct.move = pairOf(*v.Move);

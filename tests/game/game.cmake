@@ -28,6 +28,9 @@ penta_add_test(game_vcf_test
 penta_add_test(game_vct_test
   SOURCES VctSearchTest.cpp
   LIBS penta_core)
+penta_add_test(game_move_generator_test
+  SOURCES MoveGeneratorTest.cpp
+  LIBS penta_core)
 penta_add_test(game_openings_test
   SOURCES RenjuOpeningsTest.cpp
   LIBS penta_core)

@@ -1,7 +1,7 @@
 #include "tools/hall/ComputerPlayer.h"
 #include "tools/ai/LevelPicker.h"
 #include "tools/ai/MovePicker.h"
-#include "tools/ai/ShapeScore.h"
+#include "game/ShapeScore.h"
 #include "game/VcfSolver.h"
 #include "tools/server/TableServer.h"
 
@@ -16,6 +16,8 @@
 #include <vector>
 
 using namespace penta::hall;
+using penta::Shape;
+using penta::ShapeScore;
 using penta::test::DrawBoard;
 
 namespace {

@@ -1,6 +1,6 @@
 #include "tools/ai/Deadline.h"
 #include "tools/ai/LevelPicker.h"
-#include "tools/ai/ShapeBoard.h"
+#include "game/ShapeBoard.h"
 #include "tools/ai/TreeSearch.h"
 
 #include "tests/support/BoardPictures.h"
@@ -12,6 +12,8 @@
 #include <vector>
 
 using namespace penta::hall;
+using penta::ShapeBoard;
+using penta::ShapeScore;
 using penta::test::DrawBoard;
 using namespace std::chrono_literals;
 

@@ -92,4 +92,50 @@ TEST(TreeSearch, AForbiddenDoubleFourIsNoWinningShape) {
     EXPECT_EQ(TreeSearch::value(DrawBoard(kBlackDoubleFour, true), kWhite, true, leaf), kWon / 2);
 }
 
+// Black's twos meet at h8 (7, 7), a double three forbidden to black; white has
+// nothing of its own.
+const std::vector<std::string> kBlackTwos{"O.............O", "", "", "", "", ".......X", ".......X", ".....XX", "", "", "",
+                                          "", "", "", "O.............O"};
+
+TEST(TreeSearch, BlacksForbiddenCellsCountNothingAtTheLeaves) {
+    TreeLimits leaf;
+    leaf.depth = 0;
+    const Board b = DrawBoard(kBlackTwos);
+    EXPECT_LT(TreeSearch::value(b, kBlack, true, leaf), TreeSearch::value(b, kBlack, false, leaf));
+    EXPECT_GT(TreeSearch::value(b, kWhite, true, leaf), TreeSearch::value(b, kWhite, false, leaf));
+}
+
+// A game's middle: both sides with twos and threes, no four.
+const std::vector<std::string> kMiddleGame{"", "", "", "", "", "......O", ".....XOX", "....OXX", "......XO", ".....O"};
+
+struct TableCase {
+    const char* name;
+    const std::vector<std::string>* rows;
+    std::int8_t toMove;
+    bool rule;
+    int depth;
+};
+
+class Table : public ::testing::TestWithParam<TableCase> {};
+
+// The table of positions read before saves reading them again; it changes no value.
+TEST_P(Table, ChangesNoValue) {
+    const TableCase& c = GetParam();
+    const Board b = DrawBoard(*c.rows);
+    TreeLimits limits{.depth = c.depth, .width = 6, .maxNodes = 10'000'000, .table = false};
+    const std::int64_t without = TreeSearch::value(b, c.toMove, c.rule, limits);
+    limits.table = true;
+    EXPECT_EQ(TreeSearch::value(b, c.toMove, c.rule, limits), without);
+}
+
+INSTANTIATE_TEST_SUITE_P(TreeSearch, Table, ::testing::Values(
+    TableCase{"MiddleGameBlack", &kMiddleGame, kBlack, true, 4},
+    TableCase{"MiddleGameWhite", &kMiddleGame, kWhite, true, 4},
+    TableCase{"MiddleGameWithoutTheRule", &kMiddleGame, kBlack, false, 3},
+    TableCase{"AnOpenThreeToStop", &kWhiteOpenThree, kBlack, true, 4},
+    TableCase{"AFourThreeWonWithForcedBlocks", &kWhiteFourThree, kWhite, true, 3},
+    TableCase{"BlacksDoubleThree", &kBlackTwos, kBlack, true, 4},
+    TableCase{"AForbiddenDoubleFour", &kBlackDoubleFour, kWhite, true, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

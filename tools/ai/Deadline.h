@@ -23,6 +23,14 @@ public:
     // Passes `budget` after the clock's reading now.
     Deadline(Clock clock, Milliseconds budget) : clock_(std::move(clock)), end_(clock_() + budget) {}
 
+    // A deadline on the same clock that passes `margin` before this one, with the
+    // same cap; without a clock, another that never passes.
+    Deadline before(Milliseconds margin) const {
+        Deadline d = *this;
+        if (clock_) d.end_ -= margin;
+        return d;
+    }
+
     // Reads the clock; once passed it stays passed.
     bool passed() {
         if (!passed_ && clock_) passed_ = clock_() >= end_;

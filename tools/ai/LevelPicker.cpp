@@ -3,7 +3,7 @@
 #include "game/VcfSolver.h"
 #include "game/VctSearch.h"
 #include "tools/ai/MovePicker.h"
-#include "tools/ai/ShapeScore.h"
+#include "game/ShapeScore.h"
 #include "tools/ai/TreeSearch.h"
 
 #include <algorithm>
@@ -27,12 +27,21 @@ constexpr TVctLimits kVctCheck{.Threats = 3, .Width = 10, .MaxNodes = 20'000};
 // What level 3's checks of its defences may spend in all.
 constexpr std::uint64_t kReplyNodes = 250'000;
 // Level 3 reads this many of its best cells ahead together, a ply deeper at a time
-// up to the depth, within the node bound or the deadline.
+// up to the depth, within the node bound; given a deadline, until the deadline within a
+// larger bound (more than a table reply reads on this machine).
 constexpr std::size_t kReadAhead = 9;
 constexpr TreeLimits kTree{.depth = 8, .width = 8, .maxNodes = 40'000};
+constexpr TreeLimits kTreeByTime{.depth = 12, .width = 8, .maxNodes = 400'000};
 // Positions per millisecond the VCF search reads at the least on this machine, for
 // cutting its node limits to the time left; the VCT's limit counts VCF positions.
 constexpr std::uint64_t kVcfNodesPerMs = 200;
+// Level 3's time for checking that its quiet move leaves the opponent no VCT, and
+// how many of its cells it checks at most.
+constexpr Deadline::Milliseconds kVctCheckTime{150};
+constexpr std::size_t kVctChecks = 4;
+// How many of the moves that stop the opponent's VCT level 3 reads ahead together
+// within a deadline; without one it plays the first.
+constexpr std::size_t kDefences = 4;
 // How many of the best cells by the window count are looked at more closely.
 constexpr std::size_t kBestCells = 16;
 
@@ -50,6 +59,13 @@ Board with(Board b, Cell c, std::int8_t color) {
     b[cellIndex(c.first, c.second)] = color;
     return b;
 }
+
+// A reply that the deadline bounds: with more time than this, or none, level 3 reads
+// within its node bounds as if there were no clock.
+constexpr Deadline::Milliseconds kLongestTimedReply{60'000};
+bool timed(Deadline& deadline) { return deadline.left() <= kLongestTimedReply; }
+
+TreeLimits treeLimits(Deadline& deadline) { return timed(deadline) ? kTreeByTime : kTree; }
 
 // A VCF search within the limits cut to the time left.
 TVcf findVcf(const Board& b, std::uint8_t attacker, bool rule, TVcfLimits limits, Deadline& deadline) {
@@ -135,10 +151,26 @@ void addUnique(std::vector<Cell>& cells, Cell c) {
     if (std::find(cells.begin(), cells.end(), c) == cells.end()) cells.push_back(c);
 }
 
+// The best of the cells by the tree search that leaves the opponent no VCT found: the
+// tree search stops short of the deadline to leave time for the checks, of the chosen
+// cell first, then of the others in their order.
+Cell bestSafe(const Board& b, std::int8_t color, bool rule, std::vector<Cell> cells, NodeBudget& budget, Deadline& deadline) {
+    const auto opponent = static_cast<std::int8_t>(other(color));
+    Deadline treeDeadline = deadline.before(kVctCheckTime);
+    const Cell chosen = TreeSearch::best(b, color, rule, cells, treeLimits(deadline), treeDeadline).cell;
+    const auto at = std::find(cells.begin(), cells.end(), chosen);
+    if (at != cells.end()) std::rotate(cells.begin(), at, at + 1);
+    for (std::size_t i = 0; i < cells.size() && i < kVctChecks && !budget.spent(); ++i)
+        if (!budget.find(with(b, cells[i], color), opponent, rule, kVctCheck).Found) return cells[i];
+    return chosen;
+}
+
 // A move after which the opponent surely has no VCF, tried on the cells of the
 // opponent's sequence first, then on the best cells: the first that does, or with
-// readAhead the one the tree search finds best of the first few that do.
-std::optional<Cell> stopVcf(const Board& b, std::int8_t color, bool rule, const TVcf& theirs, bool readAhead, Deadline& deadline) {
+// readAhead the one the tree search finds best of the first few that do and leaves
+// the opponent no VCT found.
+std::optional<Cell> stopVcf(const Board& b, std::int8_t color, bool rule, const TVcf& theirs, bool readAhead,
+                            NodeBudget& budget, Deadline& deadline) {
     std::vector<Cell> candidates;
     for (TCell c : theirs.Moves) addUnique(candidates, pairOf(c));
     for (Cell c : bestCells(b, color, kBestCells)) addUnique(candidates, c);
@@ -150,7 +182,7 @@ std::optional<Cell> stopVcf(const Board& b, std::int8_t color, bool rule, const 
         if (!readAhead || stops.size() == kReadAhead || deadline.passed()) break;
     }
     if (stops.size() <= 1) return stops.empty() ? std::nullopt : std::optional<Cell>(stops.front());
-    return TreeSearch::best(b, color, rule, stops, kTree, deadline).cell;
+    return bestSafe(b, color, rule, stops, budget, deadline);
 }
 
 // A three whose VCF the opponent cannot stop: after it, every reply on the
@@ -207,8 +239,9 @@ Choice searchThreats(const Board& b, std::int8_t color, bool rule, Deadline& dea
 
 // Level 3 without a threat on either side: the best cells that leave the opponent
 // surely no VCF and no double threat, and are no four spent for nothing; the first
-// few of them read ahead together by the tree search, the best by what it finds.
-std::optional<Cell> quietMove(const Board& b, std::int8_t color, bool rule, Deadline& deadline) {
+// few of them read ahead together by the tree search, the best by what it finds that
+// leaves the opponent no VCT either.
+std::optional<Cell> quietMove(const Board& b, std::int8_t color, bool rule, NodeBudget& budget, Deadline& deadline) {
     const auto opponent = static_cast<std::int8_t>(other(color));
     struct Candidate {
         Cell cell;
@@ -232,11 +265,12 @@ std::optional<Cell> quietMove(const Board& b, std::int8_t color, bool rule, Dead
     std::vector<Cell> read;
     for (std::size_t i = 0; i < candidates.size() && i < kReadAhead && candidates[i].rank == candidates.front().rank; ++i)
         read.push_back(candidates[i].cell);
-    return TreeSearch::best(b, color, rule, read, kTree, deadline).cell;
+    return bestSafe(b, color, rule, read, budget, deadline);
 }
 
-// Level 3: a move after which the opponent has neither a VCF nor a VCT, the best
-// by the ranking among the cells of the opponent's threat and the best cells.
+// Level 3: a move after which the opponent has neither a VCF nor a VCT, among the cells
+// of the opponent's threat and the best cells: of the first few found in the ranking's
+// order, the one the tree search finds best.
 std::optional<Cell> stopVct(const Board& b, std::int8_t color, bool rule, const TVct& theirs, NodeBudget& budget,
                             Deadline& deadline) {
     const auto opponent = static_cast<std::int8_t>(other(color));
@@ -249,6 +283,7 @@ std::optional<Cell> stopVct(const Board& b, std::int8_t color, bool rule, const 
             candidates.push_back({c, cellScore(b, c, color)});
     std::stable_sort(candidates.begin(), candidates.end(), [](const Scored& a, const Scored& c) { return a.score > c.score; });
     std::optional<Cell> unsettled;
+    std::vector<Cell> defences;
     for (const Scored& s : candidates) {
         if (!allowed(b, s.cell, color, rule)) continue;
         const Board after = with(b, s.cell, color);
@@ -257,10 +292,12 @@ std::optional<Cell> stopVct(const Board& b, std::int8_t color, bool rule, const 
         if (budget.spent()) break;
         const TVct left = budget.find(after, opponent, rule, kVctCheck);
         if (left.Found) continue;
-        if (left.Settled) return s.cell;
-        if (!unsettled) unsettled = s.cell;
+        if (left.Settled) defences.push_back(s.cell);
+        else if (!unsettled) unsettled = s.cell;
+        if (defences.size() == (timed(deadline) ? kDefences : 1)) break;
     }
-    return unsettled;
+    if (defences.size() > 1) return TreeSearch::best(b, color, rule, defences, treeLimits(deadline), deadline).cell;
+    return defences.empty() ? unsettled : defences.front();
 }
 
 // A five, or the block of the opponent's one five point: nothing else counts then.
@@ -286,8 +323,9 @@ std::optional<Cell> LevelPicker::pick(const Board& b, std::int8_t color, bool ru
     const TVcf own = findVcf(b, static_cast<std::uint8_t>(color), rule, kVcfSearch, deadline);
     if (own.Found) return pairOf(own.Moves.front());
     const TVcf theirs = findVcf(b, other(color), rule, kVcfSearch, deadline);
+    NodeBudget budget(kReplyNodes, deadline);
     if (theirs.Found) {
-        if (auto c = stopVcf(b, color, rule, theirs, level >= kHighestLevel, deadline)) return c;
+        if (auto c = stopVcf(b, color, rule, theirs, level >= kHighestLevel, budget, deadline)) return c;
         return MovePicker::pick(b, color, rule);
     }
     if (deadline.passed()) return MovePicker::pick(b, color, rule);
@@ -296,10 +334,9 @@ std::optional<Cell> LevelPicker::pick(const Board& b, std::int8_t color, bool ru
         vct.Found && allowed(b, pairOf(*vct.Move), color, rule))
         return pairOf(*vct.Move);
     if (level >= kHighestLevel) {
-        NodeBudget budget(kReplyNodes, deadline);
         if (const TVct vct = findVct(b, other(color), rule, kVctSearch, deadline); vct.Found)
             if (auto c = stopVct(b, color, rule, vct, budget, deadline)) return c;
-        if (auto c = quietMove(b, color, rule, deadline)) return c;
+        if (auto c = quietMove(b, color, rule, budget, deadline)) return c;
     }
     if (deadline.passed()) return MovePicker::pick(b, color, rule);
     if (const Choice choice = searchThreats(b, color, rule, deadline); choice.cell) return choice.cell;

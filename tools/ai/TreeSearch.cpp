@@ -1,8 +1,11 @@
 #include "tools/ai/TreeSearch.h"
 
-#include "tools/ai/ShapeBoard.h"
+#include "game/MoveGenerator.h"
+#include "game/ShapeBoard.h"
+#include "game/StoneKeys.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
 
@@ -16,15 +19,29 @@ constexpr std::int64_t kFiveWorth = 10'000'000;
 constexpr std::int64_t kWinningWorth = 150'000;
 // Forced blocks read beyond the depth, at most this many.
 constexpr int kForcedPlies = 10;
-// Cells put in order beyond the width, for the forbidden ones among them.
-constexpr std::size_t kSpareCells = 4;
 // The clock is read at the first position and once in this many after it.
 constexpr std::uint64_t kClockEvery = 32;
+// Positions kept in the table: a power of two.
+constexpr std::size_t kTableSize = std::size_t{1} << 16;
+// A won or lost value counts the plies to the end: kWon less than this many.
+constexpr std::int64_t kPlyMargin = 1000;
 
-struct CellWorth {
-    int index;
-    std::int64_t own, theirs;
+using CellWorth = TCandidate;
+
+// A position read before: its value and which bound of the true value it is, at the
+// depth and forced plies it was read with, and the move found best there.
+struct Entry {
+    enum Bound : std::uint8_t { kNone, kExact, kLower, kUpper };
+    std::uint64_t key = 0;
+    std::int64_t value = 0;
+    std::int16_t move = -1;
+    std::int8_t depth = 0;
+    std::int8_t forcedLeft = 0;
+    Bound bound = kNone;
 };
+
+// The side to move is part of a position's key.
+constexpr std::uint64_t kWhiteToMove = 0x2545F4914F6CDD1Dull;
 
 class Search {
 public:
@@ -32,29 +49,41 @@ public:
     // the search gives up instead (aborted()), its values no longer to be trusted.
     Search(const Board& board, bool rule, const TreeLimits& limits, Deadline* deadline, bool abortAtLimit)
         : shapes_(board), rule_(rule), limits_(limits), deadline_(deadline), abortAtLimit_(abortAtLimit),
-          buffers_(static_cast<std::size_t>(std::max(limits.depth, 0) + kForcedPlies + 2)) {}
+          buffers_(static_cast<std::size_t>(std::max(limits.depth, 0) + kForcedPlies + 2)),
+          killers_(buffers_.size(), {-1, -1}) {
+        for (int i = 0; i < kCells; ++i)
+            if (board[i] == kBlack || board[i] == kWhite) hash_ ^= StoneKeys()[board[i]][i];
+        if (limits.table) table_.resize(kTableSize);
+    }
 
     std::int64_t negamax(std::int8_t me, int depth, int forcedLeft, int ply, std::int64_t alpha, std::int64_t beta);
     bool aborted() const { return aborted_; }
     std::uint64_t nodes() const { return nodes_; }
-    ShapeBoard& shapes() { return shapes_; }
+    void place(int index, std::int8_t colour) {
+        shapes_.place(index, colour);
+        hash_ ^= StoneKeys()[colour][index];
+    }
+    void remove(int index) {
+        hash_ ^= StoneKeys()[shapes_.board()[index]][index];
+        shapes_.remove(index);
+    }
 
 private:
     bool outOfTime();
-    void worths(std::int8_t me, std::vector<CellWorth>& cells) const;
     std::int64_t leafValue(const std::vector<CellWorth>& cells, std::int8_t me) const;
-    bool winningShape(const std::vector<CellWorth>& cells, std::int8_t colour, bool own) const {
-        return std::any_of(cells.begin(), cells.end(), [&](const CellWorth& c) {
-            return (own ? c.own : c.theirs) >= kWinningWorth && allowed(c.index, colour);
-        });
+    // The worth of a stone of colour on the cell, none where black may not play.
+    std::int64_t playable(const CellWorth& c, std::int8_t colour, bool own) const {
+        const std::int64_t worth = own ? c.Own : c.Theirs;
+        if (colour == kBlack && rule_ && worth >= ShapeScore::kDoubleThreat && !allowed(c.Index, colour)) return 0;
+        return worth;
     }
-    bool allowed(int index, std::int8_t colour) const {
-        return !rule_ || colour != kBlack || !shapes_.mayBeForbidden(index) ||
-               RenjuJudge::forbiddenAt(shapes_.board(), index % kBoardSize, index / kBoardSize) == ForbiddenKind::None;
-    }
+    bool allowed(int index, std::int8_t colour) const { return MayPlay(shapes_, index, colour, rule_); }
     // For a cell whose worth shows a run of five or more: whether it wins, which for
     // black under the forbidden rule takes a run of exactly five.
     bool winsAt(int index, std::int8_t colour) const;
+    Entry* entry(std::uint64_t key) { return table_.empty() ? nullptr : &table_[key & (kTableSize - 1)]; }
+    void order(std::vector<int>& moves, int first, int ply) const;
+    void remember(int move, int ply);
 
     ShapeBoard shapes_;
     bool rule_;
@@ -64,9 +93,13 @@ private:
     bool aborted_ = false;
     bool limitReached_ = false;
     std::uint64_t nodes_ = 0;
+    std::uint64_t hash_ = 0;
     // The cells of each ply, kept from position to position (a position's cells are
     // not read after its moves have been searched).
     std::vector<std::vector<CellWorth>> buffers_;
+    // The last two moves that cut the search off at each ply.
+    std::vector<std::array<int, 2>> killers_;
+    std::vector<Entry> table_;
 };
 
 bool Search::outOfTime() {
@@ -89,27 +122,38 @@ bool Search::winsAt(int index, std::int8_t colour) const {
     return false;
 }
 
-// The empty cells within two of a stone, with the worth of a stone there for the
-// side to move and for the other side.
-void Search::worths(std::int8_t me, std::vector<CellWorth>& cells) const {
-    const auto opponent = static_cast<std::int8_t>(1 - me);
-    cells.clear();
-    for (int i = 0; i < kCells; ++i)
-        if (shapes_.near(i)) cells.push_back({i, shapes_.worth(i, me), shapes_.worth(i, opponent)});
-}
-
 // The side to move makes its best shape first: a winning one wins unless the other
 // side has one too, to answer with fours. Otherwise the shapes both sides could
 // make, the mover's best counted twice.
 std::int64_t Search::leafValue(const std::vector<CellWorth>& cells, std::int8_t me) const {
-    if (winningShape(cells, me, true) && !winningShape(cells, static_cast<std::int8_t>(1 - me), false))
-        return TreeSearch::kWon / 2;
-    std::int64_t own = 0, theirs = 0, bestOwn = 0;
+    const auto opponent = static_cast<std::int8_t>(1 - me);
+    std::int64_t own = 0, theirs = 0, bestOwn = 0, bestTheirs = 0;
     for (const CellWorth& c : cells) {
-        own += c.own, theirs += c.theirs;
-        bestOwn = std::max(bestOwn, c.own);
+        const std::int64_t mine = playable(c, me, true), other = playable(c, opponent, false);
+        own += mine, theirs += other;
+        bestOwn = std::max(bestOwn, mine);
+        bestTheirs = std::max(bestTheirs, other);
     }
+    if (bestOwn >= kWinningWorth && bestTheirs < kWinningWorth) return TreeSearch::kWon / 2;
     return 2 * bestOwn + own - theirs;
+}
+
+// The move found best before first, then the killers of the ply, the others in the
+// generator's order.
+void Search::order(std::vector<int>& moves, int first, int ply) const {
+    auto front = moves.begin();
+    for (int m : {first, killers_[static_cast<std::size_t>(ply)][0], killers_[static_cast<std::size_t>(ply)][1]}) {
+        if (m < 0) continue;
+        const auto at = std::find(front, moves.end(), m);
+        if (at == moves.end()) continue;
+        std::rotate(front, at, at + 1);
+        ++front;
+    }
+}
+
+void Search::remember(int move, int ply) {
+    auto& k = killers_[static_cast<std::size_t>(ply)];
+    if (k[0] != move) k[1] = k[0], k[0] = move;
 }
 
 std::int64_t Search::negamax(std::int8_t me, int depth, int forcedLeft, int ply, std::int64_t alpha, std::int64_t beta) {
@@ -120,47 +164,80 @@ std::int64_t Search::negamax(std::int8_t me, int depth, int forcedLeft, int ply,
         return 0;
     }
     const auto opponent = static_cast<std::int8_t>(1 - me);
-    if (buffers_.size() <= static_cast<std::size_t>(ply)) buffers_.resize(static_cast<std::size_t>(ply) + 1);
+    if (buffers_.size() <= static_cast<std::size_t>(ply)) {
+        buffers_.resize(static_cast<std::size_t>(ply) + 1);
+        killers_.resize(buffers_.size(), {-1, -1});
+    }
     std::vector<CellWorth>& cells = buffers_[static_cast<std::size_t>(ply)];
-    worths(me, cells);
+    CollectCandidates(shapes_, me, TCandidates::Near, cells);
     if (cells.empty()) return 0;
     for (const CellWorth& c : cells)
-        if (c.own >= kFiveWorth && winsAt(c.index, me)) return TreeSearch::kWon - ply;
+        if (c.Own >= kFiveWorth && winsAt(c.Index, me)) return TreeSearch::kWon - ply;
     int blocks = 0, block = -1;
     for (const CellWorth& c : cells)
-        if (c.theirs >= kFiveWorth && winsAt(c.index, opponent)) ++blocks, block = c.index;
+        if (c.Theirs >= kFiveWorth && winsAt(c.Index, opponent)) ++blocks, block = c.Index;
     if (blocks > 1) return -(TreeSearch::kWon - ply - 1);
     const bool forced = blocks == 1;
     if (forced && !allowed(block, me)) return -(TreeSearch::kWon - ply - 1);
     if ((depth <= 0 || stop) && (!forced || forcedLeft == 0)) return leafValue(cells, me);
+
+    // A position read before at the same depth may settle this one.
+    const std::uint64_t key = hash_ ^ (me == kWhite ? kWhiteToMove : 0);
+    Entry* known = entry(key);
+    int first = -1;
+    if (known && known->key == key && known->bound != Entry::kNone) {
+        first = known->move;
+        if (known->depth == depth && known->forcedLeft == forcedLeft) {
+            std::int64_t v = known->value;
+            if (v >= TreeSearch::kWon - kPlyMargin) v -= ply;
+            else if (v <= -(TreeSearch::kWon - kPlyMargin)) v += ply;
+            if (known->bound == Entry::kExact || (known->bound == Entry::kLower && v >= beta) ||
+                (known->bound == Entry::kUpper && v <= alpha))
+                return v;
+        }
+    }
+
     std::vector<int> moves;
     if (forced) {
         moves.push_back(block);
     } else {
-        // Best first by the worth for both sides, the lower index first of equals: only
-        // the first few are put in order, the rest when forbidden cells leave too few.
-        const auto better = [](const CellWorth& a, const CellWorth& b) {
-            const std::int64_t ka = a.own * 12 + a.theirs * 10, kb = b.own * 12 + b.theirs * 10;
-            return ka != kb ? ka > kb : a.index < b.index;
-        };
-        std::size_t ordered = std::min(cells.size(), limits_.width + kSpareCells);
-        std::partial_sort(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(ordered), cells.end(), better);
-        for (std::size_t i = 0; i < cells.size() && moves.size() < limits_.width; ++i) {
-            if (i == ordered) std::sort(cells.begin() + static_cast<std::ptrdiff_t>(i), cells.end(), better), ordered = cells.size();
-            if (allowed(cells[i].index, me)) moves.push_back(cells[i].index);
-        }
+        const std::size_t count = OrderCandidates(shapes_, me, rule_, cells, limits_.width);
+        for (std::size_t i = 0; i < count; ++i) moves.push_back(cells[i].Index);
+        order(moves, first, ply);
     }
     if (moves.empty()) return 0;
+    const int nextDepth = forced && forcedLeft > 0 ? depth : depth - 1;
+    const int nextForced = forced && forcedLeft > 0 ? forcedLeft - 1 : forcedLeft;
+    const std::int64_t alphaIn = alpha;
     std::int64_t best = -TreeSearch::kWon;
-    for (int m : moves) {
-        shapes_.place(m, me);
-        const std::int64_t v = forced && forcedLeft > 0 ? -negamax(opponent, depth, forcedLeft - 1, ply + 1, -beta, -alpha)
-                                                        : -negamax(opponent, depth - 1, forcedLeft, ply + 1, -beta, -alpha);
-        shapes_.remove(m);
+    int bestMove = moves.front();
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const int m = moves[i];
+        place(m, me);
+        std::int64_t v;
+        if (i == 0) {
+            v = -negamax(opponent, nextDepth, nextForced, ply + 1, -beta, -alpha);
+        } else {
+            // Probably no better than the first: a null window proves it cheaply.
+            v = -negamax(opponent, nextDepth, nextForced, ply + 1, -alpha - 1, -alpha);
+            if (v > alpha && v < beta && !aborted_) v = -negamax(opponent, nextDepth, nextForced, ply + 1, -beta, -alpha);
+        }
+        remove(m);
         if (aborted_) return 0;
-        best = std::max(best, v);
+        if (v > best) best = v, bestMove = m;
         alpha = std::max(alpha, v);
-        if (alpha >= beta) break;
+        if (alpha >= beta) {
+            if (!forced) remember(m, ply);
+            break;
+        }
+    }
+    if (known && !limitReached_) {
+        std::int64_t stored = best;
+        if (stored >= TreeSearch::kWon - kPlyMargin) stored += ply;
+        else if (stored <= -(TreeSearch::kWon - kPlyMargin)) stored -= ply;
+        *known = {key, stored, static_cast<std::int16_t>(bestMove), static_cast<std::int8_t>(depth),
+                  static_cast<std::int8_t>(forcedLeft),
+                  best >= beta ? Entry::kLower : best <= alphaIn ? Entry::kUpper : Entry::kExact};
     }
     return best;
 }
@@ -185,9 +262,11 @@ TreeChoice TreeSearch::best(const Board& board, std::int8_t toMove, bool rule, c
         std::optional<std::pair<int, int>> bestHere;
         for (const auto& move : order) {
             const int index = cellIndex(move.first, move.second);
-            search.shapes().place(index, toMove);
-            const std::int64_t v = -search.negamax(opponent, depth, kForcedPlies, 1, -kWon - 1, -alpha);
-            search.shapes().remove(index);
+            search.place(index, toMove);
+            // After the first, a move is first proved better with a null window.
+            std::int64_t v = bestHere ? -search.negamax(opponent, depth, kForcedPlies, 1, -alpha - 1, -alpha) : alpha + 1;
+            if (v > alpha && !search.aborted()) v = -search.negamax(opponent, depth, kForcedPlies, 1, -kWon - 1, -alpha);
+            search.remove(index);
             if (search.aborted()) break;
             if (v > alpha) alpha = v, bestHere = move;
         }

@@ -4,8 +4,11 @@
 // itself and takes from the opponent; a five wins, a single five point of the
 // opponent must be blocked (the block costs no depth, so runs of fours are read
 // to their end), and at the depth's end a position is worth the shapes each side
-// could make next, the side to move counted ahead. The shapes are kept up to date
-// move by move (ShapeBoard).
+// could make next, the side to move counted ahead (black's forbidden cells count
+// nothing for black under the rule). The shapes are kept up to date move by move
+// (ShapeBoard) and the cells come from the core's move generator; the move found
+// best before in a position (the table), then the moves that cut off the search at
+// the same ply before (killers) are tried first, the others with a null window first.
 
 #include "tools/ai/Deadline.h"
 #include "tools/board/HallBoard.h"
@@ -22,6 +25,9 @@ struct TreeLimits {
     // Cells each side tries at a turn.
     std::size_t width = 8;
     std::uint64_t maxNodes = 20'000;
+    // Positions read once are kept in a table by their stones (game/StoneKeys.h) and
+    // not read again at the same depth; their best move is tried first at any depth.
+    bool table = true;
 };
 
 struct TreeChoice {

@@ -6,12 +6,12 @@
 // that make five, an open three one cell that makes an open four, and so on.
 // Forbidden points are not judged here; the caller keeps black off them.
 
-#include "tools/board/HallBoard.h"
+#include "game/GobangBoard.h"
 
 #include <array>
 #include <cstdint>
 
-namespace penta::hall {
+namespace penta {
 
 enum class Shape : std::uint8_t { None, Two, OpenTwo, Three, OpenThree, Four, OpenFour, Five };
 
@@ -21,9 +21,9 @@ public:
     static constexpr std::int64_t kDoubleThreat = 40'000;
 
     // The shape a stone of color on (x, y) makes in the line of direction (dx, dy).
-    static Shape lineShape(const Board& board, int x, int y, int dx, int dy, std::int8_t color);
+    static Shape lineShape(const TBoard& board, int x, int y, int dx, int dy, int color);
     // The worth of a stone of color on (x, y) for that colour.
-    static std::int64_t worth(const Board& board, int x, int y, std::int8_t color);
+    static std::int64_t worth(const TBoard& board, int x, int y, int color);
 
     // A line as a number: the eight cells around the stone, from four beyond it
     // against the line's direction up to four beyond it along it, as base-3 digits
@@ -43,4 +43,4 @@ public:
     static std::int64_t worthOf(const std::array<Shape, 4>& shapes);
 };
 
-} // namespace penta::hall
+} // namespace penta

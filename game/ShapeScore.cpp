@@ -1,9 +1,9 @@
-#include "tools/ai/ShapeScore.h"
+#include "game/ShapeScore.h"
 
 #include <algorithm>
 #include <array>
 
-namespace penta::hall {
+namespace penta {
 
 namespace {
 
@@ -96,14 +96,14 @@ const ShapeTable& shapeTable() {
 
 } // namespace
 
-Shape ShapeScore::lineShape(const Board& b, int x, int y, int dx, int dy, std::int8_t color) {
+Shape ShapeScore::lineShape(const TBoard& b, int x, int y, int dx, int dy, int color) {
     int code = 0;
     for (int k = kReach; k >= -kReach; --k) {
         if (k == 0) continue;
         const int cx = x + k * dx, cy = y + k * dy;
-        const std::uint8_t cell = !onBoard(cx, cy)                    ? kBlocked
-                                  : b[cellIndex(cx, cy)] == color  ? kOwn
-                                  : b[cellIndex(cx, cy)] == kEmpty ? kOpen
+        const std::uint8_t cell = !TCell{cx, cy}.OnBoard()                    ? kBlocked
+                                  : b[TCell{cx, cy}.Index()] == color  ? kOwn
+                                  : b[TCell{cx, cy}.Index()] == kEmptyCell ? kOpen
                                                                    : kBlocked;
         code = code * 3 + cell;
     }
@@ -112,7 +112,7 @@ Shape ShapeScore::lineShape(const Board& b, int x, int y, int dx, int dy, std::i
 
 const Shape* ShapeScore::lineShapes() { return shapeTable().data(); }
 
-std::int64_t ShapeScore::worth(const Board& b, int x, int y, std::int8_t color) {
+std::int64_t ShapeScore::worth(const TBoard& b, int x, int y, int color) {
     std::array<Shape, 4> shapes{};
     for (std::size_t d = 0; d < kLines.size(); ++d) shapes[d] = lineShape(b, x, y, kLines[d].first, kLines[d].second, color);
     return worthOf(shapes);
@@ -133,4 +133,4 @@ std::int64_t ShapeScore::worthOf(const std::array<Shape, 4>& shapes) {
     return total;
 }
 
-} // namespace penta::hall
+} // namespace penta

@@ -6,42 +6,42 @@
 // each colour follows from its four codes and is kept too, and so is how many stones
 // lie within two cells of it.
 
-#include "tools/ai/ShapeScore.h"
-#include "tools/board/HallBoard.h"
+#include "game/ShapeScore.h"
+#include "game/GobangBoard.h"
 
 #include <array>
 #include <cstdint>
 
-namespace penta::hall {
+namespace penta {
 
 class ShapeBoard {
 public:
-    explicit ShapeBoard(const Board& board);
+    explicit ShapeBoard(const TBoard& board);
 
-    const Board& board() const { return board_; }
-    void place(int index, std::int8_t colour);
+    const TBoard& board() const { return board_; }
+    void place(int index, int colour);
     void remove(int index);
 
     // The worth of a stone of colour on the empty cell, as ShapeScore::worth.
-    std::int64_t worth(int index, std::int8_t colour) const { return worth_[index][colour]; }
-    Shape shape(int index, int line, std::int8_t colour) const { return lineShapes_[codes_[index][line][colour]]; }
+    std::int64_t worth(int index, int colour) const { return worth_[index][colour]; }
+    Shape shape(int index, int line, int colour) const { return lineShapes_[codes_[index][line][colour]]; }
     // An empty cell with a stone within two cells of it.
-    bool near(int index) const { return board_[index] == kEmpty && nearby_[index] > 0; }
+    bool near(int index) const { return board_[index] == kEmptyCell && nearby_[index] > 0; }
     // False when a black stone on the cell surely makes no forbidden point: no run of
     // five or more, no line with two five points, fewer than two lines with a four or
     // an open three.
     bool mayBeForbidden(int index) const;
 
 private:
-    void update(int index, std::int8_t colour, int sign);
+    void update(int index, int colour, int sign);
     void rescore(int index);
 
     const Shape* lineShapes_ = ShapeScore::lineShapes();
-    Board board_;
+    TBoard board_;
     // [cell][line][colour]
-    std::array<std::array<std::array<std::uint16_t, 2>, 4>, kCells> codes_{};
-    std::array<std::array<std::int64_t, 2>, kCells> worth_{};
-    std::array<std::uint8_t, kCells> nearby_{};
+    std::array<std::array<std::array<std::uint16_t, 2>, 4>, kCellCount> codes_{};
+    std::array<std::array<std::int64_t, 2>, kCellCount> worth_{};
+    std::array<std::uint8_t, kCellCount> nearby_{};
 };
 
-} // namespace penta::hall
+} // namespace penta

@@ -1,6 +1,6 @@
-#include "tools/ai/ShapeBoard.h"
+#include "game/ShapeBoard.h"
 
-namespace penta::hall {
+namespace penta {
 
 namespace {
 
@@ -38,7 +38,7 @@ const std::array<std::int64_t, kShapeSets>& worthOfShapes() {
 
 } // namespace
 
-ShapeBoard::ShapeBoard(const Board& board) : board_(emptyBoard()) {
+ShapeBoard::ShapeBoard(const TBoard& board) : board_(EmptyBoard()) {
     // Off the board reads as the other colour for both colours.
     for (int y = 0; y < kBoardSize; ++y)
         for (int x = 0; x < kBoardSize; ++x)
@@ -46,51 +46,51 @@ ShapeBoard::ShapeBoard(const Board& board) : board_(emptyBoard()) {
                 const auto [dx, dy] = kLines[line];
                 int code = 0;
                 for (int k = -kReach; k <= kReach; ++k)
-                    if (k != 0 && !onBoard(x + k * dx, y + k * dy)) code += kOtherDigit * ShapeScore::digitWeight(k);
-                codes_[cellIndex(x, y)][line] = {static_cast<std::uint16_t>(code), static_cast<std::uint16_t>(code)};
+                    if (k != 0 && !TCell{x + k * dx, y + k * dy}.OnBoard()) code += kOtherDigit * ShapeScore::digitWeight(k);
+                codes_[TCell{x, y}.Index()][line] = {static_cast<std::uint16_t>(code), static_cast<std::uint16_t>(code)};
             }
-    for (int i = 0; i < kCells; ++i) rescore(i);
-    for (int i = 0; i < kCells; ++i)
+    for (int i = 0; i < kCellCount; ++i) rescore(i);
+    for (int i = 0; i < kCellCount; ++i)
         if (board[i] == kBlack || board[i] == kWhite) place(i, board[i]);
 }
 
-void ShapeBoard::place(int index, std::int8_t colour) {
+void ShapeBoard::place(int index, int colour) {
     board_[index] = colour;
     update(index, colour, 1);
 }
 
 void ShapeBoard::remove(int index) {
-    const std::int8_t colour = board_[index];
-    board_[index] = kEmpty;
+    const int colour = board_[index];
+    board_[index] = kEmptyCell;
     update(index, colour, -1);
 }
 
-void ShapeBoard::update(int index, std::int8_t colour, int sign) {
+void ShapeBoard::update(int index, int colour, int sign) {
     const int x = index % kBoardSize, y = index / kBoardSize;
     for (std::size_t line = 0; line < kLines.size(); ++line) {
         const auto [dx, dy] = kLines[line];
         for (int k = -kReach; k <= kReach; ++k) {
             // The stone lies k cells along the line from the cell at -k.
             const int cx = x - k * dx, cy = y - k * dy;
-            if (k == 0 || !onBoard(cx, cy)) continue;
-            const int cell = cellIndex(cx, cy);
+            if (k == 0 || !TCell{cx, cy}.OnBoard()) continue;
+            const int cell = TCell{cx, cy}.Index();
             const int weight = kWeights[k + kReach];
             auto& codes = codes_[cell][line];
             codes[colour] = static_cast<std::uint16_t>(codes[colour] + sign * kOwnDigit * weight);
             codes[1 - colour] = static_cast<std::uint16_t>(codes[1 - colour] + sign * kOtherDigit * weight);
             // A stone's own worth is of no use: it is worked out when the cell is emptied.
-            if (board_[cell] == kEmpty) rescore(cell);
+            if (board_[cell] == kEmptyCell) rescore(cell);
         }
     }
     if (sign < 0) rescore(index);
     for (int dy = -kNear; dy <= kNear; ++dy)
         for (int dx = -kNear; dx <= kNear; ++dx)
-            if (onBoard(x + dx, y + dy)) nearby_[cellIndex(x + dx, y + dy)] = static_cast<std::uint8_t>(nearby_[cellIndex(x + dx, y + dy)] + sign);
+            if (TCell{x + dx, y + dy}.OnBoard()) nearby_[TCell{x + dx, y + dy}.Index()] = static_cast<std::uint8_t>(nearby_[TCell{x + dx, y + dy}.Index()] + sign);
 }
 
 void ShapeBoard::rescore(int index) {
     static const auto& worths = worthOfShapes();
-    for (std::int8_t colour : {kBlack, kWhite}) {
+    for (int colour : {kBlack, kWhite}) {
         int set = 0;
         for (int line = 0; line < 4; ++line) set |= static_cast<int>(shape(index, line, colour)) << (line * kShapeBits);
         worth_[index][colour] = worths[set];
@@ -107,4 +107,4 @@ bool ShapeBoard::mayBeForbidden(int index) const {
     return threats >= 2;
 }
 
-} // namespace penta::hall
+} // namespace penta
