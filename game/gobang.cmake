@@ -24,7 +24,8 @@ target_sources(penta_core PRIVATE
 # them with -O1 all the same: every check stays, and they run several times faster.
 function(penta_optimise_searches target)
   if(CMAKE_BUILD_TYPE STREQUAL "Debug")
-    set(searches RenjuRules.cpp RenjuJudge.cpp VcfSolver.cpp VctSearch.cpp)
+    set(searches RenjuRules.cpp RenjuJudge.cpp ShapeScore.cpp ShapeBoard.cpp MoveGenerator.cpp VcfSolver.cpp
+                 VctSearch.cpp)
     list(TRANSFORM searches PREPEND ${CMAKE_SOURCE_DIR}/game/)
     set_source_files_properties(${searches} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -O1)
   endif()
