@@ -182,7 +182,9 @@ native_line() {
   start_tests native-asan -j"$jobs"
   native_tests=$test_run
   build fuzz low || { wait "$native_tests"; return 1; }
-  start_tests fuzz -j"$jobs"
+  # The short fuzz runs each run for a fixed time: two to a processor, as they ran among
+  # the other trees' tests before, they end sooner and each still gets its seconds.
+  start_tests fuzz -j"$((jobs * 2))"
   fuzz_tests=$test_run
   wait "$native_tests" "$fuzz_tests"
 }
