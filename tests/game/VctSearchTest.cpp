@@ -9,19 +9,11 @@
 
 using namespace penta;
 using penta::test::DrawBoard;
+using penta::test::kBlackTwos;
+using penta::test::kWhiteTwos;
+using penta::test::kWhiteTwosBlackThree;
 
 namespace {
-
-// Two twos of the attacker meet at h8 (7, 7); the other side has stones in the corners only.
-const std::vector<std::string> kWhiteTwos{"X.............X", "", "", "", "", ".......O", ".......O", ".....OO", "", "", "",
-                                          "", "", "", "X.............X"};
-const std::vector<std::string> kBlackTwos{"O.............O", "", "", "", "", ".......X", ".......X", ".....XX", "", "", "",
-                                          "", "", "", "O.............O"};
-// White's twos as above, and a black three on column i that h9 (8, 7) turns into a four
-// while it blocks white's row.
-const std::vector<std::string> kWhiteTwosBlackThree{"X.............X", "", "", "", "", ".......O", ".......O", ".....OO",
-                                                    "........X", "........X", "........X", "........O", "", "",
-                                                    "X.............X"};
 
 TVctLimits threats(int n) {
     TVctLimits limits;

@@ -34,6 +34,18 @@ inline TBoard DrawBoard(const std::vector<std::string>& rows, bool swapColours =
     return DrawPosition(rows, swapColours).Board;
 }
 
+// Two twos of white meet at h8 (7, 7); black has stones in the corners only.
+inline const std::vector<std::string> kWhiteTwos{"X.............X", "", "", "", "", ".......O", ".......O", ".....OO",
+                                                 "", "", "", "", "", "", "X.............X"};
+// The same with the colours swapped: two twos of black meet at h8.
+inline const std::vector<std::string> kBlackTwos{"O.............O", "", "", "", "", ".......X", ".......X", ".....XX",
+                                                 "", "", "", "", "", "", "O.............O"};
+// White's twos as above, and a black three on column i that h9 (8, 7) turns into a four
+// while it blocks white's row.
+inline const std::vector<std::string> kWhiteTwosBlackThree{"X.............X", "", "", "", "", ".......O", ".......O",
+                                                           ".....OO", "........X", "........X", "........X",
+                                                           "........O", "", "", "X.............X"};
+
 // Black to move has a VCF of 15 plies, the longest the tests know.
 inline const std::vector<std::string> kLongBlackVcf = {
     "...............",

@@ -12,17 +12,10 @@ using namespace penta::hall;
 using penta::FindVct;
 using penta::TVctLimits;
 using penta::test::DrawBoard;
+using penta::test::kBlackTwos;
+using penta::test::kWhiteTwosBlackThree;
 
 namespace {
-
-// Two twos of black meet at h8 (7, 7); white has stones in the corners only.
-const std::vector<std::string> kBlackTwos{"O.............O", "", "", "", "", ".......X", ".......X", ".....XX", "", "", "",
-                                          "", "", "", "O.............O"};
-// White's twos meeting at h8, and a black three on column i that h9 (8, 7) turns into
-// a four while it blocks white's row.
-const std::vector<std::string> kWhiteTwosBlackThree{"X.............X", "", "", "", "", ".......O", ".......O", ".....OO",
-                                                    "........X", "........X", "........X", "........O", "", "",
-                                                    "X.............X"};
 
 TVctLimits threats(int n) {
     TVctLimits limits;
