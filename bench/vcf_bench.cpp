@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "game/GameAnalysis.h"
@@ -106,6 +108,45 @@ TGame PlayGame(TBoard board, const int (&levels)[2]) {
     return PlayGame(board, players);
 }
 
+// The games of one player against another: each opening played twice with the colours
+// swapped, shared out over the machine's processors. Each player's clock is its own
+// thread's processor time, so a game goes as it would alone on the machine.
+struct TMatch {
+    int Games = 0, Wins = 0, Draws = 0, BlackWins = 0;
+};
+
+TMatch PlayMatch(unsigned seed, int games, const TPlayer& first, const TPlayer& second) {
+    std::mt19937 rng(seed);
+    std::vector<TBoard> openings;
+    for (int g = 0; g < games; g += 2) openings.push_back(RandomOpening(rng));
+    std::atomic<std::size_t> next{0};
+    std::atomic<int> wins{0}, draws{0}, blackWins{0};
+    const auto play = [&] {
+        for (std::size_t g = next++; g < 2 * openings.size(); g = next++) {
+            const int firstColour = g % 2 == 0 ? kBlack : kWhite;
+            TPlayer players[2];
+            players[firstColour] = first;
+            players[1 - firstColour] = second;
+            const TGame game = PlayGame(openings[g / 2], players);
+            wins += game.Winner == firstColour;
+            draws += game.Winner < 0;
+            blackWins += game.Winner == kBlack;
+        }
+    };
+    {
+        std::vector<std::jthread> threads;
+        for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i) threads.emplace_back(play);
+    }
+    return {static_cast<int>(2 * openings.size()), wins, draws, blackWins};
+}
+
+void ReportMatch(benchmark::State& state, const TMatch& match) {
+    state.counters["games"] = match.Games;
+    state.counters["win_pct"] = 100.0 * match.Wins / match.Games;
+    state.counters["draw_pct"] = 100.0 * match.Draws / match.Games;
+    state.counters["black_win_pct"] = 100.0 * match.BlackWins / match.Games;
+}
+
 // Positions of self-play games between levels 1 and 2, colours alternating.
 const std::vector<TPosition>& SelfPlayPositions() {
     static const std::vector<TPosition> positions = [] {
@@ -205,27 +246,10 @@ BENCHMARK(BM_AnalyseGame)
 // twice with the colours swapped. Win rates are of the stronger level; a draw is no win.
 void BM_Strength(benchmark::State& state) {
     const int strong = static_cast<int>(state.range(0));
-    const int games = static_cast<int>(state.range(1));
-    int wins = 0, draws = 0, blackWins = 0;
-    for (auto _ : state) {
-        std::mt19937 rng(static_cast<unsigned>(strong));
-        for (int g = 0; g < games; g += 2) {
-            const TBoard opening = RandomOpening(rng);
-            for (int strongColour : {kBlack, kWhite}) {
-                int levels[2];
-                levels[strongColour] = strong;
-                levels[1 - strongColour] = strong - 1;
-                const TGame game = PlayGame(opening, levels);
-                wins += game.Winner == strongColour;
-                draws += game.Winner < 0;
-                blackWins += game.Winner == kBlack;
-            }
-        }
-    }
-    state.counters["games"] = games;
-    state.counters["win_pct"] = 100.0 * wins / games;
-    state.counters["draw_pct"] = 100.0 * draws / games;
-    state.counters["black_win_pct"] = 100.0 * blackWins / games;
+    TMatch match;
+    for (auto _ : state)
+        match = PlayMatch(static_cast<unsigned>(strong), static_cast<int>(state.range(1)), Level(strong), Level(strong - 1));
+    ReportMatch(state, match);
 }
 BENCHMARK(BM_Strength)
     ->ArgNames({"level", "games"})
@@ -233,43 +257,26 @@ BENCHMARK(BM_Strength)
     ->Args({3, 200})
     ->Iterations(1)
     ->Repetitions(1)
+    ->UseRealTime()
     ->Unit(benchmark::kSecond);
 
 // Level 3 against level 3 as it was before its shapes were kept move by move
 // (bench/baseline), each at the table's reply time; colours alternate, each opening
 // played twice with the colours swapped. Win rates are of today's level 3.
 void BM_LevelThreeAgainstFrozen(benchmark::State& state) {
-    const int games = static_cast<int>(state.range(0));
-    const TPlayer today = Level(3);
     const TPlayer frozen = [](const TBoard& board, std::uint8_t colour) {
         return penta::hall::frozen::pick(board, static_cast<std::int8_t>(colour), true, 3);
     };
-    int wins = 0, draws = 0, blackWins = 0;
-    for (auto _ : state) {
-        std::mt19937 rng(30);
-        for (int g = 0; g < games; g += 2) {
-            const TBoard opening = RandomOpening(rng);
-            for (int todayColour : {kBlack, kWhite}) {
-                TPlayer players[2];
-                players[todayColour] = today;
-                players[1 - todayColour] = frozen;
-                const TGame game = PlayGame(opening, players);
-                wins += game.Winner == todayColour;
-                draws += game.Winner < 0;
-                blackWins += game.Winner == kBlack;
-            }
-        }
-    }
-    state.counters["games"] = games;
-    state.counters["win_pct"] = 100.0 * wins / games;
-    state.counters["draw_pct"] = 100.0 * draws / games;
-    state.counters["black_win_pct"] = 100.0 * blackWins / games;
+    TMatch match;
+    for (auto _ : state) match = PlayMatch(30, static_cast<int>(state.range(0)), Level(3), frozen);
+    ReportMatch(state, match);
 }
 BENCHMARK(BM_LevelThreeAgainstFrozen)
     ->ArgName("games")
     ->Arg(200)
     ->Iterations(1)
     ->Repetitions(1)
+    ->UseRealTime()
     ->Unit(benchmark::kSecond);
 
 // The brain's reply at level 3 under "INFO timeout_turn 1000", from the BOARD command

@@ -187,7 +187,8 @@ struct VctSearch {
     static Vct find(const Board& b, std::int8_t attacker, bool rule, const VctLimits& limits) {
         const TVct v = FrozenFindVct(b, static_cast<std::uint8_t>(attacker), rule,
                                {.Threats = limits.threats, .Width = limits.width, .MaxNodes = limits.maxNodes});
-        Vct vct{.found = v.Found, .settled = v.Settled, .nodes = v.Nodes};
+        Vct vct;
+        vct.found = v.Found, vct.settled = v.Settled, vct.nodes = v.Nodes;
         if (v.Move) vct.move = pairOf(*v.Move);
         for (TCell c : v.Stop) vct.stop.push_back(pairOf(c));
         return vct;

@@ -84,6 +84,18 @@ TEST(TreeSearch, AnOpenThreeIsBlockedInTime) {
     EXPECT_GT(TreeSearch::value(DrawBoard(kWhiteOpenThree), kBlack, true, onePly), -kWon / 2);
 }
 
+TEST(TreeSearch, AgainstAnOpenThreeOnlyTheAnswersAreRead) {
+    // White plays far away; black, facing the open three on row 8 with no four of its
+    // own, reads only its four answers: the open four points e8 and i8 and the far ends
+    // d8 and j8, where white's stone would make a four. The readings at depth 0 and 1
+    // take a position each, then one for each answer.
+    const Board b = DrawBoard(kWhiteOpenThree);
+    Deadline unbounded;
+    const TreeLimits limits{.depth = 1, .width = 8, .maxNodes = 1000, .table = false};
+    const TreeChoice choice = TreeSearch::best(b, kWhite, true, {{7, 13}}, limits, unbounded);
+    EXPECT_EQ(choice.nodes, 2u + 4u);
+}
+
 TEST(TreeSearch, AForbiddenDoubleFourIsNoWinningShape) {
     TreeLimits leaf;
     leaf.depth = 0;

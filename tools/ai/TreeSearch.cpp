@@ -17,6 +17,8 @@ namespace {
 // fours, or a four and an open three, as ShapeScore weighs them.
 constexpr std::int64_t kFiveWorth = 10'000'000;
 constexpr std::int64_t kWinningWorth = 150'000;
+// The least worth of a stone that makes a four.
+constexpr std::int64_t kFourWorth = 5'000;
 // Forced blocks read beyond the depth, at most this many.
 constexpr int kForcedPlies = 10;
 // The clock is read at the first position and once in this many after it.
@@ -82,6 +84,17 @@ private:
     // black under the forbidden rule takes a run of exactly five.
     bool winsAt(int index, std::int8_t colour) const;
     Entry* entry(std::uint64_t key) { return table_.empty() ? nullptr : &table_[key & (kTableSize - 1)]; }
+    // Whether the opponent has a cell that wins next move by shape (an open four, two
+    // fours, a four and an open three).
+    bool threatened(const std::vector<CellWorth>& cells, std::int8_t opponent) const {
+        return std::any_of(cells.begin(), cells.end(),
+                           [&](const CellWorth& c) { return playable(c, opponent, false) >= kWinningWorth; });
+    }
+    // Against such a threat only a four of the mover's own or a cell where the opponent
+    // would make a four can help: the other cells are left out.
+    static void keepAnswers(std::vector<CellWorth>& cells) {
+        std::erase_if(cells, [](const CellWorth& c) { return c.Own < kFourWorth && c.Theirs < kFourWorth; });
+    }
     void order(std::vector<int>& moves, int first, int ply) const;
     void remember(int move, int ply);
 
@@ -201,6 +214,7 @@ std::int64_t Search::negamax(std::int8_t me, int depth, int forcedLeft, int ply,
     if (forced) {
         moves.push_back(block);
     } else {
+        if (threatened(cells, opponent)) keepAnswers(cells);
         const std::size_t count = OrderCandidates(shapes_, me, rule_, cells, limits_.width);
         for (std::size_t i = 0; i < count; ++i) moves.push_back(cells[i].Index);
         order(moves, first, ply);

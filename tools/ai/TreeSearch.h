@@ -3,7 +3,8 @@
 // open: each side tries its best cells by the shapes a stone there makes for
 // itself and takes from the opponent; a five wins, a single five point of the
 // opponent must be blocked (the block costs no depth, so runs of fours are read
-// to their end), and at the depth's end a position is worth the shapes each side
+// to their end), against a shape of the opponent's that wins next move (an open
+// three) only the side's fours and the cells that stop it are tried, and at the depth's end a position is worth the shapes each side
 // could make next, the side to move counted ahead (black's forbidden cells count
 // nothing for black under the rule). The shapes are kept up to date move by move
 // (ShapeBoard) and the cells come from the core's move generator; the move found
