@@ -285,6 +285,15 @@ double percentile(std::vector<double> v, double share) {
     return v[static_cast<std::size_t>(share * static_cast<double>(v.size() - 1))];
 }
 
+// The medians and 99th percentiles of the relays without and with the disturbance.
+void reportRelays(benchmark::State& state, const std::vector<double>& quiet, const std::vector<double>& disturbed,
+                  const std::string& disturbance) {
+    state.counters["median_quiet_us"] = percentile(quiet, 0.5);
+    state.counters["median_" + disturbance + "_us"] = percentile(disturbed, 0.5);
+    state.counters["p99_quiet_us"] = percentile(quiet, 0.99);
+    state.counters["p99_" + disturbance + "_us"] = percentile(disturbed, 0.99);
+}
+
 // The relays without and with a flood that writes `floodBytes` before every stone.
 void measureRelays(benchmark::State& state, std::size_t floodBytes) {
     std::vector<double> quiet, flooded;
@@ -299,10 +308,7 @@ void measureRelays(benchmark::State& state, std::size_t floodBytes) {
             return;
         }
     }
-    state.counters["median_quiet_us"] = percentile(quiet, 0.5);
-    state.counters["median_flood_us"] = percentile(flooded, 0.5);
-    state.counters["p99_quiet_us"] = percentile(quiet, 0.99);
-    state.counters["p99_flood_us"] = percentile(flooded, 0.99);
+    reportRelays(state, quiet, flooded, "flood");
 }
 
 void BM_StoneRelayUnderFlood(benchmark::State& state) { measureRelays(state, SIZE_MAX); }
@@ -322,10 +328,7 @@ void BM_StoneRelayUnderHelloChurn(benchmark::State& state) {
             return;
         }
     }
-    state.counters["median_quiet_us"] = percentile(quiet, 0.5);
-    state.counters["median_churn_us"] = percentile(churned, 0.5);
-    state.counters["p99_quiet_us"] = percentile(quiet, 0.99);
-    state.counters["p99_churn_us"] = percentile(churned, 0.99);
+    reportRelays(state, quiet, churned, "churn");
 }
 BENCHMARK(BM_StoneRelayUnderHelloChurn)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StoneRelayUnderFlood)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
