@@ -33,6 +33,13 @@ struct TCell {
 };
 inline constexpr TCell kNoCell{};
 
+// How many cells after c, a step of (dx, dy) at a time, are on the board, at most limit.
+constexpr std::uint8_t CellsOnBoard(TCell c, int dx, int dy, int limit) {
+    std::uint8_t n = 0;
+    while (n < limit && TCell{c.X + (n + 1) * dx, c.Y + (n + 1) * dy}.OnBoard()) ++n;
+    return n;
+}
+
 using TBoard = std::array<std::int32_t, kCellCount>;
 
 inline constexpr TBoard EmptyBoard() {

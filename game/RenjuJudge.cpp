@@ -113,15 +113,9 @@ struct TJudgeTables {
             for (int f = 0; f < kHalfKeys; ++f) Lines[b * kHalfKeys + f] = TLineModel(b, f).Facts();
         for (std::size_t d = 0; d < kLineDirections.size(); ++d)
             for (int i = 0; i < kCellCount; ++i) {
-                Back[d][i] = Steps(TCell::FromIndex(i), -kLineDirections[d].dX, -kLineDirections[d].dY);
-                Forward[d][i] = Steps(TCell::FromIndex(i), kLineDirections[d].dX, kLineDirections[d].dY);
+                Back[d][i] = CellsOnBoard(TCell::FromIndex(i), -kLineDirections[d].dX, -kLineDirections[d].dY, kReach);
+                Forward[d][i] = CellsOnBoard(TCell::FromIndex(i), kLineDirections[d].dX, kLineDirections[d].dY, kReach);
             }
-    }
-
-    static std::uint8_t Steps(TCell c, int dx, int dy) {
-        std::uint8_t n = 0;
-        while (n < kReach && TCell{c.X + (n + 1) * dx, c.Y + (n + 1) * dy}.OnBoard()) ++n;
-        return n;
     }
 };
 

@@ -138,14 +138,9 @@ struct TReach {
         for (int d = 0; d < 4; ++d)
             for (int i = 0; i < kCellCount; ++i) {
                 TCell c = TCell::FromIndex(i);
-                Forward[d][i] = Steps(c, kLineDirections[d].dX, kLineDirections[d].dY);
-                Backward[d][i] = Steps(c, -kLineDirections[d].dX, -kLineDirections[d].dY);
+                Forward[d][i] = CellsOnBoard(c, kLineDirections[d].dX, kLineDirections[d].dY, kLineReach);
+                Backward[d][i] = CellsOnBoard(c, -kLineDirections[d].dX, -kLineDirections[d].dY, kLineReach);
             }
-    }
-    static std::uint8_t Steps(TCell c, int dx, int dy) {
-        std::uint8_t n = 0;
-        while (n < kLineReach && TCell{c.X + (n + 1) * dx, c.Y + (n + 1) * dy}.OnBoard()) ++n;
-        return n;
     }
 };
 

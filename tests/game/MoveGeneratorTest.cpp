@@ -65,7 +65,9 @@ TEST(MoveGenerator, ThreatsAreTheCellsThatMakeAThreeBestFirst) {
         Shape best = Shape::None;
         for (int line = 0; line < 4; ++line) best = std::max(best, shapes.shape(threats[i].Index, line, kWhite));
         EXPECT_GE(best, Shape::Three) << threats[i].Index;
-        if (i > 0) EXPECT_GE(threats[i - 1].Key, threats[i].Key);
+        if (i > 0) {
+            EXPECT_GE(threats[i - 1].Key, threats[i].Key);
+        }
     }
     // Next to the column's two but on no line with two stones: near, no threat.
     const int i7 = 8 * kBoardSize + 8;
