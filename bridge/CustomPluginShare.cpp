@@ -250,7 +250,7 @@ void TCustomPluginShare::ShowTip(const std::string& Text) {
     try {
         PluginDialog_->SetMode(0);
         PluginDialog_->setCaption("提示");
-        PluginDialog_->SetText(OneLine(Text));
+        PluginDialog_->SetText(Text); // only the hall sends tips: their line breaks stand
         PluginDialog_->SetLifeCount(3);
         PluginDialog_->ShowModal();
     } catch (const std::exception&) {
@@ -371,12 +371,9 @@ bool TCustomPluginShare::SenderMaySay(std::span<const std::uint8_t> packet) cons
     if (!r.ok()) return true; // too short to decode at all
     sender.Me = MyUserID_;
     sender.Administrator = IDInList(AdminIDs_, sender.From);
-    if (subCode == tmRemoteUserData && sender.From != 0) {
-        auto user = UserIndex_.find(sender.From);
-        if (user != UserIndex_.end() && user->second->Seated) sender.Seat = user->second->Seat;
-        return MayRecord(r.rest(), sender);
-    }
-    return MaySay(subCode, sender);
+    if (auto user = UserIndex_.find(sender.From); user != UserIndex_.end() && user->second->Seated)
+        sender.Seat = user->second->Seat;
+    return MaySay(ClaimOf(subCode, r.rest(), MyUserID_), sender);
 }
 
 void TCustomPluginShare::DispatchText(const inbound::Text& m) {

@@ -308,8 +308,9 @@ private:
     void LoadLevels();
     void RefuseSecondCopy();
     void CheckHost(std::int32_t status, const char* request);
-    // The chat text with an action template applied; expanded tells whether one was.
-    std::string ExpandAction(const std::string& Text, bool& expanded);
+    // The chat text with an action template applied; templateFound tells whether the first
+    // word has a template (the line is not expanded when the target's name holds a "<").
+    std::string ExpandAction(const std::string& Text, bool& templateFound);
     std::string AnnounceName(const STRU_PLUGIN_USERINFO& Rec);
     std::string FilteredNickName(const STRU_PLUGIN_USERINFO& Rec);
     // Captions and switches of the user menu for the user of this record.

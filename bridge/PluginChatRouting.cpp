@@ -75,13 +75,14 @@ void TCustomPluginShare::ShowText(const std::string& Text, std::int64_t From) {
     if (PluginChat_) PluginChat_->AddChatText(line, From);
 }
 
-std::string TCustomPluginShare::ExpandAction(const std::string& Text, bool& expanded) {
-    expanded = false;
+std::string TCustomPluginShare::ExpandAction(const std::string& Text, bool& templateFound) {
+    templateFound = false;
     if (!Contains(Text, "&") || !OptionIni_) return Text;
     std::string word = GetToken(Text, 0, " ");
     std::string pattern = OptionIni_->ReadString("Action", word, "");
     if (pattern.empty()) return Text;
     std::string target = GetToken(Text, 1, " ");
+    templateFound = true; // the typed text travels along, whether the line expands or not
     std::string name;
     if (target.empty()) {
         name = "大家";
@@ -101,7 +102,6 @@ std::string TCustomPluginShare::ExpandAction(const std::string& Text, bool& expa
     hub::ReplaceAll(pattern, "%1", nick);
     hub::ReplaceAll(pattern, "%2", name);
     hub::ReplaceAll(pattern, guard, "%2");
-    expanded = true;
     return "\x07" + pattern + "(" + MyNickName_ + ")";
 }
 
@@ -131,12 +131,12 @@ void TCustomPluginShare::SendChatText(const std::string& Text) {
         ShowText(Text, 8);
         return;
     }
-    bool expanded = false;
-    std::string line = ExpandAction(Text, expanded);
+    bool withTemplate = false;
+    std::string line = ExpandAction(Text, withTemplate);
     if (line.empty()) return;
     line = hub::CutText(line, kChatLineLimit);
     if (!HostIntf_) return;
-    if (expanded) line += Text; // the typed action word travels along for the sound
+    if (withTemplate) line += Text; // the typed action word travels along for the sound
     if (!SubmitOwnText(line)) return;
     SendPacket(0, outbound::TableText(MyUserID_, tmChat, line));
     if (OnChatText) OnChatText(*this, MyUserID_, line);
@@ -154,8 +154,8 @@ void TCustomPluginShare::SendSpeakNotice(std::int64_t UserID) {
 int TCustomPluginShare::SendShout(const std::string& Text) {
     try {
         if (Text.empty() || Blocked_) return 1;
-        bool expanded = false;
-        std::string text = ExpandAction(Text, expanded);
+        bool withTemplate = false;
+        std::string text = ExpandAction(Text, withTemplate);
         if (Contains(text, "\x07")) text.erase(0, 1);
         if (text.empty()) return 1;
         text = hub::CutText(text, kChatLineLimit);
@@ -191,12 +191,11 @@ int TCustomPluginShare::SendShout(const std::string& Text) {
 void TCustomPluginShare::DoUserChat(const std::string& Text, std::int64_t From) { ShowText(Text, From); }
 
 void TCustomPluginShare::DoShout(const std::string& Text, std::int64_t From) {
+    // A user at this table speaks under his own name; a sender who is not at the table
+    // is the hall passing on a broadcast from elsewhere, shown as it came.
     std::string line = Text;
-    if (From != 0) {
-        const std::string nick = KnownNickName(From);
-        if (nick.empty() || !Text.starts_with("[" + nick + "]:"))
-            line = "[" + (nick.empty() ? "<" + std::to_string(From) + ">" : nick) + "]:" + Text;
-    }
+    const std::string nick = From != 0 ? KnownNickName(From) : std::string();
+    if (!nick.empty() && !Text.starts_with("[" + nick + "]:")) line = "[" + nick + "]:" + Text;
     if (PluginClient_) PluginClient_->AddChatText(line, 10);
     if (PluginChat_) PluginChat_->AddChatText(line, 10);
 }

@@ -197,6 +197,22 @@ enum TableMessage : std::uint8_t {
     tmSpeakNotice = 148,
 };
 
+// Game records (the first byte of the game data of sub-codes 1 and 17).
+enum TGameRecordType : std::uint8_t {
+    grStone = 2,          // sent: the client placed a stone or chose a fifth-move candidate
+    grRelayedStone = 3,   // received: a stone of a seat
+    grResign = 6,         // sent
+    grResult = 7,         // received: game result
+    grDrawRequest = 8,    // sent: draw request, or consent to the other side's
+    grDrawAsked = 9,      // received: the seat asks for a draw
+    grUndoRequest = 16,   // sent: undo request, or consent to the other side's
+    grUndo = 17,          // received: undo request (value 0) or take back moves
+    grSwap = 18,          // sent: colours swapped
+    grSwapped = 19,       // received: the seat swapped colours
+    grTip = 254,          // received: a tip for the dialog
+    grTableParams = 255,  // received: the table parameters
+};
+
 // Size of the type 3 header: type, sender or target ID, sub-code.
 constexpr std::size_t kTableMessageHeader = 10;
 // Outgoing packets are built in a block of this size.

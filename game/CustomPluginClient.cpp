@@ -32,11 +32,11 @@ void TCustomPluginClient::SeatData(std::int32_t, std::span<const std::uint8_t>, 
 
 void TCustomPluginClient::UserData(std::span<const std::uint8_t> Data, std::int64_t) {
     if (Data.empty()) return;
-    if (Data[0] == rtTip) {
+    if (Data[0] == penta::grTip) {
         auto text = Data.subspan(1, std::min(Data.size() - 1, kTipTextSize));
         const char* p = reinterpret_cast<const char*>(text.data());
         if (Share) Share->ShowTip(std::string(p, strnlen(p, text.size())));
-    } else if (Data[0] == rtTableParams) {
+    } else if (Data[0] == penta::grTableParams) {
         ApplyTableParams(Data);
     }
 }

@@ -13,12 +13,6 @@
 #include <string>
 #include <vector>
 
-// Game record types handled by the base.
-enum TBaseRecordType : std::uint8_t {
-    rtTip = 254,
-    rtTableParams = 255,
-};
-
 class TCustomPluginClient : public IGameClient {
 public:
     TCustomPluginClient() = default;

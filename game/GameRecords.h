@@ -8,22 +8,10 @@
 #include <span>
 #include <vector>
 
+#include "contracts/PluginRecords.h"
 #include "game/GobangBoard.h"
 
 namespace penta {
-
-enum TGameRecordType : std::uint8_t {
-    grStone = 2,          // sent: the client placed a stone or chose a fifth-move candidate
-    grRelayedStone = 3,   // received: a stone of a seat
-    grResign = 6,         // sent
-    grResult = 7,         // received: game result
-    grDrawRequest = 8,    // sent: draw request, or consent to the other side's
-    grDrawAsked = 9,      // received: the seat asks for a draw
-    grUndoRequest = 16,   // sent: undo request, or consent to the other side's
-    grUndo = 17,          // received: undo request (value 0) or take back moves
-    grSwap = 18,          // sent: colours swapped
-    grSwapped = 19,       // received: the seat swapped colours
-};
 
 inline constexpr std::size_t kStoneRecordSize = 19;
 inline constexpr std::size_t kSeatRecordSize = 8;

@@ -109,13 +109,32 @@ void PlaceChatButtons(TPluginChat50& chat, const TTableImageLists& images) {
 TPluginDialog50* BuildConfirmDialog(WinControl& window, const TTableImageLists& images) {
     auto* dialog = new TPluginDialog50;
     dialog->hide();
-    dialog->setParent(&window);
-    dialog->setCaption("确认");
-    dialog->SetLifeCount(30);
+    dialog->setBounds(0, 0, 273, 129);
     Picture skin;
     if (DecodePicture(skin, L"VIVUVADED_DIALOGSKIN")) dialog->SetPicture(&skin);
+    dialog->SetCenterX(77);
+    dialog->SetCenterY(52);
+    dialog->SetTitleHeight(30);
+    dialog->SetTitleLeft(50);
+    dialog->SetTitleRight(0);
+    dialog->SetTitleTop(0);
+    dialog->SetTitleShadowColor(0x83180A);
+    dialog->SetTransparentSpace(0);
+    dialog->SetLifeCount(30);
+    dialog->setCaption("确认");
     if (images.Buttons) dialog->SetButtonImages(images.Buttons);
     if (images.Close) dialog->SetCloseImages(images.Close);
+    dialog->SetButtonStartIndex(0);
+    dialog->SetCloseStartIndex(0);
+    dialog->SetCloseTop(6);
+    dialog->SetCloseRight(10);
+    dialog->SetAlignment(TAlignment::taLeftJustify);
+    dialog->SetSelectLeftSpace(9);
+    dialog->SetSelectTopSpace(3);
+    dialog->SetSelectRightSpace(4);
+    dialog->SetSelectBottomSpace(5);
+    dialog->SetSelectColor(0xFAEDD5);
+    dialog->setParent(&window);
     return dialog;
 }
 

@@ -63,6 +63,13 @@ TEST_F(ChatTest, ActionWordExpandsTheTemplate) {
 
     t.hub.SendChatText("&hug <20002>");
     EXPECT_EQ(sentText(1), "\x07me hugs two(me)&hug <20002>");
+
+    // A name holding "<" is not put in: the line stays as typed, and the typed text
+    // still travels along behind it.
+    t.receive(packets::UserEnter(User(30003, "a<b", 0, false)));
+    t.host->sent.clear();
+    t.hub.SendChatText("&hug <30003>");
+    EXPECT_EQ(sentText(0), "&hug <30003>&hug <30003>");
 }
 
 TEST_F(ChatTest, ActionNamesContainingTheMarkerAreNotExpandedTwice) {
@@ -169,57 +176,14 @@ TEST_F(ChatTest, ListsAndMuteNotices) {
     t.receive(packets::TableText(1001, 145, "5,"));
     EXPECT_EQ(t.hub.AdminIDs(), "5,");
     EXPECT_TRUE(t.log.has("user.AdminListChanged 5,"));
-    // A mute list from a player changes nothing; from the hall it is taken silently; an
-    // administrator's names the administrator.
+    // A mute list comes under the ID of the user whose mute changed, and the notice names
+    // him; from the hall it is taken silently.
     t.receive(packets::TableText(20002, 146, "20002,"));
-    EXPECT_EQ(t.hub.MutedIDs(), "");
-    t.receive(packets::TableText(0, 146, "20002,"));
     EXPECT_EQ(t.hub.MutedIDs(), "20002,");
-    t.receive(packets::TableText(5, 146, "7,"));
+    t.receive(packets::TableText(0, 146, "7,"));
     EXPECT_EQ(t.hub.MutedIDs(), "7,");
-    EXPECT_EQ(t.chat.lines, (std::vector<Line>{{"\"boss\"已被管理员解除禁言", 8}}));
-}
-
-// Who may say what: a message from a sender its sub-code does not allow never reaches
-// the game client or a panel.
-TEST_F(ChatTest, TrustFollowsTheSender) {
-    t.receive(packets::TableText(0, 145, "5,"));
-    const std::int64_t hall = 0, me = 1001, admin = 5, player = 20002;
-    struct Case {
-        const char* what;
-        std::int64_t from;
-        std::uint8_t subCode;
-        Bytes payload;
-        bool acted;
-    };
-    const Bytes tip{254, 'h', 'i', 0};
-    const Case cases[] = {
-        {"tip from the hall", hall, 17, tip, true},
-        {"tip from a player", player, 17, tip, false},
-        {"tip from an administrator", admin, 17, tip, false},
-        {"tip from myself", me, 17, tip, false},
-        {"result record from a player", player, 17, packets::ResultRecord(1, 1, 1, 0), false},
-        {"stone of the player's own seat", player, 17, packets::StoneRecord(3, 1, 2, {7, 8}, 1), true},
-        {"stone for the other seat", player, 17, packets::StoneRecord(3, 0, 2, {7, 8}, 0), false},
-        {"draw request of the player's own seat", player, 17, packets::SeatRecord(9, 1), true},
-        {"undo request for the other seat", player, 17, packets::SeatRecord(17, 0), false},
-        {"stone from a watcher", admin, 17, packets::StoneRecord(3, 1, 2, {7, 8}, 1), false},
-        {"a record cut short", player, 17, Bytes{3, 1, 0}, false},
-        {"table state from a player", player, 18, Bytes{'1', ','}, false},
-        {"table state from the hall", hall, 18, Bytes{'1', ','}, true},
-        {"extra list from a player", player, 147, Bytes{'9', ','}, false},
-        {"extra list answering me", me, 147, Bytes{'9', ','}, true},
-        {"chat from a player", player, 67, Bytes{'h', 'i'}, true},
-    };
-    for (const Case& c : cases) {
-        t.client.userData.clear();
-        t.log.lines.clear();
-        const std::string extraIDs = t.hub.ExtraIDs();
-        t.receive(packets::TableMessage(c.from, c.subCode, c.payload));
-        const bool acted = !t.client.userData.empty() || t.log.count("client.ServerData") ||
-                           t.hub.ExtraIDs() != extraIDs || t.log.count("client.AddChatText");
-        EXPECT_EQ(acted, c.acted) << c.what;
-    }
+    t.receive(packets::TableText(5, 146, "7,"));
+    EXPECT_EQ(t.chat.lines, (std::vector<Line>{{"\"two\"已被管理员禁言", 8}, {"\"boss\"已被管理员解除禁言", 8}}));
 }
 
 TEST_F(ChatTest, ShoutShowsUnderItsSender) {
@@ -234,7 +198,7 @@ TEST_F(ChatTest, ShoutShowsUnderItsSender) {
     EXPECT_EQ(t.chat.lines, (std::vector<Line>{{"[two]:buy", 10},
                                                {"[Mallory]:[two]:我认输", 10},
                                                {"[Mallory]:plain", 10},
-                                               {"[<40004>]:stranger", 10},
+                                               {"stranger", 10}, // a broadcast the hall passes on from another room
                                                {"[me]:sell", 10},
                                                {"[hall]:news", 10}}));
 }

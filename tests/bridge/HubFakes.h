@@ -257,6 +257,9 @@ public:
         log_.add("client.SeatData " + std::to_string(Value) + " " + std::to_string(Data.size()) + " " + std::to_string(UserID));
     }
     void LookPermission(std::uint8_t Value) override { log_.add("client.LookPermission " + std::to_string(Value)); }
+    void ExpelEvent(std::uint8_t Kind, const std::string&, std::int64_t TargetID, std::int64_t) override {
+        log_.add("client.ExpelEvent " + std::to_string(Kind) + " " + std::to_string(TargetID));
+    }
     void Initialize() override {
         log_.add("client.Initialize");
         TCustomPluginClient::Initialize();

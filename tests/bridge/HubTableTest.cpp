@@ -261,7 +261,7 @@ TEST(HubTable, RemovedPartnersAreForgotten) {
         EXPECT_EQ(extra.Share, &t.hub);
     }
     EXPECT_EQ(t.hub.PluginChat(), nullptr);
-    t.receive(packets::TableText(2, 65, "system")); // dropped silently
+    t.receive(packets::TableText(0, 65, "system")); // the chat panel is gone: only the client sees it
     EXPECT_TRUE(t.log.has("client.SystemText system"));
 }
 
@@ -273,7 +273,7 @@ TEST(HubTable, ForwardingOperationsReachTheirPanels) {
     t.hub.ShowAdvicePanel();
     t.hub.InsertChatText("name", 1);
     t.hub.Invite();
-    t.receive(packets::TableText(2, 65, "@$event"));
+    t.receive(packets::TableText(0, 65, "@$event"));
     EXPECT_TRUE(t.log.has("action.ShowPanel"));
     EXPECT_TRUE(t.log.has("option.ShowPanel"));
     EXPECT_TRUE(t.log.has("advice.ShowPanel"));
@@ -312,7 +312,7 @@ TEST(HubTable, SeatEventsAndServerDataReachTheClient) {
     Table t;
     t.open();
     t.receive(packets::SeatEvent(2, 9, 4, Bytes{1, 2, 3}));
-    t.receive(packets::AdminText(2, 0x500000007LL, 3, "note"));
+    t.receive(packets::AdminText(0, 0x500000007LL, 3, "note"));
     EXPECT_TRUE(t.log.has("client.SeatData 4 3 9"));
     EXPECT_TRUE(t.log.has("client.AdminText 3 note 7 5"));
 }

@@ -1,6 +1,6 @@
 penta_add_test(hub_tests
   SOURCES PacketsTest.cpp HubTableTest.cpp HubUsersTest.cpp HubCommandsTest.cpp HubChatTest.cpp
-          HubResultsTest.cpp
+          HubResultsTest.cpp HubTrustTest.cpp
   LIBS penta_core)
 
 # Writes the seed corpus of the hub's fuzz targets (fuzz/corpus/hub_*); not a test.

@@ -11,14 +11,14 @@
 #include "framework/Canvas.h"
 #include "tests/framework/WindowTestSupport.h"
 #include "window/PluginChat50.h"
+#include "window/TablePanelBuilders.h"
 
 using namespace penta;
 using penta::test::pump;
 
 namespace {
 
-constexpr TColor kInputColor = 0x00856C04;  // dark, and still written in the font's colour
-constexpr TColor kFontColor = 0x00123456;
+constexpr TColor kInputColor = 0x00856C04;  // the window's: dark, and still written in the font's colour
 
 struct Colours {
     bool brush;
@@ -40,13 +40,8 @@ TEST(ChatInput, EditFieldPlaceAndColours) {
     auto* host = new CustomPanel();
     host->setBounds(0, 0, 400, 400);
     host->setParent(&penta::test::sharedForm());
-    auto* chat = new TPluginChat50(host);
-    chat->setParent(host);
+    auto* chat = penta::table::BuildChatPanel(*host, penta::table::DecodeImageLists(*host));
     chat->setBounds(0, 0, 300, 350);
-    chat->SetInputSpaces(8, 68, 7);
-    chat->SetInputHeight(19);
-    chat->SetInputColor(kInputColor);
-    chat->Input->font().setColor(kFontColor);
     pump();
     HWND combo = chat->Input->handle();
     HWND edit = chat->Input->EditHandle();
@@ -70,7 +65,7 @@ TEST(ChatInput, EditFieldPlaceAndColours) {
     // Enabled, both write in the font's colour on the input colour, dark as it is.
     // Disabled, only the own painting turns grey.
     const COLORREF input = colorToRGB(kInputColor);
-    const COLORREF text = colorToRGB(kFontColor);
+    const COLORREF text = colorToRGB(chat->Input->font().color());
     for (UINT message : {WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX}) {
         const Colours c = Answer(combo, message, message == WM_CTLCOLOREDIT ? edit : info.hwndList);
         EXPECT_TRUE(c.brush) << message;

@@ -13,10 +13,11 @@
 #include "framework/EditControls.h"
 #include "framework/Form.h"
 #include "framework/Timer.h"
-#include "tests/controls/SkinPictures.h"
 #include "tests/e2e/HandleCounter.h"
 #include "tests/framework/WindowTestSupport.h"
 #include "window/PluginDialog50.h"
+#include "window/TablePanelBuilders.h"
+#include "window/TablePictures.h"
 
 using namespace penta;
 using penta::test::captureClient;
@@ -24,12 +25,10 @@ using penta::test::pump;
 
 namespace {
 
-constexpr std::uint32_t kButtonFrames[4] = {0x00E8EEF6, 0x00D4E4FA, 0x00B8CCE8, 0x00C8C8C8};
-
+// The dialog as the table window builds it, on a panel of the shared form.
 struct DialogFixture : ::testing::Test {
     CustomPanel* host = nullptr;
-    ImageList* buttons = nullptr;
-    ImageList* closers = nullptr;
+    penta::table::TTableImageLists images;
     TPluginDialog50* dialog = nullptr;
     Timer* timer = nullptr;
 
@@ -38,36 +37,16 @@ struct DialogFixture : ::testing::Test {
         host->setColor(0x00B0A080);
         host->setBounds(0, 0, 400, 300);
         host->setParent(&penta::test::sharedForm());
-        buttons = new ImageList(host);
-        penta::test::makeFrames(*buttons, 21, 21, kButtonFrames);
-        closers = new ImageList(host);
-        const std::uint32_t closeFrames[4] = {0x00C04040, 0x00E05050, 0x00A03030, 0x00909090};
-        penta::test::makeFrames(*closers, 21, 20, closeFrames);
-        dialog = new TPluginDialog50(host);
-        dialog->setParent(host);
-        dialog->setBounds(60, 60, 273, 129);
-        Bitmap skin;
-        penta::test::makeDialogSkin(skin, 155, 105, 30);
-        Picture picture;
-        picture.assign(skin);
-        dialog->SetPicture(&picture);
-        dialog->SetCenterX(77);
-        dialog->SetCenterY(52);
-        dialog->SetTitleHeight(30);
-        dialog->SetSelectLeftSpace(9);
-        dialog->SetSelectTopSpace(3);
-        dialog->SetSelectRightSpace(4);
-        dialog->SetSelectBottomSpace(5);
-        dialog->SetCloseTop(6);
-        dialog->SetCloseRight(10);
-        dialog->SetSelectColor(0xFAEDD5);
-        dialog->SetButtonImages(buttons);
-        dialog->SetCloseImages(closers);
-        dialog->setCaption("确认");
+        images = penta::table::DecodeImageLists(*host);
+        dialog = penta::table::BuildConfirmDialog(*host, images);
+        dialog->setBounds(60, 60, dialog->width(), dialog->height());
         timer = new Timer(host);
         pump();
     }
-    void TearDown() override { delete host; }
+    void TearDown() override {
+        delete dialog;
+        delete host;
+    }
 
     // Runs `action` shortly after the dialog starts waiting.
     void soon(std::function<void()> action, unsigned ms = 50) {
@@ -188,6 +167,27 @@ TEST_F(DialogFixture, ChoiceRowsLeaveRoomAroundTheirText) {
         }
         dialog->SetModalResult(drCancel);
     });
+}
+
+// The table window's dialog: its size, title band, close button and margins.
+TEST_F(DialogFixture, TheWindowsDialogTakesItsResourceSet) {
+    EXPECT_EQ(dialog->width(), 273);
+    EXPECT_EQ(dialog->height(), 129);
+    EXPECT_EQ(dialog->CenterX(), 77);
+    EXPECT_EQ(dialog->CenterY(), 52);
+    EXPECT_EQ(dialog->TitleHeight(), 30);
+    EXPECT_EQ(dialog->TitleLeft(), 50);
+    EXPECT_EQ(dialog->TitleShadowColor(), 0x83180Au);
+    EXPECT_EQ(dialog->CloseTop(), 6);
+    EXPECT_EQ(dialog->CloseRight(), 10);
+    EXPECT_EQ(dialog->SelectLeftSpace(), 9);
+    EXPECT_EQ(dialog->SelectTopSpace(), 3);
+    EXPECT_EQ(dialog->SelectRightSpace(), 4);
+    EXPECT_EQ(dialog->SelectBottomSpace(), 5);
+    EXPECT_EQ(dialog->ChoiceList->color(), 0xFAEDD5u);
+    EXPECT_EQ(dialog->LifeCount(), 30);
+    EXPECT_EQ(dialog->caption(), "确认");
+    EXPECT_FALSE(dialog->visible());
 }
 
 TEST_F(DialogFixture, LayoutSplitsTheWidthIntoEqualGaps) {
@@ -327,8 +327,8 @@ TEST_F(DialogFixture, RunsLeaveNoHandlesBehind) {
         auto* box = new TPluginDialog50(host);
         box->setParent(host);
         box->setBounds(10, 10, 273, 129);
-        box->SetButtonImages(buttons);
-        box->SetCloseImages(closers);
+        box->SetButtonImages(images.Buttons);
+        box->SetCloseImages(images.Close);
         box->SetMode(2);
         box->SetItemsFrom({"a", "b"});
         box->SetText("x");
@@ -348,6 +348,10 @@ TEST_F(DialogFixture, RunsLeaveNoHandlesBehind) {
 // With PENTA_CAPTURE_DIR set, writes dialog-mode0.png .. dialog-mode2.png there.
 TEST_F(DialogFixture, CapturesEachMode) {
     const char* dir = std::getenv("PENTA_CAPTURE_DIR");
+    Bitmap skin;
+    ASSERT_TRUE(penta::table::DecodeBitmap(skin, L"VIVUVADED_DIALOGSKIN"));
+    ASSERT_EQ(skin.width(), dialog->width());
+    ASSERT_EQ(skin.height(), dialog->height());
     for (std::uint8_t mode = 0; mode < 3; ++mode) {
         dialog->SetItemsFrom({"恶意拖延时间", "言语不文明", "其他原因"});
         const char* texts[] = {"对方已离开，请等待\n新的玩家入座", "确定要离开座位吗？", ""};
@@ -367,7 +371,9 @@ TEST_F(DialogFixture, CapturesEachMode) {
         EXPECT_FALSE(PtInRegion(region, 0, 0));
         EXPECT_TRUE(PtInRegion(region, 6, 0));
         DeleteObject(region);
-        EXPECT_EQ(penta::test::pixelAt(*shot, 4, 90), 0xF4F7FBu);
+        // The skin is drawn as it is: its first row and column stay where they are.
+        for (POINT p : {POINT{4, 90}, POINT{8, 1}, POINT{1, 40}, POINT{150, 2}, POINT{268, 64}, POINT{136, 126}})
+            EXPECT_EQ(penta::test::pixelAt(*shot, p.x, p.y), penta::test::pixelAt(skin, p.x, p.y)) << p.x << "," << p.y;
         if (dir) {
             std::wstring path = WideFromGbk(std::string(dir) + "\\dialog-mode" + char('0' + mode) + ".png");
             EXPECT_TRUE(penta::test::writePng(path.c_str(), *shot));

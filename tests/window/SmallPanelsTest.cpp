@@ -20,6 +20,7 @@
 #include "panels/PanelTexts.h"
 #include "window/PluginAction50.h"
 #include "window/PluginAdvice50.h"
+#include "window/TablePanelBuilders.h"
 
 using namespace penta;
 using penta::test::pump;
@@ -54,32 +55,6 @@ bool RecordShellCalls() {
         }
     }
     return false;
-}
-
-// A picture of the plug-in library, which holds the panels' skin and button frames.
-bool LibraryPicture(Picture& picture, const wchar_t* name) {
-    static HMODULE library = LoadLibraryExW(WideFromGbk(PENTA_DLL).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    HRSRC found = library ? FindResourceW(library, name, MAKEINTRESOURCEW(10)) : nullptr;
-    HGLOBAL loaded = found ? LoadResource(library, found) : nullptr;
-    if (!loaded) return false;
-    const auto* bytes = static_cast<const std::uint8_t*>(LockResource(loaded));
-    return picture.loadFromMemory({bytes, SizeofResource(library, found)});
-}
-
-template <class Panel>
-void Dress(Panel& panel, ImageList& buttons, ImageList& closers) {
-    Picture skin;
-    if (LibraryPicture(skin, L"VIVUVADED_PANELSKIN")) panel.SetPicture(&skin);
-    panel.SetCenterX(125);
-    panel.SetCenterY(100);
-    panel.font().setName("宋体");
-    panel.font().setHeight(-14);
-    for (TVevevuTextBtn* button : panel.TextButtons) {
-        button->font().setName("宋体");
-        button->font().setHeight(-14);
-    }
-    panel.SetButtonImages(&buttons);
-    panel.SetCloseImages(&closers);
 }
 
 std::string CaptureDir() {
@@ -126,26 +101,12 @@ struct PanelsFixture : ::testing::Test {
         host->setColor(0x00806040);
         host->setBounds(0, 0, 640, 480);
         host->setParent(&penta::test::sharedForm());
-        auto* buttons = new ImageList(host);
-        auto* closers = new ImageList(host);
-        Picture strip;
-        if (LibraryPicture(strip, L"VIVUVADED_IMAGELISTBUTTONS")) buttons->setFrames(strip, 21, 21);
-        if (LibraryPicture(strip, L"VIVUVADED_IMAGELISTCLOSE")) closers->setFrames(strip, 21, 20);
-        action = new TPluginAction50(host);
-        Dress(*action, *buttons, *closers);
-        action->SetDefaults(panels::DefaultActionLines());
-        action->SetEditorColor(0x00E8F2F4);
-        action->Editor->font().setName("宋体");
-        action->Editor->font().setHeight(-14);
+        const penta::table::TSmallPanels panels =
+            penta::table::BuildSmallPanels(*host, penta::table::DecodeImageLists(*host));
+        action = panels.Action;
+        advice = panels.Advice;
         action->setBounds(20, 20, action->width(), action->height());
-        action->setParent(host);
-        advice = new TPluginAdvice50(host);
-        Dress(*advice, *buttons, *closers);
-        advice->SetMemoSpaces(12, 38, 12, 40);
-        advice->Memo->font().setName("宋体");
-        advice->Memo->font().setHeight(-14);
         advice->setBounds(360, 20, advice->width(), advice->height());
-        advice->setParent(host);
         t->hub.SetPluginAction(action);
         t->hub.SetPluginAdvice(advice);
         pump();
