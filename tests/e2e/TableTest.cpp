@@ -5,6 +5,7 @@
 #include "tests/e2e/TableDriver.h"
 #include "tests/support/Deadline.h"
 #include "drawing/ImageCodec.h"
+#include "framework/ScreenCapture.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <atomic>
 #include <chrono>
 #include <cwchar>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 #include <string>
@@ -692,4 +695,123 @@ TEST(TableWindow, ClockValuesAtTheEndsOfTheRangeLeaveTheTablePlaying) {
     t.ServerState(RunningGame(0, {{7, 7}, {8, 8}}));
     EXPECT_TRUE(IsDark(StoneCentre(t, kBig, {7, 7})));
     EXPECT_FALSE(IsDark(StoneCentre(t, kBig, {8, 8})));
+}
+
+namespace {
+
+// The documented dialog picture, and the dialog of the table window as the screen shows it.
+std::optional<penta::PixelImage> DocsPicture(const char* name) {
+    std::ifstream file(std::string(PENTA_DOCS_DIR) + "/" + name, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return penta::decodePng(bytes);
+}
+
+// Whether the rectangle's pixels inside the window's shape agree in both pictures (colour
+// only): outside it the screen shows what lies behind.
+bool SameRegion(const penta::PixelImage& a, const penta::PixelImage& b, const RECT& r, HRGN shape) {
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (PtInRegion(shape, x, y) && (a.at(x, y) & 0xFFFFFFu) != (b.at(x, y) & 0xFFFFFFu)) return false;
+    return true;
+}
+
+} // namespace
+
+// "离开" asks in the table's dialog, which looks as docs/dialog-mode1.png shows it: the
+// same size, title band, close button and OK button (the body text and the counting
+// Cancel button differ).
+TEST(TableWindow, TheLeaveDialogIsTheDocumentedOne) {
+    const auto docs = DocsPicture("dialog-mode1.png");
+    ASSERT_TRUE(docs);
+    GameTable t;
+    TableStateText waiting;
+    waiting.Set(2, 1).Set(6, 60).Set(7, 1).Set(15, 600).Set(16, 60).Set(17, 600).Set(18, 60).Set(20, 0xFFFFFFFF);
+    t.ServerState(waiting);
+    const RECT titleBand{0, 0, docs->width, 30};
+    const RECT closeButton{docs->width - 21 - 10, 6, docs->width - 10, 26};
+    const RECT okHalf{0, docs->height - 21 - 10, docs->width / 2, docs->height - 10};
+    std::optional<penta::PixelImage> shot;
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    std::atomic<bool> answered{false};
+    std::thread watch([&] {
+        HWND dialog = nullptr;
+        // Compared once the title band reads as the picture's (it has been painted), or as
+        // it is when the time is up.
+        penta::test::waitUntil(
+            std::chrono::seconds(5),
+            [&] {
+                return shot && shot->width == docs->width && shot->height == docs->height &&
+                       SameRegion(*shot, *docs, titleBand, shape);
+            },
+            [&] {
+                DialogSearch search;
+                EnumChildWindows(t.table.window, FindDialogPanel, reinterpret_cast<LPARAM>(&search));
+                if (!(dialog = search.found)) return;
+                RECT r;
+                GetWindowRect(dialog, &r);
+                GetWindowRgn(dialog, shape);
+                shot = penta::CaptureScreen(r);
+            },
+            std::chrono::milliseconds(20));
+        if (dialog) PostMessageW(dialog, WM_KEYDOWN, VK_ESCAPE, 0);
+        answered = dialog != nullptr;
+    });
+    t.Click({377 + 32, 639 + 31 + 9 + 15}); // the Leave button, below Start
+    watch.join();
+    ASSERT_TRUE(answered);
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->width, docs->width);
+    ASSERT_EQ(shot->height, docs->height);
+    EXPECT_TRUE(SameRegion(*shot, *docs, titleBand, shape));
+    EXPECT_TRUE(SameRegion(*shot, *docs, closeButton, shape));
+    EXPECT_TRUE(SameRegion(*shot, *docs, okHalf, shape));
+    DeleteObject(shape);
+}
+
+// A hall that answers a request under the asker's own ID and relays a player's records
+// under that player's ID: both screens take the table state and the parameters, show the
+// stone relayed from its seat's holder, and take back the move when the take-back comes
+// under the ID of the player who agreed to it. A table state under another user's ID
+// changes nothing.
+TEST(TableWindow, AHallThatAnswersUnderTheAskersIDIsHeard) {
+    GameTable white(1), black(0); // me on each seat in turn, the opponent on the other
+    auto ownID = [](std::uint8_t sub, const Bytes& payload) { return TableMessage(kTableMe, sub, payload); };
+    auto darkAt = [](GameTable& t, BoardCell c) {
+        t.BringToFront();
+        return IsDark(StoneCentre(t, kBig, c));
+    };
+    Bytes acknowledged{7};
+    for (int i = 0; i < 8; ++i) acknowledged.push_back(static_cast<std::uint8_t>(kTableMe >> (8 * i)));
+    for (GameTable* t : {&black, &white}) {
+        const std::size_t mark = t->Mark();
+        t->Receive(ownID(18, RunningGame(0, {{7, 7}, {8, 8}}).Packet()));
+        t->Receive(ownID(17, packets::TableParamsRecord(TTableParams{}, {})));
+        const std::vector<Bytes> sent = t->table.host.PacketsFrom(mark);
+        EXPECT_NE(std::find(sent.begin(), sent.end(), acknowledged), sent.end()); // the parameters were applied
+        EXPECT_TRUE(darkAt(*t, {7, 7}));
+    }
+    black.BringToFront();
+    black.Click(CellMouse(kBig, {6, 6}));
+    white.Receive(TableMessage(kTableOpponent, 17, StoneRecord(3, 0, 3, {6, 6}, 0))); // under black's ID
+    EXPECT_TRUE(darkAt(black, {6, 6}));
+    EXPECT_TRUE(darkAt(white, {6, 6}));
+
+    // Black asks to take the stone back; white agrees in his dialog.
+    const std::size_t mark = white.Mark();
+    std::atomic<bool> answered{false};
+    std::thread answer = ConsentInTablesDialog(white.table.window, answered);
+    white.Receive(TableMessage(kTableOpponent, 17, SeatRecord(17, 0, {0})));
+    answer.join();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(std::vector<Bytes>{SeatRecord(16, 1)}, white.RecordsSince(mark));
+    // The take-back, under the ID of white, who agreed: the other seat on black's screen, the
+    // own ID on white's.
+    black.Receive(TableMessage(kTableOpponent, 17, SeatRecord(17, 0, {1})));
+    white.Receive(TableMessage(kTableMe, 17, SeatRecord(17, 0, {1})));
+    for (GameTable* t : {&black, &white}) {
+        EXPECT_FALSE(darkAt(*t, {6, 6}));
+        EXPECT_TRUE(darkAt(*t, {7, 7}));
+    }
+    black.Receive(TableMessage(kTableOpponent, 18, RunningGame(0, {}).Packet()));
+    EXPECT_TRUE(darkAt(black, {7, 7}));
 }
