@@ -24,6 +24,7 @@
 #include "window/CompanionLink.h"
 #include "window/GameAnalyser.h"
 #include "window/MciMusic.h"
+#include "window/SavedDisplayMode.h"
 #include "window/TimeNumber.h"
 
 class TPictureButton;
@@ -127,6 +128,8 @@ private:
     void Touch(const RECT& rect);
     int SideIndex(penta::TSeatSide side) const { return side == penta::TSeatSide::Own ? 0 : 1; }
 
+    // The display mode the table opened in, switched back to when the board goes.
+    TSavedDisplayMode SavedDisplayMode_;
     // The units the client talks to besides the view; made before the client.
     TBoardPrompts Prompts_;
     TCompanionLink Companion_;

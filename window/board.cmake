@@ -15,5 +15,6 @@ if(WIN32)
     GameSaveDialog.cpp GameSaveDialog.h
     GameOpenDialog.cpp GameOpenDialog.h
     RecordFileDialog.cpp RecordFileDialog.h
-    MciMusic.cpp MciMusic.h)
+    MciMusic.cpp MciMusic.h
+    SavedDisplayMode.cpp SavedDisplayMode.h)
 endif()

@@ -815,3 +815,68 @@ TEST(TableWindow, AHallThatAnswersUnderTheAskersIDIsHeard) {
     black.Receive(TableMessage(kTableOpponent, 18, RunningGame(0, {}).Packet()));
     EXPECT_TRUE(darkAt(black, {7, 7}));
 }
+
+namespace {
+
+// The display as the plug-in reads it, and the switches it asks for, while a test holds
+// its imports: a test's display under Xvfb has one mode only.
+struct TDisplayModeSeen {
+    int width, height, bits;
+    bool operator==(const TDisplayModeSeen&) const = default;
+};
+struct DisplaySwitch {
+    TDisplayModeSeen mode;
+    DWORD flags;
+    bool operator==(const DisplaySwitch&) const = default;
+};
+TDisplayModeSeen g_display{1280, 1024, 32};
+std::vector<DisplaySwitch> g_switches;
+decltype(&GetDeviceCaps) g_systemDeviceCaps = &GetDeviceCaps;
+
+int WINAPI TestDeviceCaps(HDC dc, int index) {
+    switch (index) {
+    case HORZRES: return g_display.width;
+    case VERTRES: return g_display.height;
+    case BITSPIXEL: return g_display.bits;
+    default: return g_systemDeviceCaps(dc, index);
+    }
+}
+
+LONG WINAPI RecordDisplaySwitch(DEVMODEW* mode, DWORD flags) {
+    g_switches.push_back({{int(mode->dmPelsWidth), int(mode->dmPelsHeight), int(mode->dmBitsPerPel)}, flags});
+    g_display = g_switches.back().mode;
+    return DISP_CHANGE_SUCCESSFUL;
+}
+
+} // namespace
+
+// A table records the display mode it opened in; when something switched the display
+// meanwhile, closing the table switches it back, into the system's settings.
+TEST(TableWindow, ClosingTheTableSwitchesTheDisplayBack) {
+    HMODULE plugin = Plugin().module();
+    void* caps = PatchImport(plugin, "gdi32.dll", "GetDeviceCaps", reinterpret_cast<void*>(&TestDeviceCaps));
+    void* change = PatchImport(plugin, "user32.dll", "ChangeDisplaySettingsW", reinterpret_cast<void*>(&RecordDisplaySwitch));
+    ASSERT_TRUE(caps && change);
+    struct Case {
+        const char* what;
+        std::optional<TDisplayModeSeen> meanwhile;
+        std::vector<DisplaySwitch> switches;
+    };
+    const Case cases[] = {
+        {"unchanged", std::nullopt, {}},
+        {"smaller", TDisplayModeSeen{800, 600, 32}, {{{1280, 1024, 32}, CDS_UPDATEREGISTRY}}},
+        {"fewer colours", TDisplayModeSeen{1280, 1024, 16}, {{{1280, 1024, 32}, CDS_UPDATEREGISTRY}}},
+    };
+    for (const Case& c : cases) {
+        g_display = {1280, 1024, 32};
+        g_switches.clear();
+        {
+            GameTable t;
+            if (c.meanwhile) g_display = *c.meanwhile;
+        }
+        EXPECT_EQ(g_switches, c.switches) << c.what;
+        EXPECT_EQ(g_display, (TDisplayModeSeen{1280, 1024, 32})) << c.what;
+    }
+    PatchImport(plugin, "gdi32.dll", "GetDeviceCaps", caps);
+    PatchImport(plugin, "user32.dll", "ChangeDisplaySettingsW", change);
+}
