@@ -7,6 +7,7 @@
 #include "tests/e2e/HandleCounter.h"
 #include "tests/e2e/MenuDriver.h"
 #include "tests/e2e/TableDriver.h"
+#include "tests/support/Deadline.h"
 
 #include <gtest/gtest.h>
 
@@ -352,6 +353,22 @@ TEST(TableReview, Captures) {
         EXPECT_TRUE(SaveWindowPng(t.table.window, CapturePath(big ? "table-forbidden-big.png" : "table-forbidden-middle.png")));
         Command(t, TGobangBoardPanel::cmdForbiddenMarks);
     }
+    // The open dialog, its filter's Chinese name readable.
+    GameTable t;
+    t.ServerState(FinishedGame());
+    std::atomic<bool> captured{false};
+    std::thread capture([&] {
+        HWND dialog = nullptr;
+        penta::test::waitUntil(std::chrono::seconds(5), [&] { return dialog != nullptr; },
+                               [&] { EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&dialog)); });
+        if (!dialog) return;
+        RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        captured = SaveWindowPng(dialog, CapturePath("dialog-open-game.png"));
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    Command(t, TGobangBoardPanel::cmdOpenGame);
+    capture.join();
+    EXPECT_TRUE(captured);
 }
 
 namespace {
