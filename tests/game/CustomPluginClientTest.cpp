@@ -27,6 +27,10 @@ TEST(CustomPluginClient, TipWithoutTerminatorIsCutAt500) {
     Bytes shortTip{254, 'h', 'i'};
     t.client.UserData(shortTip, 0);
     EXPECT_TRUE(t.log.has("dialog.ShowModal 提示|hi|0|3"));
+    // Only the hall sends tips: a tip of two lines shows on two.
+    Bytes twoLines{254, 'a', '\r', '\n', 'b', 0};
+    t.client.UserData(twoLines, 0);
+    EXPECT_TRUE(t.log.has("dialog.ShowModal 提示|a\r\nb|0|3"));
 }
 
 TEST(CustomPluginClient, TableParametersApplyOnceAcknowledged) {
