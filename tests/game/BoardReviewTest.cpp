@@ -235,7 +235,7 @@ protected:
 
 } // namespace
 
-// What the analysis of kDecided tells: black's h8 won by threats from move 8 on.
+// What the analysis of kDecided tells: black won by threats from move 8 on.
 const std::vector<std::string> kTold = {"失误（VCT）：第8手", "错过胜机（VCT）：第9手", "失误：第10手", "错过胜机：第11手"};
 
 TEST_F(BoardAnalysis, MarksTheDecidingMovesAndShowsTheirVcfWhileStepping) {

@@ -38,6 +38,24 @@ TEST(GameAnalysis, PlayingTheVcfIsNoMissedWin) {
     EXPECT_EQ(a.Blunder.Move, 10);
 }
 
+TEST(GameAnalysis, AMoveThatKeepsTheWinIsNoMissedWin) {
+    // Black's 11th stone instead of h8: m3 lets the four-three go; e7 (a three on the
+    // diagonal to h10) and i10 (an open three g8 h9 i10) are no fours, but each makes a
+    // second threat beside the four-three, and white cannot answer both.
+    struct Case {
+        const char* move;
+        int missed;
+    };
+    for (Case c : {Case{"m3", 11}, {"e7", 0}, {"i10", 0}}) {
+        std::vector<TCell> game(kGame.begin(), kGame.begin() + 10);
+        game.push_back(At(c.move));
+        const TGameAnalysis a = AnalyseGame(game, true);
+        EXPECT_EQ(a.MissedWin.Move, c.missed) << c.move;
+        EXPECT_EQ(a.Blunder.Move, 10) << c.move;
+        EXPECT_TRUE(a.Unsettled.empty()) << c.move;
+    }
+}
+
 TEST(GameAnalysis, EachMarkedStepShowsItsVcfOverThePositionItBelongsTo) {
     const TGameAnalysis a = AnalyseGame(kGame, true);
     const std::vector<std::string> line = {"h8", "i8", "h11", "h12", "h7"};
@@ -81,7 +99,7 @@ TEST(GameAnalysis, EachMarkedStepShowsItsVcfOverThePositionItBelongsTo) {
 }
 
 TEST(GameAnalysis, NoticesNameTheMarkedMovesInOrder) {
-    // Before the four-three, black's h8 already won by threats (the VCT marks).
+    // Before the four-three, black already won by threats (the VCT marks).
     EXPECT_EQ(AnalysisNotices(AnalyseGame(kGame, true)),
               (std::vector<std::string>{"失误（VCT）：第8手", "错过胜机（VCT）：第9手", "失误：第10手", "错过胜机：第11手"}));
     TGameAnalysis later;
@@ -103,7 +121,7 @@ TEST(GameAnalysis, TheSavedGameCarriesItAsCommentsThatReadingSkips) {
     ASSERT_EQ(game.Comments.size(), 4u);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(game.Comments[k].first, 8 + k);
     const std::string text = WriteGameFile(game);
-    EXPECT_NE(text.find("8. a1 {失误（VCT）：对方 "), std::string::npos) << text;
+    EXPECT_NE(text.find("8. g7 {失误（VCT）：对方 "), std::string::npos) << text;
     EXPECT_NE(text.find("9. g8 {错过胜机（VCT）："), std::string::npos) << text;
     EXPECT_NE(text.find("10. o1 {失误：对方 VCF h8 "), std::string::npos) << text;
     EXPECT_NE(text.find("11. m3 {错过胜机：VCF h8 "), std::string::npos) << text;
@@ -128,6 +146,11 @@ const std::vector<TCell> kWhiteTwosGame =
 // The same with white playing h8 as its 10th stone.
 const std::vector<TCell> kWhiteTakesIt =
     Cells({{0, 0}, {7, 5}, {14, 0}, {7, 6}, {0, 14}, {5, 7}, {14, 14}, {6, 7}, {12, 12}, {7, 7}});
+// White's twos as above, and black builds a split four on the diagonal through h8
+// (f6 g7 _ i9 j10): its 9th stone, i9, makes it. White's forced block on h8 makes the
+// two open threes, so black's 9th handed white the win by threats.
+const std::vector<TCell> kBlockWinsGame = Cells({{9, 5}, {7, 5}, {5, 9}, {7, 6}, {6, 8}, {5, 7}, {0, 0}, {6, 7},
+                                                 {8, 6}, {7, 7}, {4, 7}, {7, 4}, {7, 3}, {7, 8}});
 // The colours the other way round: black's h8 would be a double three.
 const std::vector<TCell> kBlackTwosGame =
     Cells({{7, 5}, {0, 0}, {7, 6}, {14, 0}, {5, 7}, {0, 14}, {6, 7}, {14, 14}, {12, 12}});
@@ -182,8 +205,11 @@ INSTANTIATE_TEST_SUITE_P(GameAnalysis, ThreatMarks, ::testing::Values(
     TThreatCase{"PlayingTheThreatKeepsIt", &kWhiteTakesIt, 3, 0, 9},
     // With one threat black has nothing: its h8 is forbidden.
     TThreatCase{"BlacksDoubleThreeIsForbidden", &kBlackTwosGame, 1, 0, 0},
-    // Before the four-three of the VCF marks black's h8 won by threats already.
-    TThreatCase{"ThreatsBeforeTheVcf", &kGame, 3, 9, 8}),
+    // Before the four-three of the VCF marks black won by threats already.
+    TThreatCase{"ThreatsBeforeTheVcf", &kGame, 3, 9, 8},
+    // The win begins with the forced block: marked at the four that forced it, not
+    // two moves later when white's VCF comes.
+    TThreatCase{"TheForcedBlockWins", &kBlockWinsGame, 3, 0, 9}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameAnalysis, TheThreatMarksShowTheirLinesAndTellTheirNames) {
