@@ -32,7 +32,10 @@ std::optional<bool> KeepsTheWin(const TBoard& before, TCell played, std::uint8_t
         blocked[fives[0].Index()] = opponent;
         if (FindVcf(blocked, mover, rule, limits.Vcf, cancel).Found) return true;
     }
-    return WinsAgainstEveryDefence(after, mover, rule, limits.Vct, cancel);
+    // The analysis's own budget settles most moves that keep the win; the wider one
+    // confirms a loss before the move is marked.
+    if (WinsAgainstEveryDefence(after, mover, rule, limits.Vct, cancel) == true) return true;
+    return WinsAgainstEveryDefence(after, mover, rule, limits.Keep, cancel);
 }
 
 std::string LineText(const std::vector<TCell>& line) {

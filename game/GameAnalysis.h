@@ -46,9 +46,13 @@ struct TGameAnalysis {
 
 struct TAnalysisLimits {
     TVcfLimits Vcf{.MaxPlies = 35, .MaxNodes = 200'000};
-    // One position's threat search, and the check of a move that may keep a win: narrow
-    // enough that a whole game's analysis takes well under two seconds.
-    TVctLimits Vct{.Threats = 3, .Width = 5, .MaxNodes = 20'000};
+    // One position's threat search: narrow enough that a whole game's analysis takes
+    // well under two seconds.
+    TVctLimits Vct{.Threats = 3, .Width = 8, .MaxNodes = 40'000};
+    // The check of a move that may keep a win, before it is marked as missed: wider,
+    // as it runs only where the mover had a win, played off its first cell, and the
+    // threat search within Vct did not find the win kept.
+    TVctLimits Keep{.Threats = 4, .Width = 12, .MaxNodes = 150'000};
 };
 inline constexpr TAnalysisLimits kAnalysisLimits{};
 

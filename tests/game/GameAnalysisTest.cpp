@@ -16,8 +16,23 @@ namespace {
 // After white's 10th stone black has the four-three at h8 and plays m3 instead.
 const std::vector<TCell>& kGame = penta::test::kMissedWinGame;
 
+// Its analysis, made once: settling that g8 and m3 lost the win takes the wide check's
+// budget, long under the sanitizers.
+const TGameAnalysis& Decided() {
+    static const TGameAnalysis analysis = AnalyseGame(kGame, true);
+    return analysis;
+}
+
+// The analysis's budgets with the check of a move that may keep a win narrowed to the
+// threat search's own, which settles the moves of these games.
+TAnalysisLimits NarrowCheck() {
+    TAnalysisLimits limits;
+    limits.Keep = limits.Vct;
+    return limits;
+}
+
 TEST(GameAnalysis, MarksTheMissedWinAndTheMoveThatHandedItOver) {
-    const TGameAnalysis a = AnalyseGame(kGame, true);
+    const TGameAnalysis& a = Decided();
     EXPECT_TRUE(a.Complete);
     // White's 10th stone left black's four-three on the board.
     EXPECT_EQ(a.Blunder.Move, 10);
@@ -33,7 +48,7 @@ TEST(GameAnalysis, MarksTheMissedWinAndTheMoveThatHandedItOver) {
 TEST(GameAnalysis, PlayingTheVcfIsNoMissedWin) {
     std::vector<TCell> game(kGame.begin(), kGame.begin() + 10);
     for (const char* move : {"h8", "i8", "h11", "h12", "h7"}) game.push_back(At(move));
-    const TGameAnalysis a = AnalyseGame(game, true);
+    const TGameAnalysis a = AnalyseGame(game, true, nullptr, NarrowCheck());
     EXPECT_EQ(a.MissedWin.Move, 0);
     EXPECT_EQ(a.Blunder.Move, 10);
 }
@@ -49,7 +64,7 @@ TEST(GameAnalysis, AMoveThatKeepsTheWinIsNoMissedWin) {
     for (Case c : {Case{"m3", 11}, {"e7", 0}, {"i10", 0}}) {
         std::vector<TCell> game(kGame.begin(), kGame.begin() + 10);
         game.push_back(At(c.move));
-        const TGameAnalysis a = AnalyseGame(game, true);
+        const TGameAnalysis a = AnalyseGame(game, true, nullptr, NarrowCheck());
         EXPECT_EQ(a.MissedWin.Move, c.missed) << c.move;
         EXPECT_EQ(a.Blunder.Move, 10) << c.move;
         EXPECT_TRUE(a.Unsettled.empty()) << c.move;
@@ -57,7 +72,7 @@ TEST(GameAnalysis, AMoveThatKeepsTheWinIsNoMissedWin) {
 }
 
 TEST(GameAnalysis, EachMarkedStepShowsItsVcfOverThePositionItBelongsTo) {
-    const TGameAnalysis a = AnalyseGame(kGame, true);
+    const TGameAnalysis& a = Decided();
     const std::vector<std::string> line = {"h8", "i8", "h11", "h12", "h7"};
     ASSERT_EQ(a.MissedWin.Vcf.Moves.size(), line.size());
     struct Case {
@@ -100,7 +115,7 @@ TEST(GameAnalysis, EachMarkedStepShowsItsVcfOverThePositionItBelongsTo) {
 
 TEST(GameAnalysis, NoticesNameTheMarkedMovesInOrder) {
     // Before the four-three, black already won by threats (the VCT marks).
-    EXPECT_EQ(AnalysisNotices(AnalyseGame(kGame, true)),
+    EXPECT_EQ(AnalysisNotices(Decided()),
               (std::vector<std::string>{"失误（VCT）：第8手", "错过胜机（VCT）：第9手", "失误：第10手", "错过胜机：第11手"}));
     TGameAnalysis later;
     later.MissedWin.Move = 5;
@@ -117,7 +132,7 @@ TEST(GameAnalysis, ACancelStopsIt) {
 TEST(GameAnalysis, TheSavedGameCarriesItAsCommentsThatReadingSkips) {
     TGameFile game;
     game.Stones = kGame;
-    game.Comments = AnalysisComments(AnalyseGame(kGame, true));
+    game.Comments = AnalysisComments(Decided());
     ASSERT_EQ(game.Comments.size(), 4u);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(game.Comments[k].first, 8 + k);
     const std::string text = WriteGameFile(game);
@@ -189,8 +204,8 @@ class ThreatMarks : public ::testing::TestWithParam<TThreatCase> {};
 
 TEST_P(ThreatMarks, MarkTheFirstMovesThatLetAVctGoOrHandedItOver) {
     const TThreatCase& c = GetParam();
-    TAnalysisLimits limits;
-    limits.Vct.Threats = c.threats;
+    TAnalysisLimits limits = NarrowCheck();
+    limits.Vct.Threats = limits.Keep.Threats = c.threats;
     const TGameAnalysis a = AnalyseGame(*c.game, true, nullptr, limits);
     EXPECT_TRUE(a.Unsettled.empty());
     EXPECT_EQ(a.MissedVct.Move, c.missedVct);
