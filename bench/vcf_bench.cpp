@@ -213,7 +213,8 @@ BENCHMARK(BM_FrozenLevelThreeReply)
 
 // The analysis of a whole self-play game (level 2 against level 1) of at least 80 stones:
 // every position searched for the VCF of the side to move and, until the VCF marks are
-// found, for its VCT within the analysis's node budget.
+// found, for its VCT within the analysis's node budget; a move played off a win's first
+// cell is checked for whether it kept the win.
 void BM_AnalyseGame(benchmark::State& state) {
     static const std::vector<TGame> games = [] {
         std::mt19937 rng(5);

@@ -11,20 +11,31 @@ namespace {
 
 bool Cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(std::memory_order_relaxed); }
 
-// Whether mover, having played on the board `after`, still wins by force: by a
-// five, or by a four whose forced block leaves a VCF.
-bool KeepsTheWin(const TBoard& before, TCell played, std::uint8_t mover, bool rule, const TVcfLimits& limits) {
-    if (JudgeMove(before, played, mover, rule).Outcome == TMoveOutcome::Win) return true;
+// Whether mover's stone on the cell, mover having a win on the board before it,
+// keeps a win: a five; a four whose forced block leaves a VCF; or any move after
+// which the opponent, to move, loses against every defence the threat search can
+// name. Nothing when the threat search ran out of its budget or was cancelled.
+std::optional<bool> KeepsTheWin(const TBoard& before, TCell played, std::uint8_t mover, bool rule,
+                                const TAnalysisLimits& limits, const std::atomic<bool>* cancel) {
+    const TMoveOutcome outcome = JudgeMove(before, played, mover, rule).Outcome;
+    if (outcome != TMoveOutcome::Continue) return outcome == TMoveOutcome::Win;
     TBoard after = before;
     after[played.Index()] = mover;
     const auto opponent = static_cast<std::uint8_t>(1 - mover);
     if (!WinningCells(after, opponent, rule).empty()) return false;
-    const std::vector<TCell> fives = WinningCells(after, mover, rule);
-    if (fives.empty()) return false;
-    if (fives.size() > 1) return true;
-    if (rule && opponent == kBlack && ExactForbiddenKind(after, fives[0]) != fkNone) return true;
-    after[fives[0].Index()] = opponent;
-    return FindVcf(after, mover, rule, limits).Found;
+    if (const std::vector<TCell> fives = WinningCells(after, mover, rule); fives.size() > 1) {
+        return true;
+    } else if (fives.size() == 1) {
+        if (rule && opponent == kBlack && ExactForbiddenKind(after, fives[0]) != fkNone) return true;
+        // The VCF solver's own budget reads a four's line further than the threat search's.
+        TBoard blocked = after;
+        blocked[fives[0].Index()] = opponent;
+        if (FindVcf(blocked, mover, rule, limits.Vcf, cancel).Found) return true;
+    }
+    // The analysis's own budget settles most moves that keep the win; the wider one
+    // confirms a loss before the move is marked.
+    if (WinsAgainstEveryDefence(after, mover, rule, limits.Vct, cancel) == true) return true;
+    return WinsAgainstEveryDefence(after, mover, rule, limits.Keep, cancel);
 }
 
 std::string LineText(const std::vector<TCell>& line) {
@@ -39,6 +50,9 @@ TGameAnalysis AnalyseGame(std::span<const TCell> stones, bool forbiddenRule, con
                           const TAnalysisLimits& limits) {
     TGameAnalysis a;
     TBoard board = EmptyBoard();
+    const auto unsettled = [&a](int stonesOn) {
+        if (a.Unsettled.empty() || a.Unsettled.back() != stonesOn) a.Unsettled.push_back(stonesOn);
+    };
     // Position p holds the first p stones; the side to move there plays stone p + 1
     // and is the opponent of the one who played stone p. One search of the side to
     // move serves both: a win missed by stone p + 1, a win handed over by stone p.
@@ -58,7 +72,7 @@ TGameAnalysis AnalyseGame(std::span<const TCell> stones, bool forbiddenRule, con
         TVct vct;
         if (!vcf.Found && (missedVct || handedVct)) {
             vct = FindVct(board, mover, forbiddenRule, limits.Vct, cancel);
-            if (!vct.Settled && !Cancelled(cancel)) a.Unsettled.push_back(handedBy);
+            if (!vct.Settled && !Cancelled(cancel)) unsettled(handedBy);
         }
         if (handedVcf && vcf.Found) a.Blunder = {handedBy, vcf};
         if (handedVct && vct.Found) a.VctBlunder = {handedBy, vct};
@@ -66,13 +80,15 @@ TGameAnalysis AnalyseGame(std::span<const TCell> stones, bool forbiddenRule, con
 
         const TCell played = stones[p];
         if (!played.OnBoard() || board[played.Index()] != kEmptyCell) break;
-        if (missedVcf && vcf.Found && played != vcf.Moves.front() &&
-            !KeepsTheWin(board, played, mover, forbiddenRule, limits.Vcf))
-            a.MissedWin = {move, std::move(vcf)};
-        if (missedVct && vct.Found && played != *vct.Move) {
-            const std::optional<bool> kept = KeepsVct(board, played, mover, forbiddenRule, limits.Vct, cancel);
-            if (kept == false) a.MissedVct = {move, std::move(vct)};
-            else if (!kept && !Cancelled(cancel)) a.Unsettled.push_back(handedBy);
+        // A move off the first cell of the win found (a VCF, or else a VCT) may keep the
+        // win all the same; it is marked only when the check settles that it does not.
+        const bool offVcf = missedVcf && vcf.Found && played != vcf.Moves.front();
+        const bool offVct = missedVct && vct.Found && played != *vct.Move;
+        if (offVcf || offVct) {
+            const std::optional<bool> kept = KeepsTheWin(board, played, mover, forbiddenRule, limits, cancel);
+            if (kept == false && offVcf) a.MissedWin = {move, std::move(vcf)};
+            if (kept == false && offVct) a.MissedVct = {move, std::move(vct)};
+            if (!kept && !Cancelled(cancel)) unsettled(move);
         }
         const bool ends = JudgeMove(board, played, mover, forbiddenRule).Outcome != TMoveOutcome::Continue;
         board[played.Index()] = mover;

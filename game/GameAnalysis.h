@@ -5,7 +5,11 @@
 // ("失误"). Each mark keeps its VCF, so that it can be shown on the board and
 // written into the saved game. The threat search adds the same two marks for
 // wins by threats beyond fours (a VCT that is no VCF), each looked for only
-// before the VCF mark of its kind: "错过胜机（VCT）" and "失误（VCT）".
+// before the VCF mark of its kind: "错过胜机（VCT）" and "失误（VCT）". A move keeps
+// a win when it makes five, or when after it the opponent, to move, loses against
+// every defence the searches can name (any move: a four, a three, the line's
+// stones in another order); a move whose check runs out of budget is not marked
+// but named among the positions not settled.
 
 #include <atomic>
 #include <span>
@@ -33,17 +37,22 @@ struct TGameAnalysis {
     TMoveMark Blunder;
     TThreatMark MissedVct;
     TThreatMark VctBlunder;
-    // The positions, by the number of stones on the board, whose threat search ran
-    // out of its budget before it was settled, in order.
+    // The positions, by the number of stones on the board, whose threat search (for
+    // the side to move, or for the mover after a move that may keep its win) ran out
+    // of its budget before it was settled, in order.
     std::vector<int> Unsettled;
     bool Complete = true; // false when cancelled before the last move
 };
 
 struct TAnalysisLimits {
     TVcfLimits Vcf{.MaxPlies = 35, .MaxNodes = 200'000};
-    // One position's threat search, and the check of a move that may keep a VCT: narrow
-    // enough that a whole game's analysis takes well under two seconds.
-    TVctLimits Vct{.Threats = 3, .Width = 5, .MaxNodes = 20'000};
+    // One position's threat search: narrow enough that a whole game's analysis takes
+    // well under two seconds.
+    TVctLimits Vct{.Threats = 3, .Width = 8, .MaxNodes = 40'000};
+    // The check of a move that may keep a win, before it is marked as missed: wider,
+    // as it runs only where the mover had a win, played off its first cell, and the
+    // threat search within Vct did not find the win kept.
+    TVctLimits Keep{.Threats = 4, .Width = 12, .MaxNodes = 150'000};
 };
 inline constexpr TAnalysisLimits kAnalysisLimits{};
 

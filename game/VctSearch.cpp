@@ -36,16 +36,15 @@ public:
         return result;
     }
 
-    std::optional<bool> Keeps(TCell played) {
-        if (!played.OnBoard() || board_[played.Index()] != kEmptyCell) return false;
-        if (JudgeMove(board_, played, attacker_, rule_).Outcome == TMoveOutcome::Win) return true;
-        if (!WinningCells(board_, defender_, rule_).empty() && !Blocks(played)) return false;
-        Place(played, attacker_);
+    // The defender to move: whether every answer it has loses to a VCT of at most
+    // `threats` threats. It must answer a five point of the attacker, or the VCF the
+    // attacker threatens, by its cells or a four of its own; with neither it is free.
+    std::optional<bool> EveryDefenceLoses(int threats) {
+        if (!WinningCells(board_, defender_, rule_).empty()) return false;
         const std::vector<TCell> answers = Answers();
-        const bool kept = !answers.empty() && !stopped_ && RefutesEvery(answers, limits_.Threats - 1, nullptr);
-        Remove(played);
+        if (!answers.empty() && !stopped_ && RefutesEvery(answers, threats, nullptr)) return true;
         if (stopped_) return std::nullopt;
-        return kept;
+        return false;
     }
 
 private:
@@ -63,11 +62,6 @@ private:
         return board_[c.Index()] == kEmptyCell &&
                (!rule_ || colour != kBlack || ExactForbiddenKind(board_, c) == fkNone);
     }
-    // Whether the cell is the defender's one five point.
-    bool Blocks(TCell c) const {
-        const std::vector<TCell> fives = WinningCells(board_, defender_, rule_);
-        return fives.size() == 1 && fives.front() == c;
-    }
     TVcf Vcf() {
         const TVcf v = FindVcf(board_, attacker_, rule_, limits_.Vcf, cancel_);
         nodes_ += v.Nodes;
@@ -80,6 +74,7 @@ private:
     std::vector<TCell> ThreatMoves() const;
     std::vector<TCell> Answers();
     bool Attack(int threats, TVct* root, TLine* line);
+    bool Threat(TCell move, int threats, TVct* root, TLine* line);
     bool RefutesEvery(const std::vector<TCell>& answers, int threats, TLine* line);
 
     TBoard board_;
@@ -146,7 +141,9 @@ bool TSearch::RefutesEvery(const std::vector<TCell>& answers, int threats, TLine
 
 // True when the attacker, to move, wins by a VCF or by threats, at most `threats`
 // of them; root, when given, gets the first move and the answers refuted, line
-// the moves of one way the win goes.
+// the moves of one way the win goes. A five point of the defender takes the
+// attacker's one block, which counts no threat: the win goes on from the block
+// when it leaves the defender a threat to answer.
 bool TSearch::Attack(int threats, TVct* root, TLine* line) {
     if (stopped_) return false;
     const TVcf closing = Vcf();
@@ -155,27 +152,37 @@ bool TSearch::Attack(int threats, TVct* root, TLine* line) {
         if (line) *line = closing.Moves;
         return true;
     }
-    // A five point of the defender must be blocked at once: only a VCF answers it.
-    if (threats <= 0 || stopped_ || !WinningCells(board_, defender_, rule_).empty()) return false;
+    const std::vector<TCell> fives = WinningCells(board_, defender_, rule_);
+    if (stopped_ || (fives.empty() ? threats <= 0 : !limits_.ReadsForcedBlocks)) return false;
     if (const auto known = noWin_.find(hash_); known != noWin_.end() && known->second >= threats) return false;
-    for (TCell m : ThreatMoves()) {
-        Place(m, attacker_);
-        const std::vector<TCell> answers = Answers();
-        TLine rest;
-        const bool won = !answers.empty() && !stopped_ && RefutesEvery(answers, threats - 1, line ? &rest : nullptr);
-        Remove(m);
-        if (won) {
-            if (root) root->Move = m, root->Stop = answers;
-            if (line) {
-                line->assign(1, m);
-                line->insert(line->end(), rest.begin(), rest.end());
-            }
-            return true;
-        }
-        if (stopped_) return false;
+    bool won = false;
+    if (!fives.empty()) {
+        // Two five points cannot both be blocked, nor black's one on a forbidden point.
+        won = fives.size() == 1 && Allowed(fives.front(), attacker_) && Threat(fives.front(), threats, root, line);
+    } else {
+        for (TCell m : ThreatMoves())
+            if ((won = Threat(m, threats - 1, root, line)) || stopped_) break;
     }
-    noWin_[hash_] = threats;
-    return false;
+    if (!won && !stopped_) noWin_[hash_] = threats;
+    return won;
+}
+
+// The attacker's stone on the cell leaves the defender a threat to answer, and every
+// answer loses to a VCT of at most `threats` threats.
+bool TSearch::Threat(TCell move, int threats, TVct* root, TLine* line) {
+    Place(move, attacker_);
+    const std::vector<TCell> answers = Answers();
+    TLine rest;
+    const bool won = !answers.empty() && !stopped_ && RefutesEvery(answers, threats, line ? &rest : nullptr);
+    Remove(move);
+    if (won) {
+        if (root) root->Move = move, root->Stop = answers;
+        if (line) {
+            line->assign(1, move);
+            line->insert(line->end(), rest.begin(), rest.end());
+        }
+    }
+    return won;
 }
 
 } // namespace
@@ -185,9 +192,9 @@ TVct FindVct(const TBoard& board, std::uint8_t attacker, bool rule, const TVctLi
     return TSearch(board, attacker, rule, limits, cancel).Run();
 }
 
-std::optional<bool> KeepsVct(const TBoard& board, TCell played, std::uint8_t attacker, bool rule, const TVctLimits& limits,
-              const std::atomic<bool>* cancel) {
-    return TSearch(board, attacker, rule, limits, cancel).Keeps(played);
+std::optional<bool> WinsAgainstEveryDefence(const TBoard& board, std::uint8_t attacker, bool rule,
+                                            const TVctLimits& limits, const std::atomic<bool>* cancel) {
+    return TSearch(board, attacker, rule, limits, cancel).EveryDefenceLoses(limits.Threats);
 }
 
 } // namespace penta

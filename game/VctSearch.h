@@ -3,10 +3,12 @@
 // attacker is a threat, a four or a move after which the attacker would have a
 // VCF if the defender passed (an open three, most often), until a VCF wins.
 // The defender's answers to a threat are the cells of that VCF and the
-// defender's own fours: a move elsewhere leaves the VCF standing. An answer that
-// is a four must be met by a VCF of the attacker, so counter-fours refute lines
-// the search cannot prove. Under the forbidden rule black's threats and answers
-// are allowed moves, and black's forbidden block loses as in the VCF search.
+// defender's own fours: a move elsewhere leaves the VCF standing. A four of the
+// defender, an answer or already on the board, takes the attacker's one block, and
+// the search reads on from the block when the defender must then answer a threat
+// (the block's own, or the VCF the attacker still has). Under the forbidden rule
+// black's threats, blocks and answers are allowed moves, and black's forbidden
+// block loses as in the VCF search.
 
 #include <atomic>
 #include <cstdint>
@@ -30,6 +32,10 @@ struct TVctLimits {
     TVcfLimits Vcf{.MaxPlies = 15, .MaxNodes = 600};
     // Asked after each VCF search: true stops the search unsettled (a deadline passed).
     const std::function<bool()>* Stop = nullptr;
+    // Whether a four of the defender is met by the attacker's forced block, from which
+    // the search reads on (counting no threat for it); false gives such lines up
+    // unless a VCF of the attacker blocks with a four.
+    bool ReadsForcedBlocks = true;
 };
 
 struct TVct {
@@ -55,11 +61,14 @@ struct TVct {
 TVct FindVct(const TBoard& board, std::uint8_t attacker, bool forbiddenRule, const TVctLimits& limits = {},
              const std::atomic<bool>* cancel = nullptr);
 
-// Whether attacker's stone on the cell, attacker having been to move on the board,
-// keeps a win by threats: it makes five, or it is a threat whose every answer the
-// search refutes with at most limits.Threats - 1 further threats. Nothing when the
-// budget or a cancel stopped the search before it was settled.
-std::optional<bool> KeepsVct(const TBoard& board, TCell played, std::uint8_t attacker, bool forbiddenRule,
-              const TVctLimits& limits = {}, const std::atomic<bool>* cancel = nullptr);
+// Whether attacker, the defender being to move on the board, wins against every
+// defence: the defender has no five to make, it must answer a five point of the
+// attacker or the VCF the attacker would play were it to pass (by a cell of that
+// VCF or a four of its own), and every such answer leaves the attacker a VCT within
+// the limits. False when the defender has nothing to answer (it is free to move
+// anywhere: the search proves nothing then). Nothing when the budget or a cancel
+// stopped the search before it was settled.
+std::optional<bool> WinsAgainstEveryDefence(const TBoard& board, std::uint8_t attacker, bool forbiddenRule,
+                                            const TVctLimits& limits = {}, const std::atomic<bool>* cancel = nullptr);
 
 } // namespace penta

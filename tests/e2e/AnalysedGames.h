@@ -9,9 +9,9 @@
 namespace penta::e2e {
 
 // Black's 11th stone (m3) lets go the four-three at h8 that white's 10th left it:
-// e8 d8 f8 a15 h10 o15 h9 a1 g8 o1 m3 h8 in the board's own cells.
-inline const std::vector<BoardCell> kDecided{{4, 7}, {3, 7}, {5, 7},  {0, 0},   {7, 5},   {14, 0},
-                                             {7, 6}, {0, 14}, {6, 7}, {14, 14}, {12, 12}, {7, 7}};
+// e8 d8 f8 f6 h10 o15 h9 g7 g8 o1 m3 h8 in the board's own cells.
+inline const std::vector<BoardCell> kDecided{{4, 7}, {3, 7}, {5, 7}, {5, 9},   {7, 5},   {14, 0},
+                                             {7, 6}, {6, 8}, {6, 7}, {14, 14}, {12, 12}, {7, 7}};
 // Its VCF: h8 i8 h11 h12 h7.
 inline const std::vector<BoardCell> kVcf{{7, 7}, {8, 7}, {7, 4}, {7, 3}, {7, 8}};
 

@@ -213,6 +213,14 @@ using penta::test::At;
 // Black's 11th stone (m3) lets the four-three at h8 go that white's 10th left it.
 const std::vector<TCell>& kDecided = penta::test::kMissedWinGame;
 
+// The analysis of kDecided, its check of a move that may keep a win within the threat
+// search's own budget: the marks are the same, and quicker to find.
+TGameAnalysis AnalyseDecided(const std::vector<TCell>& stones) {
+    TAnalysisLimits limits;
+    limits.Keep = limits.Vct;
+    return AnalyseGame(stones, true, nullptr, limits);
+}
+
 // The finished game as a table state: no game runs.
 std::string FinishedState(const std::vector<TCell>& stones) {
     char count[8];
@@ -235,7 +243,7 @@ protected:
 
 } // namespace
 
-// What the analysis of kDecided tells: black's h8 won by threats from move 8 on.
+// What the analysis of kDecided tells: black won by threats from move 8 on.
 const std::vector<std::string> kTold = {"失误（VCT）：第8手", "错过胜机（VCT）：第9手", "失误：第10手", "错过胜机：第11手"};
 
 TEST_F(BoardAnalysis, MarksTheDecidingMovesAndShowsTheirVcfWhileStepping) {
@@ -250,7 +258,7 @@ TEST_F(BoardAnalysis, MarksTheDecidingMovesAndShowsTheirVcfWhileStepping) {
     EXPECT_EQ(t.Analyser.Started.size(), 1u);
     chat.Lines.clear();
 
-    c.AnalysisFinished(AnalyseGame(t.Analyser.Started[0], true));
+    c.AnalysisFinished(AnalyseDecided(t.Analyser.Started[0]));
     EXPECT_EQ(chat.Lines, kTold);
     EXPECT_EQ(t.View.ReviewCaption, "12/12");
     EXPECT_TRUE(t.View.Sequence.empty());
@@ -317,7 +325,7 @@ TEST_F(BoardAnalysis, ATableStateOrAGameStartCancelsIt) {
         EXPECT_EQ(t.Analyser.Cancels, cancels + 1);
         EXPECT_FALSE(c.Analysing());
         // A result that was under way is not told.
-        c.AnalysisFinished(AnalyseGame(kDecided, true));
+        c.AnalysisFinished(AnalyseDecided(kDecided));
         for (const std::string& line : chat.Lines)
             for (const char* told : {"失误", "错过胜机", "未发现胜机"}) EXPECT_EQ(line.find(told), std::string::npos) << line;
         EXPECT_EQ(c.GameAnalysis(), nullptr);

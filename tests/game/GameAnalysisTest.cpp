@@ -16,8 +16,23 @@ namespace {
 // After white's 10th stone black has the four-three at h8 and plays m3 instead.
 const std::vector<TCell>& kGame = penta::test::kMissedWinGame;
 
+// Its analysis, made once: settling that g8 and m3 lost the win takes the wide check's
+// budget, long under the sanitizers.
+const TGameAnalysis& Decided() {
+    static const TGameAnalysis analysis = AnalyseGame(kGame, true);
+    return analysis;
+}
+
+// The analysis's budgets with the check of a move that may keep a win narrowed to the
+// threat search's own, which settles the moves of these games.
+TAnalysisLimits NarrowCheck() {
+    TAnalysisLimits limits;
+    limits.Keep = limits.Vct;
+    return limits;
+}
+
 TEST(GameAnalysis, MarksTheMissedWinAndTheMoveThatHandedItOver) {
-    const TGameAnalysis a = AnalyseGame(kGame, true);
+    const TGameAnalysis& a = Decided();
     EXPECT_TRUE(a.Complete);
     // White's 10th stone left black's four-three on the board.
     EXPECT_EQ(a.Blunder.Move, 10);
@@ -33,13 +48,31 @@ TEST(GameAnalysis, MarksTheMissedWinAndTheMoveThatHandedItOver) {
 TEST(GameAnalysis, PlayingTheVcfIsNoMissedWin) {
     std::vector<TCell> game(kGame.begin(), kGame.begin() + 10);
     for (const char* move : {"h8", "i8", "h11", "h12", "h7"}) game.push_back(At(move));
-    const TGameAnalysis a = AnalyseGame(game, true);
+    const TGameAnalysis a = AnalyseGame(game, true, nullptr, NarrowCheck());
     EXPECT_EQ(a.MissedWin.Move, 0);
     EXPECT_EQ(a.Blunder.Move, 10);
 }
 
+TEST(GameAnalysis, AMoveThatKeepsTheWinIsNoMissedWin) {
+    // Black's 11th stone instead of h8: m3 lets the four-three go; e7 (a three on the
+    // diagonal to h10) and i10 (an open three g8 h9 i10) are no fours, but each makes a
+    // second threat beside the four-three, and white cannot answer both.
+    struct Case {
+        const char* move;
+        int missed;
+    };
+    for (Case c : {Case{"m3", 11}, {"e7", 0}, {"i10", 0}}) {
+        std::vector<TCell> game(kGame.begin(), kGame.begin() + 10);
+        game.push_back(At(c.move));
+        const TGameAnalysis a = AnalyseGame(game, true, nullptr, NarrowCheck());
+        EXPECT_EQ(a.MissedWin.Move, c.missed) << c.move;
+        EXPECT_EQ(a.Blunder.Move, 10) << c.move;
+        EXPECT_TRUE(a.Unsettled.empty()) << c.move;
+    }
+}
+
 TEST(GameAnalysis, EachMarkedStepShowsItsVcfOverThePositionItBelongsTo) {
-    const TGameAnalysis a = AnalyseGame(kGame, true);
+    const TGameAnalysis& a = Decided();
     const std::vector<std::string> line = {"h8", "i8", "h11", "h12", "h7"};
     ASSERT_EQ(a.MissedWin.Vcf.Moves.size(), line.size());
     struct Case {
@@ -81,8 +114,8 @@ TEST(GameAnalysis, EachMarkedStepShowsItsVcfOverThePositionItBelongsTo) {
 }
 
 TEST(GameAnalysis, NoticesNameTheMarkedMovesInOrder) {
-    // Before the four-three, black's h8 already won by threats (the VCT marks).
-    EXPECT_EQ(AnalysisNotices(AnalyseGame(kGame, true)),
+    // Before the four-three, black already won by threats (the VCT marks).
+    EXPECT_EQ(AnalysisNotices(Decided()),
               (std::vector<std::string>{"失误（VCT）：第8手", "错过胜机（VCT）：第9手", "失误：第10手", "错过胜机：第11手"}));
     TGameAnalysis later;
     later.MissedWin.Move = 5;
@@ -99,11 +132,11 @@ TEST(GameAnalysis, ACancelStopsIt) {
 TEST(GameAnalysis, TheSavedGameCarriesItAsCommentsThatReadingSkips) {
     TGameFile game;
     game.Stones = kGame;
-    game.Comments = AnalysisComments(AnalyseGame(kGame, true));
+    game.Comments = AnalysisComments(Decided());
     ASSERT_EQ(game.Comments.size(), 4u);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(game.Comments[k].first, 8 + k);
     const std::string text = WriteGameFile(game);
-    EXPECT_NE(text.find("8. a1 {失误（VCT）：对方 "), std::string::npos) << text;
+    EXPECT_NE(text.find("8. g7 {失误（VCT）：对方 "), std::string::npos) << text;
     EXPECT_NE(text.find("9. g8 {错过胜机（VCT）："), std::string::npos) << text;
     EXPECT_NE(text.find("10. o1 {失误：对方 VCF h8 "), std::string::npos) << text;
     EXPECT_NE(text.find("11. m3 {错过胜机：VCF h8 "), std::string::npos) << text;
@@ -128,6 +161,11 @@ const std::vector<TCell> kWhiteTwosGame =
 // The same with white playing h8 as its 10th stone.
 const std::vector<TCell> kWhiteTakesIt =
     Cells({{0, 0}, {7, 5}, {14, 0}, {7, 6}, {0, 14}, {5, 7}, {14, 14}, {6, 7}, {12, 12}, {7, 7}});
+// White's twos as above, and black builds a split four on the diagonal through h8
+// (f6 g7 _ i9 j10): its 9th stone, i9, makes it. White's forced block on h8 makes the
+// two open threes, so black's 9th handed white the win by threats.
+const std::vector<TCell> kBlockWinsGame = Cells({{9, 5}, {7, 5}, {5, 9}, {7, 6}, {6, 8}, {5, 7}, {0, 0}, {6, 7},
+                                                 {8, 6}, {7, 7}, {4, 7}, {7, 4}, {7, 3}, {7, 8}});
 // The colours the other way round: black's h8 would be a double three.
 const std::vector<TCell> kBlackTwosGame =
     Cells({{7, 5}, {0, 0}, {7, 6}, {14, 0}, {5, 7}, {0, 14}, {6, 7}, {14, 14}, {12, 12}});
@@ -166,8 +204,8 @@ class ThreatMarks : public ::testing::TestWithParam<TThreatCase> {};
 
 TEST_P(ThreatMarks, MarkTheFirstMovesThatLetAVctGoOrHandedItOver) {
     const TThreatCase& c = GetParam();
-    TAnalysisLimits limits;
-    limits.Vct.Threats = c.threats;
+    TAnalysisLimits limits = NarrowCheck();
+    limits.Vct.Threats = limits.Keep.Threats = c.threats;
     const TGameAnalysis a = AnalyseGame(*c.game, true, nullptr, limits);
     EXPECT_TRUE(a.Unsettled.empty());
     EXPECT_EQ(a.MissedVct.Move, c.missedVct);
@@ -182,8 +220,11 @@ INSTANTIATE_TEST_SUITE_P(GameAnalysis, ThreatMarks, ::testing::Values(
     TThreatCase{"PlayingTheThreatKeepsIt", &kWhiteTakesIt, 3, 0, 9},
     // With one threat black has nothing: its h8 is forbidden.
     TThreatCase{"BlacksDoubleThreeIsForbidden", &kBlackTwosGame, 1, 0, 0},
-    // Before the four-three of the VCF marks black's h8 won by threats already.
-    TThreatCase{"ThreatsBeforeTheVcf", &kGame, 3, 9, 8}),
+    // Before the four-three of the VCF marks black won by threats already.
+    TThreatCase{"ThreatsBeforeTheVcf", &kGame, 3, 9, 8},
+    // The win begins with the forced block: marked at the four that forced it, not
+    // two moves later when white's VCF comes.
+    TThreatCase{"TheForcedBlockWins", &kBlockWinsGame, 3, 0, 9}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameAnalysis, TheThreatMarksShowTheirLinesAndTellTheirNames) {

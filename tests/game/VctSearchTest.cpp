@@ -66,6 +66,56 @@ TEST(VctSearch, TheAnswersToTheFirstThreatAreTheCellsOfItsVcf) {
     for (TCell c : vct.Stop) EXPECT_TRUE(c.X == 7 || c.Y == 7) << c.X << "," << c.Y;
 }
 
+// White's twos meet at h8, and black's split four on the diagonal through h8 (f6 g7 _
+// i9 j10) makes h8 white's forced block, which makes white's two open threes.
+const std::vector<std::string> kBlackFourThroughWhiteTwos{"X", "", "", "", "", ".......O.X", ".......OX",
+                                                          ".....OO", "......X", ".....X"};
+
+TEST(VctSearch, AFourToBlockIsBlockedAndTheSearchReadsOn) {
+    const TBoard b = DrawBoard(kBlackFourThroughWhiteTwos);
+    const TVct vct = FindVct(b, kWhite, true, threats(1));
+    ASSERT_TRUE(vct.Found);
+    EXPECT_EQ(vct.Move, TCell(7, 7));
+    ASSERT_GE(vct.Line.size(), 3u);
+    EXPECT_EQ(vct.Line.front(), TCell(7, 7));
+    // Giving such lines up leaves only a VCF, and white has none.
+    TVctLimits givesUp = threats(1);
+    givesUp.ReadsForcedBlocks = false;
+    EXPECT_FALSE(FindVct(b, kWhite, true, givesUp).Found);
+    // Black to block the same way: h8 is a double three for it, forbidden, and black
+    // has nothing else.
+    EXPECT_FALSE(FindVct(DrawBoard(kBlackFourThroughWhiteTwos, true), kBlack, true, threats(1)).Found);
+}
+
+struct DefenceCase {
+    const char* name;
+    std::vector<std::string> rows;
+    bool wins;
+};
+
+class AgainstEveryDefence : public ::testing::TestWithParam<DefenceCase> {};
+
+// Black to move against white: does every answer of black's leave white a VCF?
+TEST_P(AgainstEveryDefence, TheSideNotToMoveWinsOrNot) {
+    const DefenceCase& c = GetParam();
+    const std::optional<bool> wins = WinsAgainstEveryDefence(DrawBoard(c.rows), kWhite, true, threats(0));
+    ASSERT_TRUE(wins.has_value());
+    EXPECT_EQ(*wins, c.wins);
+}
+
+INSTANTIATE_TEST_SUITE_P(VctSearch, AgainstEveryDefence, ::testing::Values(
+    // White's h8 stands: two open threes, black blocks one and the other becomes an open four.
+    DefenceCase{"TwoOpenThrees", {"X.............X", "", "", "", "", ".......O", ".......O", ".....OOO"}, true},
+    // The twos only: black, to move, is free to take h8.
+    DefenceCase{"NothingToAnswer", kWhiteTwos, false},
+    // Black's i8 four blocks the row and its five point then blocks the column.
+    DefenceCase{"ACounterFourHolds", {"X.............X", "", "", "", "", ".......O", ".......O", ".....OOO", "........X",
+                                      "........X", "........X", "........O"}, false},
+    // Black has a four of its own to complete: it wins first.
+    DefenceCase{"TheDefenderMakesFive", {"X.............X", "", "", "", "", ".......O", ".......O", ".....OOO", "........X",
+                                          "........X", "........X", "........X"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(VctSearch, AnExhaustedBudgetIsNotSettled) {
     TVctLimits limits = threats(4);
     limits.MaxNodes = 10;

@@ -67,11 +67,12 @@ inline const std::vector<std::string> kLongBlackVcf = {
 inline TCell At(const char* renju) { return *ParseRenjuCoordinate(renju); }
 
 // Black builds three in row 8 (e8 f8 g8, closed by white's d8) and two in the h
-// column (h10 h9); white answers in the corners. White's 10th stone leaves black the
-// four-three at h8 (a VCF: h8 i8 h11 h12 h7), and black's 11th, m3, lets it go.
+// column (h10 h9); white answers at f6 and g7, which leave black no other win, and in
+// the corners. White's 10th stone leaves black the four-three at h8 (a VCF: h8 i8 h11
+// h12 h7), and black's 11th, m3, lets it go: after white's h8 black has no win left.
 inline const std::vector<TCell> kMissedWinGame = {
-    At("e8"), At("d8"), At("f8"), At("a15"), At("h10"), At("o15"),
-    At("h9"), At("a1"),  At("g8"), At("o1"),  At("m3"),  At("h8"),
+    At("e8"), At("d8"), At("f8"), At("f6"), At("h10"), At("o15"),
+    At("h9"), At("g7"),  At("g8"), At("o1"),  At("m3"),  At("h8"),
 };
 
 } // namespace penta::test

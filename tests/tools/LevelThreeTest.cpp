@@ -17,10 +17,13 @@ using penta::test::kWhiteTwosBlackThree;
 
 namespace {
 
+// The threat search as level 3 reads it: a line that needs a forced block of a four
+// is given up.
 TVctLimits threats(int n) {
     TVctLimits limits;
     limits.Threats = n;
     limits.MaxNodes = 1'000'000;
+    limits.ReadsForcedBlocks = false;
     return limits;
 }
 

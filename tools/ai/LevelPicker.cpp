@@ -20,10 +20,11 @@ namespace {
 constexpr TVcfLimits kVcfSearch{.MaxPlies = 35, .MaxNodes = 30000};
 constexpr TVcfLimits kVcfCheck{.MaxPlies = 25, .MaxNodes = 3000};
 // The VCT searches: level 3's own and the opponent's, level 2's own; then level 3's
-// check of a defence: whether the opponent still has a VCT after it.
-constexpr TVctLimits kVctSearch{.Threats = 4, .Width = 12, .MaxNodes = 60'000};
-constexpr TVctLimits kVctLevelTwo{.Threats = 3, .Width = 8, .MaxNodes = 20'000};
-constexpr TVctLimits kVctCheck{.Threats = 3, .Width = 10, .MaxNodes = 20'000};
+// check of a defence: whether the opponent still has a VCT after it. They give up a
+// line at a four they must block, as the levels' replies were timed and matched.
+constexpr TVctLimits kVctSearch{.Threats = 4, .Width = 12, .MaxNodes = 60'000, .ReadsForcedBlocks = false};
+constexpr TVctLimits kVctLevelTwo{.Threats = 3, .Width = 8, .MaxNodes = 20'000, .ReadsForcedBlocks = false};
+constexpr TVctLimits kVctCheck{.Threats = 3, .Width = 10, .MaxNodes = 20'000, .ReadsForcedBlocks = false};
 // What level 3's checks of its defences may spend in all.
 constexpr std::uint64_t kReplyNodes = 250'000;
 // Level 3 reads this many of its best cells ahead together, a ply deeper at a time
