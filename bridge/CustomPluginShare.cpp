@@ -160,6 +160,7 @@ void TCustomPluginShare::ResolveFolders() {
     }
     const std::string& G = ClassIDText_;
     PluginDir_ = WithBackslash(Platform_.PluginDirectory());
+    SoundFiles_.clear(); // found again below the plug-in's folder
     SoundDir_ = PluginDir_ + "\\Sound\\" + G + "\\";
     ImageDir_ = PluginDir_ + "\\Image\\" + G + "\\";
 }
@@ -219,9 +220,12 @@ void TCustomPluginShare::SaveOptions() {
 
 void TCustomPluginShare::PlaySound(const std::string& FileName) {
     if (!HaveSound_ || !SoundEnabled_) return;
-    std::string path = PluginDir_ + "Sound\\" + ClassIDText_ + "\\" + FileName;
-    if (!Platform_.FileExists(path)) path = ChangeExtension(path, ".mp3");
-    Platform_.PlayMedia(path);
+    auto [known, added] = SoundFiles_.try_emplace(FileName);
+    if (added) {
+        known->second = PluginDir_ + "Sound\\" + ClassIDText_ + "\\" + FileName;
+        if (!Platform_.FileExists(known->second)) known->second = ChangeExtension(known->second, ".mp3");
+    }
+    Platform_.PlayMedia(known->second);
 }
 
 // ---- Forwarding operations ----

@@ -347,6 +347,9 @@ private:
     bool MySeated_ = false;
     std::uint8_t MyRight_ = 0;
     std::string ClassIDText_;
+    // Each sound's file as first looked for (the .wav, or else the .mp3 beside it): a stone
+    // plays its sound without asking the file system again.
+    std::unordered_map<std::string, std::string> SoundFiles_;
     std::string GameName_, GameCode_, GameKind_;
     std::string HostDir_, FaceDir_, FaceSmallDir_, FaceBigDir_, PluginDir_, SoundDir_, ImageDir_;
     std::unique_ptr<penta::IIniFile> OptionIni_;

@@ -436,6 +436,9 @@ void WinControl::notification(Component* component, Operation operation) {
 void WinControl::paintGraphicChildren(HDC dc) {
     for (Control* c : controls_) {
         if (c->isWindowed() || !c->visible() || c->width() <= 0 || c->height() <= 0) continue;
+        // A child outside what is being painted would only draw into the clip.
+        const RECT bounds{c->left(), c->top(), c->left() + c->width(), c->top() + c->height()};
+        if (!RectVisible(dc, &bounds)) continue;
         const int saved = SaveDC(dc);
         POINT origin;
         GetViewportOrgEx(dc, &origin);
@@ -455,6 +458,10 @@ LRESULT CustomControl::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
+        // The buffer is painted only where the window needs it: the update region can be
+        // a few small places far apart (a stone and a clock).
+        HRGN update = CreateRectRgn(0, 0, 0, 0);
+        const bool hasUpdate = update && GetUpdateRgn(hwnd_, update, FALSE) > NULLREGION;
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd_, &ps);
         if (doubleBuffered()) {
@@ -464,6 +471,7 @@ LRESULT CustomControl::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 HDC memory = CreateCompatibleDC(dc);
                 HBITMAP buffer = CreateCompatibleBitmap(dc, w, h);
                 HGDIOBJ old = SelectObject(memory, buffer);
+                if (hasUpdate && OffsetRgn(update, -area.left, -area.top) != ERROR) SelectClipRgn(memory, update);
                 SetViewportOrgEx(memory, -area.left, -area.top, nullptr);
                 paintTo(memory);
                 SetViewportOrgEx(memory, 0, 0, nullptr);
@@ -476,6 +484,7 @@ LRESULT CustomControl::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             paintTo(dc);
         }
         EndPaint(hwnd_, &ps);
+        if (update) DeleteObject(update);
         return 0;
     }
     case WM_PRINTCLIENT:

@@ -560,10 +560,10 @@ void TGobangBoardPanel::SetBoardCursor(TBoardCursor cursor) {
     case TBoardCursor::WhiteStone: handle = WhiteCursor_; break;
     }
     setCursor(handle);
-    if (!handleAllocated()) return;
-    POINT p;
-    if (GetCursorPos(&p) && WindowFromPoint(p) == hwnd_)
-        SetCursor(handle ? handle : LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
+    if (!handleAllocated() || !PointerInside_) return;
+    if (!handle) handle = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    if (handle != ShownCursor_) SetCursor(handle);
+    ShownCursor_ = handle;
 }
 
 void TGobangBoardPanel::ReleaseMouseCapture() {
@@ -571,9 +571,8 @@ void TGobangBoardPanel::ReleaseMouseCapture() {
 }
 
 std::optional<TPoint> TGobangBoardPanel::MousePosition() const {
-    POINT p;
-    if (!hwnd_ || !GetCursorPos(&p) || !ScreenToClient(hwnd_, &p)) return std::nullopt;
-    return TPoint{p.x, p.y};
+    if (!hwnd_ || !PointerInside_) return std::nullopt;
+    return TPoint{PointerInside_->x, PointerInside_->y};
 }
 
 void TGobangBoardPanel::createParams(CreateParams& params) {
@@ -623,6 +622,14 @@ LRESULT TGobangBoardPanel::windowProc(UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     }
     if (live && ReviewMessage(message, wParam)) return 0;
+    if (message == WM_MOUSEMOVE) {
+        PointerInside_ = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    } else if (message == WM_MOUSELEAVE) {
+        PointerInside_.reset();
+        ShownCursor_ = nullptr;
+    } else if (message == WM_SETCURSOR) {
+        ShownCursor_ = nullptr; // the system shows what the control asks for
+    }
     // A request the host refused ends the user's action at the window procedure.
     const LRESULT result = CustomControl::windowProc(message, wParam, lParam);
     if (message == WM_PAINT && Client_ && !Destroying_) Client_->Painted();

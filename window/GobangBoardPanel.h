@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,11 @@ private:
     penta::Bitmap StepOn_, StepOff_;
     penta::Bitmap ForbiddenMark_;
     HCURSOR BlackCursor_ = nullptr, WhiteCursor_ = nullptr;
+    // Where the pointer last moved over the panel, while it is over it; and the cursor
+    // last shown there. Asking the system for the pointer costs a round trip to the
+    // display for every stone.
+    std::optional<POINT> PointerInside_;
+    HCURSOR ShownCursor_ = nullptr;
 
     std::array<penta::BoardPicture*, 2> Avatars_{};      // by seat
     std::array<penta::BoardLabel*, 2> NameLabels_{};     // by side: own, other
