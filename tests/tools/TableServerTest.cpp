@@ -725,6 +725,9 @@ TEST_F(Table, MalformedPacketsAreDroppedWithoutDisturbingTheGame) {
         {"unknown record", client::request(kAlice, static_cast<RecordType>(99), 0)},
         {"bad seat change", client::changeSeat(7, true)},
         {"short mood", tableMessage(kAlice, kMood, Bytes{1, 2, 3})},
+        // A plug-in fails the whole packet on a mood kind that does not fit its byte.
+        {"mood kind 256", tableMessage(kAlice, kMood, ByteWriter().i64(0).i64(kAlice).i64(256).shortString("x", 20).take())},
+        {"mood kind -1", tableMessage(kAlice, kMood, ByteWriter().i64(0).i64(kAlice).i64(-1).shortString("x", 20).take())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -86,6 +86,8 @@ private:
     void startGame(std::int64_t nowMs);
     void endGame(const GameEnd& end, std::int64_t nowMs);
     void fleeIfPlaying(HallUser& u, bool disconnected, std::int64_t nowMs);
+    // Frees the seat of a player who keeps a ready opponent waiting too long.
+    void freeUnreadySeat(std::int64_t nowMs);
     void removeUser(UserId id, std::int64_t nowMs);
 
     TableRules rules_;
@@ -98,6 +100,11 @@ private:
     std::int64_t lastNowMs_ = 0;
     TableGame game_;
     bool ready_[2] = {false, false};
+    // Since when the opponent of each seat's holder has waited for him: from the later of
+    // the opponent's ready and his sitting down.
+    std::int64_t waitedSince_[2] = {0, 0};
+    // Players whose seat was freed, and until when they may not sit down again.
+    std::map<UserId, std::int64_t> standsUntil_;
     bool playedBefore_ = false;
     int nextBlackSeat_ = 0;
     int dropped_ = 0;
