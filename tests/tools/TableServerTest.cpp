@@ -649,6 +649,55 @@ TEST_F(Table, LeavingTheSeatDuringAGameIsFlight) {
     EXPECT_FALSE(server.findUser(kAlice)->seated);
 }
 
+TEST_F(Table, ASeatWhoseHolderKeepsAReadyOpponentWaitingIsFreed) {
+    seatBoth();
+    now += 100'000;
+    join(kCarol, "carol");  // a watcher who wants to play
+    send(kAlice, client::ready(kAlice));
+    clear();
+    server.tick(now + rules.readyWaitMs - 1);
+    pump();
+    EXPECT_TRUE(server.findUser(kBob)->seated);
+    server.tick(now + rules.readyWaitMs);
+    pump();
+    // Bob watches on, and the table is told why.
+    ASSERT_NE(server.findUser(kBob), nullptr);
+    EXPECT_FALSE(server.findUser(kBob)->seated);
+    EXPECT_EQ(packets(kCarol, kUserSeat).size(), 1u);
+    auto notes = messages(kCarol, kSystemText);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(std::string(notes[0].begin(), notes[0].end()).find("bob"), std::string::npos);
+    // He may not take the seat back at once; Carol may, and her wait starts as she sits.
+    now += rules.readyWaitMs;
+    send(kBob, client::changeSeat(1, true));
+    EXPECT_FALSE(server.findUser(kBob)->seated);
+    send(kCarol, client::changeSeat(1, true));
+    ASSERT_TRUE(server.findUser(kCarol)->seated);
+    server.tick(now + rules.readyWaitMs - 1);
+    pump();
+    EXPECT_TRUE(server.findUser(kCarol)->seated);
+    send(kCarol, client::ready(kCarol));
+    EXPECT_TRUE(server.game().running());
+    // Once the wait is over he may sit down again.
+    now += rules.readyWaitMs;
+    send(kCarol, client::changeSeat(1, false));  // Carol flees: the seat is free
+    send(kBob, client::changeSeat(1, true));
+    EXPECT_TRUE(server.findUser(kBob)->seated);
+}
+
+TEST_F(Table, NicknamesAreComparedAsThePlugInShowsThem) {
+    join(kAlice, "Alice");
+    for (const std::string nick : {std::string("Alice\0x", 7), std::string("Al\x01ice"), std::string("Alice\x7f")}) {
+        SCOPED_TRACE(nick);
+        HallUser u;
+        u.id = kCarol;
+        u.nickName = nick;
+        EXPECT_TRUE(server.nickNameTaken(nick));
+        EXPECT_FALSE(server.join(u, now));
+    }
+    EXPECT_FALSE(server.nickNameTaken("Alicf"));
+}
+
 TEST_F(Table, ChatIsRelayedWithTheSendersRealId) {
     seatBoth();
     clear();
