@@ -305,10 +305,6 @@ void TableService::admitWaiting(std::int64_t nowMs) {
         AddressHellos* nextAddress = nullptr;
         for (auto& c : connections_) {
             if (c->closed || !c->waiting) continue;
-            if (std::string why = refusal(*c); !why.empty()) {
-                cutOff(*c, why);
-                continue;
-            }
             if (!addressHellos_.contains(c->address) && addressHellos_.size() >= kRememberedAddresses)
                 std::erase_if(addressHellos_, [this](auto& entry) {
                     return std::none_of(connections_.begin(), connections_.end(),
@@ -327,6 +323,11 @@ void TableService::admitWaiting(std::int64_t nowMs) {
             }
         }
         if (!next) return;
+        // The table may have changed while it waited.
+        if (std::string why = refusal(*next); !why.empty()) {
+            cutOff(*next, why);
+            continue;
+        }
         if (!roomFor(*next)) {
             cutOff(*next, "the table is full");
             continue;
