@@ -5,15 +5,20 @@
 // clock is the test's own counter.
 
 #include "common/ByteReader.h"
+#include "tests/support/Deadline.h"
+#include "tools/hall/LocalHall.h"
 #include "tools/server/MemoryLine.h"
 #include "tools/server/TableService.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -430,6 +435,67 @@ TEST_F(Admission, APlayerInADialogKeepsHisSeatUnderAChatAndMoodFlood) {
     EXPECT_EQ(service->cutOff(), 0);
     const auto notes = bob.texts(kSystemText);
     EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [](auto& t) { return t.find("not delivered") != std::string::npos; }));
+}
+
+// Holds the computer's search until the test lets it go.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    std::atomic<int> searches{0};
+    void release() {
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        opened.notify_all();
+    }
+};
+
+TEST_F(Admission, RelaysAndAdmissionsGoOnWhileTheComputerThinks) {
+    start();
+    auto gate = std::make_shared<Gate>();
+    // However the test ends, the search ends before the service goes.
+    struct Releaser {
+        std::shared_ptr<Gate> gate;
+        ~Releaser() { gate->release(); }
+    } releaser{gate};
+    service->seatAfter(1, [gate](LocalTable& table) {
+        addThinkingComputer(table, kFirstComputerId, "电脑", true, kDefaultLevel,
+                            [gate](const Board& board, std::int8_t, bool) -> std::optional<std::pair<int, int>> {
+                                ++gate->searches;
+                                std::unique_lock lock(gate->mutex);
+                                gate->opened.wait(lock, [&] { return gate->open; });
+                                for (int cell = 0; cell < hall::kBoardSize * hall::kBoardSize; ++cell)
+                                    if (board[cell] == hall::kEmpty) return std::pair{cell % hall::kBoardSize, cell / hall::kBoardSize};
+                                return std::nullopt;
+                            });
+    });
+    auto until = [&](const std::function<bool()>& done) {
+        return penta::test::waitUntil(std::chrono::seconds(20), done, [&] { step(); }, std::chrono::milliseconds(1));
+    };
+    Peer& alice = player("127.0.0.1", 21, "Alice");
+    ASSERT_TRUE(until([&] { return seated(21) && seated(kFirstComputerId); }));
+    alice.send(0, client::ready(21));
+    ASSERT_TRUE(until([&] { return service->hall().server().game().running(); }));
+    ASSERT_EQ(user(21)->seat, 0);  // black in the first game
+    alice.send(0, client::stone(21, 0, 1, 7, 7, 0));
+    ASSERT_TRUE(until([&] { return gate->searches == 1; }));
+    // While it thinks, Carol's chat reaches Alice and Dave gets in.
+    Peer& carol = connect("10.0.0.3", 23);
+    carol.pipe->send(helloBytes(23, "Carol", false));
+    carol.send(0, client::chat(23, "hello"));
+    Peer& dave = connect("10.0.0.4", 24);
+    dave.pipe->send(helloBytes(24, "Dave", false));
+    ASSERT_TRUE(until([&] {
+        auto chat = alice.texts(kChat);
+        return user(24) != nullptr && std::find(chat.begin(), chat.end(), "hello") != chat.end();
+    }));
+    EXPECT_EQ(alice.stones(), 1u);
+    EXPECT_TRUE(service->hall().busy());
+    gate->release();
+    ASSERT_TRUE(until([&] { return alice.stones() == 2; }));
+    EXPECT_FALSE(service->hall().busy());
 }
 
 } // namespace

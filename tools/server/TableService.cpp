@@ -18,6 +18,7 @@ namespace {
 constexpr std::size_t kRememberedAddresses = 1024;
 // Connections beyond the cap that may still say hello: a member's among them gets in.
 constexpr std::size_t kRoomAtTheDoor = 8;
+constexpr std::int64_t kThinkingPollMs = 5;
 
 ServiceOptions onLoopback(std::uint16_t port) {
     ServiceOptions options;
@@ -496,6 +497,9 @@ void TableService::wait(std::int64_t nowMs, std::int64_t maxMs) {
     entries.reserve(connections_.size() + 1);
     if (listener_->handle() >= 0)
         entries.push_back(PollEntry{static_cast<NativeSocket>(listener_->handle()), POLLIN, 0});
+    // A player of this process that thinks on its own thread answers without a socket:
+    // its answer is looked for often.
+    if (hall_.busy()) timeout = std::min<std::int64_t>(timeout, kThinkingPollMs);
     for (auto& c : connections_) {
         if (c->heavy) return;  // its socket holds more already
         if (c->waiting) timeout = std::min<std::int64_t>(timeout, options_.helloIntervalMs);
