@@ -434,7 +434,7 @@ TEST_F(Admission, APlayerInADialogKeepsHisSeatUnderAChatAndMoodFlood) {
     EXPECT_EQ(alice.stones(), 1u);
     EXPECT_EQ(service->cutOff(), 0);
     const auto notes = bob.texts(kSystemText);
-    EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [](auto& t) { return t.find("not delivered") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [](auto& t) { return t.find("未送达") != std::string::npos; }));
 }
 
 // Holds the computer's search until the test lets it go.

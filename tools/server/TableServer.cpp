@@ -450,8 +450,8 @@ void TableServer::freeUnreadySeat(std::int64_t nowMs) {
         if (!holder || ready_[seat] || !ready_[other] || !seatedAt(other)) continue;
         if (nowMs - waitedSince_[seat] < rules_.readyWaitMs) continue;
         // He watches on; his seat is free for somebody who plays.
-        const std::string text = nickOnRecord(holder->nickName) + " was not ready " +
-                                 std::to_string(rules_.readyWaitMs / 1000) + " s after the opponent and watches now.";
+        const std::string text = nickOnRecord(holder->nickName) + " 在对手准备后 " +
+                                 std::to_string(rules_.readyWaitMs / 1000) + " 秒内未开始，已起身旁观";
         changeSeat(*holder, seat, false, nowMs);
         standsUntil_[holder->id] = nowMs + rules_.readyWaitMs;
         broadcast(tableMessage(0, kSystemText, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}));

@@ -437,8 +437,8 @@ void TableService::write(Connection& c) {
         c.pending.consume(n);
         if (c.pending.empty() && c.chatterDropped > 0) {
             // It reads again: it learns what it missed.
-            const std::string text = "Your line was busy: " + std::to_string(std::exchange(c.chatterDropped, 0)) +
-                                     " chat lines, moods and shouts were not delivered.";
+            const std::string text =
+                "网络繁忙：" + std::to_string(std::exchange(c.chatterDropped, 0)) + " 条聊天、心情和广播未送达";
             c.pending.append(frame(tableMessage(0, kSystemText, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})));
         }
     }
