@@ -235,6 +235,24 @@ TEST_F(Table, NewcomersWatchUntilTheyAskForTheSeatTheirRecordNames) {
     EXPECT_TRUE(server.findUser(kBob)->seated);
 }
 
+// A newcomer who never takes the seat he was offered keeps it from the next ones only
+// for a while.
+TEST_F(Table, ASeatOfferNotTakenLapses) {
+    join(kAlice, "alice");
+    HallUser idle;
+    idle.id = kBob, idle.nickName = "idle";
+    ASSERT_TRUE(server.join(idle, now));  // offered seat 1, and never asks for it
+    HallUser carol;
+    carol.id = kCarol, carol.nickName = "carol";
+    ASSERT_TRUE(server.join(carol, now + 9'999));
+    EXPECT_EQ(server.findUser(kCarol)->seat, 0);  // no seat to offer: the record names none
+    server.disconnect(kCarol, now + 9'999);
+    ASSERT_TRUE(server.join(carol, now + 10'000));
+    EXPECT_EQ(server.findUser(kCarol)->seat, 1);
+    send(kCarol, client::changeSeat(1, true));
+    EXPECT_TRUE(server.findUser(kCarol)->seated);
+}
+
 TEST_F(Table, ReadyAndSeatChangesDoNotRepeatWithoutEnd) {
     seatBoth();
     clear();

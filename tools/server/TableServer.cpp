@@ -15,6 +15,8 @@ constexpr std::int32_t kStatusIdle = 0;
 constexpr std::int32_t kStatusPlaying = 2;
 // Addresses whose allowances are kept after their users have left.
 constexpr std::size_t kRememberedAddresses = 256;
+// How long a seat named in a newcomer's own record is kept from the next newcomers.
+constexpr std::int64_t kOfferHeldMs = 10'000;
 
 // Table messages of kinds this table does not run: expel votes, safe box, permissions,
 // advice and the admin lists.
@@ -139,10 +141,13 @@ bool TableServer::allowed(const HallUser& u, RateAllowance RateAllowances::*kind
     return true;
 }
 
-int TableServer::seatToOffer() const {
+int TableServer::seatToOffer(std::int64_t nowMs) const {
     for (int seat = 0; seat < 2; ++seat) {
         bool taken = std::any_of(users_.begin(), users_.end(), [seat](const HallUser& u) { return u.seated && u.seat == seat; });
-        bool offered = std::any_of(offered_.begin(), offered_.end(), [seat](auto& o) { return o.second == seat; });
+        // A plug-in asks for its seat at once: an offer not taken for a while is no more.
+        bool offered = std::any_of(offered_.begin(), offered_.end(), [&](auto& o) {
+            return o.second.seat == seat && nowMs - o.second.atMs < kOfferHeldMs;
+        });
         if (!taken && !offered) return seat;
     }
     return -1;
@@ -161,9 +166,9 @@ bool TableServer::join(HallUser joiner, std::int64_t nowMs, bool takeSeat) {
     joiner.seated = false;
     joiner.seat = 0;
     joiner.watchOnly = !takeSeat;
-    if (int seat = seatToOffer(); takeSeat && seat >= 0) {
+    if (int seat = seatToOffer(nowMs); takeSeat && seat >= 0) {
         joiner.seat = static_cast<std::uint8_t>(seat);
-        offered_[joiner.id] = seat;
+        offered_[joiner.id] = {seat, nowMs};
     }
     if (!joiner.address.empty() && addressAllowances_.size() >= kRememberedAddresses)
         std::erase_if(addressAllowances_, [this](auto& entry) {

@@ -76,7 +76,7 @@ private:
     void refuse(HallUser& u, const std::string& why);
     // Takes one from the user's allowance of a kind and from his address's.
     bool allowed(const HallUser& u, RateAllowance RateAllowances::*kind, std::int64_t nowMs);
-    int seatToOffer() const;
+    int seatToOffer(std::int64_t nowMs) const;
 
     void handleTableMessage(HallUser& u, std::uint8_t sub, std::span<const std::uint8_t> payload, std::int64_t nowMs);
     void handleRecord(HallUser& u, std::span<const std::uint8_t> record, std::int64_t nowMs);
@@ -95,7 +95,11 @@ private:
     std::vector<HallUser> users_;
     std::map<UserId, RateAllowances> allowances_;
     std::map<std::string, RateAllowances> addressAllowances_;
-    std::map<UserId, int> offered_;  // the free seat named in a newcomer's own record
+    struct Offer {
+        int seat = 0;
+        std::int64_t atMs = 0;
+    };
+    std::map<UserId, Offer> offered_;  // the free seat named in a newcomer's own record
     std::set<UserId> owesState_;
     std::int64_t lastNowMs_ = 0;
     TableGame game_;
