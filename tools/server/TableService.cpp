@@ -236,8 +236,14 @@ void TableService::accept(std::int64_t nowMs) {
             continue;
         }
         if (live() >= options_.maxConnections) {
-            // Full: the oldest connection still owing its hello makes room. Without one, a
-            // few more may knock: a member's hello among them gets in (see roomFor).
+            // Full: connections whose clients have hung up are let go first (their going
+            // is read only later in the step).
+            for (auto& c : connections_)
+                if (!c->closed && c->line->hungUp()) c->closed = true;
+        }
+        if (live() >= options_.maxConnections) {
+            // Still full: the oldest connection still owing its hello makes room. Without
+            // one, a few more may knock: a member's hello among them gets in (see roomFor).
             auto silent = std::find_if(connections_.begin(), connections_.end(),
                                        [](auto& c) { return !c->closed && c->helloOrder == 0; });
             if (silent != connections_.end()) {
