@@ -92,7 +92,8 @@ struct ServiceOptions {
     // line fits, framed.
     std::size_t firstShare = 1024;
     std::size_t maxPending = 256 * 1024;  // bytes waiting for one client before it is cut off
-    // Bytes waiting for one client beyond which its chat, moods and shouts are dropped.
+    // Bytes waiting for one client beyond which its chat, moods and shouts are dropped (at
+    // most half of maxPending).
     std::size_t chatterPending = 32 * 1024;
     int sendBuffer = 64 * 1024;           // the system's send buffer of each client's socket
     // Packets other than the game that one client may hand the table: a burst (a full
