@@ -8,10 +8,11 @@
 // a machine of few busy cores, measure how the threads share the cores rather than
 // what the flood costs the service.
 //
-// The churn benchmark paces the stones at one every 10 ms of real time, in both halves,
-// while in the second half a client connects from an address of its own, says hello and
-// leaves every 20 ms (50 times a second); the service's clock runs a second per stone, so
-// every newcomer is admitted and the players learn of each arrival and departure.
+// The churn benchmarks pace the stones at one every 10 ms of real time, in both halves,
+// while in the second half a client connects from an address of its own (or from one of
+// 8, the crowd), says hello and leaves every 20 ms (50 times a second); the service's
+// clock runs a second per stone, so every newcomer is admitted and the players learn of
+// each arrival and departure.
 //
 // A relay is the time from one player's send to the system's receipt of the stone at the
 // other player's socket (its receive timestamp). The thread that steps the service can
@@ -46,6 +47,9 @@ constexpr int kPacedRelays = 500;   // per half of the churn benchmark, 10 ms ap
 constexpr auto kStoneEvery = std::chrono::milliseconds(10);
 constexpr auto kChurnEvery = std::chrono::milliseconds(20);
 constexpr int kStonesPerGame = 60;  // then black resigns and a new game starts
+constexpr int kCrowdAddresses = 8;
+constexpr int kCrowd = 200;         // connections of the crowd before each newcomer
+constexpr int kAdmissions = 40;     // newcomers timed
 
 // The system stamps received data with the real-time clock.
 std::int64_t nowNs() {
@@ -89,14 +93,17 @@ private:
     std::size_t at_ = 0;
 };
 
-// A client that connects from its own address, says hello and leaves at once.
+// A client that connects from an address of its own, or from one of `addresses` in turn,
+// says hello and leaves at once.
 class Churn {
 public:
-    explicit Churn(std::uint16_t port) : port_(port) {}
+    explicit Churn(std::uint16_t port, int addresses = 0) : port_(port), addresses_(addresses) {}
     void once() {
         asio::ip::tcp::socket socket(io_);
         socket.open(asio::ip::tcp::v4());
-        socket.bind({asio::ip::make_address("127.0.0.50"), 0});
+        const std::string from =
+            addresses_ == 0 ? "127.0.0.50" : "127.0.1." + std::to_string(1 + static_cast<int>(next_ % addresses_));
+        socket.bind({asio::ip::make_address(from), 0});
         socket.connect({asio::ip::make_address("127.0.0.1"), port_});
         Hello hello;
         hello.user.id = next_;
@@ -107,6 +114,7 @@ public:
 private:
     asio::io_context io_;
     std::uint16_t port_;
+    int addresses_;
     UserId next_ = 1000;
 };
 
@@ -331,6 +339,79 @@ void BM_StoneRelayUnderHelloChurn(benchmark::State& state) {
     reportRelays(state, quiet, churned, "churn");
 }
 BENCHMARK(BM_StoneRelayUnderHelloChurn)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The relays, paced, without and with a crowd that connects from 8 addresses, says hello
+// and leaves 50 times a second (250 connections in the crowd's half).
+void BM_StoneRelayUnderCrowdChurn(benchmark::State& state) {
+    std::vector<double> quiet, churned;
+    for (auto _ : state) {
+        try {
+            Pair pair;
+            for (int i = 0; i < kPacedRelays; ++i) quiet.push_back(pair.pacedRelayUs(nullptr));
+            Churn churn(pair.service.port(), kCrowdAddresses);
+            for (int i = 0; i < kPacedRelays; ++i) churned.push_back(pair.pacedRelayUs(&churn));
+            state.counters["arrivals"] = pair.service.users() - 2;
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+    }
+    reportRelays(state, quiet, churned, "crowd");
+}
+BENCHMARK(BM_StoneRelayUnderCrowdChurn)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A newcomer says hello right after a crowd of 200 connections from 8 addresses has
+// come and gone: the time until its user list reaches it, as pentaserver runs, its
+// clock the real one. The crowd spends the pace of hellos: the newcomer waits for the
+// next turn the pace gives, and goes first in it.
+void BM_AdmissionAfterCrowd(benchmark::State& state) {
+    std::vector<double> waits;
+    for (auto _ : state) {
+        try {
+            TableService service{ServiceOptions{}};
+            const auto start = std::chrono::steady_clock::now();
+            auto elapsedMs = [&] {
+                return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+            };
+            Churn crowd(service.port(), kCrowdAddresses);
+            for (UserId newcomer = 100; newcomer < 100 + kAdmissions; ++newcomer) {
+                for (int i = 0; i < kCrowd; ++i) {
+                    crowd.once();
+                    service.step(elapsedMs());
+                }
+                asio::io_context io;
+                asio::ip::tcp::socket line(io);
+                line.open(asio::ip::tcp::v4());
+                // Each newcomer from an address of its own, as people come.
+                line.bind({asio::ip::make_address("127.0.2." + std::to_string(newcomer - 99)), 0});
+                line.connect({asio::ip::make_address("127.0.0.1"), service.port()});
+                Hello hello;
+                hello.user.id = newcomer;
+                hello.user.nickName = "newcomer" + std::to_string(newcomer);
+                const auto sent = std::chrono::steady_clock::now();
+                asio::write(line, asio::buffer(helloFrame(hello)));
+                line.non_blocking(true);
+                for (;;) {
+                    service.wait(elapsedMs(), 5);
+                    service.step(elapsedMs());
+                    std::uint8_t byte;
+                    asio::error_code ec;
+                    if (line.read_some(asio::buffer(&byte, 1), ec) == 1) break;
+                    if (ec && ec != asio::error::would_block) throw std::runtime_error("the newcomer was cut off");
+                    if (std::chrono::steady_clock::now() - sent > std::chrono::seconds(30))
+                        throw std::runtime_error("the newcomer was not admitted");
+                }
+                waits.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count());
+            }
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+    }
+    state.counters["median_ms"] = percentile(waits, 0.5);
+    state.counters["p99_ms"] = percentile(waits, 0.99);
+}
+BENCHMARK(BM_AdmissionAfterCrowd)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StoneRelayUnderFlood)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StoneRelayUnderPacedFlood(benchmark::State& state) {

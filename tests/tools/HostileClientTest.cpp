@@ -261,7 +261,7 @@ TEST_F(HostileClients, PacketsFasterThanAnyPlugInSendsAreDropped) {
     expectPairPlaysOn();
 }
 
-TEST_F(HostileClients, AClientThatNeverReadsIsCutOffAndLeavesTheTable) {
+TEST_F(HostileClients, AClientThatDoesNotReadLosesTheChatFirstAndIsCutOffOnlyWhenItsGamePilesUp) {
     RawClient mallory(service->port(), 4096);
     Hello hello;
     hello.user.id = 31;
@@ -272,19 +272,28 @@ TEST_F(HostileClients, AClientThatNeverReadsIsCutOffAndLeavesTheTable) {
     const std::string line(kMaxChatBytes, 'a');
     int sent = 0;
     hostile = [&] {
+        if (sent >= 400) return;
         now += 2000;  // two lines every 2 s: the say button's and the Enter key's
         alice.line.send(0, client::chat(kAlice, line));
         alice.line.send(0, client::chat(kAlice, line));
         sent += 2;
     };
+    ASSERT_TRUE(run([&] { return sent >= 400; }));
+    for (int i = 0; i < 20; ++i) round();
+    EXPECT_NE(service->hall().server().findUser(31), nullptr);
+    EXPECT_EQ(service->cutOff(), 0);
+    EXPECT_GT(service->chatterDropped(), 0);
+    // Every line reached Bob.
+    ASSERT_TRUE(run([&] {
+        return std::count_if(bob.inbox.begin(), bob.inbox.end(), [](auto& p) { return isMessage(p, kChat); }) == sent;
+    }));
+    // Then Mallory asks for the table's parameters and state again and again: what it is
+    // owed of its game piles up, and it is cut off.
+    hostile = [&] { mallory.offer(packetFrame(0, client::pluginReady(31))); };
     ASSERT_TRUE(run([&] { return service->hall().server().findUser(31) == nullptr; }));
     hostile = [] {};
     EXPECT_EQ(service->cutOff(), 1);
     EXPECT_EQ(service->connections(), 2u);
-    // Every line reached Bob, and he saw Mallory leave.
-    ASSERT_TRUE(run([&] {
-        return std::count_if(bob.inbox.begin(), bob.inbox.end(), [](auto& p) { return isMessage(p, kChat); }) == sent;
-    }));
     EXPECT_TRUE(std::any_of(bob.inbox.begin(), bob.inbox.end(), [](auto& p) { return p[0] == kUserLeave; }));
     expectPairPlaysOn();
 }
@@ -491,6 +500,42 @@ TEST(TableServiceAdmission, TheComputersIdIsKeptBeforeItSitsDown) {
                                        [&] { service.step(now += kStepMs); }, std::chrono::milliseconds(1)));
     EXPECT_EQ(service.users(), 0);
     EXPECT_EQ(service.hall().server().findUser(kFirstComputerId), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A connection whose hello waits for its turn and that hangs up is closed: the service
+// learns it without reading what the client sent, and the user never joins.
+TEST(TableServiceAdmission, AWaitingHelloThatHangsUpIsClosed) {
+    ServiceOptions options;
+    options.helloBurst = 1;
+    options.helloIntervalMs = 1'000'000;
+    TableService service(options);
+    std::int64_t now = 0;
+    auto stepUntil = [&](const std::function<bool()>& done) {
+        return penta::test::waitUntil(std::chrono::seconds(10), done, [&] {
+            service.wait(now, 5);
+            service.step(now += kStepMs);
+        }, std::chrono::milliseconds(1));
+    };
+    RawClient first(service.port());
+    ASSERT_TRUE(first.offer(hello(30, "first")));
+    ASSERT_TRUE(stepUntil([&] { return service.users() == 1; }));
+    {
+        RawClient second(service.port());
+        Bytes stream = hello(31, "second");
+        Bytes ready = packetFrame(0, client::pluginReady(31));
+        stream.insert(stream.end(), ready.begin(), ready.end());
+        ASSERT_TRUE(second.offer(stream));
+        ASSERT_TRUE(stepUntil([&] { return service.hellosDeferred() == 1; }));
+        EXPECT_EQ(service.connections(), 2u);
+    }
+    ASSERT_TRUE(stepUntil([&] { return service.connections() == 1; }));
+    EXPECT_EQ(service.users(), 1);
+    EXPECT_EQ(service.hall().server().findUser(31), nullptr);
+    EXPECT_EQ(service.cutOff(), 0);
 }
 
 } // namespace

@@ -235,6 +235,24 @@ TEST_F(Table, NewcomersWatchUntilTheyAskForTheSeatTheirRecordNames) {
     EXPECT_TRUE(server.findUser(kBob)->seated);
 }
 
+// A newcomer who never takes the seat he was offered keeps it from the next ones only
+// for a while.
+TEST_F(Table, ASeatOfferNotTakenLapses) {
+    join(kAlice, "alice");
+    HallUser idle;
+    idle.id = kBob, idle.nickName = "idle";
+    ASSERT_TRUE(server.join(idle, now));  // offered seat 1, and never asks for it
+    HallUser carol;
+    carol.id = kCarol, carol.nickName = "carol";
+    ASSERT_TRUE(server.join(carol, now + 9'999));
+    EXPECT_EQ(server.findUser(kCarol)->seat, 0);  // no seat to offer: the record names none
+    server.disconnect(kCarol, now + 9'999);
+    ASSERT_TRUE(server.join(carol, now + 10'000));
+    EXPECT_EQ(server.findUser(kCarol)->seat, 1);
+    send(kCarol, client::changeSeat(1, true));
+    EXPECT_TRUE(server.findUser(kCarol)->seated);
+}
+
 TEST_F(Table, ReadyAndSeatChangesDoNotRepeatWithoutEnd) {
     seatBoth();
     clear();
@@ -649,6 +667,55 @@ TEST_F(Table, LeavingTheSeatDuringAGameIsFlight) {
     EXPECT_FALSE(server.findUser(kAlice)->seated);
 }
 
+TEST_F(Table, ASeatWhoseHolderKeepsAReadyOpponentWaitingIsFreed) {
+    seatBoth();
+    now += 100'000;
+    join(kCarol, "carol");  // a watcher who wants to play
+    send(kAlice, client::ready(kAlice));
+    clear();
+    server.tick(now + rules.readyWaitMs - 1);
+    pump();
+    EXPECT_TRUE(server.findUser(kBob)->seated);
+    server.tick(now + rules.readyWaitMs);
+    pump();
+    // Bob watches on, and the table is told why.
+    ASSERT_NE(server.findUser(kBob), nullptr);
+    EXPECT_FALSE(server.findUser(kBob)->seated);
+    EXPECT_EQ(packets(kCarol, kUserSeat).size(), 1u);
+    auto notes = messages(kCarol, kSystemText);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(std::string(notes[0].begin(), notes[0].end()).find("bob"), std::string::npos);
+    // He may not take the seat back at once; Carol may, and her wait starts as she sits.
+    now += rules.readyWaitMs;
+    send(kBob, client::changeSeat(1, true));
+    EXPECT_FALSE(server.findUser(kBob)->seated);
+    send(kCarol, client::changeSeat(1, true));
+    ASSERT_TRUE(server.findUser(kCarol)->seated);
+    server.tick(now + rules.readyWaitMs - 1);
+    pump();
+    EXPECT_TRUE(server.findUser(kCarol)->seated);
+    send(kCarol, client::ready(kCarol));
+    EXPECT_TRUE(server.game().running());
+    // Once the wait is over he may sit down again.
+    now += rules.readyWaitMs;
+    send(kCarol, client::changeSeat(1, false));  // Carol flees: the seat is free
+    send(kBob, client::changeSeat(1, true));
+    EXPECT_TRUE(server.findUser(kBob)->seated);
+}
+
+TEST_F(Table, NicknamesAreComparedAsThePlugInShowsThem) {
+    join(kAlice, "Alice");
+    for (const std::string nick : {std::string("Alice\0x", 7), std::string("Al\x01ice"), std::string("Alice\x7f")}) {
+        SCOPED_TRACE(nick);
+        HallUser u;
+        u.id = kCarol;
+        u.nickName = nick;
+        EXPECT_TRUE(server.nickNameTaken(nick));
+        EXPECT_FALSE(server.join(u, now));
+    }
+    EXPECT_FALSE(server.nickNameTaken("Alicf"));
+}
+
 TEST_F(Table, ChatIsRelayedWithTheSendersRealId) {
     seatBoth();
     clear();
@@ -725,6 +792,9 @@ TEST_F(Table, MalformedPacketsAreDroppedWithoutDisturbingTheGame) {
         {"unknown record", client::request(kAlice, static_cast<RecordType>(99), 0)},
         {"bad seat change", client::changeSeat(7, true)},
         {"short mood", tableMessage(kAlice, kMood, Bytes{1, 2, 3})},
+        // A plug-in fails the whole packet on a mood kind that does not fit its byte.
+        {"mood kind 256", tableMessage(kAlice, kMood, ByteWriter().i64(0).i64(kAlice).i64(256).shortString("x", 20).take())},
+        {"mood kind -1", tableMessage(kAlice, kMood, ByteWriter().i64(0).i64(kAlice).i64(-1).shortString("x", 20).take())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,5 @@
 penta_add_test(hall_server_test SOURCES TableServerTest.cpp LIBS penta_server)
+penta_add_test(hall_admission_test SOURCES TableAdmissionTest.cpp LIBS penta_hall)
 penta_add_test(hall_ai_test SOURCES ComputerPlayerTest.cpp LIBS penta_hall)
 penta_add_test(hall_level_three_test SOURCES LevelThreeTest.cpp LIBS penta_ai)
 penta_add_test(hall_tree_search_test SOURCES TreeSearchTest.cpp LIBS penta_ai)

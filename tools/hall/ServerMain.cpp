@@ -5,6 +5,7 @@
 #include "tools/server/TableService.h"
 
 #include <CLI/CLI.hpp>
+#include <asio.hpp>
 
 #include <chrono>
 #include <cstdio>
@@ -56,7 +57,15 @@ int main(int argc, char** argv) {
                          static_cast<long long>(kFirstUserId));
             return 2;
         }
-        options.members[id] = member.substr(eq + 1);
+        const std::string address = member.substr(eq + 1);
+        asio::error_code ec;
+        asio::ip::make_address(address.substr(0, address.find('%')), ec);
+        if (ec) {
+            std::fprintf(stderr, "pentaserver: --member %s: %s is no IPv4 or IPv6 address\n", member.c_str(),
+                         address.c_str());
+            return 2;
+        }
+        options.members[id] = address;
     }
 
     try {

@@ -8,10 +8,6 @@
 namespace penta::hall {
 
 namespace {
-constexpr std::uint8_t kSystemText = 65;
-}
-
-namespace {
 constexpr std::uint8_t kListPacket = 9;
 constexpr std::uint8_t kEnterPacket = 10;
 

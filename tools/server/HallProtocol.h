@@ -46,6 +46,7 @@ enum SubCode : std::uint8_t {
     kUserReady = 19,
     kGameStart = 49,
     kGameOver = 50,
+    kSystemText = 65,
     kShout = 66,
     kChat = 67,
     kLeaveSeat = 96,

@@ -1,5 +1,7 @@
 #include "tools/server/LocalTable.h"
 
+#include <algorithm>
+
 namespace penta::hall {
 
 namespace {
@@ -39,7 +41,13 @@ void LocalTable::leave(UserId id) {
 void LocalTable::advance(std::int64_t nowMs) {
     now_ = nowMs;
     server_.tick(now_);
+    for (auto& [id, player] : players_)
+        for (Bytes& b : player->collect()) server_.receive(id, 0, b, now_);
     pump();
+}
+
+bool LocalTable::busy() const {
+    return std::any_of(players_.begin(), players_.end(), [](auto& entry) { return entry.second->busy(); });
 }
 
 void LocalTable::pump() {

@@ -1,7 +1,8 @@
 #pragma once
 // A table server whose users are in this process: a host's users send their packets in
 // and collect what the server addresses to them; a seated player of this process (a
-// computer of the stand-in hall) answers each packet at once.
+// computer of the stand-in hall) answers each packet at once, or later when it thinks on
+// a thread of its own.
 
 #include "tools/server/TableLink.h"
 #include "tools/server/TableServer.h"
@@ -22,6 +23,10 @@ public:
     virtual std::vector<Bytes> start() = 0;
     // The packets to send in answer to one packet of the server.
     virtual std::vector<Bytes> receive(std::span<const std::uint8_t> packet) = 0;
+    // A player that thinks elsewhere answers later: what it has to send by now.
+    virtual std::vector<Bytes> collect() { return {}; }
+    // Whether answers are still to come.
+    virtual bool busy() const { return false; }
 };
 
 class LocalTable {
@@ -38,8 +43,11 @@ public:
         server_.resync(id);
         pump();
     }
-    // Runs the clocks and moves packets until the table is quiet.
+    // Runs the clocks, takes what the players of this process answered since, and moves
+    // packets until the table is quiet.
     void advance(std::int64_t nowMs);
+    // Whether a player of this process still thinks about an answer.
+    bool busy() const;
     // Packets the server addressed to a user of the host, oldest first.
     std::deque<Bytes> take(UserId id) { return std::exchange(inbox_[id], {}); }
 

@@ -20,6 +20,9 @@ struct TableRules {
     bool swapRule = false;
     bool fifthChoiceRule = false;  // black offers two fifth moves and white keeps one
     std::int64_t scorePerGame = 10;
+    // How long a seated player may leave the other, who is ready, waiting before his seat
+    // is freed.
+    std::int64_t readyWaitMs = 60'000;
     // Stones every game starts from, black first and then alternately (a study
     // position); cells off the board or taken are left out.
     std::vector<std::pair<int, int>> opening;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace penta::hall {
 
@@ -14,6 +15,8 @@ constexpr std::int32_t kStatusIdle = 0;
 constexpr std::int32_t kStatusPlaying = 2;
 // Addresses whose allowances are kept after their users have left.
 constexpr std::size_t kRememberedAddresses = 256;
+// How long a seat named in a newcomer's own record is kept from the next newcomers.
+constexpr std::int64_t kOfferHeldMs = 10'000;
 
 // Table messages of kinds this table does not run: expel votes, safe box, permissions,
 // advice and the admin lists.
@@ -26,7 +29,17 @@ bool ignoredSubCode(std::uint8_t sub) {
     }
 }
 
-std::string nickOnRecord(const std::string& nickName) { return nickName.substr(0, kMaxNickBytes); }
+// A nickname as a plug-in shows it: the record's bytes up to the first NUL, control
+// bytes left out.
+std::string nickOnRecord(const std::string& nickName) {
+    std::string shown;
+    for (char ch : std::string_view(nickName).substr(0, kMaxNickBytes)) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte == 0) break;
+        if (byte >= 0x20 && byte != 0x7F) shown += ch;
+    }
+    return shown;
+}
 } // namespace
 
 PacketKind packetKind(std::span<const std::uint8_t> packet) {
@@ -128,10 +141,13 @@ bool TableServer::allowed(const HallUser& u, RateAllowance RateAllowances::*kind
     return true;
 }
 
-int TableServer::seatToOffer() const {
+int TableServer::seatToOffer(std::int64_t nowMs) const {
     for (int seat = 0; seat < 2; ++seat) {
         bool taken = std::any_of(users_.begin(), users_.end(), [seat](const HallUser& u) { return u.seated && u.seat == seat; });
-        bool offered = std::any_of(offered_.begin(), offered_.end(), [seat](auto& o) { return o.second == seat; });
+        // A plug-in asks for its seat at once: an offer not taken for a while is no more.
+        bool offered = std::any_of(offered_.begin(), offered_.end(), [&](auto& o) {
+            return o.second.seat == seat && nowMs - o.second.atMs < kOfferHeldMs;
+        });
         if (!taken && !offered) return seat;
     }
     return -1;
@@ -150,9 +166,9 @@ bool TableServer::join(HallUser joiner, std::int64_t nowMs, bool takeSeat) {
     joiner.seated = false;
     joiner.seat = 0;
     joiner.watchOnly = !takeSeat;
-    if (int seat = seatToOffer(); takeSeat && seat >= 0) {
+    if (int seat = seatToOffer(nowMs); takeSeat && seat >= 0) {
         joiner.seat = static_cast<std::uint8_t>(seat);
-        offered_[joiner.id] = seat;
+        offered_[joiner.id] = {seat, nowMs};
     }
     if (!joiner.address.empty() && addressAllowances_.size() >= kRememberedAddresses)
         std::erase_if(addressAllowances_, [this](auto& entry) {
@@ -242,9 +258,12 @@ void TableServer::handleTableMessage(HallUser& u, std::uint8_t sub, std::span<co
         if (!allowed(u, &RateAllowances::mood, nowMs)) return drop(u.id, "moods too often");
         ByteReader r(payload);
         UserId addressee = r.i64();
-        r.skip(16);
+        r.i64();  // the sender as the plug-in wrote it
+        std::int64_t kind = r.i64();
         r.shortString(20);
         if (!r.ok()) return drop(u.id, "short mood");
+        // Every plug-in takes the kind as one byte and fails the packet with any other.
+        if (kind < 0 || kind > 255) return drop(u.id, "mood kind out of range");
         Bytes packet = tableMessage(u.id, kMood, payload.first(45));
         if (addressee != 0 && user(addressee))
             send(addressee, std::move(packet));
@@ -322,6 +341,10 @@ void TableServer::changeSeat(HallUser& u, int seat, bool seated, std::int64_t no
         HallUser* holder = seatedAt(seat);
         if (holder == &u) return;
         if (holder) return drop(u.id, "seat taken");
+        if (auto until = standsUntil_.find(u.id); until != standsUntil_.end()) {
+            if (nowMs < until->second) return drop(u.id, "a seat again soon after leaving it unready");
+            standsUntil_.erase(until);
+        }
         // Every seat change plays a sound and loads a face on every screen.
         if (!allowed(u, &RateAllowances::seat, nowMs)) return drop(u.id, "seat changes too often");
         offered_.erase(u.id);
@@ -332,6 +355,7 @@ void TableServer::changeSeat(HallUser& u, int seat, bool seated, std::int64_t no
         fleeIfPlaying(u, false, nowMs);
     }
     ready_[seat] = false;
+    if (seated) waitedSince_[seat] = nowMs;
     u.seat = static_cast<std::uint8_t>(seat);
     u.seated = seated;
     broadcast(userSeatPacket(u.id, u.seat, seated));
@@ -341,6 +365,7 @@ void TableServer::markReady(HallUser& u, std::int64_t nowMs) {
     if (!u.seated || game_.running()) return refuse(u, "ready while not seated or playing");
     if (ready_[u.seat]) return refuse(u, "ready again");
     ready_[u.seat] = true;
+    waitedSince_[1 - u.seat] = nowMs;
     broadcast(tableMessage(0, kUserReady, userReadyPayload(u.id)));
     if (ready_[0] && ready_[1] && seatedAt(0) && seatedAt(1)) startGame(nowMs);
 }
@@ -400,6 +425,7 @@ void TableServer::removeUser(UserId id, std::int64_t nowMs) {
     if (it->seated) ready_[it->seat] = false;
     users_.erase(it);
     allowances_.erase(id);
+    standsUntil_.erase(id);
     offered_.erase(id);
     broadcast(userLeavePacket(id));
 }
@@ -418,6 +444,23 @@ void TableServer::tick(std::int64_t nowMs) {
     lastNowMs_ = nowMs;
     if (auto seat = game_.timedOut(nowMs))
         endGame({*seat, game_.colorOf(*seat) == kBlack ? ResultType::BlackTimeout : ResultType::WhiteTimeout}, nowMs);
+    freeUnreadySeat(nowMs);
+}
+
+void TableServer::freeUnreadySeat(std::int64_t nowMs) {
+    if (game_.running()) return;
+    for (int seat = 0; seat < 2; ++seat) {
+        const int other = 1 - seat;
+        HallUser* holder = seatedAt(seat);
+        if (!holder || ready_[seat] || !ready_[other] || !seatedAt(other)) continue;
+        if (nowMs - waitedSince_[seat] < rules_.readyWaitMs) continue;
+        // He watches on; his seat is free for somebody who plays.
+        const std::string text = nickOnRecord(holder->nickName) + " 在对手准备后 " +
+                                 std::to_string(rules_.readyWaitMs / 1000) + " 秒内未开始，已起身旁观";
+        changeSeat(*holder, seat, false, nowMs);
+        standsUntil_[holder->id] = nowMs + rules_.readyWaitMs;
+        broadcast(tableMessage(0, kSystemText, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}));
+    }
 }
 
 } // namespace penta::hall

@@ -76,7 +76,7 @@ private:
     void refuse(HallUser& u, const std::string& why);
     // Takes one from the user's allowance of a kind and from his address's.
     bool allowed(const HallUser& u, RateAllowance RateAllowances::*kind, std::int64_t nowMs);
-    int seatToOffer() const;
+    int seatToOffer(std::int64_t nowMs) const;
 
     void handleTableMessage(HallUser& u, std::uint8_t sub, std::span<const std::uint8_t> payload, std::int64_t nowMs);
     void handleRecord(HallUser& u, std::span<const std::uint8_t> record, std::int64_t nowMs);
@@ -86,6 +86,8 @@ private:
     void startGame(std::int64_t nowMs);
     void endGame(const GameEnd& end, std::int64_t nowMs);
     void fleeIfPlaying(HallUser& u, bool disconnected, std::int64_t nowMs);
+    // Frees the seat of a player who keeps a ready opponent waiting too long.
+    void freeUnreadySeat(std::int64_t nowMs);
     void removeUser(UserId id, std::int64_t nowMs);
 
     TableRules rules_;
@@ -93,11 +95,20 @@ private:
     std::vector<HallUser> users_;
     std::map<UserId, RateAllowances> allowances_;
     std::map<std::string, RateAllowances> addressAllowances_;
-    std::map<UserId, int> offered_;  // the free seat named in a newcomer's own record
+    struct Offer {
+        int seat = 0;
+        std::int64_t atMs = 0;
+    };
+    std::map<UserId, Offer> offered_;  // the free seat named in a newcomer's own record
     std::set<UserId> owesState_;
     std::int64_t lastNowMs_ = 0;
     TableGame game_;
     bool ready_[2] = {false, false};
+    // Since when the opponent of each seat's holder has waited for him: from the later of
+    // the opponent's ready and his sitting down.
+    std::int64_t waitedSince_[2] = {0, 0};
+    // Players whose seat was freed, and until when they may not sit down again.
+    std::map<UserId, std::int64_t> standsUntil_;
     bool playedBefore_ = false;
     int nextBlackSeat_ = 0;
     int dropped_ = 0;

@@ -8,15 +8,28 @@
 // that has not filled its budget lately (room for any packet a player sends by hand) and
 // the table relays what came; only then are the rest of the budgets read, so a bulk
 // sender delays another client's stone by at most one share's work per step, and by none
-// once it has filled a budget. Frames are cut as they arrive, and a client whose unsent
-// output passes a bound is disconnected (it leaves as if its line broke).
+// once it has filled a budget. Frames are cut as they arrive. A client that does not
+// read what it is sent (its host may show a modal dialog) first loses its chat, moods and
+// shouts, and is told how many once it reads again; it is disconnected only when its
+// game's packets pass a bound (it leaves as if its line broke).
 //
-// A crowd cannot push a seated player out of his game. Connections are capped overall
-// and per address; the first frame (the hello) must come within a deadline; hellos are
-// admitted at a bounded pace per address and overall (a newcomer makes every plug-in at
-// the table answer), and one that comes faster waits its turn unread. A user ID is
-// admitted once at a time, and from one address only: the first address it comes from
-// keeps it while the service runs, unless the ID is a member's whose address is given.
+// A crowd cannot push a seated player out of his game, nor keep a newcomer out. Addresses
+// are compared in one form: an IPv4 address mapped into IPv6 is the IPv4 address, a
+// scope is dropped, and an IPv6 address counts as its /64 network. Connections are capped
+// overall and per address; the first frame (the hello) must come within a deadline; hellos
+// are admitted at a bounded pace per address and overall (a newcomer makes every plug-in
+// at the table answer). A hello that comes faster waits its turn, and nothing more is read
+// from its connection until it is admitted, with all it sent after the hello, or refused;
+// a waiting connection that hangs up is closed. Of the waiting hellos, that of the address
+// admitted least lately goes first, then the oldest. When the table is full a member gets
+// in in place of the watcher that has been idle longest, and nobody else does.
+//
+// A user ID is admitted once at a time, and from one address only: the address it first
+// came from keeps it, unless the ID is a member's whose address is given. When the list of
+// kept IDs is full, the ID seen least lately is forgotten, but never one seen within an
+// hour: a newcomer is then admitted without keeping his ID. A nickname must show as it
+// stands: no control bytes, none of "[", "]" and ":", no blanks at its end.
+//
 // A connection's packets are charged by kind: its game (records, ready, seats, the table
 // state) has an allowance of its own, chat and moods another, and kinds the table never
 // runs are thrown away before they cost anything. A game packet over its allowance is
@@ -30,10 +43,43 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace penta::hall {
+
+// One client's connection as the service uses it; nothing in it blocks.
+class ClientLine {
+public:
+    enum class Status { Done, WouldBlock, Closed };
+    virtual ~ClientLine() = default;
+    // Reads into `buffer`; the count read when Done.
+    virtual std::size_t read(std::span<std::uint8_t> buffer, Status& status) = 0;
+    // Writes what the line takes now; the count written when Done.
+    virtual std::size_t write(std::span<const std::uint8_t> bytes, Status& status) = 0;
+    // Whether the client has hung up, asked without reading what it sent.
+    virtual bool hungUp() = 0;
+    // The system's socket to wait on; -1 for a line without one.
+    virtual std::int64_t handle() const { return -1; }
+};
+
+// Where the service's connections come from.
+class Listener {
+public:
+    virtual ~Listener() = default;
+    // A connection that knocked, and the address it comes from; null when none waits.
+    virtual std::unique_ptr<ClientLine> accept(std::string& address) = 0;
+    virtual std::uint16_t port() const { return 0; }
+    virtual std::int64_t handle() const { return -1; }
+};
+
+// The form in which addresses are compared and counted (see above). A text that is no
+// address stays as it is, without a scope.
+std::string normalAddress(std::string_view address);
+// Why a nickname may not be used at the table; empty when it may.
+std::string nickNameFault(std::string_view nickName);
 
 struct ServiceOptions {
     std::string address = "127.0.0.1";  // the interface to listen on
@@ -46,6 +92,9 @@ struct ServiceOptions {
     // line fits, framed.
     std::size_t firstShare = 1024;
     std::size_t maxPending = 256 * 1024;  // bytes waiting for one client before it is cut off
+    // Bytes waiting for one client beyond which its chat, moods and shouts are dropped (at
+    // most half of maxPending).
+    std::size_t chatterPending = 32 * 1024;
     int sendBuffer = 64 * 1024;           // the system's send buffer of each client's socket
     // Packets other than the game that one client may hand the table: a burst (a full
     // table's newcomers each get a mood), then one per interval; what comes faster is dropped.
@@ -61,6 +110,9 @@ struct ServiceOptions {
     std::int64_t helloIntervalMs = 250;
     // IDs that are admitted from the given address only.
     std::map<UserId, std::string> members;
+    // User IDs kept with their addresses, and how long one is kept at least once seen.
+    std::size_t rememberedIds = 4096;
+    std::int64_t idKeptMs = 60 * 60 * 1000;
 };
 
 class TableService {
@@ -68,6 +120,9 @@ public:
     explicit TableService(const ServiceOptions& options, TableRules rules = {}, TableServer::Logger logger = {});
     // Listens on 127.0.0.1:port.
     explicit TableService(std::uint16_t port, TableRules rules = {}, TableServer::Logger logger = {});
+    // Takes its connections from `listener` instead of a socket of its own.
+    TableService(std::unique_ptr<Listener> listener, const ServiceOptions& options, TableRules rules = {},
+                 TableServer::Logger logger = {});
     ~TableService();
 
     std::uint16_t port() const;
@@ -93,28 +148,45 @@ public:
     int throttled() const { return throttled_; }
     // Hellos that had to wait for their turn.
     int hellosDeferred() const { return hellosDeferred_; }
+    // Chat lines, moods and shouts not sent to clients that did not read.
+    int chatterDropped() const { return chatterDropped_; }
+    // Whether `id` is kept for an address.
+    bool keepsId(UserId id) const { return ids_.contains(id); }
 
 private:
-    struct Network;
     struct Connection;
+    struct KeptId {
+        std::string address;
+        std::int64_t seenMs = 0;
+    };
+    struct AddressHellos {
+        RateAllowance pace;
+        std::int64_t lastAdmittedMs;
+    };
     void accept(std::int64_t nowMs);
     // Reads at most `budget` bytes; true when it read them all (more may be waiting).
     bool read(Connection& c, std::size_t budget, std::int64_t nowMs);
     // Hands the frames read so far to the table.
     void takeFrames(Connection& c, std::int64_t nowMs);
     void hello(Connection& c, const Bytes& body, std::int64_t nowMs);
-    // Admits a connection whose hello waits, when its address's and the service's pace allow.
+    // Admits waiting hellos in turn while the pace allows.
+    void admitWaiting(std::int64_t nowMs);
     void admit(Connection& c, std::int64_t nowMs);
     // Why the waiting hello of a connection cannot be admitted; empty when it can.
     std::string refusal(const Connection& c) const;
+    bool isMember(const Connection& c) const;
+    // Makes room at a full table for the connection; false when there is none to make.
+    bool roomFor(Connection& c);
+    void keepId(UserId id, const std::string& address, std::int64_t nowMs);
     void write(Connection& c);
     // Runs the table and writes what it addressed to each client; forgets closed ones.
     void serve(std::int64_t nowMs);
     void cutOff(Connection& c, const std::string& why);
     bool userConnected(UserId id) const;
+    std::size_t live() const;
 
     ServiceOptions options_;
-    std::unique_ptr<Network> net_;
+    std::unique_ptr<Listener> listener_;
     std::vector<std::unique_ptr<Connection>> connections_;
     LocalTable hall_;
     TableServer::Logger log_;
@@ -122,9 +194,11 @@ private:
     int cutOff_ = 0;
     int throttled_ = 0;
     int hellosDeferred_ = 0;
+    int chatterDropped_ = 0;
+    std::uint64_t hellosSeen_ = 0;
     RateAllowance hellos_;
-    std::map<std::string, RateAllowance> addressHellos_;
-    std::map<UserId, std::string> idAddress_;  // the address that keeps each ID
+    std::map<std::string, AddressHellos> addressHellos_;
+    std::map<UserId, KeptId> ids_;  // the address that keeps each ID
     int seatingWaitsFor_ = -1;
     Seating seating_;
 };
