@@ -451,8 +451,8 @@ void TCustomPluginShare::Dispatch(const InboundPacket& packet) {
             } else if constexpr (std::is_same_v<T, inbound::AdminText>) {
                 DoAdminText(m.Kind, m.Value, m.A);
             } else if constexpr (std::is_same_v<T, inbound::Mood>) {
-                // A kind no byte holds comes from a broken or hostile sender: the mood is ignored.
-                if (m.Kind >= 0 && m.Kind <= 255) DoMood(std::uint8_t(m.Kind), m.Value, m.AddresseeID, m.SenderID);
+                CheckRange(m.Kind, 255, "mood kind out of range");
+                DoMood(std::uint8_t(m.Kind), m.Value, m.AddresseeID, m.SenderID);
             }
         },
         packet);

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
-
 #include "common/Edition.h"
 
 using fakes::Table;
@@ -218,13 +216,11 @@ TEST(HubTable, MalformedPacketsAreIgnoredAndLaterPacketsWork) {
     EXPECT_EQ(t.client.userData.size(), 1u);
 }
 
-TEST(HubTable, AMoodOfAKindNoByteHoldsIsIgnored) {
+TEST(HubTable, MoodKindAbove255IsARangeError) {
     Table t;
     t.open();
-    for (std::int64_t kind : {std::int64_t{256}, std::int64_t{-1}, std::numeric_limits<std::int64_t>::max(), std::int64_t{255}})
-        EXPECT_NO_THROW(t.receive(packets::Mood(2, 0, 2, kind, "x"))) << kind;
-    t.receive(packets::TableMessage(0, 17, Bytes{3}));
-    EXPECT_EQ(t.client.userData.size(), 1u);
+    EXPECT_THROW(t.receive(packets::Mood(2, 0, 2, 256, "x")), penta::PluginError);
+    EXPECT_NO_THROW(t.receive(packets::Mood(2, 0, 2, 255, "x")));
 }
 
 TEST(HubTable, ChallengeIsAnsweredWithTheDigest) {
