@@ -264,8 +264,9 @@ TEST_F(Admission, NicknamesThatDoNotShowAsTheyStandAreRefusedWithAReason) {
         p.pipe->send(helloBytes(id, c.nick, false));
         ASSERT_TRUE(stepUntil([&] { return user(id) != nullptr || p.cutOff(); }, 500));
         EXPECT_EQ(user(id) != nullptr, c.in);
-        if (!c.in)
+        if (!c.in) {
             EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](auto& l) { return l.find("nickname") != std::string::npos; }));
+        }
         ++id;
     }
 }
@@ -495,7 +496,8 @@ TEST_F(Admission, RelaysAndAdmissionsGoOnWhileTheComputerThinks) {
     EXPECT_TRUE(service->hall().busy());
     gate->release();
     ASSERT_TRUE(until([&] { return alice.stones() == 2; }));
-    EXPECT_FALSE(service->hall().busy());
+    // The computer reads its own stone back as the table relays it, then goes quiet.
+    EXPECT_TRUE(until([&] { return !service->hall().busy(); }));
 }
 
 } // namespace

@@ -705,7 +705,7 @@ TEST_F(Table, ASeatWhoseHolderKeepsAReadyOpponentWaitingIsFreed) {
 
 TEST_F(Table, NicknamesAreComparedAsThePlugInShowsThem) {
     join(kAlice, "Alice");
-    for (const std::string nick : {std::string("Alice\0x", 7), std::string("Al\x01ice"), std::string("Alice\x7f")}) {
+    for (const std::string& nick : {std::string("Alice\0x", 7), std::string("Al\x01ice"), std::string("Alice\x7f")}) {
         SCOPED_TRACE(nick);
         HallUser u;
         u.id = kCarol;

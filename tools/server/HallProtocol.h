@@ -21,6 +21,7 @@ using Bytes = std::vector<std::uint8_t>;
 // Packet types (byte 0).
 enum PacketType : std::uint8_t {
     kTableMessage = 3,
+    kSeatData = 4,
     kAcknowledgeParams = 7,
     kUserRight = 8,
     kUserList = 9,
@@ -41,16 +42,29 @@ enum SubCode : std::uint8_t {
     kSendUserData = 1,
     kPluginReady = 2,
     kReady = 3,
+    kExpel = 4,
+    kSafeBox = 5,
+    kAskLeave = 6,
+    kBecomeVip = 7,
+    kVisitSpace = 8,
     kUserData = 17,
     kServerData = 18,
     kUserReady = 19,
+    kLookPermission = 33,
     kGameStart = 49,
     kGameOver = 50,
     kSystemText = 65,
     kShout = 66,
     kChat = 67,
+    kKindText = 73,
+    kAdminText = 81,
     kLeaveSeat = 96,
     kMood = 112,
+    kAdvice = 128,
+    kAdminList = 145,
+    kMuteList = 146,
+    kExtraList = 147,
+    kSpeakNotice = 148,
 };
 
 // Game record types (byte 0 of the user data).

@@ -40,19 +40,19 @@ void TableGame::chargeClock(std::int64_t nowMs) {
     turnStartMs_ = nowMs;
 }
 
-std::optional<std::optional<GameEnd>> TableGame::place(int seat, int x, int y, std::int64_t nowMs) {
-    if (!running_ || seat != seatToMove() || !onBoard(x, y)) return std::nullopt;
+Placement TableGame::place(int seat, int x, int y, std::int64_t nowMs) {
+    if (!running_ || seat != seatToMove() || !onBoard(x, y)) return {};
     if (choosingFifth()) {
         const std::pair<int, int> kept{x, y};
-        if (kept != moves_[4] && kept != moves_[5]) return std::nullopt;
+        if (kept != moves_[4] && kept != moves_[5]) return {};
         chargeClock(nowMs);
         moves_.push_back(kept);
         auto [rx, ry] = removedFifthCandidate(moves_);
         board_[cellIndex(rx, ry)] = kEmpty;
         clearRequests();
-        return std::optional<GameEnd>{};
+        return {Placed::Played, {}};
     }
-    if (board_[cellIndex(x, y)] != kEmpty) return std::nullopt;
+    if (board_[cellIndex(x, y)] != kEmpty) return {};
     std::int8_t color = static_cast<std::int8_t>(colorOf(seat));
     // The second offered fifth stone is judged on the board it would stand on: without
     // the first one, since only one of them stays.
@@ -63,10 +63,10 @@ std::optional<std::optional<GameEnd>> TableGame::place(int seat, int x, int y, s
     board_[cellIndex(x, y)] = color;
     moves_.emplace_back(x, y);
     clearRequests();
-    if (j.outcome == MoveOutcome::Win) return GameEnd{seat, ResultType::Line, j.win, ForbiddenKind::None};
-    if (j.outcome == MoveOutcome::Forbidden) return GameEnd{seat, ResultType::Forbidden, WinKind::None, j.forbidden};
-    if (stonesOnBoard() == kCells) return GameEnd{0, ResultType::Draw};
-    return std::optional<GameEnd>{};
+    if (j.outcome == MoveOutcome::Win) return {Placed::Ended, {seat, ResultType::Line, j.win, ForbiddenKind::None}};
+    if (j.outcome == MoveOutcome::Forbidden) return {Placed::Ended, {seat, ResultType::Forbidden, WinKind::None, j.forbidden}};
+    if (stonesOnBoard() == kCells) return {Placed::Ended, {0, ResultType::Draw}};
+    return {Placed::Played, {}};
 }
 
 int TableGame::stonesOnBoard() const {

@@ -35,6 +35,13 @@ struct GameEnd {
     ForbiddenKind forbidden = ForbiddenKind::None;
 };
 
+// What a stone did: not legal now, played, or played and ended the game (how: end).
+enum class Placed { Refused, Played, Ended };
+struct Placement {
+    Placed outcome = Placed::Refused;
+    GameEnd end;
+};
+
 class TableGame {
 public:
     explicit TableGame(const TableRules& rules) : rules_(rules) {}
@@ -48,10 +55,10 @@ public:
     const Board& board() const { return board_; }
     const std::vector<std::pair<int, int>>& moves() const { return moves_; }
 
-    // A stone of `seat`; nullopt when the move is not legal now (out of turn, taken cell).
+    // A stone of `seat`: refused when the move is not legal now (out of turn, taken cell).
     // A legal move may end the game. Under the fifth-move choice, white's move 7 names the
     // offered fifth stone it keeps; the other one leaves the board.
-    std::optional<std::optional<GameEnd>> place(int seat, int x, int y, std::int64_t nowMs);
+    Placement place(int seat, int x, int y, std::int64_t nowMs);
 
     // A seat asks once per turn for each kind of request: not again while its request
     // waits, nor after it was turned down (a move) until the board changes once more.

@@ -22,7 +22,8 @@ constexpr std::int64_t kOfferHeldMs = 10'000;
 // advice and the admin lists.
 bool ignoredSubCode(std::uint8_t sub) {
     switch (sub) {
-    case 4: case 5: case 6: case 7: case 8: case 33: case 81: case 128: case 145: case 146: case 147: case 148:
+    case kExpel: case kSafeBox: case kAskLeave: case kBecomeVip: case kVisitSpace: case kLookPermission:
+    case kAdminText: case kAdvice: case kAdminList: case kMuteList: case kExtraList: case kSpeakNotice:
         return true;
     default:
         return false;
@@ -57,7 +58,7 @@ PacketKind packetKind(std::span<const std::uint8_t> packet) {
     case kLeaveTable:
     case kChangeSeat:
         return PacketKind::Game;
-    case 4:  // seat data: this game has none
+    case kSeatData:  // this game has none
     case kAcknowledgeParams:
     case kAdminKickRequest:
     case kChallengeAnswer:
@@ -215,7 +216,7 @@ void TableServer::receive(UserId from, UserId target, std::span<const std::uint8
     case kChallengeAnswer:
         if (packet.size() != 17) return drop(from, "bad challenge answer");
         return;
-    case 4:                  // seat data: this game has none
+    case kSeatData:          // this game has none
     case kAdminKickRequest:  // nobody holds admin rights at this table
         if (log_) log_("ignored packet type " + std::to_string(type) + " of user " + std::to_string(from));
         return;
@@ -329,10 +330,10 @@ void TableServer::handleStone(HallUser& u, int seat, std::span<const std::uint8_
     int x = r.i32();
     int y = r.i32();
     if (!r.ok()) return refuse(u, "short stone record");
-    auto placed = game_.place(seat, x, y, nowMs);
-    if (!placed) return refuse(u, "illegal stone");  // the client already shows the stone
+    const Placement placed = game_.place(seat, x, y, nowMs);
+    if (placed.outcome == Placed::Refused) return refuse(u, "illegal stone");  // the client already shows the stone
     broadcastRecord(stoneRecord(seat, game_.moveCount(), x, y, static_cast<std::uint8_t>(game_.colorOf(seat))));
-    if (*placed) endGame(**placed, nowMs);
+    if (placed.outcome == Placed::Ended) endGame(placed.end, nowMs);
 }
 
 void TableServer::changeSeat(HallUser& u, int seat, bool seated, std::int64_t nowMs) {

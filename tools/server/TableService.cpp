@@ -120,7 +120,7 @@ private:
 bool isChatter(const Bytes& packet) {
     if (packet.size() < 10 || packet[0] != kTableMessage) return false;
     switch (packet[9]) {
-    case kSystemText: case kShout: case kChat: case 73: case kMood:
+    case kSystemText: case kShout: case kChat: case kKindText: case kMood:
         return true;
     default:
         return false;
