@@ -141,7 +141,7 @@ void TCustomPluginShare::ExpelPlayer(std::int64_t TargetID) {
         int index = PluginDialog_->GetSelectedIndex();
         if (index >= 0 && index < int(kExpelReasons.size())) reason = kExpelReasons[std::size_t(index)];
     }
-    SendExpel(0, reason, TargetID);
+    SendExpel(ekRequest, reason, TargetID);
 }
 
 void TCustomPluginShare::SendExpel(std::uint8_t Kind, const std::string& Reason, std::int64_t TargetID) {
@@ -155,7 +155,7 @@ void TCustomPluginShare::DoExpel(std::int64_t RequesterID, std::int64_t TargetID
     const std::string target = GetDisplayName(TargetID);
     const std::string reason = OneLine(Reason);
     switch (Kind) {
-    case 0:
+    case ekRequest:
         if (RequesterID != MyUserID_) break;
         if (PluginDialog_) {
             PlaySound("Public_Error.wav");
@@ -168,14 +168,14 @@ void TCustomPluginShare::DoExpel(std::int64_t RequesterID, std::int64_t TargetID
             ShowText(Format("驱逐玩家\"%s\"无效，原因：\"%s\"", {target, reason}), 7);
         }
         break;
-    case 1:
+    case ekVote:
         if (!PluginDialog_ || RequesterID == MyUserID_ || TargetID == MyUserID_ || !MySeated_ ||
             PluginDialog_->InModal())
             break;
         if (AskDialog("驱逐", 1, Format("是否同意将玩家\"%s\"驱逐? \r\n原因：%s", {target, reason}), 30))
-            SendExpel(1, Reason, TargetID);
+            SendExpel(ekVote, Reason, TargetID);
         break;
-    case 2:
+    case ekExpelled:
         if (TargetID != MyUserID_) {
             ShowText(Format("玩家\"%s\"已被驱逐离开房间。\r\n原因：%s", {target, reason}), 7);
             break;

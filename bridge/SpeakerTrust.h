@@ -64,13 +64,6 @@ inline constexpr RecordTrust kRecordTrust[] = {
     {grTableParams, Speaker::HallOnly},
 };
 
-// Expulsion notices (sub-code 20) by kind.
-enum TExpelKind : std::uint8_t {
-    ekRefused = 0,  // the own request was refused: the hall's answer
-    ekVote = 1,     // a player asks the others to agree
-    ekExpelled = 2, // a user was expelled: from the hall when it names the own ID
-};
-
 // What a message asks of its sender: who may say it, and about which seat or user.
 struct Claim {
     Speaker Who = Speaker::HallOnly;
@@ -111,7 +104,8 @@ inline Claim RecordClaim(std::span<const std::uint8_t> record) {
     return claim;
 }
 
-// The claim of sub-code 20: Int64 RequesterID, Int64 TargetID, byte Kind.
+// The claim of sub-code 20: Int64 RequesterID, Int64 TargetID, byte Kind. A refusal of the
+// own request and an expulsion of the own user are the hall's to say.
 inline Claim ExpelClaim(std::span<const std::uint8_t> payload, std::int64_t me) {
     ByteReader r(payload);
     r.i64();

@@ -213,6 +213,13 @@ enum TGameRecordType : std::uint8_t {
     grTableParams = 255,  // received: the table parameters
 };
 
+// Kinds of an expulsion (sub-codes 4 and 20).
+enum TExpelKind : std::uint8_t {
+    ekRequest = 0,  // sent: a player asks to expel a user; received: that request was refused
+    ekVote = 1,     // a player asks the others to agree, or agrees
+    ekExpelled = 2, // a user was expelled
+};
+
 // Size of the type 3 header: type, sender or target ID, sub-code.
 constexpr std::size_t kTableMessageHeader = 10;
 // Outgoing packets are built in a block of this size.

@@ -65,7 +65,7 @@ const std::vector<Case>& cases() {
         {"mute list", penta::tmMuteList, text("9,"), "+++++++"},
         {"special IDs' list", penta::tmExtraList, text("9,"), "++-----"},
         {"an unknown sub-code", 22, text("x"), "++-----", false},
-        {"my expulsion request refused", penta::tmExpelEvent, expel(kMe, kHolder, penta::ekRefused), "++-----"},
+        {"my expulsion request refused", penta::tmExpelEvent, expel(kMe, kHolder, penta::ekRequest), "++-----"},
         {"a vote to expel", penta::tmExpelEvent, expel(kHolder, kOtherSeat, penta::ekVote), "+++++++"},
         {"another user expelled", penta::tmExpelEvent, expel(kHolder, kOtherSeat, penta::ekExpelled), "+++++++"},
         {"I am expelled", penta::tmExpelEvent, expel(kHolder, kMe, penta::ekExpelled), "++-----"},
