@@ -194,7 +194,8 @@ void BM_GameResult200(benchmark::State& state) {
     auto users = ManyUsers(200);
     t.receive(packets::UserList(users));
     TTableParams params{};
-    params.ScoreCounted = 1, params.MoneyCounted = 1;
+    params.ScoreCounted = 1;
+    params.MoneyCounted = 1;
     std::vector<TRosterEntry> roster;
     std::vector<TScoreResult> results;
     for (auto& u : users) {

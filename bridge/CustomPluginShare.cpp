@@ -64,9 +64,16 @@ TCustomPluginShare::~TCustomPluginShare() {
     auto unlink = [](auto* partner) {
         if (partner) partner->Share = nullptr;
     };
-    unlink(PluginUser_), unlink(PluginChat_), unlink(PluginClient_), unlink(PluginScore_);
-    unlink(PluginAction_), unlink(PluginDialog_), unlink(PluginOption_), unlink(PluginEvents_);
-    unlink(PluginAdvice_), unlink(PluginTip_);
+    unlink(PluginUser_);
+    unlink(PluginChat_);
+    unlink(PluginClient_);
+    unlink(PluginScore_);
+    unlink(PluginAction_);
+    unlink(PluginDialog_);
+    unlink(PluginOption_);
+    unlink(PluginEvents_);
+    unlink(PluginAdvice_);
+    unlink(PluginTip_);
 }
 
 void TCustomPluginShare::SetPluginUser(TCustomPluginUser* Value) { Link(PluginUser_, Value, this); }
@@ -84,9 +91,16 @@ void TCustomPluginShare::Notification(const void* partner) {
     auto clear = [partner](auto*& slot) {
         if (slot && static_cast<const void*>(slot) == partner) slot = nullptr;
     };
-    clear(PluginUser_), clear(PluginChat_), clear(PluginClient_), clear(PluginScore_);
-    clear(PluginAction_), clear(PluginDialog_), clear(PluginOption_), clear(PluginEvents_);
-    clear(PluginAdvice_), clear(PluginTip_);
+    clear(PluginUser_);
+    clear(PluginChat_);
+    clear(PluginClient_);
+    clear(PluginScore_);
+    clear(PluginAction_);
+    clear(PluginDialog_);
+    clear(PluginOption_);
+    clear(PluginEvents_);
+    clear(PluginAdvice_);
+    clear(PluginTip_);
 }
 
 template <typename F> void TCustomPluginShare::ForEachBroadcastPartner(F&& f) {
@@ -351,7 +365,10 @@ void TCustomPluginShare::PrepCommand(int aiLen, const std::uint8_t* alpPackData)
     CommandData_ = alpPackData;
     struct Forget {
         TCustomPluginShare* hub;
-        ~Forget() { hub->CommandData_ = nullptr, hub->CommandLength_ = 0; }
+        ~Forget() {
+            hub->CommandData_ = nullptr;
+            hub->CommandLength_ = 0;
+        }
     } forget{this};
     Platform_.SendDispatchMessage(WindowHandle_);
 }

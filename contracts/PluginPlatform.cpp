@@ -12,8 +12,14 @@ std::int32_t IIniFile::ReadInteger(std::string_view section, std::string_view ke
     bool negative = !v.empty() && v.front() == '-';
     if (negative || (!v.empty() && v.front() == '+')) v.remove_prefix(1);
     int base = 10;
-    if (v.starts_with("$")) v.remove_prefix(1), base = 16;
-    else if (v.starts_with("0x") || v.starts_with("0X")) v.remove_prefix(2), base = 16;
+    if (v.starts_with("$")) {
+        v.remove_prefix(1);
+        base = 16;
+    }
+    else if (v.starts_with("0x") || v.starts_with("0X")) {
+        v.remove_prefix(2);
+        base = 16;
+    }
     std::int64_t value = 0;
     auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), value, base);
     if (v.empty() || ec != std::errc() || ptr != v.data() + v.size()) return def;

@@ -14,7 +14,7 @@ public:
 
     const std::wstring& className() const { return className_; }
 
-    // Closes the window; `onClose` may refuse by setting its argument to false.
+    // Asked before the window closes; it may refuse by setting its argument to false.
     std::function<void(bool& allow)> onCloseQuery;
 
 protected:

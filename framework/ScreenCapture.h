@@ -1,6 +1,7 @@
 #pragma once
-// What the screen shows inside a rectangle, read into memory: the one screen capture
-// of the table window's screenshot button, the host's table picture and the tests'.
+// What the screen shows inside a rectangle, read into memory: the table window's
+// screenshot button and the host's table picture read the screen here, and so do the
+// end-to-end tests that compare what a player sees.
 
 #include <windows.h>
 

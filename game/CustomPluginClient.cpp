@@ -140,7 +140,10 @@ void TCustomPluginClient::PopupUserMenu(std::int64_t UserID) {
 }
 
 void TCustomPluginClient::Initialize() {
-    TableValues[0] = 1, TableValues[1] = 0, TableValues[2] = 1, TableValues[3] = 0;
+    TableValues[0] = 1;
+    TableValues[1] = 0;
+    TableValues[2] = 1;
+    TableValues[3] = 0;
     TableValue5 = 0;
     if (Share) Share->DoKindText("1@[提示]:当前客户端版本为:" + Share->Platform().ModuleVersionString("FileVersion"));
 }

@@ -32,7 +32,11 @@ public:
         result.Found = Attack(limits_.Threats, &result, &result.Line);
         result.Settled = result.Found || !stopped_;
         result.Nodes = nodes_;
-        if (!result.Found) result.Move.reset(), result.Stop.clear(), result.Line.clear();
+        if (!result.Found) {
+            result.Move.reset();
+            result.Stop.clear();
+            result.Line.clear();
+        }
         return result;
     }
 
@@ -176,7 +180,10 @@ bool TSearch::Threat(TCell move, int threats, TVct* root, TLine* line) {
     const bool won = !answers.empty() && !stopped_ && RefutesEvery(answers, threats, line ? &rest : nullptr);
     Remove(move);
     if (won) {
-        if (root) root->Move = move, root->Stop = answers;
+        if (root) {
+            root->Move = move;
+            root->Stop = answers;
+        }
         if (line) {
             line->assign(1, move);
             line->insert(line->end(), rest.begin(), rest.end());

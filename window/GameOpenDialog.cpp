@@ -87,6 +87,9 @@ IGobangView::TOutsideText PasteGameRecord(HWND owner, std::size_t maxBytes) {
         }
     }
     CloseClipboard();
-    if (record.Text.size() > maxBytes) record.TooLarge = true, record.Text.clear();
+    if (record.Text.size() > maxBytes) {
+        record.TooLarge = true;
+        record.Text.clear();
+    }
     return record;
 }

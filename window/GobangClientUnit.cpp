@@ -304,7 +304,10 @@ RECT TFormPluginClient::CurrentBounds() const {
 }
 
 void TFormPluginClient::RememberBounds(const RECT& b) {
-    SavedLeft = b.left, SavedTop = b.top, SavedWidth = b.right, SavedHeight = b.bottom;
+    SavedLeft = b.left;
+    SavedTop = b.top;
+    SavedWidth = b.right;
+    SavedHeight = b.bottom;
 }
 
 void TFormPluginClient::LabelTitleMouseDown() {

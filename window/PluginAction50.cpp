@@ -39,7 +39,10 @@ TPluginAction50::TPluginAction50(Component* owner)
 }
 
 void TPluginAction50::SetEditorSpaces(int left, int top, int right, int bottom) {
-    editorLeft_ = left, editorTop_ = top, editorRight_ = right, editorBottom_ = bottom;
+    editorLeft_ = left;
+    editorTop_ = top;
+    editorRight_ = right;
+    editorBottom_ = bottom;
     Resize();
 }
 

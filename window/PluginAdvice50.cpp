@@ -17,7 +17,10 @@ TPluginAdvice50::TPluginAdvice50(penta::Component* owner)
 }
 
 void TPluginAdvice50::SetMemoSpaces(int left, int top, int right, int bottom) {
-    memoLeft_ = left, memoTop_ = top, memoRight_ = right, memoBottom_ = bottom;
+    memoLeft_ = left;
+    memoTop_ = top;
+    memoRight_ = right;
+    memoBottom_ = bottom;
     Resize();
 }
 

@@ -109,7 +109,10 @@ void TPluginChat50::SetButtonBottomSpace(ButtonSlot slot, int value) {
 
 void TPluginChat50::SetViewSpaces(int left, int top, int right, int bottom) {
     if (left == viewLeft_ && top == viewTop_ && right == viewRight_ && bottom == viewBottom_) return;
-    viewLeft_ = left, viewTop_ = top, viewRight_ = right, viewBottom_ = bottom;
+    viewLeft_ = left;
+    viewTop_ = top;
+    viewRight_ = right;
+    viewBottom_ = bottom;
     Layout();
 }
 
@@ -120,7 +123,9 @@ void TPluginChat50::SetViewColor(TColor value) {
 
 void TPluginChat50::SetInputSpaces(int left, int right, int bottom) {
     if (left == inputLeft_ && right == inputRight_ && bottom == inputBottom_) return;
-    inputLeft_ = left, inputRight_ = right, inputBottom_ = bottom;
+    inputLeft_ = left;
+    inputRight_ = right;
+    inputBottom_ = bottom;
     Layout();
 }
 
@@ -143,7 +148,9 @@ void TPluginChat50::SetComboxImage(const penta::Picture* value) {
 }
 
 void TPluginChat50::SetComboxSpaces(int left, int right, int bottom) {
-    comboxLeft_ = left, comboxRight_ = right, comboxBottom_ = bottom;
+    comboxLeft_ = left;
+    comboxRight_ = right;
+    comboxBottom_ = bottom;
     Layout();
 }
 

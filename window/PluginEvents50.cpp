@@ -15,7 +15,10 @@ TPluginEvents50::TPluginEvents50(penta::Component* owner)
 }
 
 void TPluginEvents50::SetMemoSpaces(int left, int top, int right, int bottom) {
-    memoLeft_ = left, memoTop_ = top, memoRight_ = right, memoBottom_ = bottom;
+    memoLeft_ = left;
+    memoTop_ = top;
+    memoRight_ = right;
+    memoBottom_ = bottom;
     Resize();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The bare work beside each figure: the system's controls doing what a figure shows,
 // with none of the plug-in's code or hooks around them. Each runs in a thread of its
-// own, so that no hook a loaded plug-in set on the figures' thread slows it; run on
-// the figures' thread instead (`InHookedThread`), the difference is what such a hook
-// costs the same messages.
+// own (`InOwnThread`), so that no hook a loaded plug-in set on the figures' thread slows
+// it; run again on the figures' thread (the "hooked" column), the difference is what
+// such a hook costs the same messages.
 
 #include <functional>
 #include <vector>

@@ -79,7 +79,8 @@ TEST_F(CommandsTest, CloseQueryTexts) {
     TTableParams free{}, penalty{}, match{}, inGameOk{};
     penalty.LeavePenalty1 = 1;
     match.MatchMode = 1;
-    inGameOk.LeavePenalty2 = 1, inGameOk.LeaveInGame = 1;
+    inGameOk.LeavePenalty2 = 1;
+    inGameOk.LeaveInGame = 1;
     const Case cases[] = {
         {"free table while playing", free, true, "dialog.ShowModal 确认|您确定真的要退出游戏吗？|1|30"},
         {"penalty while playing", penalty, true,
@@ -108,7 +109,9 @@ TEST_F(CommandsTest, CloseQueryTexts) {
 
 TEST_F(CommandsTest, CloseQueryWarnsAboutUnfinishedMatchGames) {
     TTableParams p{};
-    p.LeavePenalty1 = 1, p.RequiredGames = 5, p.MinPlayerCount = 2;
+    p.LeavePenalty1 = 1;
+    p.RequiredGames = 5;
+    p.MinPlayerCount = 2;
     t.receive(packets::TableMessage(0, 17, packets::TableParamsRecord(
                                               p, {packets::Roster(1001, "me", 2), packets::Roster(2, "two", 2),
                                                   packets::Roster(3, "x", 0)})));
@@ -212,7 +215,9 @@ TEST_F(CommandsTest, SafeBoxTexts) {
                           {0, 0, 9, ""}};
     for (const Case& c : cases) {
         Bytes reply(11, 0);
-        reply[0] = c.b0, reply[1] = c.b1, reply[10] = c.code;
+        reply[0] = c.b0;
+        reply[1] = c.b1;
+        reply[10] = c.code;
         t.receive(packets::TableMessage(0, 21, reply));
         EXPECT_EQ(t.log.lines.back(), "client.SafeBoxResult " + c.text) << int(c.code);
     }

@@ -15,7 +15,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     TTableParams params{};
-    params.ScoreCounted = 1, params.MoneyCounted = 1, params.RequiredGames = 3;
+    params.ScoreCounted = 1;
+    params.MoneyCounted = 1;
+    params.RequiredGames = 3;
     TScoreResult win{1001, 10, 110, 5, 505}, loss{2, -10, 90, -5, 495};
     Bytes reply(11, 0);
     reply[0] = 1;

@@ -161,7 +161,10 @@ struct EarlierMenu : ::testing::Test {
         Name(t.client.TableParams.Money2Name, "Kelvar币");
         Name(t.client.TableParams.ScoreName, "积分");
         STRU_PLUGIN_USERINFO two = Player(20002, "two", 1, true);
-        two.Wins = 6, two.Losses = 3, two.Draws = 1, two.Escapes = 1;
+        two.Wins = 6;
+        two.Losses = 3;
+        two.Draws = 1;
+        two.Escapes = 1;
         t.receive(packets::UserList({Player(1001, "me", 0, true), two, Player(30003, "watcher", 1, false)}));
         t.chat.lines.clear();
         t.host->sent.clear();

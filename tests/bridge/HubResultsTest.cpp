@@ -25,7 +25,8 @@ struct ResultsTest : ::testing::Test {
     }
     void setParams(int score, int money) {
         TTableParams p{};
-        p.ScoreCounted = score, p.MoneyCounted = money;
+        p.ScoreCounted = score;
+        p.MoneyCounted = money;
         std::memcpy(p.ScoreName, "\x04积分", 5);
         std::memcpy(p.MoneyName, "\x02豆", 3);
         t.receive(packets::TableMessage(0, 17, packets::TableParamsRecord(
@@ -101,7 +102,9 @@ TEST_F(ResultsTest, ClientCanSuppressTheLines) {
 TEST(HubStatistics, Rates) {
     STRU_PLUGIN_USERINFO u{};
     EXPECT_EQ(TCustomPluginShare::WinRate(u), 0.0);
-    u.Wins = 3, u.Losses = 1, u.Escapes = 1;
+    u.Wins = 3;
+    u.Losses = 1;
+    u.Escapes = 1;
     EXPECT_EQ(TCustomPluginShare::TotalGames(u), 4);
     EXPECT_DOUBLE_EQ(TCustomPluginShare::WinRate(u), 75.0);
     EXPECT_DOUBLE_EQ(TCustomPluginShare::EscapeRate(u), 25.0);

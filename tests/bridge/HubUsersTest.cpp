@@ -161,7 +161,9 @@ TEST_F(UsersTest, RightStatusAndHostUpdates) {
 
 TEST_F(UsersTest, UserMenuShowsTheRecordAndTogglesTheBlock) {
     STRU_PLUGIN_USERINFO u = User(205, "two");
-    u.Wins = 3, u.Losses = 1, u.Money = 50;
+    u.Wins = 3;
+    u.Losses = 1;
+    u.Money = 50;
     t.receive(packets::UserEnter(u));
     t.receive(packets::UserEnter(User(5, "five")));
     t.hub.PopupUserMenu(205);

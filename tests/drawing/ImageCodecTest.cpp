@@ -54,10 +54,22 @@ std::vector<std::uint8_t> bmpBytes(const BmpFields& f) {
     const std::uint32_t offset = 14 + f.headerBytes + masksAfter + colours * 4;
     const auto rows = static_cast<std::uint32_t>(f.height < 0 ? -std::int64_t{f.height} : f.height);
     const std::uint32_t pixels = (static_cast<std::uint32_t>(f.width) * f.bits + 31) / 32 * 4 * rows;
-    b.push_back('B'), b.push_back('M');
-    u32(offset + pixels), u32(0), u32(static_cast<std::uint32_t>(offset + f.offsetShift));
-    u32(f.infoSize), u32(static_cast<std::uint32_t>(f.width)), u32(static_cast<std::uint32_t>(f.height));
-    u16(1), u16(f.bits), u32(f.compression), u32(pixels), u32(2835), u32(2835), u32(f.coloursUsed), u32(7);
+    b.push_back('B');
+    b.push_back('M');
+    u32(offset + pixels);
+    u32(0);
+    u32(static_cast<std::uint32_t>(offset + f.offsetShift));
+    u32(f.infoSize);
+    u32(static_cast<std::uint32_t>(f.width));
+    u32(static_cast<std::uint32_t>(f.height));
+    u16(1);
+    u16(f.bits);
+    u32(f.compression);
+    u32(pixels);
+    u32(2835);
+    u32(2835);
+    u32(f.coloursUsed);
+    u32(7);
     if (f.compression == 3) for (std::uint32_t m : kMasks) u32(m);
     if (f.headerBytes >= 108) {
         b.resize(14 + 56), u32(0x4D424544);  // the colour space: 'MBED', an embedded profile

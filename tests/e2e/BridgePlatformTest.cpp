@@ -92,9 +92,16 @@ std::string EightBitBmp(bool runLength) {
     auto u32 = [&](std::size_t at, std::uint32_t v) {
         for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
     };
-    b[0] = 'B', b[1] = 'M';
-    u32(2, static_cast<std::uint32_t>(b.size() + rows.size())), u32(10, static_cast<std::uint32_t>(b.size()));
-    u32(14, 40), u32(18, 4), u32(22, 4), b[26] = 1, b[28] = 8, u32(30, runLength ? 1 : 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    u32(2, static_cast<std::uint32_t>(b.size() + rows.size()));
+    u32(10, static_cast<std::uint32_t>(b.size()));
+    u32(14, 40);
+    u32(18, 4);
+    u32(22, 4);
+    b[26] = 1;
+    b[28] = 8;
+    u32(30, runLength ? 1 : 0);
     u32(34, static_cast<std::uint32_t>(rows.size()));
     u32(54 + 4, 0x0000FF), u32(54 + 8, 0xFF0000);  // colour 1 blue, colour 2 red
     return b + rows;

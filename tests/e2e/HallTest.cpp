@@ -103,8 +103,10 @@ void expectWholeGame(const SessionLog& log) {
 TEST_F(Hall, TwoPlugInsWatchAComputerGameToItsResult) {
     LocalHall hall;
     HallUser a, b;
-    a.id = 11, a.nickName = "甲";
-    b.id = 12, b.nickName = "乙";
+    a.id = 11;
+    a.nickName = "甲";
+    b.id = 12;
+    b.nickName = "乙";
     LocalHallLink linkA(hall, a, false), linkB(hall, b, false);
     HostSession& first = openSession(linkA, 0x1001, a.id, a.nickName);
     HostSession& second = openSession(linkB, 0x1002, b.id, b.nickName);
@@ -161,8 +163,10 @@ TEST_F(Hall, PlayersAndWatchersAreListedAtEveryTable) {
     LocalHall hall;
     hall.addComputer(900001, "电脑", false);
     HallUser player, watcher;
-    player.id = 21, player.nickName = "Alice";
-    watcher.id = 22, watcher.nickName = "Carol";
+    player.id = 21;
+    player.nickName = "Alice";
+    watcher.id = 22;
+    watcher.nickName = "Carol";
     LocalHallLink playerLink(hall, player), watcherLink(hall, watcher, false);
     // The sessions go before the links they use, whichever way the test ends.
     struct Closer {
@@ -245,7 +249,8 @@ TEST_F(Hall, AComputerGameUnderTheFifthMoveChoiceReachesBothPlugIns) {
     std::string drops;
     LocalHall hall(rules, [&drops](const std::string& line) { drops += line + "\n"; });
     HallUser a;
-    a.id = 21, a.nickName = "丙";
+    a.id = 21;
+    a.nickName = "丙";
     LocalHallLink link(hall, a, false);
     HostSession& watcher = openSession(link, 0x1003, a.id, a.nickName);
     hall.addComputer(900001, "电脑一", false);

@@ -330,7 +330,10 @@ TEST(TableWindow, TitleButtonFaceStaysInPlaceWhilePressed) {
     int best = 0;
     for (int y = 0; y <= 8; ++y)
         for (int x = 0; x <= 30; ++x)
-            if (const int m = FaceMatches(corner, kCorner, *normal, x, y); m > best) best = m, at = {x, y};
+            if (const int m = FaceMatches(corner, kCorner, *normal, x, y); m > best) {
+                best = m;
+                at = {x, y};
+            }
     ASSERT_GT(best, 0);
     const LPARAM middle = MAKELPARAM(at.x + normal->width / 2, at.y + normal->height / 2);
     SendMessageW(band, WM_LBUTTONDOWN, MK_LBUTTON, middle);

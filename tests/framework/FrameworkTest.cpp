@@ -313,9 +313,17 @@ TEST(Picture, AV5BmpIsReadWithItsMasksAndWithoutItsProfile) {
     auto u32 = [&](std::size_t at, std::uint32_t v) {
         for (int i = 0; i < 4; ++i) bmp[at + i] = std::uint8_t(v >> (8 * i));
     };
-    bmp[0] = 'B', bmp[1] = 'M';
-    u32(2, static_cast<std::uint32_t>(bmp.size())), u32(10, 14 + 124);
-    u32(14, 124), u32(18, 2), u32(22, 1), bmp[26] = 1, bmp[28] = 32, u32(30, 3), u32(34, 8);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    u32(2, static_cast<std::uint32_t>(bmp.size()));
+    u32(10, 14 + 124);
+    u32(14, 124);
+    u32(18, 2);
+    u32(22, 1);
+    bmp[26] = 1;
+    bmp[28] = 32;
+    u32(30, 3);
+    u32(34, 8);
     u32(54, 0x000000FF), u32(58, 0x0000FF00), u32(62, 0x00FF0000);  // red, green, blue
     u32(70, 0x4D424544);                      // colour space: an embedded profile
     u32(14 + 112, 0x7FFFFFF0), u32(14 + 116, 0x00100000);  // its offset and size

@@ -38,7 +38,10 @@ TEST(CustomPluginClient, TableParametersApplyOnceAcknowledged) {
     t.open();
     t.host->sent.clear();
     TTableParams p{};
-    p.HideInfo = 1, p.ChatForbidden = 1, p.MatchMode = 1, p.MinPlayerCount = 4;
+    p.HideInfo = 1;
+    p.ChatForbidden = 1;
+    p.MatchMode = 1;
+    p.MinPlayerCount = 4;
     t.client.UserData(Params(p, {Roster(1, "a"), Roster(2, "b", 0, true)}), 0);
     t.client.UserData(Params(p, {Roster(1, "a")}), 0);
     ASSERT_EQ(t.host->sent.size(), 1u); // packet 7 only once

@@ -220,9 +220,12 @@ TEST_F(Table, AWatcherIsKeptOffTheSeats) {
 
 TEST_F(Table, NewcomersWatchUntilTheyAskForTheSeatTheirRecordNames) {
     HallUser a, b, again;
-    a.id = kAlice, a.nickName = "alice";
-    b.id = kBob, b.nickName = "bob";
-    again.id = kCarol, again.nickName = "alice";
+    a.id = kAlice;
+    a.nickName = "alice";
+    b.id = kBob;
+    b.nickName = "bob";
+    again.id = kCarol;
+    again.nickName = "alice";
     ASSERT_TRUE(server.join(a, now));
     ASSERT_TRUE(server.join(b, now));
     EXPECT_FALSE(server.join(again, now));  // the nickname is at the table
@@ -240,10 +243,12 @@ TEST_F(Table, NewcomersWatchUntilTheyAskForTheSeatTheirRecordNames) {
 TEST_F(Table, ASeatOfferNotTakenLapses) {
     join(kAlice, "alice");
     HallUser idle;
-    idle.id = kBob, idle.nickName = "idle";
+    idle.id = kBob;
+    idle.nickName = "idle";
     ASSERT_TRUE(server.join(idle, now));  // offered seat 1, and never asks for it
     HallUser carol;
-    carol.id = kCarol, carol.nickName = "carol";
+    carol.id = kCarol;
+    carol.nickName = "carol";
     ASSERT_TRUE(server.join(carol, now + 9'999));
     EXPECT_EQ(server.findUser(kCarol)->seat, 0);  // no seat to offer: the record names none
     server.disconnect(kCarol, now + 9'999);
@@ -278,7 +283,9 @@ TEST_F(Table, UsersOfOneAddressShareTheirAllowances) {
     for (auto [id, nick, address] : {std::tuple{kAlice, "alice", "10.0.0.1"}, std::tuple{kBob, "bob", "10.0.0.1"},
                                      std::tuple{kCarol, "carol", "10.0.0.2"}}) {
         HallUser u;
-        u.id = id, u.nickName = nick, u.address = address;
+        u.id = id;
+        u.nickName = nick;
+        u.address = address;
         server.join(u, now);
     }
     pump();
@@ -759,8 +766,10 @@ TEST_F(Table, TextsAreRelayedWithinThePlugInsOwnLengthAndPace) {
         SCOPED_TRACE(c.name);
         TableServer fresh{rules};
         HallUser a, b;
-        a.id = kAlice, b.id = kBob;
-        a.nickName = "alice", b.nickName = "bob";
+        a.id = kAlice;
+        b.id = kBob;
+        a.nickName = "alice";
+        b.nickName = "bob";
         fresh.join(a, now);
         fresh.join(b, now);
         fresh.takeDeliveries();

@@ -233,7 +233,10 @@ Choice searchThreats(const Board& b, std::int8_t color, bool rule, Deadline& dea
         if (threat.Found && winsByThreat(after, color, rule, threat, deadline)) return {c, true};
         const int rank = (theirs.Settled ? 4 : 0) + (noDoubleThreat(after, static_cast<std::int8_t>(other(color)), rule) ? 2 : 0) +
                          (threat.Found ? 1 : 0);
-        if (!best.cell || std::pair{rank, s.score} > bestKey) best.cell = c, bestKey = {rank, s.score};
+        if (!best.cell || std::pair{rank, s.score} > bestKey) {
+            best.cell = c;
+            bestKey = {rank, s.score};
+        }
     }
     return best;
 }

@@ -47,14 +47,21 @@ std::vector<Bytes> ComputerPlayer::receive(std::span<const std::uint8_t> packet)
             bool seated = r.u8() != 0;
             UserId id = r.i64();
             r.skip(188);
-            if (id == me_) seat_ = seat, seated_ = seated;
+            if (id == me_) {
+                seat_ = seat;
+                seated_ = seated;
+            }
         }
         if (!seated_) out.push_back(client::changeSeat(static_cast<std::uint8_t>(seat_), true));
     } else if (type == kUserSeat) {
         UserId id = r.i64();
         std::uint8_t seat = r.u8();
         bool seated = r.u8() != 0;
-        if (r.ok() && id == me_) seat_ = seat, seated_ = seated, readySent_ = false;
+        if (r.ok() && id == me_) {
+            seat_ = seat;
+            seated_ = seated;
+            readySent_ = false;
+        }
     } else if (type == kTableMessage) {
         r.i64();
         std::uint8_t sub = r.u8();

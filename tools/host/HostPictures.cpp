@@ -26,7 +26,9 @@ std::vector<std::uint8_t> drawFace(int size, Rgb colour) {
     double c = (size - 1) / 2.0, radius = size * 0.46;
     auto put = [&](int x, int y, Rgb k, double alpha) {
         std::uint8_t* p = &px[(static_cast<std::size_t>(y) * size + x) * 4];
-        p[0] = k.r, p[1] = k.g, p[2] = k.b;
+        p[0] = k.r;
+        p[1] = k.g;
+        p[2] = k.b;
         p[3] = static_cast<std::uint8_t>(std::clamp(alpha, 0.0, 1.0) * 255);
     };
     for (int y = 0; y < size; ++y)
@@ -83,7 +85,9 @@ bool writeBmp(const std::wstring& path, int size, const std::vector<std::uint8_t
             auto over = [&](std::uint8_t top, std::uint8_t under) {
                 return static_cast<std::uint8_t>((top * p[3] + under * (255 - p[3])) / 255);
             };
-            q[0] = over(p[2], ground.b), q[1] = over(p[1], ground.g), q[2] = over(p[0], ground.r);
+            q[0] = over(p[2], ground.b);
+            q[1] = over(p[1], ground.g);
+            q[2] = over(p[0], ground.r);
         }
     std::FILE* file = _wfopen(path.c_str(), L"wb");
     if (!file) return false;

@@ -125,7 +125,12 @@ void HostSession::observeInbound(const Bytes& packet) {
         r.skip(3);
         int seat = r.i32();
         std::uint8_t result = r.u8(), win = r.u8(), forbidden = r.u8();
-        if (r.ok()) log_.resultType = result, log_.resultSeat = seat, log_.winKind = win, log_.forbiddenKind = forbidden;
+        if (r.ok()) {
+            log_.resultType = result;
+            log_.resultSeat = seat;
+            log_.winKind = win;
+            log_.forbiddenKind = forbidden;
+        }
     }
 }
 

@@ -54,7 +54,10 @@ std::optional<Bytes> FrameReader::next() {
     if (buffered() < kFrameHeader + std::size_t{length}) return std::nullopt;
     Bytes body(start + kFrameHeader, start + kFrameHeader + length);
     offset_ += kFrameHeader + length;
-    if (offset_ == buffer_.size()) buffer_.clear(), offset_ = 0;
+    if (offset_ == buffer_.size()) {
+        buffer_.clear();
+        offset_ = 0;
+    }
     return body;
 }
 
@@ -70,7 +73,10 @@ void OutputQueue::append(std::span<const std::uint8_t> data) {
 
 void OutputQueue::consume(std::size_t n) {
     offset_ += std::min(n, size());
-    if (offset_ == buffer_.size()) buffer_.clear(), offset_ = 0;
+    if (offset_ == buffer_.size()) {
+        buffer_.clear();
+        offset_ = 0;
+    }
 }
 
 } // namespace penta::hall

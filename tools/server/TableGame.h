@@ -64,11 +64,17 @@ public:
     // waits, nor after it was turned down (a move) until the board changes once more.
     bool mayAskDraw(int seat) const { return drawAskedIn_[seat] != turn_; }
     bool mayAskUndo(int seat) const { return undoAskedIn_[seat] != turn_; }
-    void askDraw(int seat) { drawAsked_[seat] = true, drawAskedIn_[seat] = turn_; }
+    void askDraw(int seat) {
+        drawAsked_[seat] = true;
+        drawAskedIn_[seat] = turn_;
+    }
     bool drawAsked(int seat) const { return drawAsked_[seat]; }
     bool undoAsked(int seat) const { return undoAsked_[seat]; }
     bool hasStones(int seat) const;
-    void askUndo(int seat) { undoAsked_[seat] = true, undoAskedIn_[seat] = turn_; }
+    void askUndo(int seat) {
+        undoAsked_[seat] = true;
+        undoAskedIn_[seat] = turn_;
+    }
     // Takes back moves until it is `seat`'s turn again (one or two moves).
     void takeBack(int seat, std::int64_t nowMs);
     bool maySwap(int seat) const;
