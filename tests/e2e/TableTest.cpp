@@ -556,7 +556,9 @@ DialogSeen DialogFor(GameTable& t, const Bytes& packet) {
             DialogSearch search;
             EnumChildWindows(t.table.window, FindDialogPanel, reinterpret_cast<LPARAM>(&search));
             if (search.found && GetParent(search.found) == t.table.window && !seen.shown) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));  // painted by now
+                // Read once it has painted: nothing of it waits to be painted any more.
+                penta::test::waitUntil(std::chrono::seconds(2), [&] { return !GetUpdateRect(search.found, nullptr, FALSE); },
+                                       [] {});
                 seen.shown = true;
                 seen.body = BodyPixels(search.found);
                 PostMessageW(search.found, WM_KEYDOWN, VK_RETURN, 0);
