@@ -283,18 +283,19 @@ TEST_F(Chat, AnActionNamingItsSenderKeepsItsForm) {
     EXPECT_TRUE(ShownAs(lines[1], "", "opponent", "：third waves at everybody(third)"));
 }
 
-// A mute list from a player changes nothing; an administrator's names the one muted.
-TEST_F(Chat, OnlyTheServerOrAnAdministratorMutes) {
-    Line(kTableOpponent, 146, std::to_string(kTableMe) + ",");
+// The mute list comes under the ID of the user whose mute changed: the notice names him,
+// muted or free again, and the list decides who may talk.
+TEST_F(Chat, TheMuteListNamesTheUserItCameUnder) {
     Line(kTableOpponent, 146, std::to_string(kTableOpponent) + ",");
-    EXPECT_TRUE(NewLines().empty());
+    EXPECT_TRUE(ShownAs(NewLines().back(), "\"", "opponent", "\"已被管理员禁言"));
     Type("still talking");
     Enter();
     EXPECT_TRUE(ShownAs(NewLines().back(), "", "me", "：still talking"));
 
-    Line(0, 145, std::to_string(kTableOpponent) + ",");  // the opponent is an administrator
-    Line(kTableOpponent, 146, std::to_string(kTableOpponent) + ",");
-    EXPECT_TRUE(ShownAs(NewLines().back(), "\"", "opponent", "\"已被管理员禁言"));
+    Line(kTableMe, 146, std::to_string(kTableMe) + ",");
+    EXPECT_TRUE(ShownAs(NewLines().back(), "\"", "me", "\"已被管理员禁言"));
+    Line(kTableOpponent, 146, "0,");
+    EXPECT_TRUE(ShownAs(NewLines().back(), "\"", "opponent", "\"已被管理员解除禁言"));
 }
 
 TEST_F(Chat, EmotionCodesBecomePicturesOnePositionEach) {

@@ -556,11 +556,19 @@ DialogSeen DialogFor(GameTable& t, const Bytes& packet) {
             DialogSearch search;
             EnumChildWindows(t.table.window, FindDialogPanel, reinterpret_cast<LPARAM>(&search));
             if (search.found && GetParent(search.found) == t.table.window && !seen.shown) {
-                // Read once it has painted: nothing of it waits to be painted any more.
-                penta::test::waitUntil(std::chrono::seconds(2), [&] { return !GetUpdateRect(search.found, nullptr, FALSE); },
-                                       [] {});
+                // Read once it has painted: nothing of it waits to be painted any more, and
+                // two readings in a row agree.
+                std::vector<std::uint32_t> last;
+                penta::test::waitUntil(
+                    std::chrono::seconds(2),
+                    [&] { return !seen.body.empty() && seen.body == last; },
+                    [&] {
+                        last = std::move(seen.body);
+                        seen.body = GetUpdateRect(search.found, nullptr, FALSE) ? std::vector<std::uint32_t>{}
+                                                                                 : BodyPixels(search.found);
+                    },
+                    std::chrono::milliseconds(20));
                 seen.shown = true;
-                seen.body = BodyPixels(search.found);
                 PostMessageW(search.found, WM_KEYDOWN, VK_RETURN, 0);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
