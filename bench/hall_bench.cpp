@@ -9,7 +9,6 @@
 #include <vector>
 
 using penta::hall::Board;
-using penta::hall::RenjuJudge;
 
 namespace {
 
@@ -81,7 +80,7 @@ void BM_ExactJudgementOfAMove(benchmark::State& state) {
     static std::size_t next = 0;
     const Probe& p = Probes()[next++ % Probes().size()];
     for (auto _ : state)
-        benchmark::DoNotOptimize(RenjuJudge::judgeMove(*p.board, p.cell % 15, p.cell / 15, penta::hall::kBlack, true));
+        benchmark::DoNotOptimize(penta::JudgeMove(*p.board, {p.cell % 15, p.cell / 15}, penta::kBlack, true));
 }
 BENCHMARK(BM_ExactJudgementOfAMove)
     ->Iterations(1)
@@ -97,7 +96,7 @@ void BM_ComputerMoveChoice(benchmark::State& state) {
     const Probe& p = Probes()[next++ % Probes().size()];
     int stones = 0;
     for (std::int8_t c : *p.board) stones += c != penta::hall::kEmpty;
-    const std::int8_t color = stones % 2 == 0 ? penta::hall::kBlack : penta::hall::kWhite;
+    const std::int8_t color = stones % 2 == 0 ? penta::kBlack : penta::kWhite;
     for (auto _ : state) benchmark::DoNotOptimize(penta::hall::MovePicker::pick(*p.board, color, true));
 }
 BENCHMARK(BM_ComputerMoveChoice)
@@ -120,7 +119,7 @@ void BM_QuickWarningAgainstExactJudgement(benchmark::State& state) {
             for (int i = 0; i < penta::hall::kCells; ++i) board[i] = s.board[i];
             for (int cell : s.cells) {
                 auto quick = penta::ForbiddenKindAt(board, penta::TCell::FromIndex(cell), penta::kBlack, true);
-                auto exact = static_cast<std::uint8_t>(RenjuJudge::forbiddenAt(s.board, cell % 15, cell / 15));
+                auto exact = static_cast<std::uint8_t>(penta::ExactForbiddenKind(s.board, {cell % 15, cell / 15}));
                 cells += 1;
                 forbidden += exact != 0;
                 quickOnly += quick != 0 && exact == 0;

@@ -218,14 +218,14 @@ int RunThrough(const TBoard& board, TCell cell, TDirection d, std::uint8_t color
 
 } // namespace
 
-std::uint8_t ExactForbiddenKind(const TBoard& board, TCell cell) {
+TForbiddenKind ExactForbiddenKind(const TBoard& board, TCell cell) {
     if (!cell.OnBoard() || board[cell.Index()] != kEmptyCell) return fkNone;
     const int p = cell.Index();
     const TLook look = Look(board.data(), p);
-    if (look.Five || look.Decided) return look.Kind;
+    if (look.Five || look.Decided) return static_cast<TForbiddenKind>(look.Kind);
     TBoard work = board;
     work[p] = kBlack;
-    return Threes(work, p, look);
+    return static_cast<TForbiddenKind>(Threes(work, p, look));
 }
 
 TJudgement JudgeMove(const TBoard& board, TCell cell, std::uint8_t color, bool forbiddenRule) {

@@ -21,16 +21,16 @@ enum class TMoveOutcome : std::uint8_t { Continue, Win, Forbidden };
 
 struct TJudgement {
     TMoveOutcome Outcome = TMoveOutcome::Continue;
-    std::uint8_t Win = pkNone;        // pkFive or pkOverline for a win
-    std::uint8_t Forbidden = fkNone;  // TForbiddenKind for a forbidden move
+    TPatternKind Win = pkNone;          // pkFive or pkOverline for a win
+    TForbiddenKind Forbidden = fkNone;  // for a forbidden move
 };
 
 // The forbidden kind of every cell: fkNone for occupied cells and allowed ones.
 using TForbiddenMap = std::array<std::uint8_t, kCellCount>;
 
-// The forbidden kind (TForbiddenKind) a black stone on the empty cell would
-// make; fkNone when it makes an exact five, or for a taken or off-board cell.
-std::uint8_t ExactForbiddenKind(const TBoard& board, TCell cell);
+// The forbidden kind a black stone on the empty cell would make; fkNone when it
+// makes an exact five, or for a taken or off-board cell.
+TForbiddenKind ExactForbiddenKind(const TBoard& board, TCell cell);
 
 // Judges a stone of color about to be placed on the empty cell. Without the
 // forbidden rule, and for white, a line of six or more wins as an overline.

@@ -11,6 +11,8 @@
 #include <string>
 
 using namespace penta::hall;
+using penta::kBlack;
+using penta::kWhite;
 
 namespace {
 

@@ -11,6 +11,10 @@
 #include "game/VcfSolver.h"
 
 using namespace penta::hall;
+using penta::kBlack;
+using penta::JudgeMove;
+using penta::TMoveOutcome;
+using penta::TJudgement;
 
 namespace {
 
@@ -173,10 +177,10 @@ TEST(BrainProtocol, TwoBrainsPlayAGame) {
     for (; n < kCells && !over; ++n) {
         ASSERT_TRUE(onBoard(move.first, move.second)) << "move " << n + 1;
         ASSERT_EQ(board[cellIndex(move.first, move.second)], kEmpty);
-        const Judgement j = RenjuJudge::judgeMove(board, move.first, move.second, colour, true);
-        ASSERT_NE(j.outcome, MoveOutcome::Forbidden);
+        const TJudgement j = JudgeMove(board, {move.first, move.second}, colour, true);
+        ASSERT_NE(j.Outcome, TMoveOutcome::Forbidden);
         board[cellIndex(move.first, move.second)] = colour;
-        over = j.outcome == MoveOutcome::Win;
+        over = j.Outcome == TMoveOutcome::Win;
         colour = static_cast<std::int8_t>(1 - colour);
         const std::string turn = "TURN " + std::to_string(move.first) + "," + std::to_string(move.second);
         if (!over) move = moveOf((colour == kBlack ? black : white).handle(turn));

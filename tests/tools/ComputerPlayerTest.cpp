@@ -16,6 +16,13 @@
 #include <vector>
 
 using namespace penta::hall;
+using penta::kBlack;
+using penta::kWhite;
+using penta::JudgeMove;
+using penta::ExactForbiddenKind;
+using penta::TMoveOutcome;
+using penta::fkNone;
+using penta::fkDoubleThree;
 using penta::Shape;
 using penta::ShapeScore;
 using penta::test::DrawBoard;
@@ -51,12 +58,12 @@ INSTANTIATE_TEST_SUITE_P(Computer, Picks, ::testing::Values(
 TEST(MovePicker, BlackNeverTakesAForbiddenCellEvenToBlock) {
     // White's four ends on (7, 7), which would give black a double three.
     Board b = DrawBoard({"", "", "", "", "", ".......X", ".......X", ".....XX.", "......O", ".....O", "....O", "...O"});
-    ASSERT_EQ(RenjuJudge::forbiddenAt(b, 7, 7), ForbiddenKind::DoubleThree);
-    ASSERT_EQ(RenjuJudge::judgeMove(b, 7, 7, kWhite, true).outcome, MoveOutcome::Win);
+    ASSERT_EQ(ExactForbiddenKind(b, {7, 7}), fkDoubleThree);
+    ASSERT_EQ(JudgeMove(b, {7, 7}, kWhite, true).Outcome, TMoveOutcome::Win);
     auto cell = MovePicker::pick(b, kBlack, true);
     ASSERT_TRUE(cell);
     EXPECT_NE(*cell, (std::pair{7, 7}));
-    EXPECT_EQ(RenjuJudge::forbiddenAt(b, cell->first, cell->second), ForbiddenKind::None);
+    EXPECT_EQ(ExactForbiddenKind(b, {cell->first, cell->second}), fkNone);
 }
 
 // Two computer players at one server, the packets moved in order.
@@ -305,7 +312,7 @@ TEST_P(LevelPicks, ChoosesTheRightCell) {
     auto cell = LevelPicker::pick(b, c.color, true, c.level);
     ASSERT_TRUE(cell);
     if (c.color == kBlack) {
-        EXPECT_EQ(RenjuJudge::forbiddenAt(b, cell->first, cell->second), ForbiddenKind::None);
+        EXPECT_EQ(ExactForbiddenKind(b, {cell->first, cell->second}), fkNone);
     }
     if (!c.expected.empty()) {
         EXPECT_NE(std::find(c.expected.begin(), c.expected.end(), *cell), c.expected.end())

@@ -9,6 +9,9 @@
 #include <vector>
 
 using namespace penta::hall;
+using penta::kBlack;
+using penta::ExactForbiddenKind;
+using penta::fkNone;
 using penta::FindVct;
 using penta::TVctLimits;
 using penta::test::DrawBoard;
@@ -33,7 +36,7 @@ TEST(LevelThree, LeavesTheOpponentNoVct) {
     ASSERT_TRUE(FindVct(b, penta::kWhite, true, threats(3)).Found);
     const auto cell = LevelPicker::pick(b, kBlack, true, 3);
     ASSERT_TRUE(cell);
-    EXPECT_EQ(RenjuJudge::forbiddenAt(b, cell->first, cell->second), ForbiddenKind::None);
+    EXPECT_EQ(ExactForbiddenKind(b, {cell->first, cell->second}), fkNone);
     Board after = b;
     after[cellIndex(cell->first, cell->second)] = kBlack;
     const penta::TVct left = FindVct(after, penta::kWhite, true, threats(3));

@@ -12,6 +12,10 @@
 #include <vector>
 
 using namespace penta::hall;
+using penta::kBlack;
+using penta::kWhite;
+using penta::ExactForbiddenKind;
+using penta::fkNone;
 using penta::ShapeBoard;
 using penta::ShapeScore;
 using penta::test::DrawBoard;
@@ -139,7 +143,7 @@ TEST(ShapeBoard, KeepsTheShapesOfEveryCellMoveByMove) {
                 ASSERT_EQ(shapes.worth(i, kBlack), ShapeScore::worth(board, x, y, kBlack)) << "cell " << i;
                 ASSERT_EQ(shapes.worth(i, kWhite), ShapeScore::worth(board, x, y, kWhite)) << "cell " << i;
                 if (!shapes.mayBeForbidden(i)) {
-                    ASSERT_EQ(RenjuJudge::forbiddenAt(board, x, y), ForbiddenKind::None) << "cell " << i;
+                    ASSERT_EQ(ExactForbiddenKind(board, {x, y}), fkNone) << "cell " << i;
                 }
             }
         }

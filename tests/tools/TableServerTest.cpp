@@ -12,6 +12,7 @@
 
 using namespace penta;
 using namespace penta::hall;
+using penta::fkDoubleThree;
 
 namespace {
 
@@ -368,7 +369,7 @@ TEST_F(Table, ForbiddenBlackMoveLoses) {
     startGame();
     // Black's ninth stone at (7, 7) makes two open threes.
     playMoves({{5, 7}, {0, 0}, {6, 7}, {2, 0}, {7, 5}, {4, 0}, {7, 6}, {6, 2}, {7, 7}});
-    expectResult(kAlice, 0, ResultType::Forbidden, 0, static_cast<std::uint8_t>(ForbiddenKind::DoubleThree));
+    expectResult(kAlice, 0, ResultType::Forbidden, 0, static_cast<std::uint8_t>(fkDoubleThree));
     EXPECT_EQ(scoreChanges(kAlice)[kBob], 10);
     expectGameOverOrder(kBob);
 }
@@ -488,8 +489,8 @@ TEST_F(FifthChoice, BlackOffersTwoStonesAndWhiteKeepsOne) {
     EXPECT_EQ(server.game().seatToMove(), 0);  // black offers the second stone as well
     play(kAlice, 0, kOfferB.first, kOfferB.second);
     EXPECT_EQ(server.game().seatToMove(), 1);
-    EXPECT_EQ(at(kOfferA), hall::kBlack);
-    EXPECT_EQ(at(kOfferB), hall::kBlack);
+    EXPECT_EQ(at(kOfferA), penta::kBlack);
+    EXPECT_EQ(at(kOfferB), penta::kBlack);
     play(kBob, 1, kOfferB.first, kOfferB.second);  // white keeps the second offer
 
     auto stones = records(kAlice, kStone);
@@ -504,7 +505,7 @@ TEST_F(FifthChoice, BlackOffersTwoStonesAndWhiteKeepsOne) {
     EXPECT_EQ(r.u8(), 1);   // the chooser's colour, as the plug-in sends it
     EXPECT_EQ(stones[1].bytes[17], 0);  // the second offer is black
     EXPECT_EQ(at(kOfferA), kEmpty);
-    EXPECT_EQ(at(kOfferB), hall::kBlack);
+    EXPECT_EQ(at(kOfferB), penta::kBlack);
     EXPECT_EQ(server.game().seatToMove(), 1);  // white's own stone is move 8
     play(kBob, 1, 10, 10);
     EXPECT_EQ(server.game().seatToMove(), 0);
@@ -556,10 +557,10 @@ TEST_F(FifthChoice, UndoAroundTheChoiceRestoresTheOffers) {
         std::int8_t offerA, offerB;
     };
     const Case cases[] = {
-        {"white takes back its choice", false, kBob, 6, hall::kBlack, hall::kBlack},
-        {"black takes back its second offer", false, kAlice, 5, hall::kBlack, kEmpty},
-        {"white takes back its eighth move", true, kBob, 7, kEmpty, hall::kBlack},
-        {"black takes back over the choice", true, kAlice, 5, hall::kBlack, kEmpty},
+        {"white takes back its choice", false, kBob, 6, penta::kBlack, penta::kBlack},
+        {"black takes back its second offer", false, kAlice, 5, penta::kBlack, kEmpty},
+        {"white takes back its eighth move", true, kBob, 7, kEmpty, penta::kBlack},
+        {"black takes back over the choice", true, kAlice, 5, penta::kBlack, kEmpty},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -585,7 +586,7 @@ TEST_F(FifthChoice, UndoAroundTheChoiceRestoresTheOffers) {
     send(kAlice, client::request(kAlice, kUndoRequest, 0));
     play(kBob, 1, kOfferA.first, kOfferA.second);
     EXPECT_EQ(server.game().moveCount(), 7);
-    EXPECT_EQ(at(kOfferA), hall::kBlack);
+    EXPECT_EQ(at(kOfferA), penta::kBlack);
     EXPECT_EQ(at(kOfferB), kEmpty);
 }
 

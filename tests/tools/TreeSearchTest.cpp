@@ -8,6 +8,8 @@
 #include <vector>
 
 using namespace penta::hall;
+using penta::kBlack;
+using penta::kWhite;
 using penta::test::DrawBoard;
 
 namespace {

@@ -53,7 +53,7 @@ Cell pairOf(TCell c) { return {c.X, c.Y}; }
 
 bool allowed(const Board& b, Cell c, std::int8_t color, bool rule) {
     return b[cellIndex(c.first, c.second)] == kEmpty &&
-           (!rule || color != kBlack || RenjuJudge::forbiddenAt(b, c.first, c.second) == ForbiddenKind::None);
+           (!rule || color != kBlack || ExactForbiddenKind(b, {c.first, c.second}) == fkNone);
 }
 
 Board with(Board b, Cell c, std::int8_t color) {

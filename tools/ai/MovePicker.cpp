@@ -22,11 +22,11 @@ bool nearStones(const Board& b, int x, int y) {
 }
 
 bool wins(const Board& b, int x, int y, std::int8_t color, bool rule) {
-    return RenjuJudge::judgeMove(b, x, y, color, rule).outcome == MoveOutcome::Win;
+    return JudgeMove(b, {x, y}, color, rule).Outcome == TMoveOutcome::Win;
 }
 
 bool allowed(const Board& b, int x, int y, std::int8_t color, bool rule) {
-    return !(rule && color == kBlack) || RenjuJudge::forbiddenAt(b, x, y) == ForbiddenKind::None;
+    return !(rule && color == kBlack) || ExactForbiddenKind(b, {x, y}) == fkNone;
 }
 
 } // namespace

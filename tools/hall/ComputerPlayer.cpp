@@ -102,8 +102,8 @@ void ComputerPlayer::handleRecord(std::span<const std::uint8_t> record, std::vec
         if (!r.ok() || seat != seatOfMove(number) || !onBoard(x, y)) return;
         // A stone that ends the game gets no answer: the result is on its way.
         const bool ends = board_[cellIndex(x, y)] == kEmpty &&
-                          RenjuJudge::judgeMove(board_, x, y, colorOfMove(number, fifthChoice_), forbiddenRule_).outcome !=
-                              MoveOutcome::Continue;
+                          JudgeMove(board_, {x, y}, colorOfMove(number, fifthChoice_), forbiddenRule_).Outcome !=
+                              TMoveOutcome::Continue;
         if (!addMove(x, y)) return;
         decided_ = decided_ || ends;
         if (seat == seat_) awaitingMove_ = -1;
@@ -222,13 +222,13 @@ std::optional<std::pair<int, int>> ComputerPlayer::secondFifthStone() const {
     Board masked = without;
     masked[cellIndex(fx, fy)] = kWhite;  // keeps the picker off the first offer's cell
     auto cell = MovePicker::pick(masked, kBlack, forbiddenRule_);
-    if (cell && RenjuJudge::judgeMove(without, cell->first, cell->second, kBlack, forbiddenRule_).outcome !=
-                    MoveOutcome::Forbidden)
+    if (cell && JudgeMove(without, {cell->first, cell->second}, kBlack, forbiddenRule_).Outcome !=
+                    TMoveOutcome::Forbidden)
         return cell;
     for (int y = 0; y < kBoardSize; ++y)
         for (int x = 0; x < kBoardSize; ++x)
             if (masked[cellIndex(x, y)] == kEmpty &&
-                RenjuJudge::judgeMove(without, x, y, kBlack, forbiddenRule_).outcome != MoveOutcome::Forbidden)
+                JudgeMove(without, {x, y}, kBlack, forbiddenRule_).Outcome != TMoveOutcome::Forbidden)
                 return std::pair{x, y};
     return std::nullopt;
 }

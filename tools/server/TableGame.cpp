@@ -58,13 +58,13 @@ Placement TableGame::place(int seat, int x, int y, std::int64_t nowMs) {
     // the first one, since only one of them stays.
     Board judged = board_;
     if (rules_.fifthChoiceRule && moveCount() == 5) judged[cellIndex(moves_[4].first, moves_[4].second)] = kEmpty;
-    Judgement j = RenjuJudge::judgeMove(judged, x, y, color, rules_.forbiddenRule);
+    TJudgement j = JudgeMove(judged, {x, y}, color, rules_.forbiddenRule);
     chargeClock(nowMs);
     board_[cellIndex(x, y)] = color;
     moves_.emplace_back(x, y);
     clearRequests();
-    if (j.outcome == MoveOutcome::Win) return {Placed::Ended, {seat, ResultType::Line, j.win, ForbiddenKind::None}};
-    if (j.outcome == MoveOutcome::Forbidden) return {Placed::Ended, {seat, ResultType::Forbidden, WinKind::None, j.forbidden}};
+    if (j.Outcome == TMoveOutcome::Win) return {Placed::Ended, {seat, ResultType::Line, j.Win, fkNone}};
+    if (j.Outcome == TMoveOutcome::Forbidden) return {Placed::Ended, {seat, ResultType::Forbidden, pkNone, j.Forbidden}};
     if (stonesOnBoard() == kCells) return {Placed::Ended, {0, ResultType::Draw}};
     return {Placed::Played, {}};
 }

@@ -31,8 +31,8 @@ struct TableRules {
 struct GameEnd {
     int seat = 0;  // the winner for a line, the loser otherwise; 0 for a draw
     ResultType type = ResultType::None;
-    WinKind win = WinKind::None;
-    ForbiddenKind forbidden = ForbiddenKind::None;
+    TPatternKind win = pkNone;
+    TForbiddenKind forbidden = fkNone;
 };
 
 // What a stone did: not legal now, played, or played and ended the game (how: end).
