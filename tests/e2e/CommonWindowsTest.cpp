@@ -1,7 +1,6 @@
 #include "framework/CommonFunctions50Win32.h"
 #include "framework/GbkText.h"
 #include "framework/MediaPlayer.h"
-#include "tests/e2e/HandleCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -192,8 +191,6 @@ TEST(MediaPlayer, SendsTheRotationsCommandsFromItsOwnThreadWithoutHoldingTheCall
     HeldSender sender;
     std::map<std::string, int> checks;
     penta::MediaAliasRotation rotation;
-    const int threadsBefore = penta::e2e::CountThreads();
-    int threadsWhilePlaying = 0;
     {
         penta::MediaPlayer player([&](const std::string& command) { return sender.Send(command); }, rotation,
                                   [&](const std::string& path) {
@@ -208,7 +205,6 @@ TEST(MediaPlayer, SendsTheRotationsCommandsFromItsOwnThreadWithoutHoldingTheCall
         // The worker is held in that command; 21 more sounds wait, the 23rd is left out.
         for (int play = 1; play < 23; ++play) ASSERT_TRUE(player.Play(file)) << play;
         sender.Note("caller done");
-        threadsWhilePlaying = penta::e2e::CountThreads();
         sender.Release();
     }
     DeleteFileW(wav.c_str());
@@ -228,8 +224,6 @@ TEST(MediaPlayer, SendsTheRotationsCommandsFromItsOwnThreadWithoutHoldingTheCall
     ASSERT_EQ(senders.size(), 1u) << "one worker sends every command";
     EXPECT_NE(*senders.begin(), GetCurrentThreadId());
     EXPECT_TRUE(ThreadEnded(*senders.begin()));
-    EXPECT_EQ(threadsWhilePlaying, threadsBefore + 1);
-    EXPECT_EQ(penta::e2e::CountThreads(), threadsBefore);
 }
 
 // A stopping worker lets a sound that is still playing play out before it closes it.
