@@ -70,6 +70,7 @@ TPluginInterface50::TPluginInterface50() {
 TPluginInterface50::~TPluginInterface50() {
     Share = nullptr;
     Form.reset();
+    Sounds_.reset();
     penta::ComObjectDestroyed();
 }
 

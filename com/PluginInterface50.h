@@ -5,6 +5,7 @@
 
 #include "com/OrbInterfaces.h"
 #include "com/PluginFormWin32.h"
+#include "framework/MediaPlayer.h"
 
 #include <oaidl.h>
 
@@ -59,6 +60,9 @@ private:
     HWND FormHandle() const;
 
     long refCount_ = 1;
+    // The process's sound player, held while the table lives: the last table to go
+    // stops its thread (after the window, whose closing may still play a sound).
+    std::shared_ptr<penta::MediaPlayer> Sounds_ = penta::UseMediaPlayer();
     std::unique_ptr<penta::TPluginForm> Form;
     TCustomPluginShare* Share = nullptr;
 };

@@ -156,7 +156,7 @@ void TVevevuMenu::DrawItem(TMenuNode& Item, HDC dc, const RECT& ARect, bool Sele
         }
     }
     if (level->Bitmap && !level->Bitmap->empty())
-        BitBlt(dc, ARect.left, ARect.top, ARect.right - ARect.left, ARect.bottom - ARect.top, level->Bitmap->dc(),
+        BitBlt(dc, ARect.left, ARect.top, ARect.right - ARect.left, ARect.bottom - ARect.top, level->Bitmap->sourceDc(),
                ARect.left, ARect.top, SRCCOPY);
     const MenuRect c = menuContentRect({ARect.left, ARect.top, ARect.right, ARect.bottom},
                                        MenuSpaces{SpaceLeft, SpaceRight, SpaceTop, SpaceBottom}, Item.First, Item.Last);

@@ -75,6 +75,12 @@ void TVevevuPanel::handleCreated() {
 
 void TVevevuPanel::RenderSkin(const penta::Picture& picture, int centerX, int centerY, Bitmap& target, int width,
                               int height) {
+    // Every table renders its panels' skins alike: the first one rendered is shared.
+    const std::wstring recipe = L"skin " + std::to_wstring(centerX) + L"," + std::to_wstring(centerY) + L" " +
+                                std::to_wstring(width) + L"x" + std::to_wstring(height);
+    if (picture.hasGraphic() && width > 0 && height > 0 &&
+        DerivedPictures::find(*picture.graphic(), recipe, target))
+        return;
     target.setSize(width, height);  // white
     if (!picture.hasGraphic() || target.empty()) return;
     const Bitmap& source = *picture.graphic();
@@ -92,6 +98,8 @@ void TVevevuPanel::RenderSkin(const penta::Picture& picture, int centerX, int ce
         StretchBlt(targetDc, band.dstStart, 0, band.dstLength, height, stripDc, band.srcStart, 0, band.srcLength,
                    height, SRCCOPY);
     GdiFlush();
+    target.settle();
+    DerivedPictures::keep(source, recipe, target);
 }
 
 void TVevevuPanel::ApplyRegion(const Bitmap& skin, TColor transparent, int tolerance) {

@@ -1,18 +1,19 @@
 #include "framework/CommonFunctions50Win32.h"
 
 #include "framework/GbkText.h"
-#include "common/MediaCommands.h"
+#include "framework/MediaPlayer.h"
 #include "common/PlayerText.h"
 
 #include <shellapi.h>
 
-#include <mmsystem.h>
 #include <x86intrin.h>
 
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 static_assert(sizeof(VS_FIXEDFILEINFO) == sizeof(TFixedFileInfo));
@@ -152,11 +153,15 @@ bool IsFocusInside(HWND Wnd) {
 }
 
 bool PlayMedia(const std::string& FileName) {
-    DWORD attributes = GetFileAttributesW(penta::WideFromGbk(FileName).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
-    static penta::MediaAliasRotation rotation;
-    for (const std::string& command : rotation.CommandsToPlay(FileName))
-        mciSendStringW(penta::WideFromGbk(command).c_str(), nullptr, 0, nullptr);
+    if (std::shared_ptr<penta::MediaPlayer> player = penta::RunningMediaPlayer()) return player->Play(FileName);
+    // No table is open: the commands go out from here.
+    if (!penta::IsMediaFile(FileName)) return false;
+    std::vector<std::string> commands;
+    {
+        std::lock_guard<std::mutex> guard(penta::MediaRotationLock());
+        commands = penta::ProcessMediaRotation().CommandsToPlay(FileName);
+    }
+    for (const std::string& command : commands) penta::SendMediaCommand(command);
     return true;
 }
 

@@ -22,7 +22,9 @@ void LoadModuleVersion(HMODULE Module);
 bool IsFocusInside(HWND Wnd);
 
 // Starts playing a sound or music file (GBK path) through the media control interface
-// and returns true; returns false when the file does not exist.
+// and returns true; returns false when the file does not exist. While a table is open
+// the sound is handed to the process's player (framework/MediaPlayer.h) and the
+// caller goes on at once; otherwise the commands are sent from the calling thread.
 bool PlayMedia(const std::string& FileName);
 
 // Opens a link's text with the system shell when ShellAddress (common/PlayerText.h)

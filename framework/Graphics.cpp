@@ -265,6 +265,8 @@ bool DecodedPictures::find(const std::wstring& key, Bitmap& target) {
         auto it = entries().find(key);
         if (it == entries().end()) return false;
         store = it->second.lock();
+        // Pixels written in place by their only holder are no longer the resource's.
+        if (store && store->handedOut) store.reset();
         if (!store) entries().erase(it);
     }
     if (!store) return false;
@@ -278,6 +280,42 @@ void DecodedPictures::keep(const std::wstring& key, const Bitmap& decoded) {
     if (!decoded.store_ || decoded.store_->handedOut) return;
     std::lock_guard<std::mutex> guard(lock());
     entries()[key] = decoded.store_;
+}
+
+std::map<DerivedPictures::Key, DerivedPictures::Entry>& DerivedPictures::entries() {
+    static std::map<Key, Entry> made;
+    return made;
+}
+
+std::mutex& DerivedPictures::lock() {
+    static std::mutex guard;
+    return guard;
+}
+
+bool DerivedPictures::find(const Bitmap& source, const std::wstring& recipe, Bitmap& target) {
+    if (!source.store_ || source.store_->handedOut) return false;
+    std::shared_ptr<Bitmap::Store> made;
+    {
+        std::lock_guard<std::mutex> guard(lock());
+        auto it = entries().find(Key(source.store_.get(), recipe));
+        if (it == entries().end()) return false;
+        made = it->second.made.lock();
+        // The same address may hold other pixels once the first ones are gone.
+        if (!made || made->handedOut || it->second.source.lock() != source.store_) {
+            entries().erase(it);
+            return false;
+        }
+    }
+    target.share(made);
+    target.changed();
+    return true;
+}
+
+void DerivedPictures::keep(const Bitmap& source, const std::wstring& recipe, const Bitmap& made) {
+    if (!source.store_ || source.store_->handedOut || !made.store_ || made.store_->handedOut) return;
+    std::lock_guard<std::mutex> guard(lock());
+    std::erase_if(entries(), [](const auto& entry) { return entry.second.made.expired(); });
+    entries()[Key(source.store_.get(), recipe)] = Entry{source.store_, made.store_};
 }
 
 void Picture::take(std::unique_ptr<Bitmap> bitmap) {

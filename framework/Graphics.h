@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "framework/Canvas.h"
 #include "drawing/Colors.h"
@@ -91,6 +92,11 @@ public:
     void setTransparentColor(TColor color) { transparentColor_ = color; }
 
     void notifyChanged() { changed(); }
+    // The pixels are final: the writing pointers and contexts handed out so far are done
+    // with, so that a later assign (or a shared picture, below) may share them again.
+    void settle() {
+        if (store_) store_->handedOut = false;
+    }
 
 private:
     // The pixels: a top-down 32-bit section with its memory context.
@@ -111,6 +117,7 @@ private:
         bool handedOut = false;  // a writing pointer or context was given out
     };
     friend class DecodedPictures;
+    friend class DerivedPictures;
 
     void release();
     // The bits, this bitmap's own, marked as handed out; null when empty.
@@ -172,6 +179,28 @@ public:
 
 private:
     static std::map<std::wstring, std::weak_ptr<Bitmap::Store>>& entries();
+    static std::mutex& lock();
+};
+
+// Pictures made from a picture in a fixed way (a skin stretched to a size), shared like
+// the decoded ones: the first table makes one, and while a bitmap holds it every table
+// that makes the same from the same pixels shares it, read-only. An entry holds no
+// pixels of its own; they go with the last bitmap that shares them.
+class DerivedPictures {
+public:
+    // Shares the picture made from source's pixels by `recipe` into target; false when
+    // none is alive or source's pixels may have been written since.
+    static bool find(const Bitmap& source, const std::wstring& recipe, Bitmap& target);
+    // Keeps made (settled) as the picture made from source's pixels by `recipe`.
+    static void keep(const Bitmap& source, const std::wstring& recipe, const Bitmap& made);
+
+private:
+    struct Entry {
+        std::weak_ptr<Bitmap::Store> source;
+        std::weak_ptr<Bitmap::Store> made;
+    };
+    using Key = std::pair<const void*, std::wstring>;
+    static std::map<Key, Entry>& entries();
     static std::mutex& lock();
 };
 

@@ -14,6 +14,7 @@ if(WIN32)
     Graphics.cpp Graphics.h
     ImageList.cpp ImageList.h
     ListBox.cpp ListBox.h
+    MediaPlayer.cpp MediaPlayer.h
     Module.cpp Module.h
     StdControls.cpp StdControls.h
     SystemCallback.h

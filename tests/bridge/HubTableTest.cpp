@@ -303,9 +303,15 @@ TEST(HubTable, SoundsFallBackToMp3) {
     t.log.lines.clear();
     t.hub.PlaySound("Start.wav");
     t.hub.PlaySound("Ready.wav");
+    // Each sound's file is looked up once: the table keeps playing what it found.
+    t.platform.files.clear();
+    t.platform.files.insert("C:\\Plugin\\Sound\\" + kClassID + "\\Ready.wav");
+    t.hub.PlaySound("Start.wav");
+    t.hub.PlaySound("Ready.wav");
     t.hub.SetSoundEnabled(false);
     t.hub.PlaySound("Start.wav");
-    EXPECT_EQ(t.log.lines, (std::vector<std::string>{"sound Start.wav", "sound Ready.mp3"}));
+    EXPECT_EQ(t.log.lines, (std::vector<std::string>{"sound Start.wav", "sound Ready.mp3", "sound Start.wav",
+                                                     "sound Ready.mp3"}));
 }
 
 TEST(HubTable, SeatEventsAndServerDataReachTheClient) {

@@ -95,6 +95,31 @@ TEST_F(SkinnedPanel, SkinStretchesAroundTheCentrePoint) {
     DeleteObject(region);
 }
 
+
+// Panels of one skin at one size (the same panel of every open table) share the
+// rendered skin's pixels; another size renders its own.
+TEST_F(SkinnedPanel, PanelsOfOneSkinAndSizeShareTheRenderedSkin) {
+    Bitmap skin;
+    penta::test::makeCodedSkin(skin, 20, 16);
+    Picture decoded;
+    decoded.assign(skin);  // as decoded: pixels never handed out for writing
+    auto makePanel = [&](int width) {
+        auto* panel = new TVevevuPanel(host);
+        panel->setParent(host);
+        panel->setBounds(10, 10, width, 40);
+        panel->SetCenterX(8);
+        panel->SetCenterY(6);
+        panel->SetPicture(&decoded);
+        return panel;
+    };
+    TVevevuPanel* first = makePanel(50);
+    TVevevuPanel* second = makePanel(50);
+    TVevevuPanel* wider = makePanel(60);
+    ASSERT_EQ(second->SkinBitmap().width(), 50);
+    EXPECT_EQ(second->SkinBitmap().pixels(), first->SkinBitmap().pixels());
+    EXPECT_NE(wider->SkinBitmap().pixels(), first->SkinBitmap().pixels());
+    EXPECT_EQ(pixelAt(second->SkinBitmap(), 49, 39), pixelAt(skin, 19, 15));
+}
 TEST_F(SkinnedPanel, ShapeFollowsThePictureAndItsTolerance) {
     auto* panel = new TVevevuPanel(host);
     panel->setParent(host);

@@ -1,15 +1,21 @@
 #include "framework/CommonFunctions50Win32.h"
 #include "framework/GbkText.h"
+#include "framework/MediaPlayer.h"
 
 #include <gtest/gtest.h>
 
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <regex>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -115,6 +121,135 @@ TEST(PlayMedia, PlaysExistingFilesOnly) {
     for (int play = 0; play < 23; ++play) ASSERT_TRUE(PlayMedia(penta::GbkFromWide(wav))) << play;
     for (int alias = 1; alias <= 21; ++alias) mciSendStringW((L"close " + std::to_wstring(alias)).c_str(), nullptr, 0, nullptr);
     DeleteFileW(wav.c_str());
+}
+
+// A media command sender for the player's worker: it logs each command with the
+// thread that sent it and then holds that thread until the test releases it.
+class HeldSender {
+public:
+    HeldSender() = default;
+    ~HeldSender() {
+        CloseHandle(entered_);
+        CloseHandle(released_);
+    }
+    HeldSender(const HeldSender&) = delete;
+    HeldSender& operator=(const HeldSender&) = delete;
+
+    std::string Send(const std::string& command) {
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            log_.push_back(command);
+            senders_.insert(GetCurrentThreadId());
+        }
+        SetEvent(entered_);
+        // Bounded: a caller that waited for this would show in the log's order.
+        WaitForSingleObject(released_, 10000);
+        return {};
+    }
+    void Note(const std::string& event) {
+        std::lock_guard<std::mutex> guard(lock_);
+        log_.push_back(event);
+    }
+    bool WaitEntered() { return WaitForSingleObject(entered_, 10000) == WAIT_OBJECT_0; }
+    void Release() { SetEvent(released_); }
+    std::vector<std::string> Log() {
+        std::lock_guard<std::mutex> guard(lock_);
+        return log_;
+    }
+    std::set<DWORD> Senders() {
+        std::lock_guard<std::mutex> guard(lock_);
+        return senders_;
+    }
+
+private:
+    HANDLE entered_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE released_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::mutex lock_;
+    std::vector<std::string> log_;
+    std::set<DWORD> senders_;
+};
+
+bool ThreadEnded(DWORD id) {
+    HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, id);
+    if (!thread) return true;
+    const bool ended = WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
+    CloseHandle(thread);
+    return ended;
+}
+
+// The player hands every sound to its worker: the caller goes on while the worker is
+// held in a command, and the commands still go out in the rotation's order once it is
+// let go, at most 21 sounds waiting; files are checked once per name; the worker
+// closes the aliases it opened and its thread is gone when the player is.
+TEST(MediaPlayer, SendsTheRotationsCommandsFromItsOwnThreadWithoutHoldingTheCaller) {
+    const std::wstring folder = TempFolder();
+    const std::wstring wav = folder + L"penta_player_silence.wav";
+    WriteSilence(wav);
+    const std::string file = penta::GbkFromWide(wav);
+    const std::string missing = penta::GbkFromWide(folder + L"penta_no_such_sound.wav");
+
+    HeldSender sender;
+    std::map<std::string, int> checks;
+    penta::MediaAliasRotation rotation;
+    {
+        penta::MediaPlayer player([&](const std::string& command) { return sender.Send(command); }, rotation,
+                                  [&](const std::string& path) {
+                                      ++checks[path];
+                                      return penta::IsMediaFile(path);
+                                  });
+        EXPECT_FALSE(player.Play(missing));
+        EXPECT_FALSE(player.Play(missing));
+        EXPECT_FALSE(player.Play(penta::GbkFromWide(folder))) << "a folder is not a media file";
+        ASSERT_TRUE(player.Play(file));
+        ASSERT_TRUE(sender.WaitEntered()) << "the worker sends the first sound's open";
+        // The worker is held in that command; 21 more sounds wait, the 23rd is left out.
+        for (int play = 1; play < 23; ++play) ASSERT_TRUE(player.Play(file)) << play;
+        sender.Note("caller done");
+        sender.Release();
+    }
+    DeleteFileW(wav.c_str());
+
+    penta::MediaAliasRotation expectedRotation;
+    std::vector<std::string> expected;
+    for (int play = 0; play < 22; ++play)
+        for (const std::string& command : expectedRotation.CommandsToPlay(file)) expected.push_back(command);
+    expected.insert(expected.begin() + 1, "caller done");
+    // The stopping worker closes what it still has open: alias 1 and alias 21.
+    for (const char* command : {"status 1 mode", "close 1", "status 21 mode", "close 21"}) expected.push_back(command);
+    EXPECT_EQ(sender.Log(), expected);
+    EXPECT_EQ(checks[file], 1);
+    EXPECT_EQ(checks[missing], 1);
+
+    const std::set<DWORD> senders = sender.Senders();
+    ASSERT_EQ(senders.size(), 1u) << "one worker sends every command";
+    EXPECT_NE(*senders.begin(), GetCurrentThreadId());
+    EXPECT_TRUE(ThreadEnded(*senders.begin()));
+}
+
+// A stopping worker lets a sound that is still playing play out before it closes it.
+TEST(MediaPlayer, LetsItsSoundsPlayOutBeforeItClosesThem) {
+    const std::wstring wav = TempFolder() + L"penta_player_out.wav";
+    WriteSilence(wav);
+    std::vector<std::string> log;
+    int playingAnswers = 2;
+    penta::MediaAliasRotation rotation;
+    {
+        penta::MediaPlayer player(
+            [&](const std::string& command) -> std::string {
+                log.push_back(command);
+                if (command == "status 1 mode" && playingAnswers > 0) {
+                    --playingAnswers;
+                    return "playing";
+                }
+                return command.starts_with("status ") ? "stopped" : "";
+            },
+            rotation, penta::IsMediaFile);
+        ASSERT_TRUE(player.Play(penta::GbkFromWide(wav)));
+    }
+    DeleteFileW(wav.c_str());
+    const std::string open = "open \"" + penta::GbkFromWide(wav) + "\" alias 1";
+    EXPECT_EQ(log, (std::vector<std::string>{open, "play 1", "status 1 mode", "status 1 mode", "status 1 mode",
+                                              "close 1"}));
 }
 
 TEST(GetSystemInfoText, IsWellFormed) {

@@ -4,10 +4,14 @@
 #include "tests/e2e/AnalysedGames.h"
 #include "tests/e2e/HandleCounter.h"
 #include "tests/e2e/TableDriver.h"
+#include "framework/GbkText.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,16 +22,11 @@ using namespace penta::e2e;
 
 namespace {
 
-// Puts a file at the background music's place in the plug-in's folder for the life of the
+// Puts a file of the given name in the plug-in's sound folder for the life of the
 // object, as an installation has it; the folders and the file it made go again at the end.
-// The table sends the music's OPEN command whether or not the file is there, and Wine 8's
-// media driver (mciqtz32 over quartz) leaks the file source filter it made, with that
-// filter's reader thread, each time the OPEN finds no file: one thread an OPEN, two a
-// table life. With a file in place the OPEN fails later (the file holds no music) and
-// leaves nothing behind.
-class MusicFileScope {
+class SoundFileScope {
 public:
-    MusicFileScope() {
+    explicit SoundFileScope(const std::wstring& name) {
         wchar_t module[MAX_PATH] = {};
         GetModuleFileNameW(Plugin().module(), module, MAX_PATH);
         std::wstring path(module);
@@ -37,7 +36,7 @@ public:
             if (CreateDirectoryW(path.c_str(), nullptr)) madeFolders_.push_back(path);
             path += L"\\";
         }
-        path += L"\u80cc\u666f\u97f3\u4e50.mp3"; // 背景音乐.mp3
+        path += name;
         HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             CloseHandle(file);
@@ -45,13 +44,13 @@ public:
         }
         present_ = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
     }
-    ~MusicFileScope() {
+    ~SoundFileScope() {
         if (!madeFile_.empty()) DeleteFileW(madeFile_.c_str());
         for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder)
             RemoveDirectoryW(folder->c_str());
     }
-    MusicFileScope(const MusicFileScope&) = delete;
-    MusicFileScope& operator=(const MusicFileScope&) = delete;
+    SoundFileScope(const SoundFileScope&) = delete;
+    SoundFileScope& operator=(const SoundFileScope&) = delete;
     bool present() const { return present_; }
 
 private:
@@ -60,9 +59,99 @@ private:
     bool present_ = false;
 };
 
+// The background music's file. The table sends the music's OPEN command whether or not
+// the file is there, and Wine 8's media driver (mciqtz32 over quartz) leaks the file
+// source filter it made, with that filter's reader thread, each time the OPEN finds no
+// file: one thread an OPEN, two a table life. With a file in place the OPEN fails later
+// (the file holds no music) and leaves nothing behind.
+SoundFileScope MusicFile() { return SoundFileScope(L"\u80cc\u666f\u97f3\u4e50.mp3"); } // 背景音乐.mp3
+
+// The media command strings of the library, each with the thread that sent it, taken
+// by the test instead of the media driver while this lives. One at a time.
+class RecordedMedia {
+public:
+    struct Command {
+        DWORD thread;
+        std::string text;
+    };
+
+    RecordedMedia() {
+        current_ = this;
+        original_ = PatchImport(Plugin().module(), "winmm.dll", "mciSendStringW", reinterpret_cast<void*>(&Record));
+    }
+    ~RecordedMedia() {
+        if (original_) PatchImport(Plugin().module(), "winmm.dll", "mciSendStringW", original_);
+        current_ = nullptr;
+        CloseHandle(sent_);
+    }
+    RecordedMedia(const RecordedMedia&) = delete;
+    RecordedMedia& operator=(const RecordedMedia&) = delete;
+    bool patched() const { return original_ != nullptr; }
+
+    std::vector<Command> Commands() {
+        std::lock_guard<std::mutex> guard(lock_);
+        return commands_;
+    }
+    // The sounds' commands ("open", "play", "status" and "close" of an alias), not the
+    // music's.
+    std::vector<Command> SoundCommands() {
+        std::vector<Command> sounds;
+        for (Command& c : Commands())
+            if (c.text.starts_with("open \"") || c.text.starts_with("play ") || c.text.starts_with("close ") ||
+                c.text.starts_with("status "))
+                sounds.push_back(std::move(c));
+        return sounds;
+    }
+    // Waits, within a bounded time, until count sounds were played.
+    bool WaitForPlays(std::size_t count) {
+        auto plays = [&] {
+            std::size_t n = 0;
+            for (const Command& c : SoundCommands()) n += c.text.starts_with("play ");
+            return n;
+        };
+        for (int turn = 0; turn < 500; ++turn) {
+            if (plays() >= count) return true;
+            WaitForSingleObject(sent_, 20);
+        }
+        return false;
+    }
+
+private:
+    static DWORD WINAPI Record(LPCWSTR command, LPWSTR, UINT, HWND) {
+        if (RecordedMedia* self = current_) {
+            {
+                std::lock_guard<std::mutex> guard(self->lock_);
+                self->commands_.push_back({GetCurrentThreadId(), penta::GbkFromWide(command ? command : L"")});
+            }
+            SetEvent(self->sent_);
+        }
+        return 0;
+    }
+
+    static inline RecordedMedia* current_ = nullptr;
+    void* original_ = nullptr;
+    HANDLE sent_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    std::mutex lock_;
+    std::vector<Command> commands_;
+};
+
+bool ThreadEnded(DWORD id) {
+    HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, id);
+    if (!thread) return true;
+    const bool ended = WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
+    CloseHandle(thread);
+    return ended;
+}
+
 } // namespace
 
-TEST(TableResources, FiftyTableLivesLeaveNoHandlesBehind) {
+// Each life plays two stone sounds; their commands go to the test, from the sound
+// player's thread, which every life starts and stops again.
+TEST(TableResources, FiftyTableLivesLeaveNoHandlesOrThreadsBehind) {
+    const SoundFileScope stoneSound(L"Chess_Fall.wav");
+    ASSERT_TRUE(stoneSound.present());
+    RecordedMedia media;
+    ASSERT_TRUE(media.patched());
     auto life = [] {
         GameTable t;
         t.ServerState(RunningGame(0, {}));
@@ -74,27 +163,88 @@ TEST(TableResources, FiftyTableLivesLeaveNoHandlesBehind) {
     };
     // Counts are taken once the messages a closing table leaves behind are handled, so
     // that a window whose destruction is still on its way is not taken for a leak.
-    auto settledCounts = [] {
+    struct Counts {
+        HandleCounts handles;
+        int threads;
+    };
+    auto settled = [] {
         PumpMessages(100);
-        return CountHandles();
+        return Counts{CountHandles(), CountThreads()};
     };
     life(); // first use loads what stays loaded: fonts, cursors, classes
-    const HandleCounts before = settledCounts();
+    const Counts before = settled();
     for (int i = 0; i < 50; ++i) life();
-    const HandleCounts after = settledCounts();
-    std::printf("GDI %d -> %d, windows %d -> %d, menus %d -> %d, icons %d -> %d\n", before.Gdi, after.Gdi,
-                before.Windows, after.Windows, before.Menus, after.Menus, before.Icons, after.Icons);
-    EXPECT_EQ(before.Gdi, after.Gdi);
-    EXPECT_EQ(before.Windows, after.Windows);
-    EXPECT_EQ(before.Menus, after.Menus);
-    EXPECT_EQ(before.Icons, after.Icons);
+    const Counts after = settled();
+    std::printf("GDI %d -> %d, windows %d -> %d, menus %d -> %d, icons %d -> %d, threads %d -> %d\n",
+                before.handles.Gdi, after.handles.Gdi, before.handles.Windows, after.handles.Windows,
+                before.handles.Menus, after.handles.Menus, before.handles.Icons, after.handles.Icons,
+                before.threads, after.threads);
+    EXPECT_EQ(before.handles.Gdi, after.handles.Gdi);
+    EXPECT_EQ(before.handles.Windows, after.handles.Windows);
+    EXPECT_EQ(before.handles.Menus, after.handles.Menus);
+    EXPECT_EQ(before.handles.Icons, after.handles.Icons);
+    EXPECT_EQ(before.threads, after.threads);
+    // Two sounds a life, each an open and a play, with the rotation's closes between.
+    std::size_t opens = 0;
+    for (const RecordedMedia::Command& c : media.SoundCommands()) {
+        opens += c.text.starts_with("open \"");
+        EXPECT_NE(c.thread, GetCurrentThreadId()) << c.text;
+        EXPECT_TRUE(ThreadEnded(c.thread)) << c.text;
+    }
+    EXPECT_EQ(opens, 2u * 51);
+}
+
+// Two tables share one sound player: its thread sends both tables' sounds in the
+// order they came, outlives the first table and is gone with the second.
+TEST(TableResources, TheSoundThreadEndsWithTheLastTable) {
+    const SoundFileScope stoneSound(L"Chess_Fall.wav");
+    ASSERT_TRUE(stoneSound.present());
+    RecordedMedia media;
+    ASSERT_TRUE(media.patched());
+    auto first = std::make_unique<GameTable>(0);
+    auto second = std::make_unique<GameTable>(1);
+    first->ServerState(RunningGame(0, {}));
+    first->Click(CellMouse(kBig, {7, 7}));
+    second->ServerState(RunningGame(0, {}));
+    second->FromOpponent(StoneRecord(3, 0, 1, {3, 3}, 0));
+    ASSERT_TRUE(media.WaitForPlays(2));
+
+    first->table.plugin->CloseTable(0);
+    first.reset();
+    second->ServerState(RunningGame(0, {{3, 3}, {5, 5}}));
+    second->FromOpponent(StoneRecord(3, 0, 3, {4, 4}, 0));
+    ASSERT_TRUE(media.WaitForPlays(3));
+    const std::vector<RecordedMedia::Command> sounds = media.SoundCommands();
+    const DWORD worker = sounds.front().thread;
+    EXPECT_NE(worker, GetCurrentThreadId());
+    EXPECT_FALSE(ThreadEnded(worker)) << "the second table still holds the player";
+
+    second->table.plugin->CloseTable(0);
+    second.reset();
+    EXPECT_TRUE(ThreadEnded(worker));
+    std::vector<std::string> texts;
+    for (const RecordedMedia::Command& c : sounds) {
+        EXPECT_EQ(c.thread, worker) << c.text;
+        // The rotation's closes come where the process's earlier sounds put them, and
+        // the worker closes what it still has open when it stops.
+        if (c.text.starts_with("open ") || c.text.starts_with("play "))
+            texts.push_back(c.text.substr(0, c.text.find(' ')));
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"open", "play", "open", "play", "open", "play"}));
+    // Before it ended, the worker closed every alias it had opened.
+    std::set<std::string> open;
+    for (const RecordedMedia::Command& c : media.SoundCommands()) {
+        if (c.text.starts_with("open \"")) open.insert(c.text.substr(c.text.rfind(' ') + 1));
+        if (c.text.starts_with("close ")) open.erase(c.text.substr(6));
+    }
+    EXPECT_TRUE(open.empty());
 }
 
 // The first life starts what the system keeps once per process (Wine's audio device
 // notification thread, when the music's OPEN looks for a player); after it the thread
 // count stays where it is, over lives with and without an analysis.
 TEST(TableResources, TablesClosedDuringOrAfterAnAnalysisLeaveNoThreadsOrHandlesBehind) {
-    const MusicFileScope music;
+    const SoundFileScope music = MusicFile();
     ASSERT_TRUE(music.present());
     enum class Analysis { None, ClosedDuringIt, ClosedAfterIt };
     auto life = [&](Analysis analysis) {

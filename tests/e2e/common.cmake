@@ -7,6 +7,7 @@ if(WIN32)
     SOURCES CommonWindowsTest.cpp
             ${CMAKE_SOURCE_DIR}/framework/CommonFunctions50Win32.cpp
             ${CMAKE_SOURCE_DIR}/framework/GbkText.cpp
+            ${CMAKE_SOURCE_DIR}/framework/MediaPlayer.cpp
     LIBS penta_core winmm version)
   target_compile_definitions(common_windows_tests PRIVATE
     PENTA_DLL="$<TARGET_FILE:Pentaclient>"

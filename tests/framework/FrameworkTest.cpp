@@ -400,6 +400,51 @@ TEST(DecodedPictures, SharesAPictureWhileABitmapHoldsIt) {
     EXPECT_FALSE(DecodedPictures::find(key, again));  // gone with the last holder
 }
 
+TEST(DecodedPictures, ShareNoPicturesWrittenInPlace) {
+    const std::wstring key = DecodedPictures::key(L"test", L"Written");
+    Bitmap decoded;
+    Decoded(decoded, 0x00445566);
+    DecodedPictures::keep(key, decoded);
+    decoded.pixels()[0] = 0;  // its only holder writes it
+    Bitmap found;
+    EXPECT_FALSE(DecodedPictures::find(key, found));
+}
+
+// A picture made from another (a skin rendered at a size) is shared with the next maker
+// of the same from the same pixels, and not once either of them was written in place.
+TEST(DerivedPictures, ShareWhatWasMadeFromTheSamePixelsTheSameWay) {
+    Bitmap source;
+    Decoded(source, 0x00102030);
+    Bitmap sourceCopy;
+    sourceCopy.assign(source);  // another table's copy of the decoded picture
+    auto made = std::make_unique<Bitmap>(3, 3);
+    made->fill(rgb(7, 8, 9));
+    made->settle();
+    DerivedPictures::keep(source, L"3x3", *made);
+
+    Bitmap shared, other;
+    ASSERT_TRUE(DerivedPictures::find(sourceCopy, L"3x3", shared));
+    EXPECT_EQ(std::as_const(shared).pixels(), std::as_const(*made).pixels());
+    EXPECT_FALSE(DerivedPictures::find(sourceCopy, L"4x4", other));
+    Bitmap unrelated;
+    Decoded(unrelated, 0x00102030);  // equal pixels, but not the same ones
+    EXPECT_FALSE(DerivedPictures::find(unrelated, L"3x3", other));
+
+    made.reset();  // `shared` still holds the pixels
+    ASSERT_TRUE(DerivedPictures::find(source, L"3x3", other));
+    EXPECT_EQ(other.pixelColor(2, 2), rgb(7, 8, 9));
+    other.setSize(0, 0);
+    shared.pixels()[0] = 0;  // its only holder writes it
+    EXPECT_FALSE(DerivedPictures::find(source, L"3x3", other));
+
+    Bitmap remade(3, 3);
+    remade.settle();
+    DerivedPictures::keep(source, L"3x3", remade);
+    sourceCopy.setSize(0, 0);
+    source.pixels()[0] = 0;  // the source's only holder writes it: what was made from it is stale
+    EXPECT_FALSE(DerivedPictures::find(source, L"3x3", other));
+}
+
 TEST(ImageList, DrawsFramesWithoutTheTransparentColour) {
     Bitmap strip(8, 4);
     strip.fill(clFuchsia);
