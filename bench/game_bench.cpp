@@ -217,6 +217,7 @@ public:
     void DrawReadyMark(TSeatSide) override {}
     void DrawReviewCaption(std::int32_t, std::int32_t, const std::string&, const std::string&) override {}
     void DrawSequenceStone(TCell, TStoneColor, std::int32_t) override {}
+    void DrawPreferredStone(TCell, TStoneColor, std::int32_t) override {}
     void ShowSeatLabels(std::uint8_t, TSeatSide, const TSeatLabels&) override {}
     void LoadAvatar(std::uint8_t, const std::string&) override {}
     void SetClock(TClockId, std::int32_t) override {}

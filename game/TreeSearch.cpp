@@ -292,8 +292,12 @@ TTreeChoice TreeBest(const TBoard& board, std::uint8_t toMove, bool rule, const 
     std::vector<int> order;
     for (const int m : moves)
         if (m >= 0 && m < kCellCount && board[m] == kEmptyCell) order.push_back(m);
-    if (order.empty()) return {moves.empty() ? -1 : moves.front(), 0, 0, 0, {}};
-    TTreeChoice choice{order.front(), 0, 0, 0, {}};
+    TTreeChoice choice;
+    if (order.empty()) {
+        choice.Index = moves.empty() ? -1 : moves.front();
+        return choice;
+    }
+    choice.Index = order.front();
     for (int depth = 0; depth <= limits.Depth && !search.aborted(); ++depth) {
         std::int64_t alpha = -kTreeWon - 1;
         std::optional<int> bestHere;
@@ -307,6 +311,7 @@ TTreeChoice TreeBest(const TBoard& board, std::uint8_t toMove, bool rule, const 
             if (v > alpha) alpha = v, bestHere = index;
         }
         // The previous best was read first: whatever beat it in part of a reading is better.
+        if (!search.aborted()) choice.Readings.push_back(alpha);
         if (bestHere && (!search.aborted() || *bestHere != order.front())) {
             choice.Index = *bestHere, choice.Value = alpha;
             if (!search.aborted()) choice.Depth = depth;

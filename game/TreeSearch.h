@@ -40,6 +40,9 @@ struct TTreeChoice {
     // The deepest reading finished, in plies after the move; 0 when none was.
     int Depth = 0;
     std::uint64_t Nodes = 0;
+    // The value of each reading finished, from 0 plies after the move up: two that
+    // follow each other end on different sides to move.
+    std::vector<std::int64_t> Readings;
     // The move and the best play after it as the table keeps it, both sides in turn.
     std::vector<int> Line;
 };

@@ -66,6 +66,7 @@ public:
         RelayoutBackgrounds.push_back(BackgroundType);
         Stones.clear();
         Sequence.clear();
+        Preferred.clear();
         Results.clear();
         Requests.clear();
         ReadyMarks.clear();
@@ -137,6 +138,11 @@ public:
     std::map<int, TDrawnStone> Sequence;
     void DrawSequenceStone(TCell cell, TStoneColor color, std::int32_t number) override {
         Sequence[cell.Index()] = {color, TStonePicture::Plain, number};
+        Crosses.erase(cell.Index());
+    }
+    std::map<int, TDrawnStone> Preferred;
+    void DrawPreferredStone(TCell cell, TStoneColor color, std::int32_t number) override {
+        Preferred[cell.Index()] = {color, TStonePicture::Plain, number};
         Crosses.erase(cell.Index());
     }
     void ShowSeatLabels(std::uint8_t seat, TSeatSide side, const TSeatLabels& labels) override {
