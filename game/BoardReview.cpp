@@ -1,6 +1,7 @@
 // TGobangClient: the forbidden marks on the board, the review of a finished game,
 // and the game written out for the clipboard and for a file.
 #include "contracts/PluginHub.h"
+#include "game/AnalysisCurve.h"
 #include "game/GobangClient.h"
 #include "game/RenjuOpenings.h"
 
@@ -248,6 +249,8 @@ void TGobangClient::CancelAnalysis() {
 }
 
 void TGobangClient::TellAnalysis(const TGameAnalysis& Analysis) {
+    // The game's curve, then the marks, and a line per side last.
+    if (const TCurvePicture curve = AnalysisCurve(Analysis); !curve.Pixels.empty()) View.PostChatPicture(curve);
     for (const std::string& notice : AnalysisNotices(Analysis)) ShowNotice(false, notice);
 }
 

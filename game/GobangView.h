@@ -17,6 +17,8 @@
 
 namespace penta {
 
+struct TCurvePicture;
+
 // Where a seat is shown: the own seat at the bottom of the panel, the other at the top.
 enum class TSeatSide : std::uint8_t { Own, Other };
 
@@ -120,6 +122,8 @@ public:
     // see-through and ringed in a colour of its own, unlike a sequence's; numbered from
     // 1 in its line, or unnumbered (0) when it stands alone beside the move played.
     virtual void DrawPreferredStone(TCell cell, TStoneColor color, std::int32_t number) = 0;
+    // Puts the picture (the curve of an analysed game) into the chat as a line of its own.
+    virtual void PostChatPicture(const TCurvePicture& picture) = 0;
     // The seat's avatar (pictures belong to seats) and the labels at the seat's side;
     // the client passes both, since the side of a seat changes when the user sits
     // down before the next re-layout moves the avatars.

@@ -14,6 +14,7 @@ target_sources(penta_core PRIVATE
   TreeSearch.h TreeSearch.cpp
   RenjuOpenings.h RenjuOpenings.cpp
   GameAnalysis.h GameAnalysis.cpp
+  AnalysisCurve.h AnalysisCurve.cpp
   GameReview.h GameReview.cpp
   GameImport.h GameImport.cpp
   GameRecords.h GameRecords.cpp

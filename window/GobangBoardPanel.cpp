@@ -13,6 +13,7 @@
 #include "controls/VevevuButton.h"
 #include "framework/Canvas.h"
 #include "framework/Module.h"
+#include "game/AnalysisCurve.h"
 #include "contracts/PanelBases.h"
 #include "window/BoardClipboard.h"
 #include "window/BoardLayouts.h"
@@ -434,6 +435,18 @@ void TGobangBoardPanel::DrawSeeThroughStone(TCell cell, TStoneColor color, std::
         WriteNumber(BoardImage_.canvas(), big, number, color == kWhite ? ring : onBlack,
                     RECT{cx - r, cy - r, cx + r + 1, cy + r + 1});
     Touch(RECT{cx - r - 1, cy - r - 1, cx + r + 2, cy + r + 2});
+}
+
+void TGobangBoardPanel::PostChatPicture(const TCurvePicture& picture) {
+    if (!OnChatPicture || picture.Width <= 0 || picture.Height <= 0 ||
+        picture.Pixels.size() != static_cast<std::size_t>(picture.Width) * picture.Height)
+        return;
+    Bitmap bitmap(picture.Width, picture.Height);
+    for (int y = 0; y < picture.Height; ++y) {
+        std::uint32_t* row = bitmap.row(y);
+        for (int x = 0; x < picture.Width; ++x) row[x] = picture.At(x, y);
+    }
+    OnChatPicture(bitmap);
 }
 
 void TGobangBoardPanel::EraseCell(TCell cell) {

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,9 @@ public:
 
     static constexpr const wchar_t* ClassName = L"TGobangClient";
 
+    // Where the chat pictures go: the table's chat, set by the table window.
+    std::function<void(const penta::Bitmap&)> OnChatPicture;
+
 protected:
     void createParams(penta::CreateParams& params) override;
     void paint(penta::Canvas& canvas) override;
@@ -88,6 +92,7 @@ private:
                            const std::string& note) override;
     void DrawSequenceStone(penta::TCell cell, penta::TStoneColor color, std::int32_t number) override;
     void DrawPreferredStone(penta::TCell cell, penta::TStoneColor color, std::int32_t number) override;
+    void PostChatPicture(const penta::TCurvePicture& picture) override;
     void ShowSeatLabels(std::uint8_t seat, penta::TSeatSide side, const penta::TSeatLabels& labels) override;
     void LoadAvatar(std::uint8_t seat, const std::string& path) override;
     void SetClock(penta::TClockId clock, std::int32_t seconds) override;

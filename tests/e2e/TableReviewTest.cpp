@@ -10,6 +10,9 @@
 #include "tests/support/Deadline.h"
 
 #include <gtest/gtest.h>
+#include <richedit.h>
+#include <richole.h>
+
 
 #include <atomic>
 #include <cstdio>
@@ -385,6 +388,17 @@ int SequencePixels(const GameTable& t, BoardCell cell) {
 
 bool Told(const GameTable& t, const char* text) { return t.ChatText().find(text) != std::string::npos; }
 
+// The pictures embedded in the chat's view.
+int ChatObjects(const GameTable& t) {
+    HWND view = FindDescendant(t.table.window, L"RichEdit20A");
+    IRichEditOle* ole = nullptr;
+    if (view) SendMessageW(view, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole));
+    if (!ole) return -1;
+    const int count = static_cast<int>(ole->GetObjectCount());
+    ole->Release();
+    return count;
+}
+
 // The green of the ring around a move the analysis prefers: no blue, no stone's grey.
 bool IsPreferredGreen(COLORREF c) { return GetGValue(c) >= 140 && GetRValue(c) <= 90 && GetBValue(c) <= 90; }
 int PreferredPixels(const GameTable& t, BoardCell cell) {
@@ -412,6 +426,15 @@ TEST(TableReview, AnalysisMarksTheMissedWinAndShowsItsVcfAtThatStep) {
     EXPECT_NE(chat.find("失误：第10手"), std::string::npos) << chat;
     EXPECT_NE(chat.find("错过胜机：第11手"), std::string::npos) << chat;
     EXPECT_LT(chat.find("失误：第10手"), chat.find("错过胜机：第11手"));
+    // The game's curve stands in the chat as a picture, before the marks; the chat ends
+    // with a line per side.
+    EXPECT_EQ(ChatObjects(t), 1);
+    EXPECT_NE(chat.find("黑：恶手 "), std::string::npos) << chat;
+    EXPECT_NE(chat.find("白：恶手 "), std::string::npos) << chat;
+    if (!CaptureDir().empty()) {
+        PaintNow(t.table.window);
+        EXPECT_TRUE(SaveWindowPng(t.table.window, CapturePath("table-analysis-curve-big.png")));
+    }
 
     // The review stands at the end; the arrow keys step back to the marked moves.
     // Steps 9 and 8 show the win by threats that came before the VCF: its line as the

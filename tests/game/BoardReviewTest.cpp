@@ -260,7 +260,11 @@ TEST_F(BoardAnalysis, MarksTheDecidingMovesAndShowsTheirVcfWhileStepping) {
     EXPECT_EQ(t.View.ReviewCaption, "12/12 分析中… 5/13") << "a count beyond the positions is no count";
     chat.Lines.clear();
 
+    EXPECT_TRUE(t.View.ChatPictures.empty());
     c.AnalysisFinished(AnalyseDecided(t.Analyser.Started[0]));
+    // The game's curve goes into the chat as a picture.
+    ASSERT_EQ(t.View.ChatPictures.size(), 1u);
+    EXPECT_EQ(t.View.ChatPictures[0].Pixels, AnalysisCurve(*c.GameAnalysis()).Pixels);
     // The marks, then a line for each side.
     ASSERT_EQ(chat.Lines.size(), kTold.size() + 2);
     EXPECT_EQ(std::vector<std::string>(chat.Lines.begin(), chat.Lines.begin() + 4), kTold);

@@ -17,6 +17,7 @@
 #include "bridge/HostRequest.h"
 #include "contracts/PluginPlatform.h"
 #include "common/ByteReader.h"
+#include "game/AnalysisCurve.h"
 #include "game/GobangClient.h"
 #include "tests/support/HubPackets.h"
 
@@ -140,6 +141,8 @@ public:
         Sequence[cell.Index()] = {color, TStonePicture::Plain, number};
         Crosses.erase(cell.Index());
     }
+    std::vector<TCurvePicture> ChatPictures;
+    void PostChatPicture(const TCurvePicture& picture) override { ChatPictures.push_back(picture); }
     std::map<int, TDrawnStone> Preferred;
     void DrawPreferredStone(TCell cell, TStoneColor color, std::int32_t number) override {
         Preferred[cell.Index()] = {color, TStonePicture::Plain, number};
