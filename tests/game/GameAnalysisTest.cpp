@@ -292,7 +292,9 @@ TEST_P(PositionValues, ProvenOnesAreNoNumber) {
     const TValueCase& c = GetParam();
     const TPositionValue v = PositionValue(penta::test::DrawBoard(c.rows), c.toMove, true);
     EXPECT_EQ(v.Proof, c.proof);
-    if (c.best) EXPECT_EQ(RenjuCoordinate(v.Best), c.best);
+    if (c.best) {
+        EXPECT_EQ(RenjuCoordinate(v.Best), c.best);
+    }
     ASSERT_FALSE(v.Line.empty());
     EXPECT_EQ(v.Line.front(), v.Best);
     const std::string text = ValueText(v, c.toMove);
