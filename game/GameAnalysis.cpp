@@ -197,7 +197,7 @@ TGameAnalysis AnalyseGame(std::span<const TCell> stones, bool forbiddenRule, con
 }
 
 TMoveQuality MoveQuality(const TGameAnalysis& analysis, int move) {
-    if (move < 1 || move >= static_cast<int>(analysis.Values.size())) return TMoveQuality::Good;
+    if (move <= kOpeningStones || move >= static_cast<int>(analysis.Values.size())) return TMoveQuality::Good;
     const TPositionValue& before = analysis.Values[static_cast<std::size_t>(move) - 1];
     const TPositionValue& after = analysis.Values[static_cast<std::size_t>(move)];
     // Nothing to give away from a lost position, nothing given away when the mover

@@ -118,7 +118,9 @@ TPositionValue PositionValue(const TBoard& board, std::uint8_t toMove, bool forb
 // position that the mover had won or held even (at least kEvenChances) into a lost one
 // (a win of the opponent proven, or at most kLostChances left); a "疑问手" gives away
 // at least kDubiousDrop points of the mover's chances, or a proven win for a reading.
-inline constexpr int kEvenChances = 35, kLostChances = 15, kDubiousDrop = 20;
+// The first kOpeningStones moves, the opening (in Renju one of the standard openings),
+// are not judged.
+inline constexpr int kEvenChances = 35, kLostChances = 15, kDubiousDrop = 20, kOpeningStones = 3;
 TMoveQuality MoveQuality(const TGameAnalysis& analysis, int move);
 
 // The value of a position as the caption shows it, by the side to move's colour:

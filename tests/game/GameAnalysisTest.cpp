@@ -345,7 +345,7 @@ TPositionValue Proven(TValueProof proof) {
 
 struct TQualityCase {
     const char* name;
-    TPositionValue before; // black to move, black plays b2
+    TPositionValue before; // black to move, black plays b2 as its 5th stone
     TPositionValue after;  // white to move
     TMoveQuality quality;
 };
@@ -354,17 +354,18 @@ class MoveQualities : public ::testing::TestWithParam<TQualityCase> {};
 
 TEST_P(MoveQualities, FollowTheValuesAroundTheMove) {
     const TQualityCase& c = GetParam();
+    // Black's 5th stone, after an even opening; white's 4th was the move preferred.
     TGameAnalysis a;
-    a.Played = {At("b2"), At("c3")};
-    a.Values = {c.before, c.after};
-    EXPECT_EQ(MoveQuality(a, 1), c.quality);
+    a.Played = {At("h8"), At("h9"), At("h10"), At("h11"), At("b2")};
+    a.Values = {Reading(50), Reading(50), Reading(50), Reading(50, "h11"), c.before, c.after};
+    EXPECT_EQ(MoveQuality(a, 5), c.quality);
     const std::vector<std::string> notices = AnalysisNotices(a);
     ASSERT_EQ(notices.size(), 3u);
-    EXPECT_EQ(notices[1], c.quality == TMoveQuality::Bad       ? "黑：恶手 1（第1手），疑问手 0"
+    EXPECT_EQ(notices[1], c.quality == TMoveQuality::Bad       ? "黑：恶手 1（第5手），疑问手 0"
                           : c.quality == TMoveQuality::Dubious ? "黑：恶手 0，疑问手 1"
                                                                : "黑：恶手 0，疑问手 0");
     EXPECT_EQ(notices[2], "白：恶手 0，疑问手 0");
-    const TStepMarks marks = StepMarks(a, a.Played, 1);
+    const TStepMarks marks = StepMarks(a, a.Played, 5);
     EXPECT_EQ(marks.Note.rfind(c.quality == TMoveQuality::Bad       ? "恶手 白"
                                : c.quality == TMoveQuality::Dubious ? "疑问手 白"
                                                                     : "白",
@@ -386,6 +387,16 @@ INSTANTIATE_TEST_SUITE_P(GameAnalysis, MoveQualities, ::testing::Values(
     // The move preferred is never marked.
     TQualityCase{"ThePreferredMove", Reading(70, "b2"), Reading(60), TMoveQuality::Good}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameAnalysis, TheOpeningIsNotJudged) {
+    TGameAnalysis a;
+    a.Played = {At("h8"), At("h9"), At("h10"), At("h11")};
+    a.Values = {Reading(50), Reading(50), Reading(95), Reading(95), Reading(95)};
+    // White's 2nd and black's 3rd stones would be 恶手 later in the game.
+    EXPECT_EQ(MoveQuality(a, 2), TMoveQuality::Good);
+    EXPECT_EQ(MoveQuality(a, 3), TMoveQuality::Good);
+    EXPECT_EQ(MoveQuality(a, 4), TMoveQuality::Bad);
+}
 
 TEST(GameAnalysis, EveryPositionIsValuedAndToldAsItGoes) {
     std::vector<std::pair<int, int>> told;
