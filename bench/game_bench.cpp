@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/baseline/FrozenForbiddenVerdict.h"
+#include "game/AnalysisCurve.h"
 #include "game/GobangClient.h"
 #include "game/RenjuJudge.h"
 #include "game/RenjuRules.h"
@@ -217,6 +218,8 @@ public:
     void DrawReadyMark(TSeatSide) override {}
     void DrawReviewCaption(std::int32_t, std::int32_t, const std::string&, const std::string&) override {}
     void DrawSequenceStone(TCell, TStoneColor, std::int32_t) override {}
+    void DrawPreferredStone(TCell, TStoneColor, std::int32_t) override {}
+    void PostChatPicture(const TCurvePicture&) override {}
     void ShowSeatLabels(std::uint8_t, TSeatSide, const TSeatLabels&) override {}
     void LoadAvatar(std::uint8_t, const std::string&) override {}
     void SetClock(TClockId, std::int32_t) override {}

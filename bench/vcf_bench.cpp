@@ -212,9 +212,10 @@ BENCHMARK(BM_FrozenLevelThreeReply)
     ->Unit(benchmark::kMillisecond);
 
 // The analysis of a whole self-play game (level 2 against level 1) of at least 80 stones:
-// every position searched for the VCF of the side to move and, until the VCF marks are
-// found, for its VCT within the analysis's node budget; a move played off a win's first
-// cell is checked for whether it kept the win.
+// every position searched for the VCF and the VCT of the side to move within the
+// analysis's node budget, for the opponent's win against every defence, and else valued
+// by the tree search; a move played off a win's first cell is checked for whether it
+// kept the win.
 void BM_AnalyseGame(benchmark::State& state) {
     static const std::vector<TGame> games = [] {
         std::mt19937 rng(5);
@@ -241,6 +242,37 @@ BENCHMARK(BM_AnalyseGame)
     ->Repetitions(8)
     ->ReportAggregatesOnly(true)
     ->ComputeStatistics("max", Percentile<1000>)
+    ->Unit(benchmark::kMillisecond);
+
+// The same analysis of a game of 60 stones (the first 60 of such self-play games, 61
+// positions), as "分析" runs it with its default budget; positions_per_s counts the
+// positions valued in a second of the run.
+void BM_AnalyseGameOfSixty(benchmark::State& state) {
+    static const std::vector<std::vector<TCell>> games = [] {
+        std::mt19937 rng(7);
+        std::vector<std::vector<TCell>> out;
+        while (out.size() < 8) {
+            TGame game = PlayGame(RandomOpening(rng), {2, 1});
+            if (game.Stones.size() >= 60) out.emplace_back(game.Stones.begin(), game.Stones.begin() + 60);
+        }
+        return out;
+    }();
+    static std::size_t next = 0;
+    const std::vector<TCell>& game = games[next++ % games.size()];
+    std::size_t positions = 0;
+    for (auto _ : state) {
+        const TGameAnalysis analysis = AnalyseGame(game, true);
+        positions += analysis.Values.size();
+        benchmark::DoNotOptimize(analysis);
+    }
+    state.counters["positions_per_s"] = benchmark::Counter(static_cast<double>(positions), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AnalyseGameOfSixty)
+    ->Iterations(1)
+    ->Repetitions(8)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("max", Percentile<1000>)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 // Games of a level against the level below, colours alternating, each opening played

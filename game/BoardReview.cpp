@@ -1,6 +1,7 @@
 // TGobangClient: the forbidden marks on the board, the review of a finished game,
 // and the game written out for the clipboard and for a file.
 #include "contracts/PluginHub.h"
+#include "game/AnalysisCurve.h"
 #include "game/GobangClient.h"
 #include "game/RenjuOpenings.h"
 
@@ -162,10 +163,27 @@ void TGobangClient::DrawReviewStones() {
         View.DrawSequenceStone(stone.Cell, stone.Color, stone.Number);
         if (stone.Cell.OnBoard()) SequenceCells_[stone.Cell.Index()] = 1;
     }
+    // The move preferred beside the move played, or its line while the key is held; a
+    // cell with a stone of the game keeps its stone.
+    if (marks.Best.OnBoard()) {
+        const TBoard shown = BoardAfter(ReviewStones_, static_cast<std::size_t>(step));
+        std::vector<TSequenceStone> preferred = marks.BestLine;
+        if (!PreferredLine_ || preferred.empty()) preferred = {{marks.Best, marks.BestColor, 0}};
+        for (const TSequenceStone& stone : preferred) {
+            if (!stone.Cell.OnBoard() || shown[stone.Cell.Index()] != kEmptyCell) continue;
+            View.DrawPreferredStone(stone.Cell, stone.Color, stone.Number);
+            SequenceCells_[stone.Cell.Index()] = 1;
+        }
+    }
     if (step > 0 && step <= static_cast<int>(ReviewStones_.size()) && !marks.HidesMove)
         View.DrawLastMoveMark(ReviewStones_[step - 1]);
-    View.DrawReviewCaption(step, Review.Total(), Opened_ ? Opened_->Source : std::string(),
-                           Analysing_ ? "分析中…" : marks.Note);
+    std::string note = marks.Note;
+    if (Analysing_) {
+        note = "分析中…";
+        if (AnalysisPositions_ > 0)
+            note += " " + std::to_string(AnalysisDone_) + "/" + std::to_string(AnalysisPositions_);
+    }
+    View.DrawReviewCaption(step, Review.Total(), Opened_ ? Opened_->Source : std::string(), note);
 }
 
 // ---- Analysis --------------------------------------------------------------------------------
@@ -175,16 +193,34 @@ bool TGobangClient::StartAnalysis() {
     const std::vector<TCell> stones = GameStones();
     if (const TGameAnalysis* done = GameAnalysis()) {
         TellAnalysis(*done);
-    } else if (!Analysing_ || AnalysedStones_ != stones) {
+    } else if (Analysing_ && AnalysedStones_ == stones) {
+        // Asked again while it runs: it stops, and the review stays.
+        CancelAnalysis();
+        ShowNotice(false, "分析已停止");
+    } else {
         CancelAnalysis();
         Analysis_.reset();
         AnalysedStones_ = stones;
         Analysing_ = true;
+        AnalysisDone_ = 0;
+        AnalysisPositions_ = static_cast<std::int32_t>(stones.size()) + 1;
         Analyser.Start(stones, GameForbiddenRule());
     }
     if (!Review.Active()) return StartReview();
     Resize();
     return true;
+}
+
+void TGobangClient::AnalysisProgress(std::int32_t Done, std::int32_t Positions) {
+    if (!Analysing_ || Positions != AnalysisPositions_ || Done < 0 || Done > Positions) return;
+    AnalysisDone_ = Done;
+    if (Review.Active()) Resize();
+}
+
+void TGobangClient::ShowPreferredLine(bool On) {
+    if (PreferredLine_ == On) return;
+    PreferredLine_ = On;
+    if (Review.Active() && ReviewAnalysis()) Resize();
 }
 
 void TGobangClient::AnalysisFinished(TGameAnalysis Analysis) {
@@ -213,6 +249,8 @@ void TGobangClient::CancelAnalysis() {
 }
 
 void TGobangClient::TellAnalysis(const TGameAnalysis& Analysis) {
+    // The game's curve, then the marks, and a line per side last.
+    if (const TCurvePicture curve = AnalysisCurve(Analysis); !curve.Pixels.empty()) View.PostChatPicture(curve);
     for (const std::string& notice : AnalysisNotices(Analysis)) ShowNotice(false, notice);
 }
 

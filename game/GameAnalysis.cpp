@@ -1,8 +1,10 @@
 #include "game/GameAnalysis.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/GameReview.h"
+#include "game/MoveGenerator.h"
 #include "game/RenjuJudge.h"
 
 namespace penta {
@@ -38,6 +40,74 @@ std::optional<bool> KeepsTheWin(const TBoard& before, TCell played, std::uint8_t
     return WinsAgainstEveryDefence(after, mover, rule, limits.Keep, cancel);
 }
 
+// The tree search's worth of a position as the side to move's chances: the worths
+// of the shapes a side could make grow by steps of about ten from a two to a three to
+// a four, so the scale reads a few threes ahead as a clear lead.
+constexpr double kChanceScale = 50'000.0;
+
+// A reading's worth counts ahead the side to move at its depth's end, which the next
+// depth's reading counts behind: the analysis takes the mean of the last two readings
+// finished, unless the last reads a won or lost game.
+std::int64_t SettledWorth(const TTreeChoice& choice) {
+    const std::vector<std::int64_t>& r = choice.Readings;
+    if (r.empty()) return choice.Value;
+    const std::int64_t last = r.back();
+    if (r.size() < 2 || last >= kTreeWon / 2 || last <= -kTreeWon / 2) return last;
+    const std::int64_t before = r[r.size() - 2];
+    if (before >= kTreeWon / 2 || before <= -kTreeWon / 2) return last;
+    return (last + before) / 2;
+}
+
+int ChancesOf(std::int64_t worth) {
+    if (worth >= kTreeWon / 2) return 99;
+    if (worth <= -kTreeWon / 2) return 1;
+    const double chances = 100.0 / (1.0 + std::exp(-static_cast<double>(worth) / kChanceScale));
+    return std::clamp(static_cast<int>(std::lround(chances)), 1, 99);
+}
+
+std::vector<TCell> Cells(const std::vector<int>& indices) {
+    std::vector<TCell> cells;
+    for (const int i : indices) cells.push_back(TCell::FromIndex(i));
+    return cells;
+}
+
+// The value of the side to move given its own VCF and VCT searches: a proven win, a
+// proven loss, or the tree search's reading of its best cells.
+TPositionValue ValueOf(const TBoard& board, std::uint8_t toMove, bool rule, const TVcf& vcf, const TVct& vct,
+                       const TAnalysisLimits& limits, const std::atomic<bool>* cancel) {
+    TPositionValue value;
+    if (vcf.Found && !vcf.Moves.empty()) {
+        value.Proof = TValueProof::Vcf, value.Chances = 100;
+        value.Best = vcf.Moves.front(), value.Line = vcf.Moves;
+        return value;
+    }
+    if (vct.Found && vct.Move) {
+        value.Proof = TValueProof::Vct, value.Chances = 100;
+        value.Best = *vct.Move, value.Line = vct.Line;
+        return value;
+    }
+    const auto opponent = static_cast<std::uint8_t>(1 - toMove);
+    if (WinsAgainstEveryDefence(board, opponent, rule, limits.Lost, cancel) == true)
+        value.Proof = TValueProof::Lost, value.Chances = 0;
+    const ShapeBoard shapes(board);
+    std::vector<int> moves;
+    for (const TCandidate& c : Candidates(shapes, toMove, rule, TCandidates::Near, limits.Moves)) moves.push_back(c.Index);
+    if (moves.empty()) {
+        // The empty board: its centre.
+        if (board[TCell{7, 7}.Index()] == kEmptyCell) value.Best = {7, 7}, value.Line = {value.Best};
+        return value;
+    }
+    const TTreeStop stop = [cancel] { return Cancelled(cancel); };
+    const TTreeChoice choice = TreeBest(board, toMove, rule, moves, limits.Tree, &stop);
+    if (choice.Index >= 0) {
+        value.Best = TCell::FromIndex(choice.Index);
+        value.Line = Cells(choice.Line);
+        if (value.Line.empty()) value.Line = {value.Best};
+    }
+    if (value.Proof == TValueProof::None) value.Chances = ChancesOf(SettledWorth(choice));
+    return value;
+}
+
 std::string LineText(const std::vector<TCell>& line) {
     std::string text;
     for (TCell c : line) text += (text.empty() ? "" : " ") + RenjuCoordinate(c);
@@ -46,16 +116,30 @@ std::string LineText(const std::vector<TCell>& line) {
 
 } // namespace
 
+TPositionValue PositionValue(const TBoard& board, std::uint8_t toMove, bool forbiddenRule, const TAnalysisLimits& limits,
+                             const std::atomic<bool>* cancel) {
+    const TVcf vcf = FindVcf(board, toMove, forbiddenRule, limits.Vcf, cancel);
+    const TVct vct = vcf.Found ? TVct{} : FindVct(board, toMove, forbiddenRule, limits.Vct, cancel);
+    return ValueOf(board, toMove, forbiddenRule, vcf, vct, limits, cancel);
+}
+
 TGameAnalysis AnalyseGame(std::span<const TCell> stones, bool forbiddenRule, const std::atomic<bool>* cancel,
-                          const TAnalysisLimits& limits) {
+                          const TAnalysisLimits& limits, const TAnalysisProgress* progress) {
     TGameAnalysis a;
+    a.Played.assign(stones.begin(), stones.end());
     TBoard board = EmptyBoard();
     const auto unsettled = [&a](int stonesOn) {
         if (a.Unsettled.empty() || a.Unsettled.back() != stonesOn) a.Unsettled.push_back(stonesOn);
     };
+    const int positions = static_cast<int>(stones.size()) + 1;
+    const auto told = [&] {
+        if (progress && *progress) (*progress)(static_cast<int>(a.Values.size()), positions);
+    };
     // Position p holds the first p stones; the side to move there plays stone p + 1
     // and is the opponent of the one who played stone p. One search of the side to
-    // move serves both: a win missed by stone p + 1, a win handed over by stone p.
+    // move serves both: a win missed by stone p + 1, a win handed over by stone p,
+    // and the position's value.
+    std::optional<TMoveOutcome> ended;
     for (std::size_t p = 0; p <= stones.size(); ++p) {
         if (Cancelled(cancel)) {
             a.Complete = false;
@@ -63,17 +147,31 @@ TGameAnalysis AnalyseGame(std::span<const TCell> stones, bool forbiddenRule, con
         }
         const bool last = p == stones.size();
         const int move = static_cast<int>(p) + 1, handedBy = static_cast<int>(p);
+        const auto mover = static_cast<std::uint8_t>(p % 2);
+        if (ended) {
+            // After a five the side to move has lost; after black's forbidden move, won.
+            TPositionValue over;
+            over.Proof = TValueProof::Over;
+            over.Chances = *ended == TMoveOutcome::Win ? 0 : 100;
+            a.Values.push_back(over);
+            told();
+            break;
+        }
         const bool missedVcf = !last && a.MissedWin.Move == 0, handedVcf = p > 0 && a.Blunder.Move == 0;
         const bool missedVct = missedVcf && a.MissedVct.Move == 0, handedVct = handedVcf && a.VctBlunder.Move == 0;
-        if (!missedVcf && !handedVcf) break;
-        const auto mover = static_cast<std::uint8_t>(p % 2);
 
         TVcf vcf = FindVcf(board, mover, forbiddenRule, limits.Vcf, cancel);
         TVct vct;
-        if (!vcf.Found && (missedVct || handedVct)) {
+        if (!vcf.Found) {
             vct = FindVct(board, mover, forbiddenRule, limits.Vct, cancel);
-            if (!vct.Settled && !Cancelled(cancel)) unsettled(handedBy);
+            if (!vct.Settled && !Cancelled(cancel) && (missedVct || handedVct)) unsettled(handedBy);
         }
+        a.Values.push_back(ValueOf(board, mover, forbiddenRule, vcf, vct, limits, cancel));
+        if (Cancelled(cancel)) {
+            a.Complete = false;
+            return a;
+        }
+        told();
         if (handedVcf && vcf.Found) a.Blunder = {handedBy, vcf};
         if (handedVct && vct.Found) a.VctBlunder = {handedBy, vct};
         if (last) break;
@@ -90,12 +188,43 @@ TGameAnalysis AnalyseGame(std::span<const TCell> stones, bool forbiddenRule, con
             if (kept == false && offVct) a.MissedVct = {move, std::move(vct)};
             if (!kept && !Cancelled(cancel)) unsettled(move);
         }
-        const bool ends = JudgeMove(board, played, mover, forbiddenRule).Outcome != TMoveOutcome::Continue;
+        const TMoveOutcome outcome = JudgeMove(board, played, mover, forbiddenRule).Outcome;
         board[played.Index()] = mover;
-        if (ends) break;
+        if (outcome != TMoveOutcome::Continue) ended = outcome;
     }
     a.Complete = !Cancelled(cancel);
     return a;
+}
+
+TMoveQuality MoveQuality(const TGameAnalysis& analysis, int move) {
+    if (move <= kOpeningStones || move >= static_cast<int>(analysis.Values.size())) return TMoveQuality::Good;
+    const TPositionValue& before = analysis.Values[static_cast<std::size_t>(move) - 1];
+    const TPositionValue& after = analysis.Values[static_cast<std::size_t>(move)];
+    // Nothing to give away from a lost position, nothing given away when the mover
+    // still wins.
+    if (before.Lost() || after.Lost()) return TMoveQuality::Good;
+    // The move preferred is never marked, whatever the reading after it says.
+    if (move <= static_cast<int>(analysis.Played.size()) &&
+        analysis.Played[static_cast<std::size_t>(move) - 1] == before.Best)
+        return TMoveQuality::Good;
+    const int was = before.Chances, left = 100 - after.Chances;
+    const bool heldOrWon = before.Won() || was >= kEvenChances;
+    const bool lost = after.Won() || left <= kLostChances;
+    if (heldOrWon && lost) return TMoveQuality::Bad;
+    if (was - left >= kDubiousDrop) return TMoveQuality::Dubious;
+    return TMoveQuality::Good;
+}
+
+std::string ValueText(const TPositionValue& value, std::uint8_t toMove) {
+    const std::string side = toMove == kBlack ? "黑" : "白";
+    switch (value.Proof) {
+    case TValueProof::Vcf: return side + "必胜（VCF）";
+    case TValueProof::Vct: return side + "必胜（VCT）";
+    case TValueProof::Lost: return side + "必败";
+    case TValueProof::Over: return side + (value.Chances >= 100 ? "胜" : "负");
+    case TValueProof::None: break;
+    }
+    return side + " " + std::to_string(value.Chances) + "%";
 }
 
 namespace {
@@ -142,6 +271,19 @@ TStepMarks StepMarks(const TGameAnalysis& analysis, std::span<const TCell> stone
         marks.HidesMove =
             mark.missed && std::ranges::any_of(marks.Sequence, [&](const TSequenceStone& s) { return s.Cell == played; });
     }
+    const auto at = static_cast<std::size_t>(step);
+    if (at < analysis.Values.size()) {
+        const char* quality[] = {"", "疑问手", "恶手"};
+        if (const char* q = quality[static_cast<int>(MoveQuality(analysis, step))]; *q)
+            marks.Note += (marks.Note.empty() ? "" : " ") + std::string(q);
+        marks.Note += (marks.Note.empty() ? "" : " ") + ValueText(analysis.Values[at], opponent);
+    }
+    const TPositionValue& before = analysis.Values.size() >= at ? analysis.Values[at - 1] : TPositionValue{};
+    if (marks.Sequence.empty() && before.Best.OnBoard() && before.Best != played) {
+        marks.Best = before.Best;
+        marks.BestColor = mover;
+        marks.BestLine = SequenceStones(before.Line, mover);
+    }
     return marks;
 }
 
@@ -167,6 +309,25 @@ std::vector<std::string> AnalysisNotices(const TGameAnalysis& analysis) {
         if (analysis.Unsettled.size() > kNamed) line += "等";
         notices.push_back(std::move(line));
     }
+    if (analysis.Values.size() > 1) {
+        for (const int side : {0, 1}) {
+            constexpr int kNamed = 5;
+            std::string bad;
+            int bads = 0, dubious = 0;
+            for (int move = side + 1; move < static_cast<int>(analysis.Values.size()); move += 2) {
+                const TMoveQuality q = MoveQuality(analysis, move);
+                if (q == TMoveQuality::Dubious) ++dubious;
+                if (q != TMoveQuality::Bad) continue;
+                if (bads < kNamed) bad += (bads ? "、" : "") + std::string("第") + std::to_string(move) + "手";
+                if (++bads == kNamed + 1) bad += "等";
+            }
+            std::string line = side == 0 ? "黑：" : "白：";
+            line += "恶手 " + std::to_string(bads);
+            if (bads) line += "（" + bad + "）";
+            line += "，疑问手 " + std::to_string(dubious);
+            notices.push_back(std::move(line));
+        }
+    }
     return notices;
 }
 
@@ -180,6 +341,16 @@ std::vector<std::pair<int, std::string>> AnalysisComments(const TGameAnalysis& a
         comments.emplace_back(analysis.Blunder.Move, "失误：对方 VCF " + LineText(analysis.Blunder.Vcf.Moves));
     if (analysis.MissedWin.Move != 0)
         comments.emplace_back(analysis.MissedWin.Move, "错过胜机：VCF " + LineText(analysis.MissedWin.Vcf.Moves));
+    const std::vector<TCell>& played = analysis.Played;
+    for (std::size_t move = 1; move < analysis.Values.size() && move <= played.size(); ++move) {
+        std::string text;
+        if (const TMoveQuality q = MoveQuality(analysis, static_cast<int>(move)); q != TMoveQuality::Good)
+            text = q == TMoveQuality::Bad ? "恶手 " : "疑问手 ";
+        text += ValueText(analysis.Values[move], static_cast<std::uint8_t>(move % 2));
+        const TCell best = analysis.Values[move - 1].Best;
+        if (best.OnBoard() && best != played[move - 1]) text += " 宜 " + RenjuCoordinate(best);
+        comments.emplace_back(static_cast<int>(move), std::move(text));
+    }
     std::stable_sort(comments.begin(), comments.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     return comments;

@@ -214,12 +214,20 @@ public:
     bool CanOpenGame() const { return !IsGameRunning(); }
 
     // ---- Analysis of a finished game ----
-    // Enters the review and has the analyser look for the moves that decided the game;
-    // the chat is told when it is done, and the review marks them. A game already
-    // analysed is told again at once. False when there is no finished game.
+    // Enters the review and has the analyser value every position of the game and look
+    // for the moves that decided it; the chat is told when it is done, and the review
+    // marks them. A game already analysed is told again at once; asked again while it
+    // runs, the analysis stops. False when there is no finished game.
     bool StartAnalysis();
+    // The analyser's count of the positions done, on the user's thread: the caption
+    // shows it.
+    void AnalysisProgress(std::int32_t Done, std::int32_t Positions);
     // The analyser's result, on the user's thread.
     void AnalysisFinished(penta::TGameAnalysis Analysis);
+    // While the key is held the review numbers the line the analysis reads from the
+    // move it prefers at the step shown.
+    void ShowPreferredLine(bool On);
+    bool PreferredLineShown() const { return PreferredLine_; }
     bool Analysing() const { return Analysing_; }
     // The analysis of the game's stones as they stand; null when there is none.
     const penta::TGameAnalysis* GameAnalysis() const;
@@ -257,6 +265,8 @@ private:
     // The cells of the sequence shown in review, where no cross goes.
     std::array<std::uint8_t, penta::kCellCount> SequenceCells_{};
     bool Analysing_ = false;
+    std::int32_t AnalysisDone_ = 0, AnalysisPositions_ = 0;
+    bool PreferredLine_ = false;
     // The stones analysed, or being analysed, and the result once it came.
     std::vector<penta::TCell> AnalysedStones_;
     std::optional<penta::TGameAnalysis> Analysis_;

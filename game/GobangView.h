@@ -17,6 +17,8 @@
 
 namespace penta {
 
+struct TCurvePicture;
+
 // Where a seat is shown: the own seat at the bottom of the panel, the other at the top.
 enum class TSeatSide : std::uint8_t { Own, Other };
 
@@ -116,6 +118,12 @@ public:
     // A stone of a sequence shown over the reviewed position (a VCF or a VCT), numbered from 1:
     // see-through, its number in the sequence's own colour, unlike any game stone.
     virtual void DrawSequenceStone(TCell cell, TStoneColor color, std::int32_t number) = 0;
+    // A stone the analysis prefers, over an empty cell of the reviewed position:
+    // see-through and ringed in a colour of its own, unlike a sequence's; numbered from
+    // 1 in its line, or unnumbered (0) when it stands alone beside the move played.
+    virtual void DrawPreferredStone(TCell cell, TStoneColor color, std::int32_t number) = 0;
+    // Puts the picture (the curve of an analysed game) into the chat as a line of its own.
+    virtual void PostChatPicture(const TCurvePicture& picture) = 0;
     // The seat's avatar (pictures belong to seats) and the labels at the seat's side;
     // the client passes both, since the side of a seat changes when the user sits
     // down before the next re-layout moves the avatars.
@@ -169,8 +177,9 @@ public:
 class IGobangAnalyser {
 public:
     virtual ~IGobangAnalyser() = default;
-    // Starts on the stones, stopping any analysis still running; the result is handed to
-    // the client's AnalysisFinished on the user's thread, unless cancelled first.
+    // Starts on the stones, stopping any analysis still running; the count of positions
+    // done goes to the client's AnalysisProgress and the result to its AnalysisFinished,
+    // both on the user's thread, unless cancelled first.
     virtual void Start(const std::vector<TCell>& stones, bool forbiddenRule) = 0;
     // Stops a running analysis and waits for it: no result of it comes any more.
     virtual void Cancel() = 0;

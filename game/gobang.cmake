@@ -11,21 +11,23 @@ target_sources(penta_core PRIVATE
   MoveGenerator.h MoveGenerator.cpp
   VcfSolver.h VcfSolver.cpp
   VctSearch.h VctSearch.cpp
+  TreeSearch.h TreeSearch.cpp
   RenjuOpenings.h RenjuOpenings.cpp
   GameAnalysis.h GameAnalysis.cpp
+  AnalysisCurve.h AnalysisCurve.cpp
   GameReview.h GameReview.cpp
   GameImport.h GameImport.cpp
   GameRecords.h GameRecords.cpp
   TableState.h TableState.cpp
   GobangClient.h GobangClient.cpp GameFlow.cpp BoardDisplay.cpp BoardReview.cpp)
 
-# The judge and the VCF and threat searches run over millions of positions in the tests
+# The judge and the VCF, threat and tree searches run over millions of positions in the tests
 # that play whole games or check the judge against a plain search. A debug tree compiles
 # them with -O1 all the same: every check stays, and they run several times faster.
 function(penta_optimise_searches target)
   if(CMAKE_BUILD_TYPE STREQUAL "Debug")
     set(searches RenjuRules.cpp RenjuJudge.cpp ShapeScore.cpp ShapeBoard.cpp MoveGenerator.cpp VcfSolver.cpp
-                 VctSearch.cpp)
+                 VctSearch.cpp TreeSearch.cpp)
     list(TRANSFORM searches PREPEND ${CMAKE_SOURCE_DIR}/game/)
     set_source_files_properties(${searches} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -O1)
   endif()

@@ -20,8 +20,14 @@ void TGameAnalyser::Start(const std::vector<TCell>& stones, bool forbiddenRule) 
 
 void TGameAnalyser::Run(std::vector<TCell> stones, bool forbiddenRule, HWND target, WPARAM ticket) {
     TGameAnalysis analysis;
+    // A game has at most 226 positions: both counts fit a word.
+    const TAnalysisProgress progress = [this, target, ticket](int done, int positions) {
+        if (target && !cancel_)
+            PostMessageW(target, kProgressMessage, ticket,
+                         MAKELPARAM(static_cast<WORD>(done), static_cast<WORD>(positions)));
+    };
     try {
-        analysis = AnalyseGame(stones, forbiddenRule, &cancel_);
+        analysis = AnalyseGame(stones, forbiddenRule, &cancel_, kAnalysisLimits, &progress);
     } catch (...) {
         // Out of memory: told as an analysis that did not finish.
         analysis.Complete = false;

@@ -1,9 +1,10 @@
 #pragma once
 // TGameAnalyser: runs the analysis of a finished game on a worker thread of its own,
-// so that the table stays responsive. The worker never touches a window: it keeps
-// its result and posts kDoneMessage to the board's window, whose thread takes the
-// result with Take. Starting again, cancelling and destruction stop the worker and
-// wait for it; a result of a stopped worker is never taken.
+// so that the table stays responsive. The worker never touches a window: it posts
+// kProgressMessage to the board's window after each position, keeps its result and
+// posts kDoneMessage, whose thread takes the result with Take. Starting again,
+// cancelling and destruction stop the worker and wait for it; a result of a stopped
+// worker is never taken, nor its count of positions shown.
 
 #include <windows.h>
 
@@ -21,6 +22,9 @@ class TGameAnalyser : public penta::IGobangAnalyser {
 public:
     // Posted to the board's window when a result waits; wParam is the ticket to take it with.
     static constexpr UINT kDoneMessage = WM_APP + 0x51;
+    // Posted after each position: wParam the ticket, lParam the positions done (low
+    // word) and the game's positions (high word).
+    static constexpr UINT kProgressMessage = WM_APP + 0x52;
 
     explicit TGameAnalyser(penta::WinControl& board) : board_(board) {}
     ~TGameAnalyser() override { Cancel(); }
@@ -32,6 +36,9 @@ public:
     // The result announced by the done message with this ticket; nothing when that
     // analysis was cancelled or its result already taken.
     std::optional<penta::TGameAnalysis> Take(WPARAM ticket);
+    // Whether a message with this ticket comes from the analysis started last and not
+    // cancelled.
+    bool Current(WPARAM ticket) const { return ticket == ticket_; }
     // Whether a worker thread exists that was not waited for yet.
     bool Running() const { return worker_.joinable(); }
 

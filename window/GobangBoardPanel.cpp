@@ -13,6 +13,7 @@
 #include "controls/VevevuButton.h"
 #include "framework/Canvas.h"
 #include "framework/Module.h"
+#include "game/AnalysisCurve.h"
 #include "contracts/PanelBases.h"
 #include "window/BoardClipboard.h"
 #include "window/BoardLayouts.h"
@@ -75,6 +76,10 @@ constexpr TColor kSequenceColor = 0xFF6A00;
 // Its numbers on black stones, lighter to be read on the dark.
 constexpr TColor kSequenceOnBlackColor = 0xFFE6C8;
 constexpr int kSequenceOpacity = 175;
+// The move the analysis prefers and its line: see-through as a sequence, ringed and
+// numbered in green.
+constexpr TColor kPreferredColor = 0x00A000;
+constexpr TColor kPreferredOnBlackColor = 0xC8FFC8;
 
 // A window of a GDI context, released on every path.
 class WindowDC {
@@ -398,6 +403,15 @@ void TGobangBoardPanel::DrawStone(TCell cell, TStoneColor color, TStonePicture p
 }
 
 void TGobangBoardPanel::DrawSequenceStone(TCell cell, TStoneColor color, std::int32_t number) {
+    DrawSeeThroughStone(cell, color, number, kSequenceColor, kSequenceOnBlackColor);
+}
+
+void TGobangBoardPanel::DrawPreferredStone(TCell cell, TStoneColor color, std::int32_t number) {
+    DrawSeeThroughStone(cell, color, number, kPreferredColor, kPreferredOnBlackColor);
+}
+
+void TGobangBoardPanel::DrawSeeThroughStone(TCell cell, TStoneColor color, std::int32_t number, TColor ring,
+                                            TColor onBlack) {
     if (color > 1 || !cell.OnBoard() || BoardImage_.empty()) return;
     const bool big = IsBigLayout();
     const int s = BoardGeometry(big).CellSize;
@@ -409,7 +423,7 @@ void TGobangBoardPanel::DrawSequenceStone(TCell cell, TStoneColor color, std::in
 
     HDC dc = BoardImage_.dc();
     const int cx = p.X + s / 2, cy = p.Y + kCellSquareOffsetY + s / 2, r = s / 2 - 1;
-    if (HPEN pen = CreatePen(PS_SOLID, 2, colorToRGB(kSequenceColor))) {
+    if (HPEN pen = CreatePen(PS_SOLID, 2, colorToRGB(ring))) {
         const HGDIOBJ oldPen = SelectObject(dc, pen);
         const HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
         Ellipse(dc, cx - r, cy - r, cx + r + 1, cy + r + 1);
@@ -417,9 +431,22 @@ void TGobangBoardPanel::DrawSequenceStone(TCell cell, TStoneColor color, std::in
         SelectObject(dc, oldPen);
         DeleteObject(pen);
     }
-    WriteNumber(BoardImage_.canvas(), big, number, color == kWhite ? kSequenceColor : kSequenceOnBlackColor,
-                RECT{cx - r, cy - r, cx + r + 1, cy + r + 1});
+    if (number > 0)
+        WriteNumber(BoardImage_.canvas(), big, number, color == kWhite ? ring : onBlack,
+                    RECT{cx - r, cy - r, cx + r + 1, cy + r + 1});
     Touch(RECT{cx - r - 1, cy - r - 1, cx + r + 2, cy + r + 2});
+}
+
+void TGobangBoardPanel::PostChatPicture(const TCurvePicture& picture) {
+    if (!OnChatPicture || picture.Width <= 0 || picture.Height <= 0 ||
+        picture.Pixels.size() != static_cast<std::size_t>(picture.Width) * picture.Height)
+        return;
+    Bitmap bitmap(picture.Width, picture.Height);
+    for (int y = 0; y < picture.Height; ++y) {
+        std::uint32_t* row = bitmap.row(y);
+        for (int x = 0; x < picture.Width; ++x) row[x] = picture.At(x, y);
+    }
+    OnChatPicture(bitmap);
 }
 
 void TGobangBoardPanel::EraseCell(TCell cell) {
@@ -611,6 +638,11 @@ LRESULT TGobangBoardPanel::windowProc(UINT message, WPARAM wParam, LPARAM lParam
     }
     if (message == WM_GETDLGCODE) return DLGC_WANTARROWS;
     const bool live = Client_ && !Destroying_;
+    if (message == TGameAnalyser::kProgressMessage) {
+        if (live && Analyser_.Current(wParam))
+            Client_->AnalysisProgress(static_cast<std::int32_t>(LOWORD(lParam)), static_cast<std::int32_t>(HIWORD(lParam)));
+        return 0;
+    }
     if (message == TGameAnalyser::kDoneMessage) {
         if (std::optional<TGameAnalysis> analysis = Analyser_.Take(wParam); analysis && live)
             Client_->AnalysisFinished(std::move(*analysis));
@@ -650,6 +682,12 @@ void TGobangBoardPanel::RightButtonUp(WPARAM wParam, LPARAM lParam) {
 
 bool TGobangBoardPanel::ReviewMessage(UINT message, WPARAM wParam) {
     if (message == WM_MOUSEWHEEL) return Client_->ReviewWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+    // Shift held shows the line of the move the analysis prefers.
+    if ((message == WM_KEYDOWN || message == WM_KEYUP) && wParam == VK_SHIFT) {
+        Client_->ShowPreferredLine(message == WM_KEYDOWN);
+        return false;
+    }
+    if (message == WM_KILLFOCUS) Client_->ShowPreferredLine(false);
     if (message != WM_KEYDOWN) return false;
     std::optional<TReviewKey> key;
     switch (wParam) {

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,9 @@ public:
 
     static constexpr const wchar_t* ClassName = L"TGobangClient";
 
+    // Where the chat pictures go: the table's chat, set by the table window.
+    std::function<void(const penta::Bitmap&)> OnChatPicture;
+
 protected:
     void createParams(penta::CreateParams& params) override;
     void paint(penta::Canvas& canvas) override;
@@ -88,6 +92,8 @@ private:
     void DrawReviewCaption(std::int32_t step, std::int32_t total, const std::string& source,
                            const std::string& note) override;
     void DrawSequenceStone(penta::TCell cell, penta::TStoneColor color, std::int32_t number) override;
+    void DrawPreferredStone(penta::TCell cell, penta::TStoneColor color, std::int32_t number) override;
+    void PostChatPicture(const penta::TCurvePicture& picture) override;
     void ShowSeatLabels(std::uint8_t seat, penta::TSeatSide side, const penta::TSeatLabels& labels) override;
     void LoadAvatar(std::uint8_t seat, const std::string& path) override;
     void SetClock(penta::TClockId clock, std::int32_t seconds) override;
@@ -123,6 +129,10 @@ private:
     // Where the forbidden cross of a cell goes on the board picture.
     RECT ForbiddenMarkRect(penta::TCell cell) const;
     void DrawBracket(penta::Canvas& canvas, int x, int y, penta::TColor color);
+    // A see-through stone ringed in ring, its number (none for 0) in ring on a white
+    // stone and in onBlack on a black one.
+    void DrawSeeThroughStone(penta::TCell cell, penta::TStoneColor color, std::int32_t number, penta::TColor ring,
+                             penta::TColor onBlack);
     void DrawOnBoard(int x, int y, const penta::Bitmap& picture);
     void RestoreRect(int left, int top, int right, int bottom);
     // The part of the screen the next PaintChanges brings up to date.

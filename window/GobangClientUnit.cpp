@@ -145,6 +145,9 @@ void TFormPluginClient::FormCreate() {
     PanelPluginUserBox->bringToFront();  // the column overlaps the board area's right edge
     Title.Background->bringToFront();
     GameBoard_->Client().OnCloseQuery = [this] { PicButtonCloseClick(); };
+    GameBoard_->OnChatPicture = [this](const Bitmap& picture) {
+        if (PluginChat501) PluginChat501->AddChatPicture(picture);
+    };
     // Places the title buttons for the starting mode now that they sit on the background.
     LayoutCount_ = 0;
     Layout(BigMode_);

@@ -271,6 +271,24 @@ void TPluginChat50::AddChatText(const std::string& Text, std::int64_t From) {
     View->invalidate();
 }
 
+void TPluginChat50::AddChatPicture(const Bitmap& picture) {
+    if (!View->handleAllocated() || picture.empty()) return;
+    TScrollBarHookPause pause(TScrollBarHookPause::CatchUp::AtNextPaint);
+    View->perform(WM_SETREDRAW, FALSE);
+    View->SetSelStart(INT_MAX);
+    const int start = View->TextLength();
+    View->Lines.Add("");
+    const int end = View->TextLength() - 1;  // before the line's break
+    View->Select(end, end);
+    View->InsertBitmap(picture, "curve");
+    TrimView(start);
+    View->perform(EM_HIDESELECTION, 0, 0);
+    View->SetSelStart(INT_MAX);
+    View->perform(EM_SCROLLCARET);
+    View->perform(WM_SETREDRAW, TRUE);
+    View->invalidate();
+}
+
 void TPluginChat50::TrimView(int start) {
     // At 120 lines the oldest 81 go. A line that wraps into many lines of the view goes
     // down the same way, to the newest 39, in one cut, but never into the new line; a

@@ -69,6 +69,9 @@ public:
     // Contract operations.
     void SetChatForbidden(bool Value) override;
     void AddChatText(const std::string& Text, std::int64_t From) override;
+    // A picture as a line of its own (the curve of an analysed game); none before the
+    // view has its window.
+    void AddChatPicture(const penta::Bitmap& picture);
     void InsertInputText(const std::string& Text, bool Insert) override;
     void Initialize() override;
 

@@ -10,6 +10,9 @@
 #include "tests/support/Deadline.h"
 
 #include <gtest/gtest.h>
+#include <richedit.h>
+#include <richole.h>
+
 
 #include <atomic>
 #include <cstdio>
@@ -385,6 +388,27 @@ int SequencePixels(const GameTable& t, BoardCell cell) {
 
 bool Told(const GameTable& t, const char* text) { return t.ChatText().find(text) != std::string::npos; }
 
+// The pictures embedded in the chat's view.
+int ChatObjects(const GameTable& t) {
+    HWND view = FindDescendant(t.table.window, L"RichEdit20A");
+    IRichEditOle* ole = nullptr;
+    if (view) SendMessageW(view, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole));
+    if (!ole) return -1;
+    const int count = static_cast<int>(ole->GetObjectCount());
+    ole->Release();
+    return count;
+}
+
+// The green of the ring around a move the analysis prefers: no blue, no stone's grey.
+bool IsPreferredGreen(COLORREF c) { return GetGValue(c) >= 140 && GetRValue(c) <= 90 && GetBValue(c) <= 90; }
+int PreferredPixels(const GameTable& t, BoardCell cell) {
+    const POINT square = CellSquare(kBig, cell);
+    int n = 0;
+    for (int y = square.y; y < square.y + kBig.cell; ++y)
+        for (int x = square.x; x < square.x + kBig.cell; ++x) n += IsPreferredGreen(t.Pixel(x, y));
+    return n;
+}
+
 } // namespace
 
 TEST(TableReview, AnalysisMarksTheMissedWinAndShowsItsVcfAtThatStep) {
@@ -402,6 +426,15 @@ TEST(TableReview, AnalysisMarksTheMissedWinAndShowsItsVcfAtThatStep) {
     EXPECT_NE(chat.find("失误：第10手"), std::string::npos) << chat;
     EXPECT_NE(chat.find("错过胜机：第11手"), std::string::npos) << chat;
     EXPECT_LT(chat.find("失误：第10手"), chat.find("错过胜机：第11手"));
+    // The game's curve stands in the chat as a picture, before the marks; the chat ends
+    // with a line per side.
+    EXPECT_EQ(ChatObjects(t), 1);
+    EXPECT_NE(chat.find("黑：恶手 "), std::string::npos) << chat;
+    EXPECT_NE(chat.find("白：恶手 "), std::string::npos) << chat;
+    if (!CaptureDir().empty()) {
+        PaintNow(t.table.window);
+        EXPECT_TRUE(SaveWindowPng(t.table.window, CapturePath("table-analysis-curve-big.png")));
+    }
 
     // The review stands at the end; the arrow keys step back to the marked moves.
     // Steps 9 and 8 show the win by threats that came before the VCF: its line as the
@@ -434,8 +467,59 @@ TEST(TableReview, AnalysisMarksTheMissedWinAndShowsItsVcfAtThatStep) {
             EXPECT_TRUE(SaveWindowPng(t.table.window, CapturePath(s.capture)));
         }
     }
+    // At step 7 no mark's line shows: the move the analysis preferred for black stands
+    // ringed in green beside the move played, and Shift held numbers its line.
+    const penta::TGameAnalysis analysis = penta::AnalyseGame(stones, true);
+    const penta::TPositionValue& before = analysis.Values[6];
+    ASSERT_TRUE(before.Best.OnBoard());
+    ASSERT_NE(before.Best, stones[6]);
+    const BoardCell best{before.Best.X, before.Best.Y};
+    EXPECT_GT(PreferredPixels(t, best), 20);
+    EXPECT_EQ(PreferredPixels(t, kDecided[6]), 0) << "the move played keeps its stone";
+    ASSERT_GT(before.Line.size(), 1u);
+    const BoardCell reply{before.Line[1].X, before.Line[1].Y};
+    const bool replyFree = penta::BoardAfter(stones, 7)[before.Line[1].Index()] == penta::kEmptyCell;
+    if (replyFree) {
+        EXPECT_EQ(PreferredPixels(t, reply), 0);
+    }
+    Key(t, VK_SHIFT);
+    PaintNow(t.table.window);
+    if (replyFree) {
+        EXPECT_GT(PreferredPixels(t, reply), 20) << "the line shows while Shift is held";
+    }
+    if (!CaptureDir().empty()) {
+        EXPECT_TRUE(SaveWindowPng(t.table.window, CapturePath("table-analysis-line-big.png")));
+    }
+    SendMessageW(t.board, WM_KEYUP, VK_SHIFT, 0);
+    PaintNow(t.table.window);
+    if (replyFree) {
+        EXPECT_EQ(PreferredPixels(t, reply), 0);
+    }
+    EXPECT_GT(PreferredPixels(t, best), 20);
+
     Key(t, VK_END); // the last stone: no mark there
     for (BoardCell c : kVcf) EXPECT_EQ(SequencePixels(t, c), 0);
+}
+
+TEST(TableReview, ASecondAnalyseStopsTheFirst) {
+    GameTable t;
+    t.BringToFront();
+    t.ServerState(FinishedState(kLongGame));
+    PumpMessages(50);
+    Command(t, TGobangBoardPanel::cmdAnalyseGame);
+    // Under way: the caption counts the positions done.
+    PumpMessages(20);
+    if (!CaptureDir().empty()) {
+        for (int turn = 0; turn < 100; ++turn) PumpMessages(20);
+        PaintNow(t.table.window);
+        EXPECT_TRUE(SaveWindowPng(t.table.window, CapturePath("table-analysing-big.png")));
+    }
+    Command(t, TGobangBoardPanel::cmdAnalyseGame);
+    PumpMessages(20);
+    EXPECT_TRUE(Told(t, "分析已停止")) << t.ChatText();
+    for (int turn = 0; turn < 25; ++turn) PumpMessages(20);
+    const std::string chat = t.ChatText();
+    for (const char* notice : {"失误", "错过胜机", "未发现胜机", "恶手"}) EXPECT_EQ(chat.find(notice), std::string::npos) << chat;
 }
 
 TEST(TableReview, AGameStartCancelsARunningAnalysis) {
@@ -449,10 +533,6 @@ TEST(TableReview, AGameStartCancelsARunningAnalysis) {
         PumpMessages(50);
         const int before = CountThreads();
         if (analysing) Command(t, TGobangBoardPanel::cmdAnalyseGame);
-        if (analysing && !CaptureDir().empty()) {
-            PaintNow(t.table.window);
-            SaveWindowPng(t.table.window, CapturePath("table-analysing-big.png"));
-        }
         t.Receive(TableMessage(0, 49)); // the analysis stops and is waited for
         return CountThreads() - before;
     };

@@ -251,16 +251,27 @@ TEST_F(BoardAnalysis, MarksTheDecidingMovesAndShowsTheirVcfWhileStepping) {
     EXPECT_TRUE(c.Review.Active());
     ASSERT_EQ(t.Analyser.Started.size(), 1u);
     EXPECT_EQ(t.Analyser.Started[0], kDecided);
-    EXPECT_EQ(t.View.ReviewCaption, "12/12 分析中…");
+    // The caption counts the positions done, the empty board first.
+    EXPECT_EQ(t.View.ReviewCaption, "12/12 分析中… 0/13");
     EXPECT_TRUE(c.Analysing());
-    // Asking again while it runs starts nothing new.
-    EXPECT_TRUE(c.StartAnalysis());
-    EXPECT_EQ(t.Analyser.Started.size(), 1u);
+    c.AnalysisProgress(5, 13);
+    EXPECT_EQ(t.View.ReviewCaption, "12/12 分析中… 5/13");
+    c.AnalysisProgress(14, 13);
+    EXPECT_EQ(t.View.ReviewCaption, "12/12 分析中… 5/13") << "a count beyond the positions is no count";
     chat.Lines.clear();
 
+    EXPECT_TRUE(t.View.ChatPictures.empty());
     c.AnalysisFinished(AnalyseDecided(t.Analyser.Started[0]));
-    EXPECT_EQ(chat.Lines, kTold);
-    EXPECT_EQ(t.View.ReviewCaption, "12/12");
+    // The game's curve goes into the chat as a picture.
+    ASSERT_EQ(t.View.ChatPictures.size(), 1u);
+    EXPECT_EQ(t.View.ChatPictures[0].Pixels, AnalysisCurve(*c.GameAnalysis()).Pixels);
+    // The marks, then a line for each side.
+    ASSERT_EQ(chat.Lines.size(), kTold.size() + 2);
+    EXPECT_EQ(std::vector<std::string>(chat.Lines.begin(), chat.Lines.begin() + 4), kTold);
+    EXPECT_EQ(chat.Lines[4].rfind("黑：恶手 ", 0), 0u);
+    EXPECT_EQ(chat.Lines[5].rfind("白：恶手 ", 0), 0u);
+    // The last step tells its value: after white's h8 black has lost.
+    EXPECT_EQ(t.View.ReviewCaption, "12/12 黑必败");
     EXPECT_TRUE(t.View.Sequence.empty());
 
     c.SetShowForbidden(1);
@@ -274,11 +285,15 @@ TEST_F(BoardAnalysis, MarksTheDecidingMovesAndShowsTheirVcfWhileStepping) {
         const std::vector<TCell>& sequence;
         bool hidesMove = false; // the missed win's move stands on its line
     };
-    for (Step s : {Step{TReviewKey::Back, "11/12 错过胜机", vcf}, {TReviewKey::Back, "10/12 失误", vcf},
-                   {TReviewKey::Back, "9/12 错过胜机（VCT）", vct, true}, {TReviewKey::Back, "8/12 失误（VCT）", vct},
-                   {TReviewKey::Back, "7/12", none}, {TReviewKey::Forward, "8/12 失误（VCT）", vct}}) {
+    for (Step s : {Step{TReviewKey::Back, "11/12 错过胜机 恶手 白必胜（VCT）", vcf},
+                   {TReviewKey::Back, "10/12 失误 恶手 黑必胜（VCF）", vcf},
+                   {TReviewKey::Back, "9/12 错过胜机（VCT） 恶手 白必胜（VCT）", vct, true},
+                   {TReviewKey::Back, "8/12 失误（VCT） 黑必胜（VCT）", vct}, {TReviewKey::Back, "7/12 白 ", none},
+                   {TReviewKey::Forward, "8/12 失误（VCT） 黑必胜（VCT）", vct}}) {
         ASSERT_TRUE(c.ReviewInput(s.key));
-        EXPECT_EQ(t.View.ReviewCaption, s.caption);
+        EXPECT_EQ(t.View.ReviewCaption.rfind(s.caption, 0), 0u) << t.View.ReviewCaption;
+        // The move preferred shows only where no mark's line does.
+        EXPECT_EQ(t.View.Preferred.empty(), !s.sequence.empty()) << s.caption;
         const std::size_t step = static_cast<std::size_t>(c.Review.Step());
         EXPECT_EQ(t.View.Stones.size(), step - s.hidesMove) << "the game's stones stay as they are";
         if (!s.hidesMove) {
@@ -293,6 +308,31 @@ TEST_F(BoardAnalysis, MarksTheDecidingMovesAndShowsTheirVcfWhileStepping) {
         }
     }
 
+    // At step 7 the move black preferred stands unnumbered beside the move played;
+    // while the key is held its line is numbered from 1, on empty cells only.
+    ASSERT_TRUE(c.ReviewInput(TReviewKey::Back));
+    ASSERT_EQ(c.Review.Step(), 7);
+    const TPositionValue& before = c.GameAnalysis()->Values[6];
+    ASSERT_NE(before.Best, kDecided[6]);
+    ASSERT_EQ(t.View.Preferred.size(), 1u);
+    EXPECT_EQ(t.View.Preferred.begin()->first, before.Best.Index());
+    EXPECT_EQ(t.View.Preferred.begin()->second.Color, kBlack);
+    EXPECT_EQ(t.View.Preferred.begin()->second.Number, 0);
+    c.ShowPreferredLine(true);
+    ASSERT_GT(before.Line.size(), 1u);
+    for (std::size_t k = 0; k < before.Line.size(); ++k) {
+        const TCell cell = before.Line[k];
+        if (t.View.Stones.contains(cell.Index())) {
+            EXPECT_FALSE(t.View.Preferred.contains(cell.Index())) << "nothing covers a stone of the game";
+            continue;
+        }
+        ASSERT_TRUE(t.View.Preferred.contains(cell.Index())) << k;
+        EXPECT_EQ(t.View.Preferred.at(cell.Index()).Number, static_cast<std::int32_t>(k + 1));
+        EXPECT_EQ(t.View.Preferred.at(cell.Index()).Color, k % 2 == 0 ? kBlack : kWhite);
+    }
+    c.ShowPreferredLine(false);
+    EXPECT_EQ(t.View.Preferred.size(), 1u);
+
     // The saved game carries the marks as comments.
     c.SaveGameFile("2026.12.13");
     EXPECT_NE(t.View.SavedFile.find("10. o1 {失误：对方 VCF h8 i8 h11 h12 h7}"), std::string::npos) << t.View.SavedFile;
@@ -305,7 +345,8 @@ TEST_F(BoardAnalysis, MarksTheDecidingMovesAndShowsTheirVcfWhileStepping) {
     chat.Lines.clear();
     EXPECT_TRUE(c.StartAnalysis());
     EXPECT_EQ(t.Analyser.Started.size(), 1u);
-    EXPECT_EQ(chat.Lines, kTold);
+    ASSERT_EQ(chat.Lines.size(), kTold.size() + 2);
+    EXPECT_EQ(std::vector<std::string>(chat.Lines.begin(), chat.Lines.begin() + 4), kTold);
 
     // A new game forgets it: its saved game has no comments.
     t.Start();
@@ -332,6 +373,26 @@ TEST_F(BoardAnalysis, ATableStateOrAGameStartCancelsIt) {
     }
     // Nothing to analyse while a game runs.
     EXPECT_FALSE(c.StartAnalysis());
+}
+
+TEST_F(BoardAnalysis, ASecondAnalyseStopsIt) {
+    ASSERT_TRUE(c.StartAnalysis());
+    c.AnalysisProgress(3, 13);
+    chat.Lines.clear();
+    const int cancels = t.Analyser.Cancels;
+    ASSERT_TRUE(c.StartAnalysis());
+    EXPECT_EQ(t.Analyser.Cancels, cancels + 1);
+    EXPECT_EQ(t.Analyser.Started.size(), 1u);
+    EXPECT_FALSE(c.Analysing());
+    EXPECT_EQ(chat.Lines, std::vector<std::string>{"分析已停止"});
+    EXPECT_EQ(t.View.ReviewCaption, "12/12");
+    EXPECT_TRUE(c.Review.Active());
+    // Its result, were it under way, is not taken; a third starts it afresh.
+    c.AnalysisFinished(AnalyseDecided(kDecided));
+    EXPECT_EQ(c.GameAnalysis(), nullptr);
+    ASSERT_TRUE(c.StartAnalysis());
+    EXPECT_EQ(t.Analyser.Started.size(), 2u);
+    EXPECT_EQ(t.View.ReviewCaption, "12/12 分析中… 0/13");
 }
 
 TEST_F(BoardAnalysis, AnAnalysisThatCouldNotFinishTellsNothing) {

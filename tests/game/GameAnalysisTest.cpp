@@ -81,9 +81,10 @@ TEST(GameAnalysis, EachMarkedStepShowsItsVcfOverThePositionItBelongsTo) {
         TStoneColor attacker;
     };
     // Step 10: white's stone handed black the VCF; step 11: black's stone let it go.
-    for (Case c : {Case{10, "失误", kBlack}, Case{11, "错过胜机", kBlack}}) {
+    for (Case c : {Case{10, "失误 ", kBlack}, Case{11, "错过胜机 ", kBlack}}) {
         const TStepMarks marks = StepMarks(a, kGame, c.step);
-        EXPECT_EQ(marks.Note, c.note);
+        // The proven mark first, then the value marks.
+        EXPECT_EQ(marks.Note.rfind(c.note, 0), 0u) << marks.Note;
         EXPECT_FALSE(marks.HidesMove);
         const TVcf& vcf = c.step == 10 ? a.Blunder.Vcf : a.MissedWin.Vcf;
         ASSERT_EQ(marks.Sequence.size(), vcf.Moves.size()) << c.step;
@@ -95,7 +96,10 @@ TEST(GameAnalysis, EachMarkedStepShowsItsVcfOverThePositionItBelongsTo) {
     }
     for (int step : {0, 7, 12, 13, -1}) {
         const TStepMarks marks = StepMarks(a, kGame, step);
-        EXPECT_TRUE(marks.Note.empty()) << step;
+        // The steps of the game tell their value only.
+        EXPECT_EQ(marks.Note.empty(), step == 0 || step == 13 || step == -1) << step;
+        EXPECT_EQ(marks.Note.find("失误"), std::string::npos) << step;
+        EXPECT_EQ(marks.Note.find("错过胜机"), std::string::npos) << step;
         EXPECT_TRUE(marks.Sequence.empty()) << step;
     }
 
@@ -115,7 +119,13 @@ TEST(GameAnalysis, EachMarkedStepShowsItsVcfOverThePositionItBelongsTo) {
 
 TEST(GameAnalysis, NoticesNameTheMarkedMovesInOrder) {
     // Before the four-three, black already won by threats (the VCT marks).
-    EXPECT_EQ(AnalysisNotices(Decided()),
+    // Then a line for each side, black first.
+    std::vector<std::string> notices = AnalysisNotices(Decided());
+    ASSERT_EQ(notices.size(), 6u);
+    EXPECT_EQ(notices[4].rfind("黑：恶手 ", 0), 0u) << notices[4];
+    EXPECT_EQ(notices[5].rfind("白：恶手 ", 0), 0u) << notices[5];
+    notices.resize(4);
+    EXPECT_EQ(notices,
               (std::vector<std::string>{"失误（VCT）：第8手", "错过胜机（VCT）：第9手", "失误：第10手", "错过胜机：第11手"}));
     TGameAnalysis later;
     later.MissedWin.Move = 5;
@@ -133,9 +143,15 @@ TEST(GameAnalysis, TheSavedGameCarriesItAsCommentsThatReadingSkips) {
     TGameFile game;
     game.Stones = kGame;
     game.Comments = AnalysisComments(Decided());
-    ASSERT_EQ(game.Comments.size(), 4u);
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(game.Comments[k].first, 8 + k);
+    // A comment for each mark, and one for each move with the value after it.
+    ASSERT_EQ(game.Comments.size(), 4u + kGame.size());
+    for (std::size_t k = 1; k < game.Comments.size(); ++k)
+        EXPECT_LE(game.Comments[k - 1].first, game.Comments[k].first);
     const std::string text = WriteGameFile(game);
+    // White's 12th stone blocks the five that black no longer has: black is lost.
+    EXPECT_NE(text.find("12. h8 {黑必败"), std::string::npos) << text;
+    // Black's 11th was played where the analysis preferred the four-three.
+    EXPECT_NE(text.find("11. m3 {错过胜机：VCF h8 i8 h11 h12 h7} {恶手 白必胜（VCT） 宜 h8}"), std::string::npos) << text;
     EXPECT_NE(text.find("8. g7 {失误（VCT）：对方 "), std::string::npos) << text;
     EXPECT_NE(text.find("9. g8 {错过胜机（VCT）："), std::string::npos) << text;
     EXPECT_NE(text.find("10. o1 {失误：对方 VCF h8 "), std::string::npos) << text;
@@ -231,16 +247,19 @@ TEST(GameAnalysis, TheThreatMarksShowTheirLinesAndTellTheirNames) {
     const TGameAnalysis a = AnalyseGame(kWhiteTwosGame, true);
     // Step 9 handed white the threes: the line over the position after it, white first.
     const TStepMarks handed = StepMarks(a, kWhiteTwosGame, 9);
-    EXPECT_EQ(handed.Note, "失误（VCT）");
+    EXPECT_EQ(handed.Note, "失误（VCT） 白必胜（VCT）");
     ASSERT_EQ(handed.Sequence.size(), a.VctBlunder.Vct.Line.size());
     EXPECT_EQ(handed.Sequence[0].Cell, TCell(7, 7));
     EXPECT_EQ(handed.Sequence[0].Color, kWhite);
     EXPECT_EQ(handed.Sequence[1].Color, kBlack);
     const TStepMarks missed = StepMarks(a, kWhiteTwosGame, 10);
-    EXPECT_EQ(missed.Note, "错过胜机（VCT）");
+    EXPECT_EQ(missed.Note.rfind("错过胜机（VCT） 黑 ", 0), 0u) << missed.Note;
     EXPECT_EQ(missed.Sequence.front().Cell, TCell(7, 7));
     EXPECT_FALSE(missed.HidesMove);
-    EXPECT_EQ(AnalysisNotices(a), (std::vector<std::string>{"失误（VCT）：第9手", "错过胜机（VCT）：第10手"}));
+    std::vector<std::string> notices = AnalysisNotices(a);
+    ASSERT_GE(notices.size(), 2u);
+    notices.resize(2);
+    EXPECT_EQ(notices, (std::vector<std::string>{"失误（VCT）：第9手", "错过胜机（VCT）：第10手"}));
 }
 
 TEST(GameAnalysis, PositionsTooDeepToSettleAreTold) {
@@ -250,9 +269,161 @@ TEST(GameAnalysis, PositionsTooDeepToSettleAreTold) {
     EXPECT_EQ(a.MissedVct.Move, 0);
     ASSERT_FALSE(a.Unsettled.empty());
     const std::vector<std::string> notices = AnalysisNotices(a);
-    ASSERT_EQ(notices.size(), 2u);
+    ASSERT_EQ(notices.size(), 4u);
     EXPECT_EQ(notices[0], "未发现胜机");
     EXPECT_EQ(notices[1].rfind("局面过深，未能判定 VCT：第" + std::to_string(a.Unsettled[0]) + "手后", 0), 0u) << notices[1];
+}
+
+
+// ---- Values ------------------------------------------------------------------------------
+
+struct TValueCase {
+    const char* name;
+    std::vector<std::string> rows;
+    std::uint8_t toMove;
+    TValueProof proof;
+    const char* best; // the cell preferred, or nullptr for any
+    const char* text; // the caption's value, or nullptr: a number
+};
+
+class PositionValues : public ::testing::TestWithParam<TValueCase> {};
+
+TEST_P(PositionValues, ProvenOnesAreNoNumber) {
+    const TValueCase& c = GetParam();
+    const TPositionValue v = PositionValue(penta::test::DrawBoard(c.rows), c.toMove, true);
+    EXPECT_EQ(v.Proof, c.proof);
+    if (c.best) {
+        EXPECT_EQ(RenjuCoordinate(v.Best), c.best);
+    }
+    ASSERT_FALSE(v.Line.empty());
+    EXPECT_EQ(v.Line.front(), v.Best);
+    const std::string text = ValueText(v, c.toMove);
+    if (c.text) {
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(text.find('%'), std::string::npos);
+    } else {
+        EXPECT_GE(v.Chances, 1);
+        EXPECT_LE(v.Chances, 99);
+        EXPECT_EQ(text, (c.toMove == kBlack ? "黑 " : "白 ") + std::to_string(v.Chances) + "%");
+    }
+}
+
+// Black's four j9..m9 (row 9 from the top, closed by white's e9) has one five point, j9.
+const std::vector<std::string> kBlackFour{"", "", "", "", "", "", "....OXXXX.", "......O"};
+// White's open four d8..g8 against black's scattered stones.
+const std::vector<std::string> kWhiteOpenFour{"", "", "", "", "", "", "......X", "...OOOO....", "......X.X", ".......X"};
+
+INSTANTIATE_TEST_SUITE_P(GameAnalysis, PositionValues, ::testing::Values(
+    TValueCase{"TheOneWinningCellWins", kBlackFour, kBlack, TValueProof::Vcf, "j9", "黑必胜（VCF）"},
+    // The defender's best is the block, and its value a reading.
+    TValueCase{"TheDefenderBlocksIt", kBlackFour, kWhite, TValueProof::None, "j9", nullptr},
+    TValueCase{"AnOpenFourIsAProvenLoss", kWhiteOpenFour, kBlack, TValueProof::Lost, nullptr, "黑必败"},
+    TValueCase{"TheDoubleThreeWinsByThreats", penta::test::kWhiteTwos, kWhite, TValueProof::Vct, "h8", "白必胜（VCT）"},
+    // Black stops it on the one cell where the threes meet.
+    TValueCase{"TheMeetingPointIsTaken", penta::test::kWhiteTwos, kBlack, TValueProof::None, "h8", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameAnalysis, TheValueIsTheSideToMoves) {
+    // Black's three stones against two of white's: black is ahead whoever is to move.
+    const TBoard board = penta::test::DrawBoard({"", "", "", "", "", "", "......X", ".......XO", "......X.", "......O"});
+    const TPositionValue black = PositionValue(board, kBlack, true), white = PositionValue(board, kWhite, true);
+    ASSERT_EQ(black.Proof, TValueProof::None);
+    ASSERT_EQ(white.Proof, TValueProof::None);
+    EXPECT_GT(black.Chances, 50);
+    EXPECT_LT(white.Chances, 50);
+    // The colours swapped, the other way round.
+    const TBoard swapped =
+        penta::test::DrawBoard({"", "", "", "", "", "", "......X", ".......XO", "......X.", "......O"}, true);
+    EXPECT_LT(PositionValue(swapped, kBlack, true).Chances, 50);
+    EXPECT_GT(PositionValue(swapped, kWhite, true).Chances, 50);
+}
+
+TPositionValue Reading(int chances, const char* best = "a1") { return {TValueProof::None, chances, At(best), {}}; }
+TPositionValue Proven(TValueProof proof) {
+    return {proof, proof == TValueProof::Lost ? 0 : 100, At("a1"), {}};
+}
+
+struct TQualityCase {
+    const char* name;
+    TPositionValue before; // black to move, black plays b2 as its 5th stone
+    TPositionValue after;  // white to move
+    TMoveQuality quality;
+};
+
+class MoveQualities : public ::testing::TestWithParam<TQualityCase> {};
+
+TEST_P(MoveQualities, FollowTheValuesAroundTheMove) {
+    const TQualityCase& c = GetParam();
+    // Black's 5th stone, after an even opening; white's 4th was the move preferred.
+    TGameAnalysis a;
+    a.Played = {At("h8"), At("h9"), At("h10"), At("h11"), At("b2")};
+    a.Values = {Reading(50), Reading(50), Reading(50), Reading(50, "h11"), c.before, c.after};
+    EXPECT_EQ(MoveQuality(a, 5), c.quality);
+    const std::vector<std::string> notices = AnalysisNotices(a);
+    ASSERT_EQ(notices.size(), 3u);
+    EXPECT_EQ(notices[1], c.quality == TMoveQuality::Bad       ? "黑：恶手 1（第5手），疑问手 0"
+                          : c.quality == TMoveQuality::Dubious ? "黑：恶手 0，疑问手 1"
+                                                               : "黑：恶手 0，疑问手 0");
+    EXPECT_EQ(notices[2], "白：恶手 0，疑问手 0");
+    const TStepMarks marks = StepMarks(a, a.Played, 5);
+    EXPECT_EQ(marks.Note.rfind(c.quality == TMoveQuality::Bad       ? "恶手 白"
+                               : c.quality == TMoveQuality::Dubious ? "疑问手 白"
+                                                                    : "白",
+                               0),
+              0u)
+        << marks.Note;
+}
+
+INSTANTIATE_TEST_SUITE_P(GameAnalysis, MoveQualities, ::testing::Values(
+    TQualityCase{"AWonPositionGivenAway", Proven(TValueProof::Vcf), Proven(TValueProof::Vct), TMoveQuality::Bad},
+    TQualityCase{"AnEvenOneLostByReading", Reading(50), Reading(90), TMoveQuality::Bad},
+    TQualityCase{"AnEvenOneHandingAWin", Reading(40), Proven(TValueProof::Vcf), TMoveQuality::Bad},
+    TQualityCase{"AWinKept", Proven(TValueProof::Vcf), Proven(TValueProof::Lost), TMoveQuality::Good},
+    TQualityCase{"AWinLetGoForAReading", Proven(TValueProof::Vct), Reading(50), TMoveQuality::Dubious},
+    TQualityCase{"AClearPartGivenAway", Reading(70), Reading(55), TMoveQuality::Dubious},
+    TQualityCase{"ABehindOneLostIsNoBlunder", Reading(30), Reading(90), TMoveQuality::Dubious},
+    TQualityCase{"ASmallDropIsNothing", Reading(55), Reading(60), TMoveQuality::Good},
+    TQualityCase{"NothingToLoseWhenLost", Proven(TValueProof::Lost), Proven(TValueProof::Vcf), TMoveQuality::Good},
+    // The move preferred is never marked.
+    TQualityCase{"ThePreferredMove", Reading(70, "b2"), Reading(60), TMoveQuality::Good}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameAnalysis, TheOpeningIsNotJudged) {
+    TGameAnalysis a;
+    a.Played = {At("h8"), At("h9"), At("h10"), At("h11")};
+    a.Values = {Reading(50), Reading(50), Reading(95), Reading(95), Reading(95)};
+    // White's 2nd and black's 3rd stones would be 恶手 later in the game.
+    EXPECT_EQ(MoveQuality(a, 2), TMoveQuality::Good);
+    EXPECT_EQ(MoveQuality(a, 3), TMoveQuality::Good);
+    EXPECT_EQ(MoveQuality(a, 4), TMoveQuality::Bad);
+}
+
+TEST(GameAnalysis, EveryPositionIsValuedAndToldAsItGoes) {
+    std::vector<std::pair<int, int>> told;
+    const TAnalysisProgress progress = [&told](int done, int positions) { told.emplace_back(done, positions); };
+    const TGameAnalysis a = AnalyseGame(kWhiteTwosGame, true, nullptr, kAnalysisLimits, &progress);
+    const int positions = static_cast<int>(kWhiteTwosGame.size()) + 1;
+    ASSERT_EQ(a.Values.size(), static_cast<std::size_t>(positions));
+    ASSERT_EQ(told.size(), a.Values.size());
+    for (int k = 0; k < positions; ++k) EXPECT_EQ(told[k], std::pair(k + 1, positions));
+    // Black's corners leave white the double three: after black's 9th white wins.
+    EXPECT_EQ(a.Values[9].Proof, TValueProof::Vct);
+    EXPECT_EQ(MoveQuality(a, 9), TMoveQuality::Good) << "white was winning before it already";
+    // At each step the move preferred stands beside the move played: white's 8th
+    // builds a two where h8 wins at once; no move is preferred while a mark's line shows.
+    EXPECT_FALSE(StepMarks(a, kWhiteTwosGame, 10).Best.OnBoard());
+    const TStepMarks marks = StepMarks(a, kWhiteTwosGame, 8);
+    EXPECT_EQ(marks.Best, TCell(7, 7));
+    EXPECT_EQ(marks.BestColor, kWhite);
+    ASSERT_FALSE(marks.BestLine.empty());
+    EXPECT_EQ(marks.BestLine.front().Cell, TCell(7, 7));
+    // A game that ended in five: the last position is lost for the side to move.
+    std::vector<TCell> five = {At("h8"), At("a1"), At("h9"), At("a3"), At("h10"), At("a5"), At("h11"), At("a7"), At("h12")};
+    const TGameAnalysis won = AnalyseGame(five, true);
+    ASSERT_EQ(won.Values.size(), five.size() + 1);
+    EXPECT_EQ(won.Values.back().Proof, TValueProof::Over);
+    EXPECT_EQ(ValueText(won.Values.back(), kWhite), "白负");
+    EXPECT_EQ(won.Values[8].Proof, TValueProof::Vcf);
 }
 
 } // namespace

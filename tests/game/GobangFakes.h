@@ -17,6 +17,7 @@
 #include "bridge/HostRequest.h"
 #include "contracts/PluginPlatform.h"
 #include "common/ByteReader.h"
+#include "game/AnalysisCurve.h"
 #include "game/GobangClient.h"
 #include "tests/support/HubPackets.h"
 
@@ -66,6 +67,7 @@ public:
         RelayoutBackgrounds.push_back(BackgroundType);
         Stones.clear();
         Sequence.clear();
+        Preferred.clear();
         Results.clear();
         Requests.clear();
         ReadyMarks.clear();
@@ -137,6 +139,13 @@ public:
     std::map<int, TDrawnStone> Sequence;
     void DrawSequenceStone(TCell cell, TStoneColor color, std::int32_t number) override {
         Sequence[cell.Index()] = {color, TStonePicture::Plain, number};
+        Crosses.erase(cell.Index());
+    }
+    std::vector<TCurvePicture> ChatPictures;
+    void PostChatPicture(const TCurvePicture& picture) override { ChatPictures.push_back(picture); }
+    std::map<int, TDrawnStone> Preferred;
+    void DrawPreferredStone(TCell cell, TStoneColor color, std::int32_t number) override {
+        Preferred[cell.Index()] = {color, TStonePicture::Plain, number};
         Crosses.erase(cell.Index());
     }
     void ShowSeatLabels(std::uint8_t seat, TSeatSide side, const TSeatLabels& labels) override {

@@ -40,3 +40,6 @@ penta_add_test(game_analysis_test
 penta_add_test(game_import_test
   SOURCES GameImportTest.cpp
   LIBS penta_core)
+penta_add_test(game_analysis_curve_test
+  SOURCES AnalysisCurveTest.cpp
+  LIBS penta_core)
