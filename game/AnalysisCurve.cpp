@@ -24,8 +24,14 @@ void Line(TCurvePicture& p, TCurvePoint a, TCurvePoint b, std::uint32_t colour) 
         Plot(p, a.X, a.Y, colour);
         if (a.X == b.X && a.Y == b.Y) return;
         const int twice = 2 * error;
-        if (twice >= dy) error += dy, a.X += sx;
-        if (twice <= dx) error += dx, a.Y += sy;
+        if (twice >= dy) {
+            error += dy;
+            a.X += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            a.Y += sy;
+        }
     }
 }
 
@@ -58,10 +64,17 @@ TCurvePicture AnalysisCurve(const TGameAnalysis& analysis, int width, int height
     TCurvePicture p;
     const int positions = static_cast<int>(analysis.Values.size());
     if (positions < 2 || width < 2 * kMargin + 2 || height < 2 * kMargin + 2) return p;
-    p.Width = width, p.Height = height;
+    p.Width = width;
+    p.Height = height;
     p.Pixels.assign(static_cast<std::size_t>(width) * height, kCurveBackground);
-    for (int x = 0; x < width; ++x) Plot(p, x, 0, kCurveFrame), Plot(p, x, height - 1, kCurveFrame);
-    for (int y = 0; y < height; ++y) Plot(p, 0, y, kCurveFrame), Plot(p, width - 1, y, kCurveFrame);
+    for (int x = 0; x < width; ++x) {
+        Plot(p, x, 0, kCurveFrame);
+        Plot(p, x, height - 1, kCurveFrame);
+    }
+    for (int y = 0; y < height; ++y) {
+        Plot(p, 0, y, kCurveFrame);
+        Plot(p, width - 1, y, kCurveFrame);
+    }
     const int middle = CurvePoint(0, positions, 50, width, height).Y;
     for (int x = 1; x + 1 < width; ++x) Plot(p, x, middle, kCurveMiddle);
     std::vector<TCurvePoint> points;

@@ -77,24 +77,33 @@ TPositionValue ValueOf(const TBoard& board, std::uint8_t toMove, bool rule, cons
                        const TAnalysisLimits& limits, const std::atomic<bool>* cancel) {
     TPositionValue value;
     if (vcf.Found && !vcf.Moves.empty()) {
-        value.Proof = TValueProof::Vcf, value.Chances = 100;
-        value.Best = vcf.Moves.front(), value.Line = vcf.Moves;
+        value.Proof = TValueProof::Vcf;
+        value.Chances = 100;
+        value.Best = vcf.Moves.front();
+        value.Line = vcf.Moves;
         return value;
     }
     if (vct.Found && vct.Move) {
-        value.Proof = TValueProof::Vct, value.Chances = 100;
-        value.Best = *vct.Move, value.Line = vct.Line;
+        value.Proof = TValueProof::Vct;
+        value.Chances = 100;
+        value.Best = *vct.Move;
+        value.Line = vct.Line;
         return value;
     }
     const auto opponent = static_cast<std::uint8_t>(1 - toMove);
-    if (WinsAgainstEveryDefence(board, opponent, rule, limits.Lost, cancel) == true)
-        value.Proof = TValueProof::Lost, value.Chances = 0;
+    if (WinsAgainstEveryDefence(board, opponent, rule, limits.Lost, cancel) == true) {
+        value.Proof = TValueProof::Lost;
+        value.Chances = 0;
+    }
     const ShapeBoard shapes(board);
     std::vector<int> moves;
     for (const TCandidate& c : Candidates(shapes, toMove, rule, TCandidates::Near, limits.Moves)) moves.push_back(c.Index);
     if (moves.empty()) {
         // The empty board: its centre.
-        if (board[TCell{7, 7}.Index()] == kEmptyCell) value.Best = {7, 7}, value.Line = {value.Best};
+        if (board[TCell{7, 7}.Index()] == kEmptyCell) {
+            value.Best = {7, 7};
+            value.Line = {value.Best};
+        }
         return value;
     }
     const TTreeStop stop = [cancel] { return Cancelled(cancel); };

@@ -146,7 +146,8 @@ std::int64_t Search::leafValue(const std::vector<CellWorth>& cells, std::int8_t 
     std::int64_t own = 0, theirs = 0, bestOwn = 0, bestTheirs = 0;
     for (const CellWorth& c : cells) {
         const std::int64_t mine = playable(c, me, true), other = playable(c, opponent, false);
-        own += mine, theirs += other;
+        own += mine;
+        theirs += other;
         bestOwn = std::max(bestOwn, mine);
         bestTheirs = std::max(bestTheirs, other);
     }
@@ -169,7 +170,10 @@ void Search::order(std::vector<int>& moves, int first, int ply) const {
 
 void Search::remember(int move, int ply) {
     auto& k = killers_[static_cast<std::size_t>(ply)];
-    if (k[0] != move) k[1] = k[0], k[0] = move;
+    if (k[0] != move) {
+        k[1] = k[0];
+        k[0] = move;
+    }
 }
 
 std::int64_t Search::negamax(std::int8_t me, int depth, int forcedLeft, int ply, std::int64_t alpha, std::int64_t beta) {
@@ -241,7 +245,10 @@ std::int64_t Search::negamax(std::int8_t me, int depth, int forcedLeft, int ply,
         }
         remove(m);
         if (aborted_) return 0;
-        if (v > best) best = v, bestMove = m;
+        if (v > best) {
+            best = v;
+            bestMove = m;
+        }
         alpha = std::max(alpha, v);
         if (alpha >= beta) {
             if (!forced) remember(m, ply);
@@ -308,12 +315,16 @@ TTreeChoice TreeBest(const TBoard& board, std::uint8_t toMove, bool rule, const 
             if (v > alpha && !search.aborted()) v = -search.negamax(opponent, depth, kForcedPlies, 1, -kTreeWon - 1, -alpha);
             search.remove(index);
             if (search.aborted()) break;
-            if (v > alpha) alpha = v, bestHere = index;
+            if (v > alpha) {
+                alpha = v;
+                bestHere = index;
+            }
         }
         // The previous best was read first: whatever beat it in part of a reading is better.
         if (!search.aborted()) choice.Readings.push_back(alpha);
         if (bestHere && (!search.aborted() || *bestHere != order.front())) {
-            choice.Index = *bestHere, choice.Value = alpha;
+            choice.Index = *bestHere;
+            choice.Value = alpha;
             if (!search.aborted()) choice.Depth = depth;
             const auto at = std::find(order.begin(), order.end(), *bestHere);
             std::rotate(order.begin(), at, at + 1);
