@@ -711,6 +711,16 @@ TEST_F(Table, ASeatWhoseHolderKeepsAReadyOpponentWaitingIsFreed) {
     EXPECT_TRUE(server.findUser(kBob)->seated);
 }
 
+// One person against his opponent with nobody else at the table keeps his seat however
+// long he takes to press Start.
+TEST_F(Table, ASeatNobodyWaitsForStaysItsHolders) {
+    seatBoth();
+    send(kAlice, client::ready(kAlice));
+    server.tick(now + 10 * rules.readyWaitMs);
+    pump();
+    EXPECT_TRUE(server.findUser(kBob)->seated);
+}
+
 TEST_F(Table, NicknamesAreComparedAsThePlugInShowsThem) {
     join(kAlice, "Alice");
     for (const std::string& nick : {std::string("Alice\0x", 7), std::string("Al\x01ice"), std::string("Alice\x7f")}) {

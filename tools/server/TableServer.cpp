@@ -449,7 +449,11 @@ void TableServer::tick(std::int64_t nowMs) {
 }
 
 void TableServer::freeUnreadySeat(std::int64_t nowMs) {
-    if (game_.running()) return;
+    // Only somebody who could sit down waits for a seat: with nobody else at the table
+    // (one person against the computer) the seat stays his however long he takes.
+    const bool someoneWaits = std::any_of(users_.begin(), users_.end(),
+                                          [](const HallUser& u) { return !u.seated && !u.watchOnly; });
+    if (game_.running() || !someoneWaits) return;
     for (int seat = 0; seat < 2; ++seat) {
         const int other = 1 - seat;
         HallUser* holder = seatedAt(seat);
