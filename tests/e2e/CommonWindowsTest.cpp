@@ -1,6 +1,7 @@
 #include "framework/CommonFunctions50Win32.h"
 #include "framework/GbkText.h"
 #include "framework/MediaPlayer.h"
+#include "tests/e2e/HandleCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -169,14 +170,6 @@ private:
     std::set<DWORD> senders_;
 };
 
-bool ThreadEnded(DWORD id) {
-    HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, id);
-    if (!thread) return true;
-    const bool ended = WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
-    CloseHandle(thread);
-    return ended;
-}
-
 // The player hands every sound to its worker: the caller goes on while the worker is
 // held in a command, and the commands still go out in the rotation's order once it is
 // let go, at most 21 sounds waiting; files are checked once per name; the worker
@@ -223,7 +216,7 @@ TEST(MediaPlayer, SendsTheRotationsCommandsFromItsOwnThreadWithoutHoldingTheCall
     const std::set<DWORD> senders = sender.Senders();
     ASSERT_EQ(senders.size(), 1u) << "one worker sends every command";
     EXPECT_NE(*senders.begin(), GetCurrentThreadId());
-    EXPECT_TRUE(ThreadEnded(*senders.begin()));
+    EXPECT_TRUE(penta::e2e::ThreadEnded(*senders.begin()));
 }
 
 // A stopping worker lets a sound that is still playing play out before it closes it.

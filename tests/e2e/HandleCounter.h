@@ -77,6 +77,15 @@ inline int CountThreads() {
     return count;
 }
 
+// Whether the thread of this ID has ended (or is gone altogether).
+inline bool ThreadEnded(DWORD id) {
+    HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, id);
+    if (!thread) return true;
+    const bool ended = WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
+    CloseHandle(thread);
+    return ended;
+}
+
 // Committed private memory of the process, summed over its regions (the process
 // memory counters report 0 under Wine).
 inline std::size_t CommittedPrivateBytes() {

@@ -135,14 +135,6 @@ private:
     std::vector<Command> commands_;
 };
 
-bool ThreadEnded(DWORD id) {
-    HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, id);
-    if (!thread) return true;
-    const bool ended = WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
-    CloseHandle(thread);
-    return ended;
-}
-
 } // namespace
 
 // Each life plays two stone sounds; their commands go to the test, from the sound

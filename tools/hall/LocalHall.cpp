@@ -23,17 +23,6 @@ public:
     ComputerPlayer player;
 };
 
-// Texts the computer does not read: they are not queued for it.
-bool isChatter(std::span<const std::uint8_t> packet) {
-    if (packet.size() < 10 || packet[0] != kTableMessage) return false;
-    switch (packet[9]) {
-    case kSystemText: case kShout: case kChat: case kKindText: case kMood:
-        return true;
-    default:
-        return false;
-    }
-}
-
 class ThinkingComputer final : public InstantPlayer {
 public:
     ThinkingComputer(UserId id, bool playAgain, int level, ComputerPlayer::MoveChooser chooser)

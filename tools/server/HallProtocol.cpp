@@ -56,6 +56,16 @@ Bytes tableMessage(UserId from, std::uint8_t subCode, std::span<const std::uint8
 
 Bytes userReadyPayload(UserId id) { return ByteWriter().i64(id).u8(1).take(); }
 
+bool isChatter(std::span<const std::uint8_t> packet) {
+    if (packet.size() < 10 || packet[0] != kTableMessage) return false;
+    switch (packet[9]) {
+    case kSystemText: case kShout: case kChat: case kKindText: case kMood:
+        return true;
+    default:
+        return false;
+    }
+}
+
 Bytes stoneRecord(int seat, int number, int x, int y, std::uint8_t color) {
     return ByteWriter().u8(kStone).i32(seat).i32(number).i32(x).i32(y).u8(color).u8(1).take();
 }

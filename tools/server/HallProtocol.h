@@ -148,6 +148,9 @@ Bytes challengePacket(std::span<const std::uint8_t, 16> challenge);
 // Packet 3: from, sub-code, payload.
 Bytes tableMessage(UserId from, std::uint8_t subCode, std::span<const std::uint8_t> payload = {});
 Bytes userReadyPayload(UserId id);
+// Whether a packet is a text nobody's game depends on: a chat line, a shout, a system or
+// kind text, a mood.
+bool isChatter(std::span<const std::uint8_t> packet);
 
 Bytes stoneRecord(int seat, int number, int x, int y, std::uint8_t color);
 Bytes seatRecord(RecordType type, int seat);  // records 9 and 19

@@ -116,16 +116,6 @@ private:
     asio::ip::tcp::acceptor acceptor_{io_};
 };
 
-// The texts a client that does not read loses first: chat, shouts, system texts and moods.
-bool isChatter(const Bytes& packet) {
-    if (packet.size() < 10 || packet[0] != kTableMessage) return false;
-    switch (packet[9]) {
-    case kSystemText: case kShout: case kChat: case kKindText: case kMood:
-        return true;
-    default:
-        return false;
-    }
-}
 } // namespace
 
 std::string normalAddress(std::string_view text) {
