@@ -17,6 +17,14 @@ inline constexpr int kMaxMoves = 228;
 // the table state names none with 254 or 255): they are kept, never drawn.
 enum TStoneColor : std::uint8_t { kBlack = 0, kWhite = 1 };
 
+// The four line directions (dX, dY), one table for every walk along the lines of a
+// cell: column, diagonal, row, anti-diagonal.
+struct TDirection {
+    int dX;
+    int dY;
+};
+inline constexpr std::array<TDirection, 4> kLineDirections{{{0, 1}, {1, 1}, {1, 0}, {1, -1}}};
+
 // Board values: kEmptyCell or the colour of the stone.
 inline constexpr std::int32_t kEmptyCell = -1;
 

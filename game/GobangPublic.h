@@ -47,14 +47,6 @@ std::span<const std::string_view> PatternTable(TPatternTable table);
 // The first pattern of the table that occurs in text, or an empty view.
 std::string_view FirstMatch(TPatternTable table, std::string_view text);
 
-// The four line directions (dX, dY), in the order the rules walk them:
-// column, diagonal, row, anti-diagonal.
-struct TDirection {
-    int dX;
-    int dY;
-};
-inline constexpr std::array<TDirection, 4> kLineDirections{{{0, 1}, {1, 1}, {1, 0}, {1, -1}}};
-
 // How far a line reaches on each side of its cell.
 inline constexpr int kLineReach = 7;
 

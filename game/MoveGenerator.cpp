@@ -12,28 +12,8 @@ namespace {
 // Cells put in order beyond the count, for the forbidden ones among them.
 constexpr std::size_t kSpareCells = 4;
 
-constexpr std::array<std::array<int, 2>, 4> kLines{{{1, 0}, {0, 1}, {1, 1}, {1, -1}}};
 // Worth of a five-cell window that holds n stones of one colour and none of the other.
 constexpr std::array<std::int64_t, 6> kWindowWorth{0, 1, 12, 150, 2500, 1'000'000};
-
-// The five-cell windows through the empty cell that a stone of colour would share
-// with its own stones only, each by how many of them it would hold.
-std::int64_t WindowScore(const TBoard& b, TCell cell, int colour) {
-    std::int64_t total = 0;
-    for (const auto& d : kLines)
-        for (int start = -4; start <= 0; ++start) {
-            int own = 1;
-            bool open = true;
-            for (int k = start; k < start + 5 && open; ++k) {
-                if (k == 0) continue;
-                const TCell c{cell.X + k * d[0], cell.Y + k * d[1]};
-                if (!c.OnBoard() || (b[c.Index()] != kEmptyCell && b[c.Index()] != colour)) open = false;
-                else if (b[c.Index()] == colour) ++own;
-            }
-            if (open) total += kWindowWorth[own];
-        }
-    return total;
-}
 
 bool MakesThree(const ShapeBoard& shapes, int index, int side) {
     for (int line = 0; line < 4; ++line)
@@ -47,6 +27,23 @@ bool Better(const TCandidate& a, const TCandidate& b) {
 }
 
 } // namespace
+
+std::int64_t WindowScore(const TBoard& b, TCell cell, int colour) {
+    std::int64_t total = 0;
+    for (const TDirection& d : kLineDirections)
+        for (int start = -4; start <= 0; ++start) {
+            int own = 1;
+            bool open = true;
+            for (int k = start; k < start + 5 && open; ++k) {
+                if (k == 0) continue;
+                const TCell c{cell.X + k * d.dX, cell.Y + k * d.dY};
+                if (!c.OnBoard() || (b[c.Index()] != kEmptyCell && b[c.Index()] != colour)) open = false;
+                else if (b[c.Index()] == colour) ++own;
+            }
+            if (open) total += kWindowWorth[own];
+        }
+    return total;
+}
 
 bool MayPlay(const ShapeBoard& shapes, int index, int side, bool rule) {
     return !rule || side != kBlack || !shapes.mayBeForbidden(index) ||

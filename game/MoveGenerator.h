@@ -34,6 +34,11 @@ struct TCandidate {
     std::int64_t Tie = 0;
 };
 
+// The five-cell windows through the empty cell that a stone of colour would share with
+// its own stones only, each by how many of them it would hold (1, 12, 150, 2500 and
+// 1 000 000 for one to five stones).
+std::int64_t WindowScore(const TBoard& board, TCell cell, int colour);
+
 // Whether side may play on the empty cell: no forbidden point of black under the rule.
 bool MayPlay(const ShapeBoard& shapes, int index, int side, bool forbiddenRule);
 

@@ -4,7 +4,6 @@ namespace penta {
 
 namespace {
 
-constexpr std::array<std::pair<int, int>, 4> kLines{{{1, 0}, {0, 1}, {1, 1}, {1, -1}}};
 constexpr int kReach = 4;
 constexpr int kNear = 2;
 // The digits of a cell seen from its own colour and from the other.
@@ -42,8 +41,8 @@ ShapeBoard::ShapeBoard(const TBoard& board) : board_(EmptyBoard()) {
     // Off the board reads as the other colour for both colours.
     for (int y = 0; y < kBoardSize; ++y)
         for (int x = 0; x < kBoardSize; ++x)
-            for (std::size_t line = 0; line < kLines.size(); ++line) {
-                const auto [dx, dy] = kLines[line];
+            for (std::size_t line = 0; line < kLineDirections.size(); ++line) {
+                const auto [dx, dy] = kLineDirections[line];
                 int code = 0;
                 for (int k = -kReach; k <= kReach; ++k)
                     if (k != 0 && !TCell{x + k * dx, y + k * dy}.OnBoard()) code += kOtherDigit * ShapeScore::digitWeight(k);
@@ -67,8 +66,8 @@ void ShapeBoard::remove(int index) {
 
 void ShapeBoard::update(int index, int colour, int sign) {
     const int x = index % kBoardSize, y = index / kBoardSize;
-    for (std::size_t line = 0; line < kLines.size(); ++line) {
-        const auto [dx, dy] = kLines[line];
+    for (std::size_t line = 0; line < kLineDirections.size(); ++line) {
+        const auto [dx, dy] = kLineDirections[line];
         for (int k = -kReach; k <= kReach; ++k) {
             // The stone lies k cells along the line from the cell at -k.
             const int cx = x - k * dx, cy = y - k * dy;

@@ -58,8 +58,6 @@ Shape shapeOf(Line& line, int depth) {
     }
 }
 
-constexpr std::array<std::pair<int, int>, 4> kLines{{{1, 0}, {0, 1}, {1, 1}, {1, -1}}};
-constexpr std::array<std::int64_t, 8> kShapeWorth{0, 20, 120, 400, 3000, 5000, 200'000, 10'000'000};
 
 
 // The shape of every line, indexed by its eight cells around the stone in base 3.
@@ -114,7 +112,8 @@ const Shape* ShapeScore::lineShapes() { return shapeTable().data(); }
 
 std::int64_t ShapeScore::worth(const TBoard& b, int x, int y, int color) {
     std::array<Shape, 4> shapes{};
-    for (std::size_t d = 0; d < kLines.size(); ++d) shapes[d] = lineShape(b, x, y, kLines[d].first, kLines[d].second, color);
+    for (std::size_t d = 0; d < kLineDirections.size(); ++d)
+        shapes[d] = lineShape(b, x, y, kLineDirections[d].dX, kLineDirections[d].dY, color);
     return worthOf(shapes);
 }
 
@@ -128,7 +127,7 @@ std::int64_t ShapeScore::worthOf(const std::array<Shape, 4>& shapes) {
     const int fours = count[static_cast<int>(Shape::Four)] + count[static_cast<int>(Shape::OpenFour)];
     const int openThrees = count[static_cast<int>(Shape::OpenThree)];
     // Two threats at once that one stone cannot both stop.
-    if (fours >= 2 || (fours == 1 && openThrees >= 1)) total += 150'000;
+    if (fours >= 2 || (fours == 1 && openThrees >= 1)) total += kWinningWorth;
     else if (openThrees >= 2) total += kDoubleThreat;
     return total;
 }

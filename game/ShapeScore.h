@@ -17,7 +17,15 @@ enum class Shape : std::uint8_t { None, Two, OpenTwo, Three, OpenThree, Four, Op
 
 class ShapeScore {
 public:
-    // The least worth of a stone that makes two threats at once.
+    // The worth of each shape a stone makes in one line (Shape's order).
+    static constexpr std::array<std::int64_t, 8> kShapeWorth{0, 20, 120, 400, 3000, 5000, 200'000, 10'000'000};
+    // The worth of a stone that makes five, and the least worth of one that makes a four.
+    static constexpr std::int64_t kFiveWorth = kShapeWorth[static_cast<int>(Shape::Five)];
+    static constexpr std::int64_t kFourWorth = kShapeWorth[static_cast<int>(Shape::Four)];
+    // Added for two threats at once that one stone cannot both stop: two fours, or a
+    // four and an open three; a stone worth this much or more wins next move by shape.
+    static constexpr std::int64_t kWinningWorth = 150'000;
+    // The least worth of a stone that makes two threats at once (two open threes).
     static constexpr std::int64_t kDoubleThreat = 40'000;
 
     // The shape a stone of color on (x, y) makes in the line of direction (dx, dy).

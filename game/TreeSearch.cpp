@@ -13,12 +13,9 @@ namespace penta {
 
 namespace {
 
-// Worth of a stone that makes five, and of one that makes an open four or two
-// fours, or a four and an open three, as ShapeScore weighs them.
-constexpr std::int64_t kFiveWorth = 10'000'000;
-constexpr std::int64_t kWinningWorth = 150'000;
-// The least worth of a stone that makes a four.
-constexpr std::int64_t kFourWorth = 5'000;
+constexpr std::int64_t kFiveWorth = ShapeScore::kFiveWorth;
+constexpr std::int64_t kWinningWorth = ShapeScore::kWinningWorth;
+constexpr std::int64_t kFourWorth = ShapeScore::kFourWorth;
 // Forced blocks read beyond the depth, at most this many.
 constexpr int kForcedPlies = 10;
 // The clock is read at the first position and once in this many after it.
@@ -128,7 +125,7 @@ bool Search::winsAt(int index, std::int8_t colour) const {
     if (!rule_ || colour != kBlack) return true;
     const TBoard& b = shapes_.board();
     const int x = index % kBoardSize, y = index / kBoardSize;
-    for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}, {1, 1}, {1, -1}}) {
+    for (auto [dx, dy] : kLineDirections) {
         int run = 1;
         for (int side : {1, -1})
             for (int k = 1; TCell{x + side * k * dx, y + side * k * dy}.OnBoard() && b[TCell{x + side * k * dx, y + side * k * dy}.Index()] == colour; ++k)

@@ -1,5 +1,7 @@
 #include "tools/ai/MovePicker.h"
 
+#include "game/MoveGenerator.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -8,9 +10,6 @@ namespace penta::hall {
 
 namespace {
 
-constexpr std::array<std::pair<int, int>, 4> kLines{{{1, 0}, {0, 1}, {1, 1}, {1, -1}}};
-// Worth of a five-cell window that holds n stones of one colour and none of the other.
-constexpr std::array<std::int64_t, 6> kWindowWorth{0, 1, 12, 150, 2500, 1'000'000};
 
 bool nearStones(const Board& b, int x, int y) {
     for (int dy = -2; dy <= 2; ++dy)
@@ -32,29 +31,14 @@ bool allowed(const Board& b, int x, int y, std::int8_t color, bool rule) {
 } // namespace
 
 std::int64_t MovePicker::windowScore(const Board& b, int x, int y, std::int8_t color) {
-    std::int64_t total = 0;
-    for (auto [dx, dy] : kLines)
-        for (int start = -4; start <= 0; ++start) {
-            int own = 1;
-            bool open = true;
-            for (int k = start; k < start + 5 && open; ++k) {
-                if (k == 0) continue;
-                int cx = x + k * dx, cy = y + k * dy;
-                if (!onBoard(cx, cy) || (b[cellIndex(cx, cy)] != kEmpty && b[cellIndex(cx, cy)] != color))
-                    open = false;
-                else if (b[cellIndex(cx, cy)] == color)
-                    ++own;
-            }
-            if (open) total += kWindowWorth[own];
-        }
-    return total;
+    return WindowScore(b, {x, y}, color);
 }
 
 int MovePicker::winningReplies(const Board& board, int x, int y, std::int8_t color, bool rule) {
     Board b = board;
     b[cellIndex(x, y)] = color;
     int count = 0;
-    for (auto [dx, dy] : kLines)
+    for (auto [dx, dy] : kLineDirections)
         for (int k = -4; k <= 4; ++k) {
             int cx = x + k * dx, cy = y + k * dy;
             if (k != 0 && onBoard(cx, cy) && b[cellIndex(cx, cy)] == kEmpty && wins(b, cx, cy, color, rule)) ++count;
