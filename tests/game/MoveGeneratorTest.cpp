@@ -10,13 +10,12 @@
 
 using namespace penta;
 using penta::test::DrawBoard;
+// Two twos of black meet at h8 (7, 7): a stone there makes a double three, forbidden to
+// black; white has stones in the corners only.
+using penta::test::kBlackTwos;
 
 namespace {
 
-// Two twos meet at h8 (7, 7): a stone there makes two open threes, a double three,
-// forbidden to black; the other side has stones in the corners only.
-const std::vector<std::string> kBlackTwos{"O.............O", "", "", "", "", ".......X", ".......X", ".....XX", "", "", "",
-                                          "", "", "", "O.............O"};
 constexpr int kH8 = 7 * kBoardSize + 7;
 
 std::vector<int> Cells(const std::vector<TCandidate>& candidates) {

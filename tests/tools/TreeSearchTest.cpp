@@ -11,6 +11,9 @@ using namespace penta::hall;
 using penta::kBlack;
 using penta::kWhite;
 using penta::test::DrawBoard;
+// Two twos of black meet at h8 (7, 7): a stone there makes a double three, forbidden to
+// black; white has stones in the corners only.
+using penta::test::kBlackTwos;
 
 namespace {
 
@@ -106,10 +109,6 @@ TEST(TreeSearch, AForbiddenDoubleFourIsNoWinningShape) {
     EXPECT_EQ(TreeSearch::value(DrawBoard(kBlackDoubleFour, true), kWhite, true, leaf), kWon / 2);
 }
 
-// Black's twos meet at h8 (7, 7), a double three forbidden to black; white has
-// nothing of its own.
-const std::vector<std::string> kBlackTwos{"O.............O", "", "", "", "", ".......X", ".......X", ".....XX", "", "", "",
-                                          "", "", "", "O.............O"};
 
 TEST(TreeSearch, BlacksForbiddenCellsCountNothingAtTheLeaves) {
     TreeLimits leaf;
