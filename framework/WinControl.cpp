@@ -460,7 +460,7 @@ LRESULT CustomControl::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: {
         // The buffer is painted only where the window needs it: the update region can be
         // a few small places far apart (a stone and a clock).
-        HRGN update = CreateRectRgn(0, 0, 0, 0);
+        HRGN update = doubleBuffered() ? CreateRectRgn(0, 0, 0, 0) : nullptr;
         const bool hasUpdate = update && GetUpdateRgn(hwnd_, update, FALSE) > NULLREGION;
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd_, &ps);
