@@ -234,8 +234,11 @@ TEST_F(Admission, ANewcomerRightAfterTwoHundredChurningConnectionsIsAdmittedAndP
     Peer& bob = player("127.0.0.2", 22, "Bob");
     const std::int64_t knocked = now;
     ASSERT_TRUE(stepUntil([&] { return user(22) != nullptr; }));
-    // His address was admitted least lately: the next hello the pace lets in is his.
-    EXPECT_LE(now - knocked, options.helloIntervalMs + 2 * kStepMs);
+    // His address was admitted least lately: the next hello the pace lets in is his, within
+    // one pace of the service's steps (of the test's own clock).
+    const std::int64_t stepsWaited = (now - knocked) / kStepMs;
+    const std::int64_t stepsOfOnePace = options.helloIntervalMs / kStepMs;
+    EXPECT_LE(stepsWaited, stepsOfOnePace + 2);
     ASSERT_TRUE(stepUntil([&] { return seated(22); }));
     EXPECT_TRUE(playAGame(alice, bob));
     EXPECT_FALSE(alice.cutOff());
