@@ -27,14 +27,6 @@ constexpr UserId kHonestId = 9999;
 constexpr std::int64_t kStepMs = 10;
 constexpr std::size_t kClients = 8;
 
-Bytes helloBytes(UserId id, const std::string& nick, bool takeSeat) {
-    Hello h;
-    h.user.id = id;
-    h.user.nickName = nick;
-    h.takeSeat = takeSeat;
-    return helloFrame(h);
-}
-
 struct Script {
     const std::uint8_t* data;
     std::size_t size;
@@ -84,12 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
 
     const Bytes honest = [] {
-        Bytes all = helloBytes(kHonestId, "honest", true);
+        Bytes all = helloFrame(kHonestId, "honest", true);
         Bytes ready = packetFrame(0, client::pluginReady(kHonestId));
         all.insert(all.end(), ready.begin(), ready.end());
         return all;
     }();
-    const std::size_t helloSize = helloBytes(kHonestId, "honest", true).size();
+    const std::size_t helloSize = helloFrame(kHonestId, "honest", true).size();
     std::shared_ptr<MemoryPipe> newcomer;
     std::size_t delivered = 0;
     std::int64_t knockedAt = 0, helloDoneAt = -1;
@@ -118,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 1:
             if (c) {
                 const std::uint8_t pick = s.next();
-                c->send(helloBytes(id + pick % 3, kNicks[pick % std::size(kNicks)] + std::to_string(pick % 5), pick & 0x80));
+                c->send(helloFrame(id + pick % 3, kNicks[pick % std::size(kNicks)] + std::to_string(pick % 5), pick & 0x80));
             }
             break;
         case 2:

@@ -68,14 +68,6 @@ bool isMessage(const Bytes& p, std::uint8_t sub) { return p.size() >= 10 && p[0]
 
 bool isRecord(const Bytes& p, std::uint8_t type) { return isMessage(p, kUserData) && p.size() >= 11 && p[10] == type; }
 
-Bytes hello(UserId id, const std::string& nick, bool takeSeat = true) {
-    Hello h;
-    h.user.id = id;
-    h.user.nickName = nick;
-    h.takeSeat = takeSeat;
-    return helloFrame(h);
-}
-
 // An honest player: what its plug-in sends by itself, it sends too. It asks for the seat
 // its own record names and answers every newcomer with the requests for the user lists
 // and, when seated, its mood.
@@ -360,7 +352,7 @@ TEST_F(HostileClients, AClientThatComesAndGoesFiftyTimesASecondCostsThePairNothi
         if (turns % 2 != 0) return;
         const std::string nick = "churn" + std::to_string(next);
         RawClient churn(service->port(), 0, "127.0.0.50");
-        churn.offer(hello(next++, nick));
+        churn.offer(helloFrame(next++, nick));
         ++arrivals;
     };
     const int startTurn = turns;
@@ -388,7 +380,7 @@ TEST_F(HostileClients, SixtyFourConnectionsFromOneAddressLeaveThePairPlaying) {
     std::vector<std::unique_ptr<RawClient>> crowd;
     for (UserId id = 12; id < 76; ++id) {
         crowd.push_back(std::make_unique<RawClient>(service->port(), 0, "127.0.0.64"));
-        Bytes stream = hello(id, "crowd" + std::to_string(id));
+        Bytes stream = helloFrame(id, "crowd" + std::to_string(id));
         for (const Bytes& p : {client::changeSeat(0, true), client::changeSeat(1, true), client::ready(id)}) {
             Bytes f = packetFrame(0, p);
             stream.insert(stream.end(), f.begin(), f.end());
@@ -407,7 +399,7 @@ TEST_F(HostileClients, SixtyFourConnectionsFromOneAddressLeaveThePairPlaying) {
     // another ID, are refused.
     for (auto [id, nick] : {std::pair{UserId{12}, "again"}, std::pair{UserId{90}, "Alice"}}) {
         RawClient impostor(service->port(), 0, "127.0.0.65");
-        ASSERT_TRUE(impostor.offer(hello(id, nick)));
+        ASSERT_TRUE(impostor.offer(helloFrame(id, nick)));
         ASSERT_TRUE(run([&] { return !impostor.open(); }));
     }
     expectPairPlaysOn();
@@ -422,7 +414,7 @@ TEST(TableServiceAdmission, AnIdIsKeptForItsAddress) {
     std::int64_t now = 0;
     auto admitted = [&](UserId id, const char* from) {
         RawClient line(service.port(), 0, from);
-        line.offer(hello(id, "user" + std::to_string(id)));
+        line.offer(helloFrame(id, "user" + std::to_string(id)));
         penta::test::waitUntil(std::chrono::seconds(10), [&] { return service.hall().server().findUser(id) || !line.open(); },
                                 [&] { service.step(now += kStepMs); }, std::chrono::milliseconds(1));
         bool in = service.hall().server().findUser(id) != nullptr;
@@ -521,11 +513,11 @@ TEST(TableServiceAdmission, AWaitingHelloThatHangsUpIsClosed) {
         }, std::chrono::milliseconds(1));
     };
     RawClient first(service.port());
-    ASSERT_TRUE(first.offer(hello(30, "first")));
+    ASSERT_TRUE(first.offer(helloFrame(30, "first")));
     ASSERT_TRUE(stepUntil([&] { return service.users() == 1; }));
     {
         RawClient second(service.port());
-        Bytes stream = hello(31, "second");
+        Bytes stream = helloFrame(31, "second");
         Bytes ready = packetFrame(0, client::pluginReady(31));
         stream.insert(stream.end(), ready.begin(), ready.end());
         ASSERT_TRUE(second.offer(stream));

@@ -32,14 +32,6 @@ constexpr std::int64_t kStepMs = 10;
 bool isMessage(const Bytes& p, std::uint8_t sub) { return p.size() >= 10 && p[0] == kTableMessage && p[9] == sub; }
 bool isStone(const Bytes& p) { return isMessage(p, kUserData) && p.size() >= 11 && p[10] == kStone; }
 
-Bytes helloBytes(UserId id, const std::string& nick, bool takeSeat = true) {
-    Hello h;
-    h.user.id = id;
-    h.user.nickName = nick;
-    h.takeSeat = takeSeat;
-    return helloFrame(h);
-}
-
 Bytes joined(std::initializer_list<Bytes> parts) {
     Bytes all;
     for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
@@ -135,7 +127,7 @@ protected:
     // A player joins as his plug-in does: the hello, and the plug-in's ready a step later.
     Peer& player(const std::string& address, UserId id, const std::string& nick) {
         Peer& p = connect(address, id, true);
-        p.pipe->send(helloBytes(id, nick));
+        p.pipe->send(helloFrame(id, nick));
         step();
         p.send(0, client::pluginReady(id));
         return p;
@@ -167,7 +159,7 @@ TEST_F(Admission, TheReadyPacketOfAWaitingHelloComesInALaterSegmentAndIsKept) {
     Peer& alice = player("127.0.0.1", 21, "Alice");
     ASSERT_TRUE(stepUntil([&] { return seated(21); }));
     Peer& bob = connect("10.0.0.2", 22, true);
-    bob.pipe->send(helloBytes(22, "Bob"));
+    bob.pipe->send(helloFrame(22, "Bob"));
     steps(3);
     ASSERT_EQ(service->hellosDeferred(), 1);
     bob.send(0, client::pluginReady(22));  // a later segment, while the hello waits
@@ -181,7 +173,7 @@ TEST_F(Admission, TheReadyPacketOfAWaitingHelloComesInALaterSegmentAndIsKept) {
 }
 
 TEST_F(Admission, FramesSplitAtEveryByteBoundaryAreTakenWhole) {
-    const Bytes stream = joined({helloBytes(22, "Bob"), packetFrame(0, client::pluginReady(22)),
+    const Bytes stream = joined({helloFrame(22, "Bob"), packetFrame(0, client::pluginReady(22)),
                                  packetFrame(0, client::chat(22, "hi"))});
     for (bool waits : {false, true}) {
         for (std::size_t cut = 1; cut < stream.size(); ++cut) {
@@ -190,7 +182,7 @@ TEST_F(Admission, FramesSplitAtEveryByteBoundaryAreTakenWhole) {
             options.helloIntervalMs = 1000;
             start();
             Peer& alice = connect("127.0.0.1", 21);
-            alice.pipe->send(helloBytes(21, "Alice"));
+            alice.pipe->send(helloFrame(21, "Alice"));
             ASSERT_TRUE(stepUntil([&] { return user(21) != nullptr; }));
             Peer& bob = connect("10.0.0.2", 22);
             bob.pipe->send(std::span(stream).first(cut));
@@ -225,7 +217,7 @@ TEST_F(Admission, ANewcomerRightAfterTwoHundredChurningConnectionsIsAdmittedAndP
         std::erase_if(churning, [](const Churner& c) { return c.age >= 3; });
         const UserId id = 1000 + arrivals;
         churning.push_back({door->connect("10.0.0." + std::to_string(1 + arrivals % 8))});
-        churning.back().pipe->send(helloBytes(id, "churn" + std::to_string(id)));
+        churning.back().pipe->send(helloFrame(id, "churn" + std::to_string(id)));
         ++arrivals;
     };
     while (arrivals < 200) step();
@@ -264,7 +256,7 @@ TEST_F(Admission, NicknamesThatDoNotShowAsTheyStandAreRefusedWithAReason) {
         SCOPED_TRACE(c.nick);
         log.clear();
         Peer& p = connect("10.0.0." + std::to_string(id), id);
-        p.pipe->send(helloBytes(id, c.nick, false));
+        p.pipe->send(helloFrame(id, c.nick, false));
         ASSERT_TRUE(stepUntil([&] { return user(id) != nullptr || p.cutOff(); }, 500));
         EXPECT_EQ(user(id) != nullptr, c.in);
         if (!c.in) {
@@ -279,7 +271,7 @@ TEST_F(Admission, AnIdStaysWithItsAddressWhileItWasSeenWithinTheHour) {
     start();
     auto comes = [&](UserId id, const std::string& from) {
         Peer& p = connect(from, id);
-        p.pipe->send(helloBytes(id, "user" + std::to_string(id), false));
+        p.pipe->send(helloFrame(id, "user" + std::to_string(id), false));
         stepUntil([&] { return user(id) != nullptr || p.cutOff(); }, 1000);
         return &p;
     };
@@ -353,11 +345,11 @@ TEST_F(Admission, AddressesAreComparedInOneForm) {
     // Members come from their addresses written in another form.
     for (auto [id, from] : {std::pair{UserId{77}, "10.0.0.7"}, std::pair{UserId{78}, "2001:db8::2"}}) {
         Peer& m = connect(from, id);
-        m.pipe->send(helloBytes(id, "member" + std::to_string(id), false));
+        m.pipe->send(helloFrame(id, "member" + std::to_string(id), false));
         EXPECT_TRUE(stepUntil([&] { return user(id) != nullptr; }, 1000)) << id;
     }
     Peer& elsewhere = connect("10.0.0.8", 79);
-    elsewhere.pipe->send(helloBytes(77, "impostor", false));
+    elsewhere.pipe->send(helloFrame(77, "impostor", false));
     EXPECT_TRUE(stepUntil([&] { return elsewhere.cutOff(); }, 1000));
 }
 
@@ -372,7 +364,7 @@ TEST_F(Admission, AFullTableLetsAMemberInInPlaceOfTheIdlestWatcher) {
     for (int i = 0; i < 62; ++i) {
         const UserId id = 100 + i;
         watchers.push_back(&connect("10.1.0." + std::to_string(1 + i % 16), id));
-        watchers.back()->pipe->send(helloBytes(id, "idle" + std::to_string(id), false));
+        watchers.back()->pipe->send(helloFrame(id, "idle" + std::to_string(id), false));
         step();
     }
     ASSERT_TRUE(stepUntil([&] { return service->users() == 64; }));
@@ -382,10 +374,10 @@ TEST_F(Admission, AFullTableLetsAMemberInInPlaceOfTheIdlestWatcher) {
     steps(2);
     // A stranger does not get in; the member does, and the idlest watcher makes room.
     Peer& stranger = connect("10.9.9.8", 90);
-    stranger.pipe->send(helloBytes(90, "stranger", false));
+    stranger.pipe->send(helloFrame(90, "stranger", false));
     ASSERT_TRUE(stepUntil([&] { return stranger.cutOff(); }, 1000));
     Peer& member = connect("10.9.9.9", 77);
-    member.pipe->send(helloBytes(77, "member", false));
+    member.pipe->send(helloFrame(77, "member", false));
     ASSERT_TRUE(stepUntil([&] { return user(77) != nullptr; }, 1000));
     steps(2);
     const auto gone = std::count_if(watchers.begin(), watchers.end(), [](Peer* w) { return w->cutOff(); });
@@ -410,7 +402,7 @@ TEST_F(Admission, APlayerInADialogKeepsHisSeatUnderAChatAndMoodFlood) {
     for (int i = 0; i < 25; ++i) {
         const UserId id = 100 + i;
         flood.push_back(&connect("10.2.0." + std::to_string(1 + i), id));
-        flood.back()->pipe->send(helloBytes(id, "loud" + std::to_string(id), false));
+        flood.back()->pipe->send(helloFrame(id, "loud" + std::to_string(id), false));
     }
     ASSERT_TRUE(stepUntil([&] { return service->users() == 27; }));
     const std::string line(kMaxChatBytes, 'x');
@@ -487,10 +479,10 @@ TEST_F(Admission, RelaysAndAdmissionsGoOnWhileTheComputerThinks) {
     ASSERT_TRUE(until([&] { return gate->searches == 1; }));
     // While it thinks, Carol's chat reaches Alice and Dave gets in.
     Peer& carol = connect("10.0.0.3", 23);
-    carol.pipe->send(helloBytes(23, "Carol", false));
+    carol.pipe->send(helloFrame(23, "Carol", false));
     carol.send(0, client::chat(23, "hello"));
     Peer& dave = connect("10.0.0.4", 24);
-    dave.pipe->send(helloBytes(24, "Dave", false));
+    dave.pipe->send(helloFrame(24, "Dave", false));
     ASSERT_TRUE(until([&] {
         auto chat = alice.texts(kChat);
         return user(24) != nullptr && std::find(chat.begin(), chat.end(), "hello") != chat.end();

@@ -14,6 +14,14 @@ Bytes helloFrame(const Hello& h) {
     return frame(ByteWriter().i64(h.user.id).i32(h.user.faceNo).u8(h.takeSeat ? 1 : 0).shortString(h.user.nickName, 20).take());
 }
 
+Bytes helloFrame(UserId id, const std::string& nickName, bool takeSeat) {
+    Hello h;
+    h.user.id = id;
+    h.user.nickName = nickName;
+    h.takeSeat = takeSeat;
+    return helloFrame(h);
+}
+
 std::optional<Hello> parseHello(std::span<const std::uint8_t> body) {
     ByteReader r(body);
     Hello h;

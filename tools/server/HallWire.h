@@ -32,6 +32,8 @@ struct Hello {
 
 Bytes frame(std::span<const std::uint8_t> body);
 Bytes helloFrame(const Hello& hello);
+// The hello of a user known by his ID and nickname alone.
+Bytes helloFrame(UserId id, const std::string& nickName, bool takeSeat = true);
 // A hello with a user ID below kFirstUserId is refused.
 std::optional<Hello> parseHello(std::span<const std::uint8_t> body);
 Bytes packetFrame(UserId target, std::span<const std::uint8_t> packet);
