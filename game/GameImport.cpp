@@ -7,19 +7,13 @@ namespace penta {
 
 namespace {
 
-std::string_view Trimmed(std::string_view line) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-    return line;
-}
-
 // The text's lines, trimmed, without the empty ones.
 std::vector<std::string_view> FilledLines(std::string_view text) {
     std::vector<std::string_view> lines;
     for (std::size_t pos = 0; pos < text.size();) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
-        if (const std::string_view line = Trimmed(text.substr(pos, end - pos)); !line.empty()) lines.push_back(line);
+        if (const std::string_view line = TrimmedLine(text.substr(pos, end - pos)); !line.empty()) lines.push_back(line);
         pos = end + 1;
     }
     return lines;
@@ -46,24 +40,6 @@ std::optional<TCell> PiskvorkMove(std::string_view line) {
     return TCell{static_cast<std::int32_t>(numbers[0]) - 1, static_cast<std::int32_t>(numbers[1]) - 1};
 }
 
-TImport ReadPiskvork(const std::vector<std::string_view>& lines) {
-    TImport import;
-    TImportedGame game;
-    game.Form = TGameForm::Piskvork;
-    TBoard board = EmptyBoard();
-    for (std::size_t k = 1; k < lines.size(); ++k) {
-        const std::optional<TCell> cell = PiskvorkMove(lines[k]);
-        if (!cell) break;
-        const int move = static_cast<int>(game.File.Stones.size()) + 1;
-        if (!cell->OnBoard()) return {std::nullopt, TImportFault::OffBoard, move};
-        if (board[cell->Index()] != kEmptyCell) return {std::nullopt, TImportFault::TakenCell, move};
-        board[cell->Index()] = static_cast<std::int32_t>(game.File.Stones.size() % 2);
-        game.File.Stones.push_back(*cell);
-    }
-    import.Game = std::move(game);
-    return import;
-}
-
 TImportFault FaultOf(TRecordFault fault) {
     switch (fault) {
     case TRecordFault::None: return TImportFault::None;
@@ -72,6 +48,23 @@ TImportFault FaultOf(TRecordFault fault) {
     case TRecordFault::NotAGame: break;
     }
     return TImportFault::NotAGame;
+}
+
+TImport ReadPiskvork(const std::vector<std::string_view>& lines) {
+    TImportedGame game;
+    game.Form = TGameForm::Piskvork;
+    TStonesRead stones;
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        const std::optional<TCell> cell = PiskvorkMove(lines[k]);
+        if (!cell) break;
+        const int move = stones.NextMove();
+        if (const TRecordFault fault = stones.Add(*cell); fault != TRecordFault::None)
+            return {std::nullopt, FaultOf(fault), move};
+    }
+    game.File.Stones = stones.Take();
+    TImport import;
+    import.Game = std::move(game);
+    return import;
 }
 
 } // namespace

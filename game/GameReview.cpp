@@ -282,83 +282,128 @@ bool IsWordsToken(std::string_view token) { return static_cast<unsigned char>(to
 
 std::optional<TGameFile> ReadGameFile(std::string_view text) { return ReadGameRecord(text, TMoveNotation::Renju).Game; }
 
-TRecordReading ReadGameRecord(std::string_view text, TMoveNotation notation) {
-    TRecordReading reading;
-    auto refuse = [&reading](TRecordFault fault, int move = 0) {
-        reading.Fault = fault;
-        reading.Move = move;
+std::string_view TrimmedLine(std::string_view line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    return line;
+}
+
+TRecordFault TStonesRead::Add(TCell cell) {
+    if (!cell.OnBoard()) return TRecordFault::OffBoard;
+    if (board_[cell.Index()] != kEmptyCell) return TRecordFault::TakenCell;
+    board_[cell.Index()] = static_cast<std::int32_t>(stones_.size() % 2);
+    stones_.push_back(cell);
+    return TRecordFault::None;
+}
+
+namespace {
+
+// Reads a saved game or bare move text line by line, up to the result in words.
+class TRecordReader {
+public:
+    explicit TRecordReader(TMoveNotation notation) : notation_(notation) {}
+
+    TRecordReading Read(std::string_view text) {
+        std::size_t pos = 0;
+        while (pos < text.size() && !ended_ && fault_ == TRecordFault::None) {
+            std::size_t end = text.find('\n', pos);
+            if (end == std::string_view::npos) end = text.size();
+            ReadLine(text.substr(pos, end - pos));
+            pos = end + 1;
+        }
+        if (fault_ == TRecordFault::None && !sawMoves_) fault_ = TRecordFault::NotAGame;
+        TRecordReading reading;
+        reading.Fault = fault_;
+        reading.Move = faultMove_;
+        if (fault_ == TRecordFault::None) {
+            game_.Stones = stones_.Take();
+            reading.Game = std::move(game_);
+        }
         return reading;
-    };
-    TGameFile game;
-    bool sawMoves = false, ended = false;
-    TBoard board = EmptyBoard();
-    std::size_t pos = 0;
-    bool inComment = false;
-    std::string uncommented;
-    while (pos < text.size() && !ended) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-        if (inComment || (!line.empty() && line.front() != '[' && line.find('{') != std::string_view::npos)) {
-            uncommented = WithoutComments(line, inComment);
+    }
+
+private:
+    void Refuse(TRecordFault fault, int move = 0) {
+        fault_ = fault;
+        faultMove_ = move;
+    }
+
+    void ReadLine(std::string_view line) {
+        line = TrimmedLine(line);
+        std::string uncommented;
+        if (inComment_ || (!line.empty() && line.front() != '[' && line.find('{') != std::string_view::npos)) {
+            uncommented = WithoutComments(line, inComment_);
             line = uncommented;
         }
-        if (line.empty()) continue;
-        if (line.front() == '[') {
-            std::string name, value;
-            if (!ParseTag(line, name, value)) return refuse(TRecordFault::NotAGame);
-            if (name == "Black") game.Black = value;
-            else if (name == "White") game.White = value;
-            else if (name == "Date") game.Date = value;
-            else if (name == "Rules") game.Rules = value;
-            else if (name == "Opening") game.Opening = value;
-            else if (name == "Result") game.Result = value;
-            else if (name == "Termination") game.Termination = value;
-            continue;
-        }
-        // Move text: move numbers ("12."), cells, and the result token or words.
+        if (line.empty()) return;
+        if (line.front() == '[') ReadTag(line);
+        else ReadMoveText(line);
+    }
+
+    void ReadTag(std::string_view line) {
+        std::string name, value;
+        if (!ParseTag(line, name, value)) return Refuse(TRecordFault::NotAGame);
+        if (name == "Black") game_.Black = value;
+        else if (name == "White") game_.White = value;
+        else if (name == "Date") game_.Date = value;
+        else if (name == "Rules") game_.Rules = value;
+        else if (name == "Opening") game_.Opening = value;
+        else if (name == "Result") game_.Result = value;
+        else if (name == "Termination") game_.Termination = value;
+    }
+
+    // Move numbers ("12."), cells, and the result token or words.
+    void ReadMoveText(std::string_view line) {
         std::size_t i = 0;
-        while (i < line.size()) {
+        while (i < line.size() && fault_ == TRecordFault::None) {
             while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
             std::size_t j = i;
             while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
-            std::string_view token = line.substr(i, j - i);
+            const std::string_view token = line.substr(i, j - i);
             if (token.empty()) continue;
             if (IsWordsToken(token)) {
                 // The result in words ends the move text.
-                if (game.Termination.empty()) game.Termination.assign(line.substr(i));
-                ended = true;
-                break;
+                if (game_.Termination.empty()) game_.Termination.assign(line.substr(i));
+                ended_ = true;
+                return;
             }
             i = j;
-            sawMoves = true;
-            if (IsResultToken(token)) {
-                game.Result.assign(token);
-                continue;
-            }
-            const std::size_t dot = token.find('.');
-            if (dot != std::string_view::npos) {
-                std::string_view number = token.substr(0, dot);
-                if (number.empty() || !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
-                    return refuse(TRecordFault::NotAGame);
-                token = token.substr(dot + 1);
-                if (token.empty()) continue;
-            }
-            const int move = static_cast<int>(game.Stones.size()) + 1;
-            const std::optional<TCell> cell =
-                notation == TMoveNotation::Renju ? ParseRenjuCoordinate(token) : ParseBoardCoordinate(token);
-            if (!cell) return LooksLikeCell(token) ? refuse(TRecordFault::OffBoard, move) : refuse(TRecordFault::NotAGame);
-            if (board[cell->Index()] != kEmptyCell) return refuse(TRecordFault::TakenCell, move);
-            board[cell->Index()] = static_cast<std::int32_t>(game.Stones.size() % 2);
-            game.Stones.push_back(*cell);
+            sawMoves_ = true;
+            ReadMoveToken(token);
         }
     }
-    if (!sawMoves) return refuse(TRecordFault::NotAGame);
-    reading.Game = std::move(game);
-    return reading;
-}
+
+    void ReadMoveToken(std::string_view token) {
+        if (IsResultToken(token)) {
+            game_.Result.assign(token);
+            return;
+        }
+        if (const std::size_t dot = token.find('.'); dot != std::string_view::npos) {
+            const std::string_view number = token.substr(0, dot);
+            if (number.empty() || !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                return Refuse(TRecordFault::NotAGame);
+            token = token.substr(dot + 1);
+            if (token.empty()) return;
+        }
+        const int move = stones_.NextMove();
+        const std::optional<TCell> cell =
+            notation_ == TMoveNotation::Renju ? ParseRenjuCoordinate(token) : ParseBoardCoordinate(token);
+        if (!cell) return LooksLikeCell(token) ? Refuse(TRecordFault::OffBoard, move) : Refuse(TRecordFault::NotAGame);
+        if (const TRecordFault fault = stones_.Add(*cell); fault != TRecordFault::None) Refuse(fault, move);
+    }
+
+    TMoveNotation notation_;
+    TGameFile game_;
+    TStonesRead stones_;
+    bool sawMoves_ = false;
+    bool ended_ = false;
+    bool inComment_ = false;
+    TRecordFault fault_ = TRecordFault::None;
+    int faultMove_ = 0;
+};
+
+} // namespace
+
+TRecordReading ReadGameRecord(std::string_view text, TMoveNotation notation) { return TRecordReader(notation).Read(text); }
 
 } // namespace penta

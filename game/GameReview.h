@@ -134,4 +134,23 @@ struct TRecordReading {
 // move text may end in the result in words, as GameLine writes it.
 TRecordReading ReadGameRecord(std::string_view text, TMoveNotation notation);
 
+// ---- What every reader of a game's text checks ----------------------------------
+
+// A line without the blanks at its ends and its carriage return.
+std::string_view TrimmedLine(std::string_view line);
+
+// The stones of a game as a reader meets them: each on the board and on a free cell.
+class TStonesRead {
+public:
+    // None when the stone was taken; OffBoard or TakenCell when it was refused.
+    TRecordFault Add(TCell cell);
+    // The number (from 1) the next stone gets.
+    int NextMove() const { return static_cast<int>(stones_.size()) + 1; }
+    std::vector<TCell> Take() { return std::move(stones_); }
+
+private:
+    TBoard board_ = EmptyBoard();
+    std::vector<TCell> stones_;
+};
+
 } // namespace penta
