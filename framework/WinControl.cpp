@@ -190,78 +190,92 @@ LRESULT WinControl::perform(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT WinControl::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    std::optional<LRESULT> handled;
     switch (message) {
     case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
     case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP:
     case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK:
-    case WM_MOUSEMOVE: {
-        auto alive = aliveToken();
-        routeMouse(message, wParam, lParam);
-        if (!*alive) return 0;
-        if (defaultProc_ != DefWindowProcW) return defaultHandler(message, wParam, lParam);
-        return 0;
-    }
-    case WM_MOUSELEAVE: {
-        trackingLeave_ = false;
-        auto alive = aliveToken();
-        if (Control* hover = std::exchange(hoverControl_, nullptr)) hover->handleMouseLeave();
-        if (*alive) mouseLeave();
-        return 0;
-    }
-    case WM_CAPTURECHANGED:
-        mouseControl_ = nullptr;
-        break;
-    case WM_KEYDOWN: case WM_SYSKEYDOWN: {
-        WORD key = static_cast<WORD>(wParam);
-        auto alive = aliveToken();
-        keyDown(key, keyShift());
-        if (!*alive || key == 0) return 0;
-        break;
-    }
-    case WM_SETFOCUS: {
-        auto alive = aliveToken();
-        LRESULT result = defaultHandler(message, wParam, lParam);
-        if (*alive) focusEntered();
-        return result;
-    }
-    case WM_WINDOWPOSCHANGED: {
-        if (!inWindowUpdate_) {
-            RECT r;
-            GetWindowRect(hwnd_, &r);
-            if (HWND parentWindow = GetAncestor(hwnd_, GA_PARENT); parentWindow && (GetWindowLongW(hwnd_, GWL_STYLE) & WS_CHILD))
-                MapWindowPoints(nullptr, parentWindow, reinterpret_cast<POINT*>(&r), 2);
-            const RECT old = boundsRect();
-            if (!EqualRect(&old, &r)) {
-                storeBounds(r);
-                const bool resized = (r.right - r.left) != (old.right - old.left) || (r.bottom - r.top) != (old.bottom - old.top);
-                boundsChanged(r.left != old.left || r.top != old.top, resized);
-            }
-        }
-        break;
-    }
-    case WM_NOTIFY:
-        if (const auto* header = reinterpret_cast<const NMHDR*>(lParam))
-            if (WinControl* child = fromHandle(header->hwndFrom); child && child != this) {
-                LRESULT result = 0;
-                if (child->notifyReflected(*header, result)) return result;
-            }
-        break;
+    case WM_MOUSEMOVE: handled = answerMouse(message, wParam, lParam); break;
+    case WM_MOUSELEAVE: handled = answerMouseLeave(); break;
+    case WM_CAPTURECHANGED: mouseControl_ = nullptr; break;
+    case WM_KEYDOWN: case WM_SYSKEYDOWN: handled = answerKeyDown(static_cast<WORD>(wParam)); break;
+    case WM_SETFOCUS: handled = answerSetFocus(message, wParam, lParam); break;
+    case WM_WINDOWPOSCHANGED: followWindowPos(); break;
+    case WM_NOTIFY: handled = reflectNotify(reinterpret_cast<const NMHDR*>(lParam)); break;
     case WM_CTLCOLORLISTBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORSTATIC:
-        if (WinControl* child = fromHandle(reinterpret_cast<HWND>(lParam)))
-            if (HBRUSH brush = child->childColorBrush(reinterpret_cast<HDC>(wParam)))
-                return reinterpret_cast<LRESULT>(brush);
+        handled = answerChildColor(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam));
         break;
-    case WM_SETCURSOR:
-        if (reinterpret_cast<HWND>(wParam) == hwnd_ && LOWORD(lParam) == HTCLIENT) {
-            HCURSOR c = hoverControl_ && hoverControl_->cursor() ? hoverControl_->cursor() : cursor();
-            if (c) {
-                SetCursor(c);
-                return TRUE;
-            }
-        }
-        break;
+    case WM_SETCURSOR: handled = answerSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam)); break;
     }
-    return defaultHandler(message, wParam, lParam);
+    return handled ? *handled : defaultHandler(message, wParam, lParam);
+}
+
+std::optional<LRESULT> WinControl::answerMouse(UINT message, WPARAM wParam, LPARAM lParam) {
+    auto alive = aliveToken();
+    routeMouse(message, wParam, lParam);
+    if (!*alive) return 0;
+    if (defaultProc_ != DefWindowProcW) return std::nullopt;
+    return 0;
+}
+
+std::optional<LRESULT> WinControl::answerMouseLeave() {
+    trackingLeave_ = false;
+    auto alive = aliveToken();
+    if (Control* hover = std::exchange(hoverControl_, nullptr)) hover->handleMouseLeave();
+    if (*alive) mouseLeave();
+    return 0;
+}
+
+std::optional<LRESULT> WinControl::answerKeyDown(WORD key) {
+    auto alive = aliveToken();
+    keyDown(key, keyShift());
+    if (!*alive || key == 0) return 0;
+    return std::nullopt;
+}
+
+std::optional<LRESULT> WinControl::answerSetFocus(UINT message, WPARAM wParam, LPARAM lParam) {
+    auto alive = aliveToken();
+    const LRESULT result = defaultHandler(message, wParam, lParam);
+    if (*alive) focusEntered();
+    return result;
+}
+
+// Keeps the control's bounds in step with a move or resize made through the window.
+void WinControl::followWindowPos() {
+    if (inWindowUpdate_) return;
+    RECT r;
+    GetWindowRect(hwnd_, &r);
+    if (HWND parentWindow = GetAncestor(hwnd_, GA_PARENT); parentWindow && (GetWindowLongW(hwnd_, GWL_STYLE) & WS_CHILD))
+        MapWindowPoints(nullptr, parentWindow, reinterpret_cast<POINT*>(&r), 2);
+    const RECT old = boundsRect();
+    if (EqualRect(&old, &r)) return;
+    storeBounds(r);
+    const bool resized = (r.right - r.left) != (old.right - old.left) || (r.bottom - r.top) != (old.bottom - old.top);
+    boundsChanged(r.left != old.left || r.top != old.top, resized);
+}
+
+// A child's notification handed back to the child.
+std::optional<LRESULT> WinControl::reflectNotify(const NMHDR* header) {
+    if (!header) return std::nullopt;
+    WinControl* child = fromHandle(header->hwndFrom);
+    if (!child || child == this) return std::nullopt;
+    LRESULT result = 0;
+    if (child->notifyReflected(*header, result)) return result;
+    return std::nullopt;
+}
+
+std::optional<LRESULT> WinControl::answerChildColor(HWND childWindow, HDC dc) {
+    if (WinControl* child = fromHandle(childWindow))
+        if (HBRUSH brush = child->childColorBrush(dc)) return reinterpret_cast<LRESULT>(brush);
+    return std::nullopt;
+}
+
+std::optional<LRESULT> WinControl::answerSetCursor(HWND target, WORD hitTest) {
+    if (target != hwnd_ || hitTest != HTCLIENT) return std::nullopt;
+    HCURSOR c = hoverControl_ && hoverControl_->cursor() ? hoverControl_->cursor() : cursor();
+    if (!c) return std::nullopt;
+    SetCursor(c);
+    return TRUE;
 }
 
 void WinControl::routeMouse(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,15 @@ private:
     void insertControl(Control* control);
     void removeControl(Control* control);
     void routeMouse(UINT message, WPARAM wParam, LPARAM lParam);
+    // The messages windowProc handles itself; nothing means "on to the default handler".
+    std::optional<LRESULT> answerMouse(UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> answerMouseLeave();
+    std::optional<LRESULT> answerKeyDown(WORD key);
+    std::optional<LRESULT> answerSetFocus(UINT message, WPARAM wParam, LPARAM lParam);
+    void followWindowPos();
+    std::optional<LRESULT> reflectNotify(const NMHDR* header);
+    std::optional<LRESULT> answerChildColor(HWND childWindow, HDC dc);
+    std::optional<LRESULT> answerSetCursor(HWND target, WORD hitTest);
     static LRESULT CALLBACK staticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     std::vector<Control*> controls_;

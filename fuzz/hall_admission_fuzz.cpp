@@ -10,6 +10,7 @@
 #include "tools/server/MemoryLine.h"
 #include "tools/server/TableService.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -55,57 +56,100 @@ Bytes packetFor(UserId me, Script& s) {
     }
 }
 
-} // namespace
+// The honest newcomer: its hello and its plug-in's ready packet, handed to the service in
+// the pieces the script cuts, and everything the service answered it.
+class Newcomer {
+public:
+    explicit Newcomer(MemoryListener& door) : door_(door) {
+        stream_ = helloFrame(kHonestId, "honest", true);
+        helloSize_ = stream_.size();
+        const Bytes ready = packetFrame(0, client::pluginReady(kHonestId));
+        stream_.insert(stream_.end(), ready.begin(), ready.end());
+    }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto owned = std::make_unique<MemoryListener>();
-    MemoryListener& door = *owned;
-    ServiceOptions options;
-    options.maxConnections = 16;
-    // A pace that a few clients spend: the newcomer's hello often waits.
-    options.helloBurst = 2;
-    TableService service(std::move(owned), options);
-    std::int64_t now = 0;
-    std::array<std::shared_ptr<MemoryPipe>, kClients> clients;
-
-    auto step = [&](std::int64_t ms) {
-        now += ms;
-        service.step(now);
-        for (auto& c : clients)
-            if (c) c->receive();
-    };
-
-    const Bytes honest = [] {
-        Bytes all = helloFrame(kHonestId, "honest", true);
-        Bytes ready = packetFrame(0, client::pluginReady(kHonestId));
-        all.insert(all.end(), ready.begin(), ready.end());
-        return all;
-    }();
-    const std::size_t helloSize = helloFrame(kHonestId, "honest", true).size();
-    std::shared_ptr<MemoryPipe> newcomer;
-    std::size_t delivered = 0;
-    std::int64_t knockedAt = 0, helloDoneAt = -1;
-    Bytes newcomerReceived;
-    auto deliver = [&](std::size_t n) {
-        if (!newcomer) {
-            newcomer = door.connect("192.168.7.7");
-            knockedAt = now + kStepMs;  // accepted in the next step at the soonest
+    void deliver(std::size_t n, std::int64_t now) {
+        if (!pipe_) {
+            pipe_ = door_.connect("192.168.7.7");
+            knockedAt_ = now + kStepMs; // accepted in the next step at the soonest
         }
-        n = std::min(n, honest.size() - delivered);
-        newcomer->send(std::span(honest).subspan(delivered, n));
-        delivered += n;
-        if (delivered >= helloSize && helloDoneAt < 0) helloDoneAt = now;
-    };
+        n = std::min(n, stream_.size() - delivered_);
+        pipe_->send(std::span(stream_).subspan(delivered_, n));
+        delivered_ += n;
+        if (delivered_ >= helloSize_ && helloDoneAt_ < 0) helloDoneAt_ = now;
+    }
+    void deliverAll(std::int64_t now) { deliver(stream_.size(), now); }
 
-    Script s{data, size};
-    while (s.more()) {
+    // Reads what the service sent; true once its table state came.
+    bool read() {
+        if (!pipe_) return false;
+        reader_.append(pipe_->receive());
+        while (auto packet = reader_.next())
+            answered_ = answered_ || (packet->size() >= 10 && (*packet)[0] == kTableMessage && (*packet)[9] == kServerData);
+        return answered_;
+    }
+
+    bool cutOff() const { return pipe_ && pipe_->serverClosed; }
+    bool answered() const { return answered_; }
+    bool helloCameWithin(std::int64_t deadlineMs) const { return helloDoneAt_ - knockedAt_ < deadlineMs; }
+
+private:
+    MemoryListener& door_;
+    Bytes stream_;
+    std::size_t helloSize_ = 0;
+    std::shared_ptr<MemoryPipe> pipe_;
+    std::size_t delivered_ = 0;
+    std::int64_t knockedAt_ = 0;
+    std::int64_t helloDoneAt_ = -1;
+    FrameReader reader_;
+    bool answered_ = false;
+};
+
+// The service and its eight scripted clients.
+class AdmissionRun {
+public:
+    AdmissionRun() {
+        auto owned = std::make_unique<MemoryListener>();
+        door_ = owned.get();
+        options_.maxConnections = 16;
+        // A pace that a few clients spend: the newcomer's hello often waits.
+        options_.helloBurst = 2;
+        service_ = std::make_unique<TableService>(std::move(owned), options_);
+        newcomer_ = std::make_unique<Newcomer>(*door_);
+    }
+
+    void play(Script& s) {
+        while (s.more()) {
+            playCommand(s);
+            newcomer_->read();
+        }
+    }
+
+    // The newcomer's stream comes in full, and the clock runs on until it is answered.
+    // It must be, unless the script kept its hello from coming within its deadline.
+    bool newcomerAdmitted() {
+        newcomer_->deliverAll(now_);
+        for (int i = 0; i < 2000 && !newcomer_->read() && !newcomer_->cutOff(); ++i) step(100);
+        const bool helloInTime = newcomer_->helloCameWithin(options_.helloDeadlineMs - 1000);
+        return !helloInTime ||
+               (!newcomer_->cutOff() && newcomer_->answered() && service_->hall().server().findUser(kHonestId));
+    }
+
+private:
+    void step(std::int64_t ms) {
+        now_ += ms;
+        service_->step(now_);
+        for (auto& c : clients_)
+            if (c) c->receive();
+    }
+
+    void playCommand(Script& s) {
         const std::uint8_t command = s.next();
-        auto& c = clients[command % kClients];
+        auto& c = clients_[command % kClients];
         const UserId id = kFirstUserId + command % kClients;
         switch ((command >> 3) % 8) {
         case 0:
             if (c) c->clientHungUp = true;
-            c = door.connect(kAddresses[s.next() % std::size(kAddresses)]);
+            c = door_->connect(kAddresses[s.next() % std::size(kAddresses)]);
             break;
         case 1:
             if (c) {
@@ -129,34 +173,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 5:
             if (c) c->clientRoom = s.next() % 2 ? std::numeric_limits<std::size_t>::max() : 0;
             break;
-        case 6:
-            step(kStepMs * (s.next() % 32));
-            break;
-        default:
-            deliver(1 + s.next() % 16);
-            break;
-        }
-        if (newcomer) {
-            Bytes got = newcomer->receive();
-            newcomerReceived.insert(newcomerReceived.end(), got.begin(), got.end());
+        case 6: step(kStepMs * (s.next() % 32)); break;
+        default: newcomer_->deliver(1 + s.next() % 16, now_); break;
         }
     }
 
-    // The newcomer's stream comes in full, and the clock runs on.
-    deliver(honest.size());
-    FrameReader reader;
-    bool answered = false;
-    auto take = [&](const Bytes& bytes) {
-        reader.append(bytes);
-        while (auto packet = reader.next())
-            answered = answered || (packet->size() >= 10 && (*packet)[0] == kTableMessage && (*packet)[9] == kServerData);
-    };
-    take(newcomerReceived);
-    for (int i = 0; i < 2000 && !answered && !newcomer->serverClosed; ++i) {
-        step(100);
-        take(newcomer->receive());
-    }
-    const bool helloInTime = helloDoneAt - knockedAt < options.helloDeadlineMs - 1000;
-    if (helloInTime && (newcomer->serverClosed || !answered || !service.hall().server().findUser(kHonestId))) std::abort();
+    MemoryListener* door_ = nullptr;
+    ServiceOptions options_;
+    std::unique_ptr<TableService> service_;
+    std::unique_ptr<Newcomer> newcomer_;
+    std::array<std::shared_ptr<MemoryPipe>, kClients> clients_;
+    std::int64_t now_ = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    AdmissionRun run;
+    Script script{data, size};
+    run.play(script);
+    if (!run.newcomerAdmitted()) std::abort();
     return 0;
 }

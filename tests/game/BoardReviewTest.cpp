@@ -221,6 +221,12 @@ TGameAnalysis AnalyseDecided(const std::vector<TCell>& stones) {
     return AnalyseGame(stones, true, nullptr, limits);
 }
 
+// kDecided's analysis, read once for the tests that only show it.
+const TGameAnalysis& DecidedAnalysis() {
+    static const TGameAnalysis analysis = AnalyseDecided(kDecided);
+    return analysis;
+}
+
 // The finished game as a table state: no game runs.
 std::string FinishedState(const std::vector<TCell>& stones) {
     char count[8];
@@ -239,6 +245,14 @@ protected:
         t.SeatBoth();
         t.State(FinishedState(kDecided));
     }
+
+    // The analysis asked for and come back, the review at the game's last step.
+    void Analysed() {
+        ASSERT_TRUE(c.StartAnalysis());
+        chat.Lines.clear();
+        c.AnalysisFinished(DecidedAnalysis());
+        ASSERT_NE(c.GameAnalysis(), nullptr);
+    }
 };
 
 } // namespace
@@ -246,7 +260,7 @@ protected:
 // What the analysis of kDecided tells: black won by threats from move 8 on.
 const std::vector<std::string> kTold = {"失误（VCT）：第8手", "错过胜机（VCT）：第9手", "失误：第10手", "错过胜机：第11手"};
 
-TEST_F(BoardAnalysis, MarksTheDecidingMovesAndShowsTheirVcfWhileStepping) {
+TEST_F(BoardAnalysis, CountsThePositionsThenTellsTheMarksAndDrawsTheCurve) {
     ASSERT_TRUE(c.StartAnalysis());
     EXPECT_TRUE(c.Review.Active());
     ASSERT_EQ(t.Analyser.Started.size(), 1u);
@@ -261,7 +275,7 @@ TEST_F(BoardAnalysis, MarksTheDecidingMovesAndShowsTheirVcfWhileStepping) {
     chat.Lines.clear();
 
     EXPECT_TRUE(t.View.ChatPictures.empty());
-    c.AnalysisFinished(AnalyseDecided(t.Analyser.Started[0]));
+    c.AnalysisFinished(DecidedAnalysis());
     // The game's curve goes into the chat as a picture.
     ASSERT_EQ(t.View.ChatPictures.size(), 1u);
     EXPECT_EQ(t.View.ChatPictures[0].Pixels, AnalysisCurve(*c.GameAnalysis()).Pixels);
@@ -274,6 +288,16 @@ TEST_F(BoardAnalysis, MarksTheDecidingMovesAndShowsTheirVcfWhileStepping) {
     EXPECT_EQ(t.View.ReviewCaption, "12/12 黑必败");
     EXPECT_TRUE(t.View.Sequence.empty());
 
+    // Asking again tells the same at once.
+    chat.Lines.clear();
+    EXPECT_TRUE(c.StartAnalysis());
+    EXPECT_EQ(t.Analyser.Started.size(), 1u);
+    ASSERT_EQ(chat.Lines.size(), kTold.size() + 2);
+    EXPECT_EQ(std::vector<std::string>(chat.Lines.begin(), chat.Lines.begin() + 4), kTold);
+}
+
+TEST_F(BoardAnalysis, EachMarkedStepShowsItsMarkValueAndLine) {
+    Analysed();
     c.SetShowForbidden(1);
     std::vector<TCell> vcf;
     for (const char* cell : {"h8", "i8", "h11", "h12", "h7"}) vcf.push_back(At(cell));
@@ -307,11 +331,13 @@ TEST_F(BoardAnalysis, MarksTheDecidingMovesAndShowsTheirVcfWhileStepping) {
             EXPECT_FALSE(t.View.Crosses.contains(s.sequence[k].Index())) << "no cross on the sequence";
         }
     }
+}
 
+TEST_F(BoardAnalysis, ThePreferredMoveStandsBesideThePlayedOneItsLineNumberedWhileTheKeyIsHeld) {
+    Analysed();
+    while (c.Review.Step() > 7) ASSERT_TRUE(c.ReviewInput(TReviewKey::Back));
     // At step 7 the move black preferred stands unnumbered beside the move played;
     // while the key is held its line is numbered from 1, on empty cells only.
-    ASSERT_TRUE(c.ReviewInput(TReviewKey::Back));
-    ASSERT_EQ(c.Review.Step(), 7);
     const TPositionValue& before = c.GameAnalysis()->Values[6];
     ASSERT_NE(before.Best, kDecided[6]);
     ASSERT_EQ(t.View.Preferred.size(), 1u);
@@ -332,21 +358,16 @@ TEST_F(BoardAnalysis, MarksTheDecidingMovesAndShowsTheirVcfWhileStepping) {
     }
     c.ShowPreferredLine(false);
     EXPECT_EQ(t.View.Preferred.size(), 1u);
+}
 
-    // The saved game carries the marks as comments.
+TEST_F(BoardAnalysis, TheSavedGameCarriesTheMarksUntilANewGame) {
+    Analysed();
     c.SaveGameFile("2026.12.13");
     EXPECT_NE(t.View.SavedFile.find("10. o1 {失误：对方 VCF h8 i8 h11 h12 h7}"), std::string::npos) << t.View.SavedFile;
     EXPECT_NE(t.View.SavedFile.find("11. m3 {错过胜机：VCF h8 i8 h11 h12 h7}"), std::string::npos);
     EXPECT_NE(t.View.SavedFile.find("9. g8 {错过胜机（VCT）："), std::string::npos);
     ASSERT_TRUE(ReadGameFile(t.View.SavedFile));
     EXPECT_EQ(ReadGameFile(t.View.SavedFile)->Stones, kDecided);
-
-    // Asking again tells the same at once.
-    chat.Lines.clear();
-    EXPECT_TRUE(c.StartAnalysis());
-    EXPECT_EQ(t.Analyser.Started.size(), 1u);
-    ASSERT_EQ(chat.Lines.size(), kTold.size() + 2);
-    EXPECT_EQ(std::vector<std::string>(chat.Lines.begin(), chat.Lines.begin() + 4), kTold);
 
     // A new game forgets it: its saved game has no comments.
     t.Start();
@@ -366,7 +387,7 @@ TEST_F(BoardAnalysis, ATableStateOrAGameStartCancelsIt) {
         EXPECT_EQ(t.Analyser.Cancels, cancels + 1);
         EXPECT_FALSE(c.Analysing());
         // A result that was under way is not told.
-        c.AnalysisFinished(AnalyseDecided(kDecided));
+        c.AnalysisFinished(DecidedAnalysis());
         for (const std::string& line : chat.Lines)
             for (const char* told : {"失误", "错过胜机", "未发现胜机"}) EXPECT_EQ(line.find(told), std::string::npos) << line;
         EXPECT_EQ(c.GameAnalysis(), nullptr);
@@ -388,7 +409,7 @@ TEST_F(BoardAnalysis, ASecondAnalyseStopsIt) {
     EXPECT_EQ(t.View.ReviewCaption, "12/12");
     EXPECT_TRUE(c.Review.Active());
     // Its result, were it under way, is not taken; a third starts it afresh.
-    c.AnalysisFinished(AnalyseDecided(kDecided));
+    c.AnalysisFinished(DecidedAnalysis());
     EXPECT_EQ(c.GameAnalysis(), nullptr);
     ASSERT_TRUE(c.StartAnalysis());
     EXPECT_EQ(t.Analyser.Started.size(), 2u);
