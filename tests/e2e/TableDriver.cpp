@@ -165,10 +165,7 @@ int PluginTimers::Fire(UINT interval) {
     return ran;
 }
 
-std::string CaptureDir() {
-    const char* dir = std::getenv("PENTA_CAPTURE_DIR");
-    return dir ? dir : "";
-}
+std::string CaptureDir() { return penta::test::captureDir(); }
 
 std::string CapturePath(const std::string& name) { return CaptureDir() + "\\" + name; }
 
@@ -214,6 +211,15 @@ BoxAnswer::~BoxAnswer() {
 bool BoxAnswer::Join() {
     if (thread_.joinable()) thread_.join();
     return answered_;
+}
+
+std::vector<std::uint32_t> ShownPixels(HWND window, RECT part) {
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&part), 2);
+    const auto image = CaptureScreen(part);
+    if (!image) return {};
+    std::vector<std::uint32_t> pixels = image->pixels;
+    for (auto& p : pixels) p &= 0x00FFFFFFu;
+    return pixels;
 }
 
 bool SaveScreenPng(const RECT& r, const std::string& path, HRGN shape) {

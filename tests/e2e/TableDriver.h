@@ -128,6 +128,10 @@ private:
     std::atomic<bool> answered_{false};
 };
 
+// What the window shows in `part` of its client area, read from the screen as
+// 0x00RRGGBB pixels row by row; empty when nothing could be read.
+std::vector<std::uint32_t> ShownPixels(HWND window, RECT part);
+
 // The screen inside a rectangle, written as a 24-bit PNG file; with a shape (in the
 // rectangle's coordinates) the pixels outside it are white.
 bool SaveScreenPng(const RECT& r, const std::string& path, HRGN shape = nullptr);

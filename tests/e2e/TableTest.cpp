@@ -284,23 +284,7 @@ std::optional<penta::PixelImage> ResourcePicture(const wchar_t* name) {
 
 // The top-left corner of a window as on screen, as 0x00RRGGBB pixels.
 std::vector<std::uint32_t> CornerPixels(HWND window, int size) {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HDC dc = GetDC(window);
-    HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(memory, dib);
-    BitBlt(memory, 0, 0, size, size, dc, 0, 0, SRCCOPY);
-    GdiFlush();
-    std::vector<std::uint32_t> pixels(static_cast<const std::uint32_t*>(bits),
-                                      static_cast<const std::uint32_t*>(bits) + size * size);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(dib);
-    ReleaseDC(window, dc);
-    for (auto& p : pixels) p &= 0x00FFFFFFu;
-    return pixels;
+    return ShownPixels(window, RECT{0, 0, size, size});
 }
 
 // How many fully opaque pixels of the face, put at (x, y), the corner shows as they are.
@@ -526,26 +510,8 @@ struct DialogSeen {
 std::vector<std::uint32_t> BodyPixels(HWND dialog) {
     RECT r;
     GetClientRect(dialog, &r);
-    const int width = r.right, height = r.bottom - 31 - 30;
-    if (width <= 0 || height <= 0) return {};
-    HDC dc = GetDC(dialog);
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, dc, 0, 30, SRCCOPY);
-    SelectObject(memory, old);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(dialog, dc);
-    return pixels;
+    if (r.right <= 0 || r.bottom - 31 - 30 <= 0) return {};
+    return ShownPixels(dialog, RECT{0, 30, r.right, r.bottom - 31});
 }
 
 DialogSeen DialogFor(GameTable& t, const Bytes& packet) {

@@ -7,7 +7,9 @@
 #include <png.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/Form.h"
@@ -43,18 +45,35 @@ inline Form& sharedForm() {
     return *form;
 }
 
+// What the window shows now in `part` of its client area, as it is on the screen:
+// nothing is painted first.
+inline std::unique_ptr<Bitmap> captureShown(HWND hwnd, const RECT& part) {
+    auto bitmap = std::make_unique<Bitmap>(part.right - part.left, part.bottom - part.top);
+    HDC dc = GetDC(hwnd);
+    BitBlt(bitmap->dc(), 0, 0, bitmap->width(), bitmap->height(), dc, part.left, part.top, SRCCOPY);
+    ReleaseDC(hwnd, dc);
+    GdiFlush();
+    return bitmap;
+}
+
+// What the window shows in its whole client area now.
+inline std::unique_ptr<Bitmap> captureShown(HWND hwnd) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    return captureShown(hwnd, r);
+}
+
 // What the window shows in its client area, after all pending painting.
 inline std::unique_ptr<Bitmap> captureClient(HWND hwnd) {
     RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     pump();
-    RECT r;
-    GetClientRect(hwnd, &r);
-    auto bitmap = std::make_unique<Bitmap>(r.right, r.bottom);
-    HDC dc = GetDC(hwnd);
-    BitBlt(bitmap->dc(), 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
-    ReleaseDC(hwnd, dc);
-    GdiFlush();
-    return bitmap;
+    return captureShown(hwnd);
+}
+
+// The folder PENTA_CAPTURE_DIR names for the pictures of docs/; empty when unset.
+inline std::string captureDir() {
+    const char* dir = std::getenv("PENTA_CAPTURE_DIR");
+    return dir ? dir : "";
 }
 
 // The raw 0xRRGGBB value of a pixel; 0xFFFFFFFF outside the bitmap.

@@ -347,7 +347,7 @@ TEST_F(DialogFixture, RunsLeaveNoHandlesBehind) {
 
 // With PENTA_CAPTURE_DIR set, writes dialog-mode0.png .. dialog-mode2.png there.
 TEST_F(DialogFixture, CapturesEachMode) {
-    const char* dir = std::getenv("PENTA_CAPTURE_DIR");
+    const std::string dir = penta::test::captureDir();
     Bitmap skin;
     ASSERT_TRUE(penta::table::DecodeBitmap(skin, L"VIVUVADED_DIALOGSKIN"));
     ASSERT_EQ(skin.width(), dialog->width());
@@ -374,8 +374,8 @@ TEST_F(DialogFixture, CapturesEachMode) {
         // The skin is drawn as it is: its first row and column stay where they are.
         for (POINT p : {POINT{4, 90}, POINT{8, 1}, POINT{1, 40}, POINT{150, 2}, POINT{268, 64}, POINT{136, 126}})
             EXPECT_EQ(penta::test::pixelAt(*shot, p.x, p.y), penta::test::pixelAt(skin, p.x, p.y)) << p.x << "," << p.y;
-        if (dir) {
-            std::wstring path = WideFromGbk(std::string(dir) + "\\dialog-mode" + char('0' + mode) + ".png");
+        if (!dir.empty()) {
+            std::wstring path = WideFromGbk(dir + "\\dialog-mode" + char('0' + mode) + ".png");
             EXPECT_TRUE(penta::test::writePng(path.c_str(), *shot));
         }
     }

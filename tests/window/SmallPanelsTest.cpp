@@ -57,15 +57,10 @@ bool RecordShellCalls() {
     return false;
 }
 
-std::string CaptureDir() {
-    const char* dir = std::getenv("PENTA_CAPTURE_DIR");
-    return dir ? dir : "";
-}
-
 void Capture(TVevevuPanel& panel, const char* name) {
-    if (CaptureDir().empty()) return;
+    if (penta::test::captureDir().empty()) return;
     const auto shot = penta::test::captureClient(panel.handle());
-    penta::test::writePng(WideFromGbk(CaptureDir() + "\\" + name).c_str(), *shot);
+    penta::test::writePng(WideFromGbk(penta::test::captureDir() + "\\" + name).c_str(), *shot);
 }
 
 void ClickAt(HWND window, int x, int y) {

@@ -45,17 +45,7 @@ struct HeaderFixture : ::testing::Test {
     void TearDown() override { delete host; }
 
     // What the header shows now, without asking it to paint again.
-    std::unique_ptr<Bitmap> Shown() {
-        HWND header = view->HeaderWindow();
-        RECT r;
-        GetClientRect(header, &r);
-        auto bitmap = std::make_unique<Bitmap>(r.right, r.bottom);
-        HDC dc = GetDC(header);
-        BitBlt(bitmap->dc(), 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
-        ReleaseDC(header, dc);
-        GdiFlush();
-        return bitmap;
-    }
+    std::unique_ptr<Bitmap> Shown() { return penta::test::captureShown(view->HeaderWindow()); }
     // Whether column x holds the colour from top to bottom.
     static bool Column(const Bitmap& b, int x, std::uint32_t rgb) {
         for (int y = 0; y < b.height(); ++y)
