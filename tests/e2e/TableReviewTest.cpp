@@ -411,17 +411,52 @@ int PreferredPixels(const GameTable& t, BoardCell cell) {
 
 } // namespace
 
-TEST(TableReview, AnalysisMarksTheMissedWinAndShowsItsVcfAtThatStep) {
-    GameTable t;
-    t.BringToFront();
-    t.ServerState(FinishedState(kDecided));
-    MenuDriver watch({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}); // the fifth item: 分析
-    RightClick(t, {10, 10});
-    watch.Join();
-    ASSERT_TRUE(watch.seen);
-    ExpectItems(watch.items, Expected(false, true));
-    // The worker's result comes as a message: the turns bound the wait, they time nothing.
-    for (int turn = 0; turn < 1500 && !Told(t, "错过胜机"); ++turn) PumpMessages(20);
+// One table whose finished game the board menu's "分析" analysed, for the tests that
+// read what the analysis shows: the analysis runs once for them all.
+class AnalysedTable : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        table_ = new GameTable;
+        GameTable& t = *table_;
+        t.BringToFront();
+        t.ServerState(FinishedState(kDecided));
+        MenuDriver watch({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}); // the fifth item: 分析
+        RightClick(t, {10, 10});
+        watch.Join();
+        menuSeen_ = watch.seen;
+        menuItems_ = watch.items;
+        // The worker's result comes as a message: the turns bound the wait, they time nothing.
+        for (int turn = 0; turn < 1500 && !Told(t, "错过胜机"); ++turn) PumpMessages(20);
+    }
+    static void TearDownTestSuite() {
+        delete table_;
+        table_ = nullptr;
+    }
+
+    // The review at step `step` of the game, painted.
+    static void ShowStep(int step) {
+        Key(*table_, VK_END);
+        for (int k = static_cast<int>(kDecided.size()); k > step; --k) Key(*table_, VK_LEFT);
+        PaintNow(table_->table.window);
+    }
+    static std::vector<penta::TCell> Stones() {
+        std::vector<penta::TCell> stones;
+        for (BoardCell c : kDecided) stones.push_back({c.X, c.Y});
+        return stones;
+    }
+
+    static GameTable* table_;
+    static bool menuSeen_;
+    static std::vector<MenuItem> menuItems_;
+};
+GameTable* AnalysedTable::table_ = nullptr;
+bool AnalysedTable::menuSeen_ = false;
+std::vector<MenuItem> AnalysedTable::menuItems_;
+
+TEST_F(AnalysedTable, TheChatTellsTheMarksTheCurveAndALinePerSide) {
+    GameTable& t = *table_;
+    ASSERT_TRUE(menuSeen_);
+    ExpectItems(menuItems_, Expected(false, true));
     const std::string chat = t.ChatText();
     EXPECT_NE(chat.find("失误：第10手"), std::string::npos) << chat;
     EXPECT_NE(chat.find("错过胜机：第11手"), std::string::npos) << chat;
@@ -435,14 +470,14 @@ TEST(TableReview, AnalysisMarksTheMissedWinAndShowsItsVcfAtThatStep) {
         PaintNow(t.table.window);
         EXPECT_TRUE(SaveWindowPng(t.table.window, CapturePath("table-analysis-curve-big.png")));
     }
+}
 
-    // The review stands at the end; the arrow keys step back to the marked moves.
-    // Steps 9 and 8 show the win by threats that came before the VCF: its line as the
-    // analysis finds it.
-    std::vector<penta::TCell> stones;
-    for (BoardCell c : kDecided) stones.push_back({c.X, c.Y});
+TEST_F(AnalysedTable, SteppingBackShowsTheLineOfEachMarkedMove) {
+    GameTable& t = *table_;
+    // The arrow keys step back from the end to the marked moves. Steps 9 and 8 show the
+    // win by threats that came before the VCF: its line as the analysis finds it.
     std::vector<BoardCell> vct;
-    for (penta::TCell c : penta::AnalyseGame(stones, true).MissedVct.Vct.Line) vct.push_back({c.X, c.Y});
+    for (penta::TCell c : penta::AnalyseGame(Stones(), true).MissedVct.Vct.Line) vct.push_back({c.X, c.Y});
     ASSERT_FALSE(vct.empty());
     const std::vector<BoardCell> none;
     struct Step {
@@ -450,6 +485,7 @@ TEST(TableReview, AnalysisMarksTheMissedWinAndShowsItsVcfAtThatStep) {
         const std::vector<BoardCell>& sequence;
         const char* capture;
     };
+    ShowStep(static_cast<int>(kDecided.size()));
     for (Step s : {Step{11, kVcf, "table-analysis-big.png"}, {10, kVcf, nullptr}, {9, vct, nullptr}, {8, vct, nullptr},
                    {7, none, nullptr}}) {
         Key(t, VK_LEFT);
@@ -467,8 +503,16 @@ TEST(TableReview, AnalysisMarksTheMissedWinAndShowsItsVcfAtThatStep) {
             EXPECT_TRUE(SaveWindowPng(t.table.window, CapturePath(s.capture)));
         }
     }
+    Key(t, VK_END); // the last stone: no mark there
+    for (BoardCell c : kVcf) EXPECT_EQ(SequencePixels(t, c), 0);
+}
+
+TEST_F(AnalysedTable, ThePreferredMoveIsRingedAndShiftNumbersItsLine) {
+    GameTable& t = *table_;
     // At step 7 no mark's line shows: the move the analysis preferred for black stands
     // ringed in green beside the move played, and Shift held numbers its line.
+    ShowStep(7);
+    const std::vector<penta::TCell> stones = Stones();
     const penta::TGameAnalysis analysis = penta::AnalyseGame(stones, true);
     const penta::TPositionValue& before = analysis.Values[6];
     ASSERT_TRUE(before.Best.OnBoard());
@@ -496,9 +540,6 @@ TEST(TableReview, AnalysisMarksTheMissedWinAndShowsItsVcfAtThatStep) {
         EXPECT_EQ(PreferredPixels(t, reply), 0);
     }
     EXPECT_GT(PreferredPixels(t, best), 20);
-
-    Key(t, VK_END); // the last stone: no mark there
-    for (BoardCell c : kVcf) EXPECT_EQ(SequencePixels(t, c), 0);
 }
 
 TEST(TableReview, ASecondAnalyseStopsTheFirst) {
