@@ -205,73 +205,74 @@ protected:
 };
 HMODULE ArtResources::module_ = nullptr;
 
+namespace {
+
+void ExpectSize(Size s, const Expected& e) {
+    EXPECT_EQ(s.width, e.width);
+    EXPECT_EQ(s.height, e.height);
+}
+
+// A bitmap resource is the DIB without its file header; every one is drawn keyed on its
+// bottom-left pixel, which must therefore be the key colour.
+void ExpectKeyedBitmap(HMODULE module, const Expected& e, std::string_view data) {
+    ASSERT_GE(data.size(), sizeof(BITMAPINFOHEADER) + 3);
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, data.data(), sizeof header);
+    EXPECT_EQ(header.biWidth, e.width);
+    EXPECT_EQ(header.biHeight, e.height); // positive: bottom-up, first row is the bottom one
+    EXPECT_EQ(header.biBitCount, 24);
+    auto* pixel = reinterpret_cast<const uint8_t*>(data.data()) + header.biSize;
+    EXPECT_EQ(pixel[0], 0xFF); // blue
+    EXPECT_EQ(pixel[1], 0x00); // green
+    EXPECT_EQ(pixel[2], 0xFF); // red
+    HBITMAP bitmap = static_cast<HBITMAP>(LoadImageW(module, e.name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP bm{};
+    GetObjectW(bitmap, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmWidth, e.width);
+    EXPECT_EQ(bm.bmHeight, e.height);
+    DeleteObject(bitmap);
+}
+
+void ExpectCursor(HMODULE module, const Expected& e) {
+    HCURSOR cursor = static_cast<HCURSOR>(LoadImageW(module, e.name, IMAGE_CURSOR, 0, 0, 0));
+    ASSERT_NE(cursor, nullptr);
+    ICONINFO icon{};
+    ASSERT_TRUE(GetIconInfo(cursor, &icon));
+    EXPECT_FALSE(icon.fIcon);
+    EXPECT_EQ(icon.xHotspot, 16u);
+    EXPECT_EQ(icon.yHotspot, 14u);
+    BITMAP bm{};
+    GetObjectW(icon.hbmColor ? icon.hbmColor : icon.hbmMask, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmWidth, e.width);
+    if (icon.hbmColor) DeleteObject(icon.hbmColor);
+    if (icon.hbmMask) DeleteObject(icon.hbmMask);
+    DestroyCursor(cursor);
+}
+
+void ExpectIcon(HMODULE module, const Expected& e) {
+    HICON icon = static_cast<HICON>(LoadImageW(module, e.name, IMAGE_ICON, e.width, e.height, 0));
+    ASSERT_NE(icon, nullptr);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    EXPECT_TRUE(info.fIcon);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    DestroyIcon(icon);
+}
+
+} // namespace
+
 TEST_F(ArtResources, EveryPictureIsThereInItsKindAndSize) {
     ASSERT_NE(module_, nullptr);
     for (const Expected& e : kResources) {
         SCOPED_TRACE(Narrow(e.name));
         switch (e.kind) {
-        case Kind::Jpeg: {
-            Size s = JpegSize(Data(e.name, L"JPEG"));
-            EXPECT_EQ(s.width, e.width);
-            EXPECT_EQ(s.height, e.height);
-            break;
-        }
-        case Kind::Png: {
-            Size s = PngSize(Data(e.name, MAKEINTRESOURCEW(10)));
-            EXPECT_EQ(s.width, e.width);
-            EXPECT_EQ(s.height, e.height);
-            break;
-        }
-        case Kind::Bitmap: {
-            // A bitmap resource is the DIB without its file header; every one is drawn
-            // keyed on its bottom-left pixel, which must therefore be the key colour.
-            std::string_view data = Data(e.name, MAKEINTRESOURCEW(2));
-            ASSERT_GE(data.size(), sizeof(BITMAPINFOHEADER) + 3);
-            BITMAPINFOHEADER header;
-            std::memcpy(&header, data.data(), sizeof header);
-            EXPECT_EQ(header.biWidth, e.width);
-            EXPECT_EQ(header.biHeight, e.height);  // positive: bottom-up, first row is the bottom one
-            EXPECT_EQ(header.biBitCount, 24);
-            auto* pixel = reinterpret_cast<const uint8_t*>(data.data()) + header.biSize;
-            EXPECT_EQ(pixel[0], 0xFF);  // blue
-            EXPECT_EQ(pixel[1], 0x00);  // green
-            EXPECT_EQ(pixel[2], 0xFF);  // red
-            HBITMAP bitmap = static_cast<HBITMAP>(LoadImageW(module_, e.name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-            ASSERT_NE(bitmap, nullptr);
-            BITMAP bm{};
-            GetObjectW(bitmap, sizeof bm, &bm);
-            EXPECT_EQ(bm.bmWidth, e.width);
-            EXPECT_EQ(bm.bmHeight, e.height);
-            DeleteObject(bitmap);
-            break;
-        }
-        case Kind::Cursor: {
-            HCURSOR cursor = static_cast<HCURSOR>(LoadImageW(module_, e.name, IMAGE_CURSOR, 0, 0, 0));
-            ASSERT_NE(cursor, nullptr);
-            ICONINFO icon{};
-            ASSERT_TRUE(GetIconInfo(cursor, &icon));
-            EXPECT_FALSE(icon.fIcon);
-            EXPECT_EQ(icon.xHotspot, 16u);
-            EXPECT_EQ(icon.yHotspot, 14u);
-            BITMAP bm{};
-            GetObjectW(icon.hbmColor ? icon.hbmColor : icon.hbmMask, sizeof bm, &bm);
-            EXPECT_EQ(bm.bmWidth, e.width);
-            if (icon.hbmColor) DeleteObject(icon.hbmColor);
-            if (icon.hbmMask) DeleteObject(icon.hbmMask);
-            DestroyCursor(cursor);
-            break;
-        }
-        case Kind::Icon: {
-            HICON icon = static_cast<HICON>(LoadImageW(module_, e.name, IMAGE_ICON, e.width, e.height, 0));
-            ASSERT_NE(icon, nullptr);
-            ICONINFO info{};
-            ASSERT_TRUE(GetIconInfo(icon, &info));
-            EXPECT_TRUE(info.fIcon);
-            if (info.hbmColor) DeleteObject(info.hbmColor);
-            if (info.hbmMask) DeleteObject(info.hbmMask);
-            DestroyIcon(icon);
-            break;
-        }
+        case Kind::Jpeg: ExpectSize(JpegSize(Data(e.name, L"JPEG")), e); break;
+        case Kind::Png: ExpectSize(PngSize(Data(e.name, MAKEINTRESOURCEW(10))), e); break;
+        case Kind::Bitmap: ExpectKeyedBitmap(module_, e, Data(e.name, MAKEINTRESOURCEW(2))); break;
+        case Kind::Cursor: ExpectCursor(module_, e); break;
+        case Kind::Icon: ExpectIcon(module_, e); break;
         }
     }
 }

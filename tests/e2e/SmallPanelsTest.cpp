@@ -153,26 +153,43 @@ std::vector<std::string> MusicSince(std::size_t mark) {
 
 // ---- Options ---------------------------------------------------------------------------------
 
+namespace {
+
+// The option panel of a table whose game runs (music plays only while a game runs),
+// opened as a player opens it: "设置" in the title band.
+struct OptionPanelAtTable {
+    GameTable t;
+    HWND panel = nullptr;
+    HWND band = nullptr;
+    std::vector<HWND> boxes;
+
+    OptionPanelAtTable() {
+        t.ServerState(RunningGame(0, {}));
+        panel = Descendant(t.table.window, L"TPluginOption50");
+        band = Descendant(t.table.window, L"TTitleBackground");
+    }
+    void Open() {
+        ClickAt(band, 316 + 10, 5 + 10);
+        boxes = CheckBoxes(panel);
+    }
+};
+
+} // namespace
+
 TEST(OptionPanel, TogglesWriteTheFileAndSwitchTheMusicAtOnce) {
     RecordImports();
     OptionFileScope file("[Option]\r\nHaveSound=1\r\nOpenMusic=0\r\n");
-    GameTable t;
-    t.ServerState(RunningGame(0, {}));  // music plays only while a game runs
-    HWND panel = Descendant(t.table.window, L"TPluginOption50");
-    ASSERT_TRUE(panel);
-    EXPECT_FALSE(IsWindowVisible(panel));
-
-    // "设置" in the title band opens the panel with the file's values.
-    HWND band = Descendant(t.table.window, L"TTitleBackground");
-    ASSERT_TRUE(band);
-    ClickAt(band, 316 + 10, 5 + 10);
-    ASSERT_TRUE(IsWindowVisible(panel));
-    const std::vector<HWND> boxes = CheckBoxes(panel);
-    ASSERT_EQ(2u, boxes.size());
-    EXPECT_EQ("音效", Text(boxes[0]));
-    EXPECT_EQ("背景音乐", Text(boxes[1]));
-    EXPECT_TRUE(Checked(boxes[0]));
-    EXPECT_FALSE(Checked(boxes[1]));
+    OptionPanelAtTable o;
+    ASSERT_TRUE(o.panel && o.band);
+    EXPECT_FALSE(IsWindowVisible(o.panel));
+    // It opens with the file's values.
+    o.Open();
+    ASSERT_TRUE(IsWindowVisible(o.panel));
+    ASSERT_EQ(2u, o.boxes.size());
+    EXPECT_EQ("音效", Text(o.boxes[0]));
+    EXPECT_EQ("背景音乐", Text(o.boxes[1]));
+    EXPECT_TRUE(Checked(o.boxes[0]));
+    EXPECT_FALSE(Checked(o.boxes[1]));
 
     struct Step {
         bool sound, music;
@@ -185,37 +202,44 @@ TEST(OptionPanel, TogglesWriteTheFileAndSwitchTheMusicAtOnce) {
         {true, false, {MusicOpen(), "STOP NN", "CLOSE NN", "CLOSE ANIMATION"}},
     };
     for (const Step& s : steps) {
-        if (!IsWindowVisible(panel)) ClickAt(band, 316 + 10, 5 + 10);
-        ASSERT_TRUE(IsWindowVisible(panel));
-        SetChecked(boxes[0], s.sound);
-        SetChecked(boxes[1], s.music);
+        if (!IsWindowVisible(o.panel)) o.Open();
+        ASSERT_TRUE(IsWindowVisible(o.panel));
+        SetChecked(o.boxes[0], s.sound);
+        SetChecked(o.boxes[1], s.music);
         const std::size_t mark = g_media.size();
         const POINT ok = BottomButton(kOption, 0);
-        ClickAt(panel, ok.x, ok.y);
-        EXPECT_FALSE(IsWindowVisible(panel));
+        ClickAt(o.panel, ok.x, ok.y);
+        EXPECT_FALSE(IsWindowVisible(o.panel));
         EXPECT_EQ(s.sound ? "1" : "0", Key("Option", "HaveSound")) << s.sound << s.music;
         EXPECT_EQ(s.music ? "1" : "0", Key("Option", "OpenMusic")) << s.sound << s.music;
         EXPECT_EQ(s.commands, MusicSince(mark)) << s.sound << s.music;
     }
+}
 
-    // Cancel and the close button change nothing, and the panel shows the file again.
-    ClickAt(band, 316 + 10, 5 + 10);
-    SetChecked(boxes[0], false);
-    SetChecked(boxes[1], true);
-    std::size_t mark = g_media.size();
+TEST(OptionPanel, CancelAndTheCloseButtonChangeNothing) {
+    RecordImports();
+    OptionFileScope file("[Option]\r\nHaveSound=1\r\nOpenMusic=0\r\n");
+    OptionPanelAtTable o;
+    ASSERT_TRUE(o.panel && o.band);
+    o.Open();
+    ASSERT_EQ(2u, o.boxes.size());
+    SetChecked(o.boxes[0], false);
+    SetChecked(o.boxes[1], true);
+    const std::size_t mark = g_media.size();
     const POINT cancel = BottomButton(kOption, 1);
-    ClickAt(panel, cancel.x, cancel.y);
-    EXPECT_FALSE(IsWindowVisible(panel));
+    ClickAt(o.panel, cancel.x, cancel.y);
+    EXPECT_FALSE(IsWindowVisible(o.panel));
     EXPECT_EQ("1", Key("Option", "HaveSound"));
     EXPECT_EQ("0", Key("Option", "OpenMusic"));
     EXPECT_TRUE(MusicSince(mark).empty());
-    ClickAt(band, 316 + 10, 5 + 10);
-    EXPECT_TRUE(Checked(boxes[0]));
-    EXPECT_FALSE(Checked(boxes[1]));
-    SetChecked(boxes[1], true);
+    // The panel shows the file again.
+    o.Open();
+    EXPECT_TRUE(Checked(o.boxes[0]));
+    EXPECT_FALSE(Checked(o.boxes[1]));
+    SetChecked(o.boxes[1], true);
     const POINT close = CloseButton(kOption);
-    ClickAt(panel, close.x, close.y);
-    EXPECT_FALSE(IsWindowVisible(panel));
+    ClickAt(o.panel, close.x, close.y);
+    EXPECT_FALSE(IsWindowVisible(o.panel));
     EXPECT_EQ("0", Key("Option", "OpenMusic"));
     EXPECT_TRUE(MusicSince(mark).empty());
 }
