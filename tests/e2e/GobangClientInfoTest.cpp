@@ -271,7 +271,8 @@ TEST(TableTitleBand, F1AsksTheWindowForHelp) {
     keys[0].ki.wVk = keys[1].ki.wVk = VK_F1;
     keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(2, keys, sizeof(INPUT));
-    PumpMessages(100);
+    PumpUntil([] { return g_helpCount > 0; });
+    PumpMessages(20); // a second help would come with the same keys
     UnhookWindowsHookEx(hook);
     EXPECT_EQ(1, g_helpCount);
 }

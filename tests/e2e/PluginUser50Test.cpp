@@ -488,8 +488,9 @@ TEST(UserList, DoubleClickMentionsTheUserInTheChatInput) {
     RECT r{LVIR_BOUNDS, 0, 0, 0};
     SendMessageW(t.view, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r));
     SendMessageW(t.view, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(r.left + 20, (r.top + r.bottom) / 2));
-    PumpMessages(100); // the mention goes through the panel's own posted message
-    EXPECT_NE(WindowCaption(input).find("opponent"), std::string::npos) << WindowCaption(input);
+    // The mention goes through the panel's own posted message.
+    EXPECT_TRUE(PumpUntil([&] { return WindowCaption(input).find("opponent") != std::string::npos; }))
+        << WindowCaption(input);
 }
 
 // A crowd that comes and goes in batches leaves the table's memory where it was and

@@ -85,6 +85,16 @@ void GameTable::BringToFront() {
     PumpMessages(50);
 }
 
+bool PumpUntil(const std::function<bool()>& done) {
+    return penta::test::waitUntil(std::chrono::seconds(5), done, [] {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    });
+}
+
 void PumpMessages(DWORD milliseconds) {
     penta::test::keepRunning(std::chrono::milliseconds(milliseconds), [] {
         MSG msg;

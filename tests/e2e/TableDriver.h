@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <atomic>
@@ -72,6 +73,9 @@ public:
 
 // Handles this thread's messages for the given time.
 void PumpMessages(DWORD milliseconds);
+// Handles this thread's messages until `done` holds (at most five seconds); tells
+// whether it came true.
+bool PumpUntil(const std::function<bool()>& done);
 // Paints now what waits to be painted in the window and its children.
 void PaintNow(HWND window);
 
