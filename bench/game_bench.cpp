@@ -251,7 +251,7 @@ void BM_ApplyTableState225(benchmark::State& state) {
     NullView none;
     TGobangClient client(none, none, none, none, none);
     client.ServerData(bytes);
-    if (client.MoveCount != kCellCount) state.SkipWithError("the table state was not applied");
+    if (client.State().MoveCount != kCellCount) state.SkipWithError("the table state was not applied");
     for (auto _ : state) client.ServerData(bytes);
 }
 BENCHMARK(BM_ApplyTableState225)->Unit(benchmark::kMicrosecond);

@@ -31,18 +31,6 @@ std::string BracedUpper(std::string text) {
     return text;
 }
 
-std::string WithBackslash(std::string path) {
-    if (!path.empty() && path.back() != '\\') path += '\\';
-    return path;
-}
-
-std::string ChangeExtension(const std::string& path, std::string_view ext) {
-    std::size_t dot = path.find_last_of('.');
-    std::size_t sep = path.find_last_of("\\/");
-    if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return path + std::string(ext);
-    return path.substr(0, dot) + std::string(ext);
-}
-
 template <typename T> void Link(T*& slot, T* value, TCustomPluginShare* hub) {
     slot = value;
     if (value) value->Share = hub;
@@ -50,9 +38,9 @@ template <typename T> void Link(T*& slot, T* value, TCustomPluginShare* hub) {
 
 } // namespace
 
-TCustomPluginShare::TCustomPluginShare(IPluginPlatform& platform) : Platform_(platform) {
+TCustomPluginShare::TCustomPluginShare(IPluginPlatform& platform)
+    : Platform_(platform), ClassIDText_(BracedUpper(platform.ModuleVersionString("Comments"))), Paths_(ClassIDText_) {
     UserMenu_ = usermenu::InitialUserMenu();
-    ClassIDText_ = BracedUpper(platform.ModuleVersionString("Comments"));
     GameName_ = platform.ModuleVersionString("ProductName");
     GameCode_ = platform.ModuleVersionString("InternalName");
     GameKind_ = platform.ModuleVersionString("OriginalFileName");
@@ -139,10 +127,10 @@ void TCustomPluginShare::Initialize(const std::string& Title, const std::string&
     if (edition::kAsksHostImages && HostIntf_)
         CheckHost(HostIntf_->GetImageList(TableKey_, HostImages_), "GetImageList");
 
-    OptionIni_ = Platform_.OpenIniFile(PluginDir_ + "\\" + ClassIDText_ + ".ini");
+    OptionIni_ = Platform_.OpenIniFile(Paths_.OptionFile());
     LoadOptions();
 
-    std::string icon = ImageDir_ + GameCode_ + ".bmp";
+    std::string icon = Paths_.ImageDir() + GameCode_ + ".bmp";
     if (Platform_.FileExists(icon)) Platform_.SetOwnerIconFromBitmap(icon);
     LoadLevels();
 
@@ -164,24 +152,14 @@ void TCustomPluginShare::ResolveFolders() {
     if (HostIntf_) {
         char path[kHostDirectorySize] = {};
         CheckHost(HostIntf_->GetHostDirectory(TableKey_, path), "GetHostDirectory");
-        HostDir_ = WithBackslash(std::string(path, strnlen(path, sizeof path)));
+        Paths_.SetHostDir(std::string(path, strnlen(path, sizeof path)));
     }
-    if constexpr (edition::kSingleFaceFolder) {
-        FaceDir_ = HostDir_ + "\\Face\\";
-    } else {
-        FaceSmallDir_ = HostDir_ + "\\Face\\Small\\";
-        FaceBigDir_ = HostDir_ + "\\Face\\Big\\";
-    }
-    const std::string& G = ClassIDText_;
-    PluginDir_ = WithBackslash(Platform_.PluginDirectory());
-    SoundFiles_.clear(); // found again below the plug-in's folder
-    SoundDir_ = PluginDir_ + "\\Sound\\" + G + "\\";
-    ImageDir_ = PluginDir_ + "\\Image\\" + G + "\\";
+    Paths_.Resolve(Platform_.PluginDirectory());
 }
 
 void TCustomPluginShare::LoadLevels() {
     Levels_.clear();
-    auto levelFile = Platform_.OpenIniFile(PluginDir_ + ClassIDText_ + ".ini");
+    auto levelFile = Platform_.OpenIniFile(Paths_.LevelFile());
     if (!levelFile) return;
     int count = std::clamp(levelFile->ReadInteger("Level", "LevelCount", 0), 0, kMaxLevels);
     LevelRelateScore_ = levelFile->ReadBool("Level", "LevelRelateScore", true);
@@ -234,12 +212,7 @@ void TCustomPluginShare::SaveOptions() {
 
 void TCustomPluginShare::PlaySound(const std::string& FileName) {
     if (!HaveSound_ || !SoundEnabled_) return;
-    auto [known, added] = SoundFiles_.try_emplace(FileName);
-    if (added) {
-        known->second = PluginDir_ + "Sound\\" + ClassIDText_ + "\\" + FileName;
-        if (!Platform_.FileExists(known->second)) known->second = ChangeExtension(known->second, ".mp3");
-    }
-    Platform_.PlayMedia(known->second);
+    Platform_.PlayMedia(Paths_.SoundFile(FileName, Platform_));
 }
 
 // ---- Forwarding operations ----
@@ -391,9 +364,8 @@ bool TCustomPluginShare::SenderMaySay(std::span<const std::uint8_t> packet) cons
     const std::uint8_t subCode = r.u8();
     if (!r.ok()) return true; // too short to decode at all
     sender.Me = MyUserID_;
-    sender.Administrator = IDInList(AdminIDs_, sender.From);
-    if (auto user = UserIndex_.find(sender.From); user != UserIndex_.end() && user->second->Seated)
-        sender.Seat = user->second->Seat;
+    sender.Administrator = ChatLists_.IsAdmin(sender.From);
+    if (const STRU_PLUGIN_USERINFO* user = Users_.Find(sender.From); user && user->Seated) sender.Seat = user->Seat;
     return MaySay(ClaimOf(subCode, r.rest(), MyUserID_), sender);
 }
 

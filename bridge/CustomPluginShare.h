@@ -1,12 +1,16 @@
 #pragma once
 // TCustomPluginShare, the hub of an open table: the only object that talks to the
-// host. It keeps the table's users and seats, owns the table's option file and
-// resource paths, turns host packets into calls on the game client and the panels
+// host. It keeps the table's seats and owns the table's option file; the users, the
+// folders and files and the chat lists it hands to its own THubUsers, THubPaths and
+// THubChatLists. It turns host packets into calls on the game client and the panels
 // and turns their requests into host packets. Platform services come through
 // IPluginPlatform; the game client and the panels are reached only through
 // their contracts (game/CustomPluginClient.h, contracts/PanelBases.h).
 
 #include "bridge/HostRequest.h"
+#include "bridge/HubChatLists.h"
+#include "bridge/HubPaths.h"
+#include "bridge/HubUsers.h"
 #include "bridge/Packets.h"
 #include "contracts/GameClient.h"
 #include "contracts/PanelBases.h"
@@ -16,14 +20,12 @@
 #include "common/Edition.h"
 #include "common/MD5.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 struct TLevelNode {
@@ -202,21 +204,21 @@ public:
 
     // Users and seats. Users who left are remembered (for the names of a game's results)
     // up to kLeftUsersMax, the oldest forgotten first.
-    static constexpr std::size_t kLeftUsersMax = 100;
-    STRU_PLUGIN_USERINFO* FindUser(std::int64_t UserID);
-    STRU_PLUGIN_USERINFO* FindLeftUser(std::int64_t UserID);
+    static constexpr std::size_t kLeftUsersMax = penta::THubUsers::kLeftMax;
+    STRU_PLUGIN_USERINFO* FindUser(std::int64_t UserID) { return Users_.Find(UserID); }
+    STRU_PLUGIN_USERINFO* FindLeftUser(std::int64_t UserID) { return Users_.FindLeft(UserID); }
     // Adds a present user and returns its record; moves a present user to those who left.
-    STRU_PLUGIN_USERINFO* AddPresentUser(const STRU_PLUGIN_USERINFO& Rec);
-    void RememberLeftUser(STRU_PLUGIN_USERINFO* Rec);
+    STRU_PLUGIN_USERINFO* AddPresentUser(const STRU_PLUGIN_USERINFO& Rec) { return Users_.Add(Rec); }
+    void RememberLeftUser(STRU_PLUGIN_USERINFO* Rec) { Users_.RememberLeft(Rec); }
     void GetUserInfo(STRU_PLUGIN_USERINFO& Rec, std::int64_t UserID);
-    void ClearUsers();
+    void ClearUsers() { Users_.Clear(); }
     void ClearSeat(std::uint8_t Seat);
     std::string GetDisplayName(std::int64_t UserID);
     // The nickname the table knows for a user, whether or not names are hidden: the user
     // record's, else the own one, else the game's roster; empty for a stranger.
     std::string KnownNickName(std::int64_t UserID);
-    const std::vector<std::unique_ptr<STRU_PLUGIN_USERINFO>>& Users() const { return Users_; }
-    const std::vector<std::unique_ptr<STRU_PLUGIN_USERINFO>>& LeftUsers() const { return LeftUsers_; }
+    const penta::THubUsers::TRecords& Users() const { return Users_.Present(); }
+    const penta::THubUsers::TRecords& LeftUsers() const { return Users_.Left(); }
 
     // Results, statistics and levels.
     struct TPlayerInfo {
@@ -232,8 +234,10 @@ public:
     static double DropRate(const STRU_PLUGIN_USERINFO& Rec);
 
     // Chat lists.
-    bool IsBlocked(std::int64_t UserID) const;
-    static bool IDInList(const std::string& List, std::int64_t UserID);
+    bool IsBlocked(std::int64_t UserID) const { return ChatLists_.IsBlocked(UserID); }
+    static bool IDInList(const std::string& List, std::int64_t UserID) {
+        return penta::THubChatLists::IDInList(List, UserID);
+    }
     std::string GetMoodText();
 
     // State.
@@ -246,19 +250,19 @@ public:
     std::uint8_t MySeat() const { return MySeat_; }
     bool MySeated() const { return MySeated_; }
     std::uint8_t MyRight() const { return MyRight_; }
-    const STRU_PLUGIN_USERINFO* MyRecord() const { return MyRecord_; }
+    const STRU_PLUGIN_USERINFO* MyRecord() const { return Users_.Mine(); }
     const std::string& ClassIDText() const { return ClassIDText_; }
     const std::string& GameName() const { return GameName_; }
     const std::string& GameCode() const { return GameCode_; }
     const std::string& GameKind() const { return GameKind_; }
-    const std::string& HostDir() const { return HostDir_; }
-    const std::string& FaceSmallDir() const { return FaceSmallDir_; }
-    const std::string& FaceBigDir() const { return FaceBigDir_; }
+    const std::string& HostDir() const { return Paths_.HostDir(); }
+    const std::string& FaceSmallDir() const { return Paths_.FaceSmallDir(); }
+    const std::string& FaceBigDir() const { return Paths_.FaceBigDir(); }
     // The single face folder of the earlier edition.
-    const std::string& FaceDir() const { return FaceDir_; }
-    const std::string& PluginDir() const { return PluginDir_; }
-    const std::string& SoundDir() const { return SoundDir_; }
-    const std::string& ImageDir() const { return ImageDir_; }
+    const std::string& FaceDir() const { return Paths_.FaceDir(); }
+    const std::string& PluginDir() const { return Paths_.PluginDir(); }
+    const std::string& SoundDir() const { return Paths_.SoundDir(); }
+    const std::string& ImageDir() const { return Paths_.ImageDir(); }
     void* HostImages() const { return HostImages_; }
     penta::IIniFile* OptionIni() const { return OptionIni_.get(); }
     const std::vector<TLevelNode>& Levels() const { return Levels_; }
@@ -280,9 +284,9 @@ public:
     void SetPrintGameLines(bool v) { PrintGameLines_ = v; }
     bool CloseQuerying() const { return CloseQuerying_; }
     std::uint8_t LookFlag() const { return LookFlag_; }
-    const std::string& AdminIDs() const { return AdminIDs_; }
-    const std::string& ExtraIDs() const { return ExtraIDs_; }
-    const std::string& MutedIDs() const { return MutedIDs_; }
+    const std::string& AdminIDs() const { return ChatLists_.AdminIDs(); }
+    const std::string& ExtraIDs() const { return ChatLists_.ExtraIDs(); }
+    const std::string& MutedIDs() const { return ChatLists_.MutedIDs(); }
     std::int64_t MenuUserID() const { return MenuUserID_; }
     const penta::TUserMenu& UserMenu() const { return UserMenu_; }
     penta::IPluginPlatform& Platform() const { return Platform_; }
@@ -347,11 +351,8 @@ private:
     bool MySeated_ = false;
     std::uint8_t MyRight_ = 0;
     std::string ClassIDText_;
-    // Each sound's file as first looked for (the .wav, or else the .mp3 beside it): a stone
-    // plays its sound without asking the file system again.
-    std::unordered_map<std::string, std::string> SoundFiles_;
     std::string GameName_, GameCode_, GameKind_;
-    std::string HostDir_, FaceDir_, FaceSmallDir_, FaceBigDir_, PluginDir_, SoundDir_, ImageDir_;
+    penta::THubPaths Paths_;
     std::unique_ptr<penta::IIniFile> OptionIni_;
     std::vector<TLevelNode> Levels_;
     bool LevelRelateScore_ = true;
@@ -361,11 +362,8 @@ private:
     bool CloseQuerying_ = false;
     std::unique_ptr<penta::IMarkerWindow> MarkerForm_;
     std::string MarkerKey_;
-    std::vector<std::unique_ptr<STRU_PLUGIN_USERINFO>> Users_, LeftUsers_;  // in order of arrival
-    std::unordered_map<std::int64_t, STRU_PLUGIN_USERINFO*> UserIndex_;       // Users_ by ID
-    STRU_PLUGIN_USERINFO* MyRecord_ = nullptr;
-    std::array<std::int64_t, 200> BlockTable_{};
-    std::string AdminIDs_, ExtraIDs_, MutedIDs_;
+    penta::THubUsers Users_;
+    penta::THubChatLists ChatLists_;
     std::uint32_t LastBroadcastTick_ = 0;
     std::string LastBroadcastText_;
     std::uint8_t LookFlag_ = 0;

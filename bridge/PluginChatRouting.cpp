@@ -1,5 +1,6 @@
 // Chat and broadcast routing of the hub: what is sent, what is shown, action
-// templates, the block table, the broadcast limits and the ID lists.
+// templates, blocking and muting, the broadcast limits and the ID lists as they come
+// (the lists themselves are THubChatLists').
 
 #include "bridge/CustomPluginShare.h"
 
@@ -24,19 +25,9 @@ constexpr const char* kRefusedWordsNotice = "非法词汇,请重新输入!";
 constexpr const char* kMutedNotice = "您已被管理员禁言";
 constexpr const char* kAdminNotMutable = "不可禁言管理员";
 
-std::size_t BlockSlot(std::int64_t id) { return std::size_t(((id % 200) + 200) % 200); }
-
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 } // namespace
-
-bool TCustomPluginShare::IDInList(const std::string& List, std::int64_t UserID) {
-    return ("," + List).find("," + std::to_string(UserID) + ",") != std::string::npos;
-}
-
-bool TCustomPluginShare::IsBlocked(std::int64_t UserID) const {
-    return UserID != 0 && BlockTable_[BlockSlot(UserID)] == UserID;
-}
 
 std::string TCustomPluginShare::GetMoodText() {
     if (!OptionIni_) return {};
@@ -111,7 +102,7 @@ bool TCustomPluginShare::SubmitOwnText(const std::string& Text) {
         return true;
     } else {
         if (!HostIntf_) return false;
-        if (IDInList(MutedIDs_, MyUserID_)) {
+        if (ChatLists_.IsMuted(MyUserID_)) {
             ShowText(kMutedNotice, 7);
             return false;
         }
@@ -125,7 +116,7 @@ bool TCustomPluginShare::SubmitOwnText(const std::string& Text) {
 
 void TCustomPluginShare::SendChatText(const std::string& Text) {
     if (Blocked_) return;
-    if (MyRight_ > 0 && IDInList(ExtraIDs_, MyUserID_)) SendSpeakNotice(MyUserID_);
+    if (MyRight_ > 0 && ChatLists_.IsExtra(MyUserID_)) SendSpeakNotice(MyUserID_);
     if (MyRight_ > 0 && Text.starts_with("->")) {
         SendAdminText(Text.substr(2));
         ShowText(Text, 8);
@@ -227,21 +218,21 @@ void TCustomPluginShare::ShowNotice(bool Flash, const std::string& Text) {
 }
 
 void TCustomPluginShare::DoAdminList(const std::string& Text, std::int64_t From) {
-    AdminIDs_ = Text;
+    ChatLists_.SetAdminIDs(Text);
     if (PluginUser_) PluginUser_->AdminListChanged(Text, From);
 }
 
 void TCustomPluginShare::DoExtraList(const std::string& Text, std::int64_t From) {
-    ExtraIDs_ = Text;
+    ChatLists_.SetExtraIDs(Text);
     if (PluginUser_) PluginUser_->ExtraListChanged(Text, From);
 }
 
 void TCustomPluginShare::DoMuteList(const std::string& Text, std::int64_t From) {
-    MutedIDs_ = Text;
+    ChatLists_.SetMutedIDs(Text);
     if (From == 0) return;
     std::string name = GetDisplayName(From);
-    ShowNotice(false, IDInList(MutedIDs_, From) ? Format("\"%s\"已被管理员禁言", {name})
-                                                 : Format("\"%s\"已被管理员解除禁言", {name}));
+    ShowNotice(false, ChatLists_.IsMuted(From) ? Format("\"%s\"已被管理员禁言", {name})
+                                               : Format("\"%s\"已被管理员解除禁言", {name}));
 }
 
 void TCustomPluginShare::SendMood(std::uint8_t Kind, const std::string& Text, std::int64_t AddresseeID,
@@ -252,7 +243,7 @@ void TCustomPluginShare::SendMood(std::uint8_t Kind, const std::string& Text, st
 
 void TCustomPluginShare::ToggleBlock() {
     std::int64_t target = MenuUserID_;
-    if (IDInList(AdminIDs_, target)) {
+    if (ChatLists_.IsAdmin(target)) {
         ShowNotice(false, "不可屏蔽管理员的聊天信息");
         return;
     }
@@ -260,7 +251,7 @@ void TCustomPluginShare::ToggleBlock() {
     const std::string mark = usermenu::kSwitchMark;
     caption = caption.starts_with(mark) ? std::string(usermenu::kBlockCaption) : mark + usermenu::kBlockCaption;
     bool blocked = caption.starts_with(mark);
-    BlockTable_[BlockSlot(target)] = blocked ? target : 0;
+    ChatLists_.SetBlocked(target, blocked);
     std::string name = GetDisplayName(target);
     ShowNotice(false, blocked ? Format("您已屏蔽玩家\"%s\"的信息", {name}) : Format("您已恢复显示玩家\"%s\"的信息", {name}));
 }
@@ -268,7 +259,7 @@ void TCustomPluginShare::ToggleBlock() {
 void TCustomPluginShare::MuteMenuUser() {
     if constexpr (edition::kMuteCommand) {
         std::int64_t target = MenuUserID_;
-        if (IDInList(AdminIDs_, target)) {
+        if (ChatLists_.IsAdmin(target)) {
             ShowNotice(false, kAdminNotMutable);
             return;
         }

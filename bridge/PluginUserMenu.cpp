@@ -41,7 +41,7 @@ TUserMenu MenuOf(const TInitialItem (&items)[edition::kUserMenuItems]) {
 
 std::string TCustomPluginShare::WatchedName(const STRU_PLUGIN_USERINFO& Rec) {
     if (Rec.Seated) return {};
-    for (const auto& other : Users_)
+    for (const auto& other : Users_.Present())
         if (other->UserID != Rec.UserID && other->Seated && other->Seat == Rec.Seat) return GetDisplayName(other->UserID);
     return {};
 }
@@ -84,7 +84,7 @@ void TCustomPluginShare::FillUserMenu(const STRU_PLUGIN_USERINFO& Rec) {
     m[E::Watching].Caption = "旁观对象: " + WatchedName(Rec);
     m[E::NetInterval].Caption = "网络响应时间间隔: " + std::to_string(Rec.NetInterval);
     m[E::Block].Caption = Switched(IsBlocked(id), usermenu::kBlockCaption);
-    m[E::Mute].Caption = Switched(IDInList(MutedIDs_, id), "禁言此玩家");
+    m[E::Mute].Caption = Switched(ChatLists_.IsMuted(id), "禁言此玩家");
 
     // Commands on somebody else; kicks and the mute need an administrator's rights, the
     // permanent kick more than the lowest, and an expel vote is started from a seat.

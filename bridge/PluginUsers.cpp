@@ -1,5 +1,5 @@
 // The hub's users and seats: user list, arrivals, departures, seat changes,
-// rights and status and display names.
+// rights and status and display names (the records themselves are THubUsers').
 
 #include "bridge/CustomPluginShare.h"
 
@@ -20,54 +20,13 @@ std::string Printable(std::string_view text) { return FilterChars(text, ByteRang
 
 } // namespace
 
-STRU_PLUGIN_USERINFO* TCustomPluginShare::FindUser(std::int64_t UserID) {
-    auto found = UserIndex_.find(UserID);
-    return found == UserIndex_.end() ? nullptr : found->second;
-}
-
-STRU_PLUGIN_USERINFO* TCustomPluginShare::AddPresentUser(const STRU_PLUGIN_USERINFO& Rec) {
-    Users_.push_back(std::make_unique<STRU_PLUGIN_USERINFO>(Rec));
-    STRU_PLUGIN_USERINFO* copy = Users_.back().get();
-    UserIndex_[std::int64_t{Rec.UserID}] = copy;  // a copy: the packed field is not aligned
-    return copy;
-}
-
-void TCustomPluginShare::RememberLeftUser(STRU_PLUGIN_USERINFO* Rec) {
-    auto it = std::find_if(Users_.begin(), Users_.end(), [&](auto& r) { return r.get() == Rec; });
-    if (it == Users_.end()) return;
-    if (MyRecord_ == Rec) MyRecord_ = nullptr;
-    std::unique_ptr<STRU_PLUGIN_USERINFO> moved = std::move(*it);
-    Users_.erase(it);
-    UserIndex_.erase(std::int64_t{moved->UserID});
-    auto old = std::find_if(LeftUsers_.begin(), LeftUsers_.end(), [&](auto& r) { return r->UserID == moved->UserID; });
-    if (old != LeftUsers_.end()) LeftUsers_.erase(old);
-    LeftUsers_.push_back(std::move(moved));
-    if (LeftUsers_.size() > kLeftUsersMax) LeftUsers_.erase(LeftUsers_.begin());
-    // A crowd that has gone gives its memory back.
-    if (Users_.capacity() > 64 && Users_.capacity() > 4 * Users_.size()) Users_.shrink_to_fit();
-    if (UserIndex_.bucket_count() > 64 && UserIndex_.bucket_count() > 4 * UserIndex_.size()) UserIndex_.rehash(0);
-}
-
-STRU_PLUGIN_USERINFO* TCustomPluginShare::FindLeftUser(std::int64_t UserID) {
-    for (auto& rec : LeftUsers_)
-        if (rec->UserID == UserID) return rec.get();
-    return nullptr;
-}
-
 void TCustomPluginShare::GetUserInfo(STRU_PLUGIN_USERINFO& Rec, std::int64_t UserID) {
     const STRU_PLUGIN_USERINFO* found = FindUser(UserID);
     Rec = found ? *found : STRU_PLUGIN_USERINFO{};
 }
 
-void TCustomPluginShare::ClearUsers() {
-    Users_.clear();
-    UserIndex_.clear();
-    LeftUsers_.clear();
-    MyRecord_ = nullptr;
-}
-
 void TCustomPluginShare::ClearSeat(std::uint8_t Seat) {
-    for (auto& rec : Users_)
+    for (const auto& rec : Users_.Present())
         if (rec->Seated && rec->Seat == Seat) {
             DoUserLeave(rec->UserID);
             return;
@@ -112,7 +71,7 @@ void TCustomPluginShare::DoUserList(int Count, const STRU_PLUGIN_USERINFO* Recor
         if (rec.UserID == MyUserID_) {
             MySeat_ = rec.Seat;
             MySeated_ = rec.Seated != 0;
-            MyRecord_ = copy;
+            Users_.SetMine(copy);
         }
         if (rec.Seated) UserSitDown(FieldText(rec.NickName), rec.FaceNo, rec.Seat, rec.UserID);
     }
@@ -133,9 +92,9 @@ void TCustomPluginShare::DoUserEnter(const STRU_PLUGIN_USERINFO& Rec) {
     if (Rec.UserID == MyUserID_) {
         MySeat_ = Rec.Seat;
         MySeated_ = Rec.Seated != 0;
-        MyRecord_ = copy;
+        Users_.SetMine(copy);
     }
-    bool admin = IDInList(AdminIDs_, Rec.UserID);
+    bool admin = ChatLists_.IsAdmin(Rec.UserID);
     if (!admin) {
         std::string name = NamesHidden() && Rec.UserID != MyUserID_ ? std::string("****") : FilteredNickName(Rec);
         ShowNotice(false, Format("\"%s\"进入房间", {name}));
@@ -144,7 +103,7 @@ void TCustomPluginShare::DoUserEnter(const STRU_PLUGIN_USERINFO& Rec) {
     if (PluginUser_) PluginUser_->AddUser(Rec);
 
     if (Rec.UserID != MyUserID_ && !admin) {
-        for (auto it = Users_.rbegin(); it != Users_.rend(); ++it) {
+        for (auto it = Users_.Present().rbegin(); it != Users_.Present().rend(); ++it) {
             const STRU_PLUGIN_USERINFO& other = **it;
             if (other.UserID == Rec.UserID || !other.Seated || other.Seat != Rec.Seat) continue;
             ShowNotice(false, Format("\"%s\"正在旁观\"%s\"", {GetDisplayName(Rec.UserID), GetDisplayName(other.UserID)}));
@@ -166,7 +125,7 @@ void TCustomPluginShare::DoUserLeave(std::int64_t UserID) {
     if (STRU_PLUGIN_USERINFO* rec = FindUser(UserID)) {
         if (rec->Seated) UserStandUp(rec->Seat, UserID);
         std::string name = AnnounceName(*rec);
-        if (!IDInList(AdminIDs_, UserID)) {
+        if (!ChatLists_.IsAdmin(UserID)) {
             ShowNotice(false, Format("\"%s\"离开房间", {name}));
         } else if (PluginChat_) {
             PluginChat_->AddChatText(Format("[管理员]\"%s\"离开房间", {name}), 11);

@@ -2,6 +2,9 @@
 target_sources(penta_core PRIVATE
   CustomPluginShare.cpp CustomPluginShare.h
   HostRequest.h
+  HubChatLists.cpp HubChatLists.h
+  HubPaths.cpp HubPaths.h
+  HubUsers.cpp HubUsers.h
   HubText.cpp HubText.h
   Packets.cpp Packets.h
   SpeakerTrust.h

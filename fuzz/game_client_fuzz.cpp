@@ -14,8 +14,9 @@ using namespace penta::testing;
 namespace {
 
 void CheckConsistent(const TGobangClient& c) {
-    if (c.MoveCount < 0 || c.MoveCount > kMaxMoves || c.SeatToMove > 1 || c.BlackSeat > 1) __builtin_trap();
-    for (std::int32_t v : c.Board)
+    const TGobangState& s = c.State();
+    if (s.MoveCount < 0 || s.MoveCount > kMaxMoves || s.SeatToMove > 1 || s.BlackSeat > 1) __builtin_trap();
+    for (std::int32_t v : s.Board)
         if (v < kEmptyCell || v > kWhite) __builtin_trap();
 }
 

@@ -14,7 +14,7 @@ const ByteSet kNameBytes = ByteRange(31, 254);
 // ---- Stones and marks ----------------------------------------------------------------------
 
 std::int32_t TGobangClient::ShownNumber(std::int32_t Number) const {
-    if (!FifthChoiceRule) return Number;
+    if (!State_.FifthChoiceRule) return Number;
     if (Number == 6) return 5;
     return Number > 6 ? Number - 2 : Number;
 }
@@ -22,12 +22,13 @@ std::int32_t TGobangClient::ShownNumber(std::int32_t Number) const {
 void TGobangClient::DrawStone(TCell Cell, TStoneColor Colour, std::int32_t Number, bool WithNumber) {
     if (Colour > kWhite || !Cell.OnBoard()) return;
     TStonePicture picture = TStonePicture::Plain;
-    if (Highlight[Cell.Index()] == 1) picture = ForbiddenKind != fkNone ? TStonePicture::Loss : TStonePicture::Win;
+    if (State_.Highlight[Cell.Index()] == 1)
+        picture = State_.ForbiddenKind != fkNone ? TStonePicture::Loss : TStonePicture::Win;
     View.DrawStone(Cell, Colour, picture, WithNumber ? ShownNumber(Number) : -1);
     const TStoneRecord drawn{Cell, Colour, Number, WithNumber};
-    if (FifthChoiceRule && MoveCount == 4) FifthA = drawn;
-    if (FifthChoiceRule && MoveCount == 5) FifthB = drawn;
-    LastStone = drawn;
+    if (State_.FifthChoiceRule && State_.MoveCount == 4) State_.FifthA = drawn;
+    if (State_.FifthChoiceRule && State_.MoveCount == 5) State_.FifthB = drawn;
+    State_.LastStone = drawn;
 }
 
 void TGobangClient::EraseCell(TCell Cell) {
@@ -42,23 +43,24 @@ void TGobangClient::MarkLastMove(TCell Cell, bool Remove) {
         View.DrawLastMoveMark(Cell);
         return;
     }
-    if (MoveCount == 7 && FifthChoiceRule) return;
+    if (State_.MoveCount == 7 && State_.FifthChoiceRule) return;
     EraseCell(Cell);
-    DrawStone(LastStone.Cell, LastStone.Color, LastStone.Number, LastStone.WithNumber);
+    DrawStone(State_.LastStone.Cell, State_.LastStone.Color, State_.LastStone.Number, State_.LastStone.WithNumber);
 }
 
 // ---- Hover and mouse -------------------------------------------------------------------------
 
 bool TGobangClient::MoveHover(TCell Cell) {
-    if (Cell.IsNone() || Cell == HoverCell) return false;
+    if (Cell.IsNone() || Cell == State_.HoverCell) return false;
     View.WipeHover();
-    PrevHoverCell = HoverCell;
-    HoverCell = Cell;
-    if (MySeatIndex() != SeatToMove || !IsGameRunning()) return true;
-    if (!PrevHoverCell.IsNone()) View.DrawCellLabels(PrevHoverCell, false);
-    View.DrawCellLabels(HoverCell, true);
-    View.SetBoardCursor(Players[MySeatIndex()].Color == kWhite ? TBoardCursor::WhiteStone : TBoardCursor::BlackStone);
-    View.DrawHoverMark(HoverCell);
+    State_.PrevHoverCell = State_.HoverCell;
+    State_.HoverCell = Cell;
+    if (MySeatIndex() != State_.SeatToMove || !IsGameRunning()) return true;
+    if (!State_.PrevHoverCell.IsNone()) View.DrawCellLabels(State_.PrevHoverCell, false);
+    View.DrawCellLabels(State_.HoverCell, true);
+    const bool white = State_.Players[MySeatIndex()].Color == kWhite;
+    View.SetBoardCursor(white ? TBoardCursor::WhiteStone : TBoardCursor::BlackStone);
+    View.DrawHoverMark(State_.HoverCell);
     return true;
 }
 
@@ -68,7 +70,7 @@ void TGobangClient::MouseMove(std::int32_t X, std::int32_t Y) {
         return;
     }
     if (IsGameRunning() && !BothSeated()) return;
-    const bool big = BigBoard;
+    const bool big = State_.BigBoard;
     const TPoint p{X + kMouseToBoard.X, Y + kMouseToBoard.Y};
     const TCell cell = PixelToCell(big, p);
     MoveHover(cell);
@@ -76,15 +78,15 @@ void TGobangClient::MouseMove(std::int32_t X, std::int32_t Y) {
         View.SetBoardCursor(TBoardCursor::Default);
         return;
     }
-    if (MoveCount == 6 && Players[MySeatIndex()].Color == kWhite && FifthChoiceRule) {
-        const bool candidate = !cell.IsNone() && (cell == Moves[5] || cell == Moves[6]);
+    if (State_.MoveCount == 6 && State_.Players[MySeatIndex()].Color == kWhite && State_.FifthChoiceRule) {
+        const bool candidate = !cell.IsNone() && (cell == State_.Moves[5] || cell == State_.Moves[6]);
         View.SetBoardCursor(candidate ? TBoardCursor::Hand : TBoardCursor::Default);
     }
 }
 
 void TGobangClient::Painted() {
     UpdateButtons();
-    MoveHover(PrevHoverCell);
+    MoveHover(State_.PrevHoverCell);
 }
 
 void TGobangClient::ProcessMouseAtCursor() {
@@ -102,7 +104,7 @@ void TGobangClient::UpdatePlayerLabels() {
     const bool hiding = Share && Share->NamesHidden();
     const std::int64_t me = Share ? Share->MyUserID() : 0;
     for (std::uint8_t seat = 0; seat < 2; ++seat) {
-        const std::int64_t user = Players[seat].UserID;
+        const std::int64_t user = State_.Players[seat].UserID;
         TSeatLabels labels;
         labels.AvatarVisible = true;
         if (user != 0) {
@@ -134,14 +136,14 @@ std::string TGobangClient::LevelName(std::int64_t UserID) {
 
 void TGobangClient::DrawSeatColor(std::uint8_t Seat) {
     if (Seat > 1) return;
-    View.DrawSeatColor(SideOf(Seat), Players[Seat].Color == kWhite ? kWhite : kBlack);
+    View.DrawSeatColor(SideOf(Seat), State_.Players[Seat].Color == kWhite ? kWhite : kBlack);
 }
 
 void TGobangClient::DrawResultPictures() {
-    if (ResultSeat == -1) return;
-    const TSeatSide named = ResultSeat == MySeatIndex() ? TSeatSide::Own : TSeatSide::Other;
+    if (State_.ResultSeat == -1) return;
+    const TSeatSide named = State_.ResultSeat == MySeatIndex() ? TSeatSide::Own : TSeatSide::Other;
     const TSeatSide opposite = named == TSeatSide::Own ? TSeatSide::Other : TSeatSide::Own;
-    switch (ResultType) {
+    switch (State_.ResultType) {
     case rtLine:
         View.DrawResultPicture(named, TResultPicture::Win);
         View.DrawResultPicture(opposite, TResultPicture::Lose);
@@ -169,19 +171,19 @@ void TGobangClient::DrawRequestMark(TRequestKind Kind, std::uint8_t Seat, bool W
         View.WipeRequestMark(side);
         return;
     }
-    if (Kind == TRequestKind::Draw && !(Players[Seat].UndoAsked && IsGameRunning()))
+    if (Kind == TRequestKind::Draw && !(State_.Players[Seat].UndoAsked && IsGameRunning()))
         View.DrawRequestMark(side, TRequestKind::Draw);
-    if (Kind == TRequestKind::Undo && !Players[Seat].DrawAsked) View.DrawRequestMark(side, TRequestKind::Undo);
+    if (Kind == TRequestKind::Undo && !State_.Players[Seat].DrawAsked) View.DrawRequestMark(side, TRequestKind::Undo);
 }
 
 void TGobangClient::RedrawRequestMarks() {
     for (std::uint8_t seat = 0; seat < 2; ++seat) {
-        if (Players[seat].Ready && !IsGameRunning()) continue;
-        if (Players[seat].DrawAsked) {
+        if (State_.Players[seat].Ready && !IsGameRunning()) continue;
+        if (State_.Players[seat].DrawAsked) {
             DrawRequestMark(TRequestKind::Draw, seat, true);
             DrawRequestMark(TRequestKind::Draw, seat, false);
         }
-        if (Players[seat].UndoAsked) {
+        if (State_.Players[seat].UndoAsked) {
             DrawRequestMark(TRequestKind::Undo, seat, true);
             DrawRequestMark(TRequestKind::Undo, seat, false);
         }
@@ -193,47 +195,48 @@ void TGobangClient::DrawReadyMark(std::uint8_t Seat) {
 }
 
 void TGobangClient::AvatarMouseDown(std::uint8_t Seat, TMouseButton Button) {
-    if (Button == TMouseButton::Right && Seat <= 1 && Players[Seat].UserID != 0) PopupUserMenu(Players[Seat].UserID);
+    if (Button == TMouseButton::Right && Seat <= 1 && State_.Players[Seat].UserID != 0)
+        PopupUserMenu(State_.Players[Seat].UserID);
 }
 
 // ---- Step switch ---------------------------------------------------------------------------------
 
-void TGobangClient::UpdateStepImage() { View.ShowStepSwitch(ShowNumbers); }
+void TGobangClient::UpdateStepImage() { View.ShowStepSwitch(State_.ShowNumbers); }
 
 bool TGobangClient::StepSwitchHot(std::int32_t X, std::int32_t Y) const {
-    return StepSwitchActiveArea(BigBoard).Contains({X, Y});
+    return StepSwitchActiveArea(State_.BigBoard).Contains({X, Y});
 }
 
 void TGobangClient::StepSwitchMouseDown(std::int32_t X, std::int32_t Y) {
-    if (Review.Active()) {
+    if (State_.Review.Active()) {
         // The review always numbers its stones; the switch still keeps its state.
-        if (StepSwitchHot(X, Y)) ShowNumbers = static_cast<std::uint8_t>(1 - ShowNumbers);
+        if (StepSwitchHot(X, Y)) State_.ShowNumbers = static_cast<std::uint8_t>(1 - State_.ShowNumbers);
         Resize();
         return;
     }
     if (StepSwitchHot(X, Y)) {
-        ShowNumbers = static_cast<std::uint8_t>(1 - ShowNumbers);
+        State_.ShowNumbers = static_cast<std::uint8_t>(1 - State_.ShowNumbers);
         UpdateStepImage();
-        RedrawStones(ShowNumbers);
+        RedrawStones(State_.ShowNumbers);
     }
-    if (!IsGameRunning()) MarkResult(WinKind, ForbiddenKind, ResultColor);
+    if (!IsGameRunning()) MarkResult(State_.WinKind, State_.ForbiddenKind, State_.ResultColor);
     View.PaintChanges();
 }
 
 // ---- Re-layout ---------------------------------------------------------------------------------
 
 void TGobangClient::Resize() {
-    BigBoard = View.IsBigLayout() ? 1 : 0;
-    View.BeginRelayout(MySeatIndex(), NoStepClock);
+    State_.BigBoard = View.IsBigLayout() ? 1 : 0;
+    View.BeginRelayout(MySeatIndex(), State_.NoStepClock);
     MarksDrawn_.fill(0);
     DrawResultPictures();
     UpdateStepImage();
-    if (Review.Active()) {
+    if (State_.Review.Active()) {
         DrawReviewStones();
     } else {
-        RedrawStones(ShowNumbers);
+        RedrawStones(State_.ShowNumbers);
     }
-    if (TableStateCode != 9) {
+    if (State_.TableStateCode != 9) {
         DrawSeatColor(0);
         DrawSeatColor(1);
     }
@@ -242,8 +245,8 @@ void TGobangClient::Resize() {
     if (!running) {
         // A review shows the finished game alone: the ready stamps belong to the live table.
         for (std::uint8_t seat = 0; seat < 2; ++seat)
-            if (Players[seat].Ready && !Review.Active()) DrawReadyMark(seat);
-        if (!Review.Active()) MarkResult(WinKind, ForbiddenKind, ResultColor);
+            if (State_.Players[seat].Ready && !State_.Review.Active()) DrawReadyMark(seat);
+        if (!State_.Review.Active()) MarkResult(State_.WinKind, State_.ForbiddenKind, State_.ResultColor);
     }
     UpdateForbiddenMarks();
     RedrawRequestMarks();

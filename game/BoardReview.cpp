@@ -22,49 +22,50 @@ std::uint8_t KnownBackgroundType(std::int64_t type) {
 void TGobangClient::LoadOptions() {
     IIniFile* ini = Share ? Share->OptionIni() : nullptr;
     if (!ini) return;
-    ShowForbidden = ini->ReadBool(kOptionSection, kShowForbiddenKey, false) ? 1 : 0;
+    State_.ShowForbidden = ini->ReadBool(kOptionSection, kShowForbiddenKey, false) ? 1 : 0;
     if (edition::kBoardBackgroundTypes > 1) {
         // The re-layout that follows the options at a table's start draws the board on it.
-        BackGroundType = KnownBackgroundType(ini->ReadInteger(kOptionSection, kBackGroundTypeKey, 0));
-        View.SetBackgroundType(BackGroundType);
+        State_.BackGroundType = KnownBackgroundType(ini->ReadInteger(kOptionSection, kBackGroundTypeKey, 0));
+        View.SetBackgroundType(State_.BackGroundType);
     }
 }
 
 void TGobangClient::SetBackGroundType(std::uint8_t Type) {
-    BackGroundType = KnownBackgroundType(Type);
-    View.SetBackgroundType(BackGroundType);
+    State_.BackGroundType = KnownBackgroundType(Type);
+    View.SetBackgroundType(State_.BackGroundType);
     Resize();
 }
 
 void TGobangClient::SaveOptions() {
     if (IIniFile* ini = Share ? Share->OptionIni() : nullptr)
-        ini->WriteBool(kOptionSection, kShowForbiddenKey, ShowForbidden != 0);
+        ini->WriteBool(kOptionSection, kShowForbiddenKey, State_.ShowForbidden != 0);
 }
 
 // ---- Forbidden marks -------------------------------------------------------------------------
 
 void TGobangClient::SetShowForbidden(std::uint8_t On) {
-    ShowForbidden = On ? 1 : 0;
+    State_.ShowForbidden = On ? 1 : 0;
     SaveOptions();
     UpdateForbiddenMarks();
     View.PaintChanges();
 }
 
 TBoard TGobangClient::ShownBoard() const {
-    if (Review.Active()) return BoardAfter(ReviewStones_, static_cast<std::size_t>(Review.Step()));
-    return Board;
+    if (State_.Review.Active()) return BoardAfter(ReviewStones_, static_cast<std::size_t>(State_.Review.Step()));
+    return State_.Board;
 }
 
 void TGobangClient::UpdateForbiddenMarks() {
     const TBoard shown = ShownBoard();
-    ForbiddenMarks = ShowForbidden && ForbiddenRule ? ExactForbiddenPoints(shown) : TForbiddenMap{};
+    const bool marked = State_.ShowForbidden && State_.ForbiddenRule;
+    State_.ForbiddenMarks = marked ? ExactForbiddenPoints(shown) : TForbiddenMap{};
     for (int i = 0; i < kCellCount; ++i) {
         // A stone covers whatever cross its cell had, and so does one of a sequence.
-        if (shown[i] != kEmptyCell || (Review.Active() && SequenceCells_[i])) {
+        if (shown[i] != kEmptyCell || (State_.Review.Active() && SequenceCells_[i])) {
             MarksDrawn_[i] = 0;
             continue;
         }
-        const bool wanted = ForbiddenMarks[i] != fkNone;
+        const bool wanted = State_.ForbiddenMarks[i] != fkNone;
         if (wanted && !MarksDrawn_[i]) View.DrawForbiddenMark(TCell::FromIndex(i));
         if (!wanted && MarksDrawn_[i]) View.EraseForbiddenMark(TCell::FromIndex(i));
         MarksDrawn_[i] = wanted ? 1 : 0;
@@ -75,9 +76,9 @@ void TGobangClient::UpdateForbiddenMarks() {
 
 std::vector<TCell> TGobangClient::GameStones() const {
     if (Opened_) return Opened_->File.Stones;
-    const std::int32_t count = MoveCount < 0 ? 0 : (MoveCount > kMaxMoves ? kMaxMoves : MoveCount);
-    return penta::GameStones(std::span<const TCell>(Moves).subspan(1, static_cast<std::size_t>(count)),
-                             FifthChoiceRule != 0);
+    const std::int32_t count = State_.MoveCount < 0 ? 0 : (State_.MoveCount > kMaxMoves ? kMaxMoves : State_.MoveCount);
+    return penta::GameStones(std::span<const TCell>(State_.Moves).subspan(1, static_cast<std::size_t>(count)),
+                             State_.FifthChoiceRule != 0);
 }
 
 bool TGobangClient::CanReview() const { return !IsGameRunning() && !GameStones().empty(); }
@@ -85,7 +86,7 @@ bool TGobangClient::CanReview() const { return !IsGameRunning() && !GameStones()
 bool TGobangClient::StartReview() {
     if (!CanReview()) return false;
     ReviewStones_ = GameStones();
-    Review.Enter(static_cast<int>(ReviewStones_.size()));
+    State_.Review.Enter(static_cast<int>(ReviewStones_.size()));
     const std::string opening = OpeningText(RenjuOpening(ReviewStones_));
     if (!opening.empty()) ShowNotice(false, "开局：" + opening);
     Resize();
@@ -94,7 +95,7 @@ bool TGobangClient::StartReview() {
 
 void TGobangClient::LeaveReview() {
     CancelAnalysis();
-    Review.Leave();
+    State_.Review.Leave();
     ReviewStones_.clear();
     SequenceCells_.fill(0);
     Opened_.reset();
@@ -111,7 +112,7 @@ bool TGobangClient::OpenGame(std::string_view Text, const std::string& Source) {
     }
     LeaveReview();
     // A saved game names its rules; other records are read under the table's.
-    const bool rule = import.Game->Form == TGameForm::SavedGame ? !import.Game->FreeRules : ForbiddenRule;
+    const bool rule = import.Game->Form == TGameForm::SavedGame ? !import.Game->FreeRules : State_.ForbiddenRule;
     Opened_ = TOpenedGame{std::move(import.Game->File), rule, Source};
     return StartReview();
 }
@@ -141,8 +142,8 @@ void TGobangClient::RefuseGame(const std::string& Source, const std::string& Rea
 }
 
 bool TGobangClient::ReviewInput(TReviewKey Key) {
-    if (!Review.Active() && !StartReview()) return false;
-    if (Review.Press(Key)) Resize();
+    if (!State_.Review.Active() && !StartReview()) return false;
+    if (State_.Review.Press(Key)) Resize();
     return true;
 }
 
@@ -152,7 +153,7 @@ bool TGobangClient::ReviewWheel(std::int32_t Delta) {
 }
 
 void TGobangClient::DrawReviewStones() {
-    const int step = Review.Step();
+    const int step = State_.Review.Step();
     const TGameAnalysis* analysis = ReviewAnalysis();
     const TStepMarks marks = analysis ? StepMarks(*analysis, ReviewStones_, step) : TStepMarks{};
     for (int k = 1; k <= step && k <= static_cast<int>(ReviewStones_.size()); ++k)
@@ -183,7 +184,7 @@ void TGobangClient::DrawReviewStones() {
         if (AnalysisPositions_ > 0)
             note += " " + std::to_string(AnalysisDone_) + "/" + std::to_string(AnalysisPositions_);
     }
-    View.DrawReviewCaption(step, Review.Total(), Opened_ ? Opened_->Source : std::string(), note);
+    View.DrawReviewCaption(step, State_.Review.Total(), Opened_ ? Opened_->Source : std::string(), note);
 }
 
 // ---- Analysis --------------------------------------------------------------------------------
@@ -206,7 +207,7 @@ bool TGobangClient::StartAnalysis() {
         AnalysisPositions_ = static_cast<std::int32_t>(stones.size()) + 1;
         Analyser.Start(stones, GameForbiddenRule());
     }
-    if (!Review.Active()) return StartReview();
+    if (!State_.Review.Active()) return StartReview();
     Resize();
     return true;
 }
@@ -214,13 +215,13 @@ bool TGobangClient::StartAnalysis() {
 void TGobangClient::AnalysisProgress(std::int32_t Done, std::int32_t Positions) {
     if (!Analysing_ || Positions != AnalysisPositions_ || Done < 0 || Done > Positions) return;
     AnalysisDone_ = Done;
-    if (Review.Active()) Resize();
+    if (State_.Review.Active()) Resize();
 }
 
 void TGobangClient::ShowPreferredLine(bool On) {
     if (PreferredLine_ == On) return;
     PreferredLine_ = On;
-    if (Review.Active() && ReviewAnalysis()) Resize();
+    if (State_.Review.Active() && ReviewAnalysis()) Resize();
 }
 
 void TGobangClient::AnalysisFinished(TGameAnalysis Analysis) {
@@ -231,7 +232,7 @@ void TGobangClient::AnalysisFinished(TGameAnalysis Analysis) {
         Analysis_ = std::move(Analysis);
         TellAnalysis(*Analysis_);
     }
-    if (Review.Active()) Resize();
+    if (State_.Review.Active()) Resize();
 }
 
 const TGameAnalysis* TGobangClient::GameAnalysis() const {
@@ -257,8 +258,8 @@ void TGobangClient::TellAnalysis(const TGameAnalysis& Analysis) {
 // ---- The game as text ------------------------------------------------------------------------
 
 TGameOutcome TGobangClient::Outcome() const {
-    const std::uint8_t colors[2] = {Players[0].Color, Players[1].Color};
-    return OutcomeOf(ResultSeat, ResultType, WinKind, ForbiddenKind, colors);
+    const std::uint8_t colors[2] = {State_.Players[0].Color, State_.Players[1].Color};
+    return OutcomeOf(State_.ResultSeat, State_.ResultType, State_.WinKind, State_.ForbiddenKind, colors);
 }
 
 std::string TGobangClient::GameText() const {
@@ -281,14 +282,14 @@ TGameFile TGobangClient::GameFile(const std::string& date) {
         return file;
     }
     TGameFile file;
-    const std::uint8_t blackSeat = Players[1].Color == kBlack && Players[0].Color != kBlack ? 1 : 0;
+    const std::uint8_t blackSeat = State_.Players[1].Color == kBlack && State_.Players[0].Color != kBlack ? 1 : 0;
     auto nameOf = [this](std::uint8_t seat) {
-        return Players[seat].UserID != 0 ? DisplayName(Players[seat].UserID) : std::string();
+        return State_.Players[seat].UserID != 0 ? DisplayName(State_.Players[seat].UserID) : std::string();
     };
     file.Black = nameOf(blackSeat);
     file.White = nameOf(OtherSeat(blackSeat));
     file.Date = date;
-    file.Rules = RulesText(ForbiddenRule != 0, SwapRule != 0, FifthChoiceRule != 0);
+    file.Rules = RulesText(State_.ForbiddenRule != 0, State_.SwapRule != 0, State_.FifthChoiceRule != 0);
     file.Stones = GameStones();
     file.Opening = std::string(RenjuOpening(file.Stones).Name);
     const TGameOutcome outcome = Outcome();

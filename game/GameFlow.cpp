@@ -17,8 +17,8 @@ constexpr int kRequestDialogLife = 10;
 void TGobangClient::UserSitDown(const std::string& NickName, std::int32_t FaceNo, std::uint8_t Seat,
                                 std::int64_t UserID) {
     if (Seat > 1) return;
-    Players[Seat].UserID = UserID;
-    Players[Seat].Ready = false;
+    State_.Players[Seat].UserID = UserID;
+    State_.Players[Seat].Ready = false;
     if (Share && (penta::edition::kLoadFaceOfUnknownSitter || Share->FindUser(UserID))) {
         std::string dir;
         GetFacePath(dir);
@@ -31,8 +31,8 @@ void TGobangClient::UserSitDown(const std::string& NickName, std::int32_t FaceNo
 
 void TGobangClient::UserStandUp(std::uint8_t Seat, std::int64_t UserID) {
     if (Seat > 1) return;
-    Players[Seat].UserID = 0;
-    Players[Seat].Ready = false;
+    State_.Players[Seat].UserID = 0;
+    State_.Players[Seat].Ready = false;
     UpdatePlayerLabels();
     View.PaintChanges();
 }
@@ -56,8 +56,8 @@ void TGobangClient::Finalize() { PlaySound("Public_Exit.wav"); }
 
 void TGobangClient::StartClick() {
     if (IsGameRunning()) return;
-    Players[MySeatIndex()].Ready = true;
-    Board = EmptyBoard();
+    State_.Players[MySeatIndex()].Ready = true;
+    State_.Board = EmptyBoard();
     SendReady();
     UpdateButtons();
     View.PaintChanges();
@@ -65,9 +65,9 @@ void TGobangClient::StartClick() {
 
 void TGobangClient::UserReady(std::uint8_t Seat) {
     if (Seat > 1) return;
-    Players[Seat].Ready = true;
+    State_.Players[Seat].Ready = true;
     UpdatePlayerLabels();
-    if (!Review.Active()) DrawReadyMark(Seat);
+    if (!State_.Review.Active()) DrawReadyMark(Seat);
     View.PaintChanges();
 }
 
@@ -76,17 +76,17 @@ void TGobangClient::GameStart() {
     Analysis_.reset();
     ResetGame();
     SendToCompanion("Begin");
-    SetMusic(MusicOn);
+    SetMusic(State_.MusicOn);
     Resize();
 }
 
 void TGobangClient::GameOver() {
     View.SetBoardCursor(TBoardCursor::Default);
     View.ReleaseMouseCapture();
-    Players[0].Ready = Players[1].Ready = false;
+    State_.Players[0].Ready = State_.Players[1].Ready = false;
     UpdatePlayerLabels();
     UpdateButtons();
-    SetMusic(MusicOn);
+    SetMusic(State_.MusicOn);
     View.PaintChanges();
 }
 
@@ -94,26 +94,26 @@ void TGobangClient::GameOver() {
 
 void TGobangClient::ClearRequests() {
     for (std::uint8_t seat = 0; seat < 2; ++seat) {
-        Players[seat].DrawAsked = Players[seat].UndoAsked = false;
+        State_.Players[seat].DrawAsked = State_.Players[seat].UndoAsked = false;
         View.WipeRequestMark(SideOf(seat));
     }
 }
 
 void TGobangClient::RefreshFifthCandidate() {
-    if (!FifthChoiceRule || MoveCount != 7) return;
-    const TStoneRecord& kept =
-        FifthA.Cell.OnBoard() && Board[FifthA.Cell.Index()] != kEmptyCell ? FifthA : FifthB;
+    if (!State_.FifthChoiceRule || State_.MoveCount != 7) return;
+    const bool keptA = State_.FifthA.Cell.OnBoard() && State_.Board[State_.FifthA.Cell.Index()] != kEmptyCell;
+    const TStoneRecord& kept = keptA ? State_.FifthA : State_.FifthB;
     if (!kept.Cell.OnBoard()) return;
     EraseCell(kept.Cell);
     DrawStone(kept.Cell, kept.Color, kept.Number, kept.WithNumber);
 }
 
 bool TGobangClient::ChooseFifthCandidate(TCell Cell) {
-    const TCell fifth = Moves[5], sixth = Moves[6];
+    const TCell fifth = State_.Moves[5], sixth = State_.Moves[6];
     if (Cell != fifth && Cell != sixth) return false;
     const TCell removed = Cell == fifth ? sixth : fifth;
     if (removed.OnBoard()) {
-        Board[removed.Index()] = kEmptyCell;
+        State_.Board[removed.Index()] = kEmptyCell;
         EraseCell(removed);
     }
     char text[16];
@@ -123,12 +123,12 @@ bool TGobangClient::ChooseFifthCandidate(TCell Cell) {
 }
 
 bool TGobangClient::PutStone(TCell Cell, TStoneColor Color, bool MarkFirstMove) {
-    if (Board[Cell.Index()] != kEmptyCell) return false;
-    Board[Cell.Index()] = Color;
-    if (MoveCount == 0) LastStone = {};
-    if (!(MoveCount == 5 && FifthChoiceRule)) MarkLastMove(LastStone.Cell, true);
-    DrawStone(Cell, Color, MoveCount + 1, ShowNumbers);
-    if (MoveCount != 0 || MarkFirstMove) MarkLastMove(Cell, false);
+    if (State_.Board[Cell.Index()] != kEmptyCell) return false;
+    State_.Board[Cell.Index()] = Color;
+    if (State_.MoveCount == 0) State_.LastStone = {};
+    if (!(State_.MoveCount == 5 && State_.FifthChoiceRule)) MarkLastMove(State_.LastStone.Cell, true);
+    DrawStone(Cell, Color, State_.MoveCount + 1, State_.ShowNumbers);
+    if (State_.MoveCount != 0 || MarkFirstMove) MarkLastMove(Cell, false);
     if (IsGameRunning()) {
         char text[32];
         std::snprintf(text, sizeof text, "Point,%x,%x", Cell.X, Cell.Y);
@@ -140,29 +140,29 @@ bool TGobangClient::PutStone(TCell Cell, TStoneColor Color, bool MarkFirstMove) 
 void TGobangClient::PlaceOwnStone(TCell Cell) {
     const std::uint8_t own = MySeatIndex();
     auto mayPlace = [&] {
-        const TPlayerExpand& me = Players[own];
-        return me.GameTime >= 0 && (me.StepTime >= 0 || NoStepClock) && Cell.OnBoard() && own == SeatToMove &&
-               MoveCount < kMaxMoves;
+        const TPlayerExpand& me = State_.Players[own];
+        return me.GameTime >= 0 && (me.StepTime >= 0 || State_.NoStepClock) && Cell.OnBoard() &&
+               own == State_.SeatToMove && State_.MoveCount < kMaxMoves;
     };
     if (!mayPlace()) return;
-    const TStoneColor color = Players[own].Color;
-    if (ForbiddenRule && color == kBlack && MoveCount > 7 && CheckOwnForbidden(own, Cell)) {
+    const TStoneColor color = State_.Players[own].Color;
+    if (State_.ForbiddenRule && color == kBlack && State_.MoveCount > 7 && CheckOwnForbidden(own, Cell)) {
         char text[160];
         std::snprintf(text, sizeof text, "出现 \"%s\"禁手。如果对方指出将被判负，是否继续？",
-                      std::string(ForbiddenKindName(LastForbidden)).c_str());
+                      std::string(ForbiddenKindName(State_.LastForbidden)).c_str());
         if (!Prompts.ConfirmWarning(text)) return;
         // The box runs its own message loop: the game may have moved on meanwhile.
         if (!IsGameRunning() || !mayPlace()) return;
     }
     RefreshFifthCandidate();
-    if (FifthChoiceRule && MoveCount == 6 && color == kWhite) {
+    if (State_.FifthChoiceRule && State_.MoveCount == 6 && color == kWhite) {
         if (!ChooseFifthCandidate(Cell)) return;
     } else if (!PutStone(Cell, color, false)) {
         return;
     }
     ClearRequests();
-    Moves[++MoveCount] = Cell;
-    SendMove(own, Cell, MoveCount, color);
+    State_.Moves[++State_.MoveCount] = Cell;
+    SendMove(own, Cell, State_.MoveCount, color);
     PlaySound("Chess_Fall.wav");
     NextTurn();
     UpdateForbiddenMarks();
@@ -172,36 +172,37 @@ void TGobangClient::PlaceOwnStone(TCell Cell) {
 }
 
 void TGobangClient::PlaceRemoteStone(std::uint8_t Seat, TCell Cell, std::int32_t, TStoneColor Color) {
-    if ((Seat == MySeatIndex() && IsSeated()) || !Cell.OnBoard() || Seat != SeatToMove) return;
-    if (Color > kWhite || MoveCount >= kMaxMoves) return;
+    if ((Seat == MySeatIndex() && IsSeated()) || !Cell.OnBoard() || Seat != State_.SeatToMove) return;
+    if (Color > kWhite || State_.MoveCount >= kMaxMoves) return;
     RefreshFifthCandidate();
-    if (!(FifthChoiceRule && MoveCount == 6 && ChooseFifthCandidate(Cell)) && !PutStone(Cell, Color, true)) return;
-    Moves[++MoveCount] = Cell;
+    const bool chosen = State_.FifthChoiceRule && State_.MoveCount == 6 && ChooseFifthCandidate(Cell);
+    if (!chosen && !PutStone(Cell, Color, true)) return;
+    State_.Moves[++State_.MoveCount] = Cell;
     ClearRequests();
     NextTurn();
     UpdateForbiddenMarks();
     PlaySound("Chess_Fall.wav");
     View.PaintChanges();
-    HoverCell = kNoCell;
+    State_.HoverCell = kNoCell;
     ProcessMouseAtCursor();
 }
 
 void TGobangClient::BoardMouseDown(TMouseButton Button, std::int32_t X, std::int32_t Y) {
     if (Button != TMouseButton::Left || !IsSeated() || !IsGameRunning() || !BothSeated()) return;
-    const TCell cell = PressToCell(BigBoard, {X, Y});
+    const TCell cell = PressToCell(State_.BigBoard, {X, Y});
     if (!cell.IsNone()) PlaceOwnStone(cell);
 }
 
 // ---- Swap ----------------------------------------------------------------------------------
 
 bool TGobangClient::MaySwap(std::uint8_t Seat) const {
-    return Players[Seat].Color == kWhite || SwapRule || MoveCount == 3;
+    return State_.Players[Seat].Color == kWhite || State_.SwapRule || State_.MoveCount == 3;
 }
 
 void TGobangClient::ExchangeColors() {
-    std::swap(Players[0].Color, Players[1].Color);
+    std::swap(State_.Players[0].Color, State_.Players[1].Color);
     NextTurn();
-    Swapped = true;
+    State_.Swapped = true;
 }
 
 void TGobangClient::ShowExchangedColors() {
@@ -228,7 +229,7 @@ void TGobangClient::SwapReceived(std::uint8_t Seat) {
 
 void TGobangClient::UndoClick() {
     const std::uint8_t own = MySeatIndex();
-    Players[own].UndoAsked = true;
+    State_.Players[own].UndoAsked = true;
     DrawRequestMark(TRequestKind::Undo, own, false);
     SendUndoRequest(own);
     UpdateButtons();
@@ -239,43 +240,44 @@ void TGobangClient::UndoReceived(std::uint8_t Seat, std::uint8_t Value) {
     if (Seat > 1 || !IsGameRunning()) return;
     if (Value == 0) {
         if (Seat == MySeatIndex() || ConsentOpen(TRequestKind::Undo)) return;
-        Players[Seat].UndoAsked = true;
+        State_.Players[Seat].UndoAsked = true;
         DrawRequestMark(TRequestKind::Undo, Seat, false);
-        ShowNotice(true, "玩家" + DisplayName(Players[Seat].UserID) + "请求 \"悔棋\" ");
+        ShowNotice(true, "玩家" + DisplayName(State_.Players[Seat].UserID) + "请求 \"悔棋\" ");
         if (IsSeated() && Prompts.IsDialogFree() &&
             AskConsent(TRequestKind::Undo, "请求悔棋", "对方请求悔棋，同意请点击确定？") && IsGameRunning())
             UndoClick();
         View.PaintChanges();
         return;
     }
-    while (MoveCount > 0) {
-        if (FifthChoiceRule && MoveCount == 7) {
+    while (State_.MoveCount > 0) {
+        if (State_.FifthChoiceRule && State_.MoveCount == 7) {
             // The candidate that move 7 removed comes back.
-            const TCell back = Moves[7] == Moves[5] ? Moves[6] : Moves[5];
+            const TCell back = State_.Moves[7] == State_.Moves[5] ? State_.Moves[6] : State_.Moves[5];
             if (back.OnBoard()) {
-                Board[back.Index()] = kBlack;
-                DrawStone(back, kBlack, 5, ShowNumbers);
+                State_.Board[back.Index()] = kBlack;
+                DrawStone(back, kBlack, 5, State_.ShowNumbers);
             }
-        } else if (const TCell cell = Moves[MoveCount]; cell.OnBoard()) {
-            Board[cell.Index()] = kEmptyCell;
+        } else if (const TCell cell = State_.Moves[State_.MoveCount]; cell.OnBoard()) {
+            State_.Board[cell.Index()] = kEmptyCell;
             EraseCell(cell);
         }
         char text[16];
-        std::snprintf(text, sizeof text, "HuiQi, %x", Players[Seat].Color);
+        std::snprintf(text, sizeof text, "HuiQi, %x", State_.Players[Seat].Color);
         SendToCompanion(text);
-        --MoveCount;
-        if (MoveCount > 0) {
+        --State_.MoveCount;
+        if (State_.MoveCount > 0) {
             // Under the fifth-move choice move 6 is black as well.
-            const bool black = MoveCount % 2 == 1 || (FifthChoiceRule && MoveCount == 6);
-            LastStone = {Moves[MoveCount], black ? kBlack : kWhite, MoveCount, ShowNumbers};
-            MarkLastMove(LastStone.Cell, false);
+            const bool black = State_.MoveCount % 2 == 1 || (State_.FifthChoiceRule && State_.MoveCount == 6);
+            State_.LastStone = {State_.Moves[State_.MoveCount], black ? kBlack : kWhite, State_.MoveCount,
+                                State_.ShowNumbers};
+            MarkLastMove(State_.LastStone.Cell, false);
         }
         NextTurn();
         View.WipeRequestMark(TSeatSide::Own);
         View.WipeRequestMark(TSeatSide::Other);
-        if (Seat == SeatToMove) break;
+        if (Seat == State_.SeatToMove) break;
     }
-    for (TPlayerExpand& p : Players) p.UndoAsked = p.DrawAsked = false;
+    for (TPlayerExpand& p : State_.Players) p.UndoAsked = p.DrawAsked = false;
     UpdateForbiddenMarks();
     View.PaintChanges();
 }
@@ -284,7 +286,7 @@ void TGobangClient::UndoReceived(std::uint8_t Seat, std::uint8_t Value) {
 
 void TGobangClient::DrawClick() {
     const std::uint8_t own = MySeatIndex();
-    Players[own].DrawAsked = true;
+    State_.Players[own].DrawAsked = true;
     DrawRequestMark(TRequestKind::Draw, own, false);
     if (IsGameRunning() && IsSeated()) SendDrawRequest(own);
     UpdateButtons();
@@ -293,11 +295,11 @@ void TGobangClient::DrawClick() {
 
 void TGobangClient::DrawRequestReceived(std::uint8_t Seat) {
     if (Seat > 1 || (Seat != MySeatIndex() && ConsentOpen(TRequestKind::Draw))) return;
-    Players[Seat].DrawAsked = true;
+    State_.Players[Seat].DrawAsked = true;
     if (Seat == MySeatIndex() || !IsGameRunning()) return;
     DrawRequestMark(TRequestKind::Draw, Seat, false);
     View.PaintChanges();
-    ShowNotice(true, "玩家" + DisplayName(Players[Seat].UserID) + "请求 \"和棋\" ");
+    ShowNotice(true, "玩家" + DisplayName(State_.Players[Seat].UserID) + "请求 \"和棋\" ");
     if (Prompts.IsDialogFree() && IsSeated()) {
         PlaySound("Public_Information.wav");
         if (AskConsent(TRequestKind::Draw, "请求和棋", "对方请求和棋，同意请点击确定")) DrawClick();
@@ -327,10 +329,10 @@ void TGobangClient::LeaveClick() {
 void TGobangClient::GameResultReceived(std::uint8_t Seat, TResultType Type, TPatternKind AWinKind,
                                        TForbiddenKind AForbiddenKind) {
     if (Seat > 1 || Type == rtNone || Type == rtPause || Type == rtTermination) return;
-    ResultSeat = Seat;
-    ResultType = Type;
-    WinKind = AWinKind;
-    ForbiddenKind = AForbiddenKind;
+    State_.ResultSeat = Seat;
+    State_.ResultType = Type;
+    State_.WinKind = AWinKind;
+    State_.ForbiddenKind = AForbiddenKind;
     switch (Type) {
     case rtLine:
         if (AWinKind != pkNone) PlaySound("GameOver.wav");
@@ -346,9 +348,9 @@ void TGobangClient::GameResultReceived(std::uint8_t Seat, TResultType Type, TPat
     default: break;
     }
     DrawResultPictures();
-    const TStoneColor color = Players[Seat].Color;
+    const TStoneColor color = State_.Players[Seat].Color;
     MarkResult(AWinKind, AForbiddenKind, color);
-    ResultColor = color;
+    State_.ResultColor = color;
     SendToCompanion(WinText(color));
     View.PaintChanges();
 }
@@ -357,15 +359,15 @@ void TGobangClient::GameResultReceived(std::uint8_t Seat, TResultType Type, TPat
 
 TButtonStates TGobangClient::ButtonStates() const {
     const bool running = IsGameRunning(), seated = IsSeated();
-    const TPlayerExpand& own = Players[MySeatIndex()];
-    const bool otherOccupied = Players[OtherSeatIndex()].UserID != 0;
+    const TPlayerExpand& own = State_.Players[MySeatIndex()];
+    const bool otherOccupied = State_.Players[OtherSeatIndex()].UserID != 0;
     TButtonStates b;
     b.Start = !running && !own.Ready && seated;
     b.Leave = !running && seated;
     b.Draw = running && seated && !own.DrawAsked && otherOccupied;
-    b.Swap = !Swapped && MoveCount == 3 && SwapRule && running && seated && own.Color == kWhite;
-    b.Resign = running && seated && MoveCount > 10;
-    b.Undo = running && seated && otherOccupied && !own.UndoAsked && MoveCount > 0;
+    b.Swap = !State_.Swapped && State_.MoveCount == 3 && State_.SwapRule && running && seated && own.Color == kWhite;
+    b.Resign = running && seated && State_.MoveCount > 10;
+    b.Undo = running && seated && otherOccupied && !own.UndoAsked && State_.MoveCount > 0;
     return b;
 }
 

@@ -23,7 +23,7 @@ std::int32_t ClampToInt32(std::int64_t value) {
 TGobangClient::TGobangClient(IGobangView& View, IGobangPrompts& Prompts, IGobangCompanion& Companion,
                              IGobangMusic& Music, IGobangAnalyser& Analyser)
     : View(View), Prompts(Prompts), Companion(Companion), Music(Music), Analyser(Analyser) {
-    Moves.fill(kNoCell);
+    State_.Moves.fill(kNoCell);
 }
 
 TGobangClient::~TGobangClient() {
@@ -41,68 +41,69 @@ TGobangClient::~TGobangClient() {
 std::uint8_t TGobangClient::SeatOfMove(std::int32_t N) const {
     if (N <= 0) return 0;
     TStoneColor color = static_cast<TStoneColor>((N - 1) % 2);
-    if (FifthChoiceRule && (N == 6 || N == 7)) color = static_cast<TStoneColor>(N % 2);
-    if (Players[1].Color == color) return 1;
+    if (State_.FifthChoiceRule && (N == 6 || N == 7)) color = static_cast<TStoneColor>(N % 2);
+    if (State_.Players[1].Color == color) return 1;
     return 0;
 }
 
 void TGobangClient::NextTurn() {
-    if (!NoStepClock) Players[SeatToMove].StepTime = StepLimit;
-    SeatToMove = SeatOfMove(MoveCount + 1);
-    if (!NoStepClock) Players[SeatToMove].StepTime = StepLimit;
+    if (!State_.NoStepClock) State_.Players[State_.SeatToMove].StepTime = State_.StepLimit;
+    State_.SeatToMove = SeatOfMove(State_.MoveCount + 1);
+    if (!State_.NoStepClock) State_.Players[State_.SeatToMove].StepTime = State_.StepLimit;
 }
 
-bool TGobangClient::BothSeated() const { return Players[0].UserID != 0 && Players[1].UserID != 0; }
+bool TGobangClient::BothSeated() const { return State_.Players[0].UserID != 0 && State_.Players[1].UserID != 0; }
 
 void TGobangClient::ResetGame() {
-    Board = EmptyBoard();
-    Highlight.fill(0);
-    WaitCountdown = 0;
-    AbsentSeconds = 0;
-    for (TPlayerExpand& p : Players) p.DrawAsked = p.UndoAsked = false;
-    ResultSeat = -1;
-    ResultType = rtNone;
-    WinKind = pkNone;
-    ForbiddenKind = fkNone;
-    Swapped = false;
-    LastStone.Cell = kNoCell;
-    HoverCell = PrevHoverCell = kNoCell;
-    ForbiddenPoint = kNoCell;
-    MoveCount = 0;
-    LastForbidden = fkNone;
+    State_.Board = EmptyBoard();
+    State_.Highlight.fill(0);
+    State_.WaitCountdown = 0;
+    State_.AbsentSeconds = 0;
+    for (TPlayerExpand& p : State_.Players) p.DrawAsked = p.UndoAsked = false;
+    State_.ResultSeat = -1;
+    State_.ResultType = rtNone;
+    State_.WinKind = pkNone;
+    State_.ForbiddenKind = fkNone;
+    State_.Swapped = false;
+    State_.LastStone.Cell = kNoCell;
+    State_.HoverCell = State_.PrevHoverCell = kNoCell;
+    State_.ForbiddenPoint = kNoCell;
+    State_.MoveCount = 0;
+    State_.LastForbidden = fkNone;
 }
 
 void TGobangClient::RedrawStones(bool WithNumbers) {
-    Board = EmptyBoard();
-    for (std::int32_t i = 1; i <= MoveCount; ++i) {
-        const TCell cell = Moves[i];
+    State_.Board = EmptyBoard();
+    for (std::int32_t i = 1; i <= State_.MoveCount; ++i) {
+        const TCell cell = State_.Moves[i];
         if (!cell.OnBoard()) continue; // a malformed table-state move
         TStoneColor color = static_cast<TStoneColor>((i + 1) % 2);
-        if (!FifthChoiceRule) {
-            if (!LastStone.Cell.IsNone()) MarkLastMove(LastStone.Cell, true);
+        if (!State_.FifthChoiceRule) {
+            if (!State_.LastStone.Cell.IsNone()) MarkLastMove(State_.LastStone.Cell, true);
             DrawStone(cell, color, i, WithNumbers);
-            Board[cell.Index()] = color;
+            State_.Board[cell.Index()] = color;
             MarkLastMove(cell, false);
         } else {
             if (i == 6) color = kBlack;
             DrawStone(cell, color, i, WithNumbers);
-            Board[cell.Index()] = color;
+            State_.Board[cell.Index()] = color;
             if (i == 7) {
                 // Move 7 repeats the candidate white kept; the other one goes.
-                const TCell other = cell == Moves[5] ? Moves[6] : (cell == Moves[6] ? Moves[5] : kNoCell);
+                const TCell other =
+                    cell == State_.Moves[5] ? State_.Moves[6] : (cell == State_.Moves[6] ? State_.Moves[5] : kNoCell);
                 if (other.OnBoard()) {
-                    Board[other.Index()] = kEmptyCell;
+                    State_.Board[other.Index()] = kEmptyCell;
                     EraseCell(other);
                 }
             }
-            if (MoveCount == 1) MarkLastMove(Moves[1], false);
+            if (State_.MoveCount == 1) MarkLastMove(State_.Moves[1], false);
         }
-        if (i == MoveCount) MarkLastMove(cell, false);
+        if (i == State_.MoveCount) MarkLastMove(cell, false);
     }
 }
 
 void TGobangClient::RefreshStones() {
-    RedrawStones(ShowNumbers);
+    RedrawStones(State_.ShowNumbers);
     View.PaintChanges();
 }
 
@@ -110,31 +111,31 @@ void TGobangClient::RefreshStones() {
 
 TForbiddenKind TGobangClient::ForbiddenKindAt(std::uint8_t Seat, TCell Cell) const {
     if (Seat > 1) return fkNone;
-    return penta::ForbiddenKindAt(Board, Cell, Players[Seat].Color, ForbiddenRule);
+    return penta::ForbiddenKindAt(State_.Board, Cell, State_.Players[Seat].Color, State_.ForbiddenRule);
 }
 
 bool TGobangClient::CheckOwnForbidden(std::uint8_t Seat, TCell Cell) {
-    ForbiddenPoint = kNoCell;
-    if (!IsGameRunning() || Seat != SeatToMove || !Cell.OnBoard() || !ForbiddenRule) return false;
-    LastForbidden = fkNone;
-    if (MoveCount <= 7 || Board[Cell.Index()] != kEmptyCell) return false;
-    LastForbidden = ForbiddenKindAt(Seat, Cell);
-    if (LastForbidden == fkNone) return false;
-    ForbiddenPoint = Cell;
+    State_.ForbiddenPoint = kNoCell;
+    if (!IsGameRunning() || Seat != State_.SeatToMove || !Cell.OnBoard() || !State_.ForbiddenRule) return false;
+    State_.LastForbidden = fkNone;
+    if (State_.MoveCount <= 7 || State_.Board[Cell.Index()] != kEmptyCell) return false;
+    State_.LastForbidden = ForbiddenKindAt(Seat, Cell);
+    if (State_.LastForbidden == fkNone) return false;
+    State_.ForbiddenPoint = Cell;
     return true;
 }
 
 void TGobangClient::MarkPattern(TStoneColor Color, TCell Cell, TPatternKind Kind) {
-    MarkPatternStones(Board, Color, Cell, Kind, Highlight);
+    MarkPatternStones(State_.Board, Color, Cell, Kind, State_.Highlight);
 }
 
 void TGobangClient::MarkResult(TPatternKind AWinKind, TForbiddenKind AForbiddenKind, TStoneColor Color) {
     if (Color == 254 || Color == 255) return;
-    const TCell last = MoveCount > 0 ? Moves[MoveCount] : kNoCell;
+    const TCell last = State_.MoveCount > 0 ? State_.Moves[State_.MoveCount] : kNoCell;
     if (AWinKind != pkNone) {
         MarkPattern(Color, last, AWinKind);
     } else if (TPatternKind kind = PatternKindOfForbidden(AForbiddenKind); kind != pkNone) {
-        MarkPattern(Players[SeatOfMove(MoveCount)].Color, last, kind);
+        MarkPattern(State_.Players[SeatOfMove(State_.MoveCount)].Color, last, kind);
     }
     RefreshStones();
 }
@@ -178,35 +179,35 @@ void TGobangClient::ServerData(std::span<const std::uint8_t> Data) {
 void TGobangClient::ApplyTableState(const TTableState& s) {
     LeaveReview();
     SetGameRunning(s.GameRunning);
-    TableStateCode = s.TableStateCode;
-    Players[0].Ready = s.Ready[0];
-    Players[1].Ready = s.Ready[1];
-    StepLimit = s.StepLimit;
-    ForbiddenRule = s.ForbiddenRule;
-    FifthChoiceRule = s.FifthChoiceRule;
-    SwapRule = s.SwapRule;
-    LastForbidden = static_cast<TForbiddenKind>(s.LastForbidden);
-    BlackSeat = s.BlackSeat;
-    SeatToMove = s.SeatToMove;
+    State_.TableStateCode = s.TableStateCode;
+    State_.Players[0].Ready = s.Ready[0];
+    State_.Players[1].Ready = s.Ready[1];
+    State_.StepLimit = s.StepLimit;
+    State_.ForbiddenRule = s.ForbiddenRule;
+    State_.FifthChoiceRule = s.FifthChoiceRule;
+    State_.SwapRule = s.SwapRule;
+    State_.LastForbidden = static_cast<TForbiddenKind>(s.LastForbidden);
+    State_.BlackSeat = s.BlackSeat;
+    State_.SeatToMove = s.SeatToMove;
     for (int seat = 0; seat < 2; ++seat) {
-        Players[seat].GameTime = s.GameTime[seat];
-        Players[seat].StepTime = s.StepTime[seat];
-        Players[seat].DrawAsked = s.DrawAsked[seat];
-        Players[seat].UndoAsked = s.UndoAsked[seat];
+        State_.Players[seat].GameTime = s.GameTime[seat];
+        State_.Players[seat].StepTime = s.StepTime[seat];
+        State_.Players[seat].DrawAsked = s.DrawAsked[seat];
+        State_.Players[seat].UndoAsked = s.UndoAsked[seat];
     }
-    MoveCount = s.MoveCount;
-    ResultSeat = s.ResultSeat;
-    ResultColor = static_cast<TStoneColor>(s.ResultColor);
-    ResultType = static_cast<TResultType>(s.ResultType);
-    WinKind = static_cast<TPatternKind>(s.WinKind);
-    ForbiddenKind = static_cast<TForbiddenKind>(s.ForbiddenKind);
-    NoStepClock = s.NoStepClock;
-    AbsentSeconds = s.AbsentSeconds;
-    for (int i = 1; i <= s.ListedMoves; ++i) Moves[i] = s.Moves[i];
+    State_.MoveCount = s.MoveCount;
+    State_.ResultSeat = s.ResultSeat;
+    State_.ResultColor = static_cast<TStoneColor>(s.ResultColor);
+    State_.ResultType = static_cast<TResultType>(s.ResultType);
+    State_.WinKind = static_cast<TPatternKind>(s.WinKind);
+    State_.ForbiddenKind = static_cast<TForbiddenKind>(s.ForbiddenKind);
+    State_.NoStepClock = s.NoStepClock;
+    State_.AbsentSeconds = s.AbsentSeconds;
+    for (int i = 1; i <= s.ListedMoves; ++i) State_.Moves[i] = s.Moves[i];
 
     const std::uint8_t own = MySeatIndex();
-    Players[own].Color = own == BlackSeat ? kBlack : kWhite;
-    Players[OtherSeat(own)].Color = own == BlackSeat ? kWhite : kBlack;
+    State_.Players[own].Color = own == State_.BlackSeat ? kBlack : kWhite;
+    State_.Players[OtherSeat(own)].Color = own == State_.BlackSeat ? kWhite : kBlack;
 
     const bool running = IsGameRunning();
     if (running) {
@@ -214,23 +215,23 @@ void TGobangClient::ApplyTableState(const TTableState& s) {
         DrawSeatColor(1);
         SetClocksFromSeats();
     }
-    View.ShowClocks(running, running && !NoStepClock);
-    RedrawStones(ShowNumbers);
+    View.ShowClocks(running, running && !State_.NoStepClock);
+    RedrawStones(State_.ShowNumbers);
     // The values come from the server's text: the difference is taken in 64 bits and held
     // to the range of the clock.
     if (running && !BothSeated())
-        WaitCountdown = ClampToInt32(std::int64_t{StepLimit} - 59 - std::int64_t{AbsentSeconds});
+        State_.WaitCountdown = ClampToInt32(std::int64_t{State_.StepLimit} - 59 - std::int64_t{State_.AbsentSeconds});
     Resize();
     UpdatePlayerLabels();
-    HoverCell = kNoCell;
+    State_.HoverCell = kNoCell;
     ProcessMouseAtCursor();
 }
 
 // ---- Clocks ---------------------------------------------------------------------------------
 
 void TGobangClient::SetClocksFromSeats() {
-    const TPlayerExpand& own = Players[MySeatIndex()];
-    const TPlayerExpand& other = Players[OtherSeatIndex()];
+    const TPlayerExpand& own = State_.Players[MySeatIndex()];
+    const TPlayerExpand& other = State_.Players[OtherSeatIndex()];
     View.SetClock(TClockId::OwnGame, own.GameTime);
     View.SetClock(TClockId::OwnStep, own.StepTime);
     View.SetClock(TClockId::OtherGame, other.GameTime);
@@ -240,14 +241,14 @@ void TGobangClient::SetClocksFromSeats() {
 void TGobangClient::ClockTick() {
     if (!IsGameRunning()) return;
     if (!BothSeated()) {
-        if (WaitCountdown > std::numeric_limits<std::int32_t>::min()) --WaitCountdown;
-        const bool ownEmpty = Players[MySeatIndex()].UserID == 0;
-        View.SetClock(ownEmpty ? TClockId::OwnGame : TClockId::OtherGame, WaitCountdown);
+        if (State_.WaitCountdown > std::numeric_limits<std::int32_t>::min()) --State_.WaitCountdown;
+        const bool ownEmpty = State_.Players[MySeatIndex()].UserID == 0;
+        View.SetClock(ownEmpty ? TClockId::OwnGame : TClockId::OtherGame, State_.WaitCountdown);
         return;
     }
-    TPlayerExpand& mover = Players[SeatToMove];
+    TPlayerExpand& mover = State_.Players[State_.SeatToMove];
     if (mover.GameTime >= 0) --mover.GameTime;
-    if (mover.StepTime >= 0 && !NoStepClock) --mover.StepTime;
+    if (mover.StepTime >= 0 && !State_.NoStepClock) --mover.StepTime;
     SetClocksFromSeats();
 }
 
@@ -264,12 +265,12 @@ void TGobangClient::SetMusic(bool On) {
     if constexpr (!penta::edition::kMusic) {
         // No background music in this edition: no media-control command is ever sent.
         (void)On;
-        MusicOn = false;
+        State_.MusicOn = false;
         return;
     }
-    MusicOn = On;
+    State_.MusicOn = On;
     Music.SendCommand(MusicOpenCommand());
-    if (IsGameRunning() && MusicOn) {
+    if (IsGameRunning() && State_.MusicOn) {
         Music.SendCommand("PLAY NN REPEAT");
     } else {
         Music.SendCommand("STOP NN");
@@ -286,14 +287,14 @@ std::string TGobangClient::WinText(TStoneColor Color) const {
     std::string marked;
     char pair[3];
     for (int i = 0; i < kCellCount; ++i)
-        if (Highlight[i]) {
+        if (State_.Highlight[i]) {
             const TCell c = TCell::FromIndex(i);
             std::snprintf(pair, sizeof pair, "%x%x", c.X, c.Y);
             marked += pair;
         }
     char head[16], tail[48];
     std::snprintf(head, sizeof head, "Win,%d,", Color);
-    std::snprintf(tail, sizeof tail, ",%d,%d,%d", ResultType, WinKind, ForbiddenKind);
+    std::snprintf(tail, sizeof tail, ",%d,%d,%d", State_.ResultType, State_.WinKind, State_.ForbiddenKind);
     return head + marked + tail;
 }
 

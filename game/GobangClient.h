@@ -1,9 +1,10 @@
 #pragma once
 // TGobangClient: the game client of a Gobang table under Renju rules. It keeps
 // the board, the moves, the seats, the table's rule switches, whose turn it is
-// and the last result; runs the game flow on the hub's events, the server's
-// records and table states and the user's clicks; and drives the view, the
-// prompts, the companion window and the music through their interfaces.
+// and the last result in its TGobangState, which others read through State();
+// runs the game flow on the hub's events, the server's records and table states
+// and the user's clicks; and drives the view, the prompts, the companion window
+// and the music through their interfaces.
 //
 // The window that shows the board calls: Resize when the panel's size changes,
 // Painted after every paint of the board picture, MouseMove and BoardMouseDown
@@ -25,6 +26,7 @@
 #include "game/GameReview.h"
 #include "game/GobangBoard.h"
 #include "game/GobangPublic.h"
+#include "game/GobangState.h"
 #include "game/GobangView.h"
 
 namespace penta {
@@ -41,39 +43,8 @@ public:
     // Published: the main window's close action, fired by the Leave button.
     std::function<void()> OnCloseQuery;
 
-    // ---- Board model and game state ----
-    penta::TBoard Board = penta::EmptyBoard();
-    std::array<penta::TCell, penta::kMaxMoves + 1> Moves{}; // move N at Moves[N], N from 1
-    std::int32_t MoveCount = 0;
-    std::array<std::uint8_t, penta::kCellCount> Highlight{};
-    std::array<TPlayerExpand, 2> Players{};
-
-    std::uint8_t SeatToMove = 0;
-    std::uint8_t BlackSeat = 0;
-    std::uint8_t TableStateCode = 9;
-    bool ForbiddenRule = true;
-    bool FifthChoiceRule = false;
-    bool SwapRule = false;
-    bool NoStepClock = false;
-    std::int32_t StepLimit = 0;
-    bool Swapped = false;
-    penta::TForbiddenKind LastForbidden = penta::fkNone;
-    penta::TCell ForbiddenPoint;
-    std::int32_t ResultSeat = -1;
-    penta::TStoneColor ResultColor = penta::kBlack;
-    penta::TResultType ResultType = penta::rtNone;
-    penta::TPatternKind WinKind = penta::pkNone;
-    penta::TForbiddenKind ForbiddenKind = penta::fkNone;
-    penta::TStoneRecord LastStone, FifthA, FifthB;
-    std::int32_t WaitCountdown = 0;
-    std::int32_t AbsentSeconds = 0;
-    bool ShowNumbers = false;
-    penta::TCell HoverCell, PrevHoverCell;
-    bool BigBoard = false;
-    bool MusicOn = false;
-    // The board's background picture: 0 the first of the layout, 1 the second (where
-    // the edition has one; "Option"/"BackGroundType").
-    std::uint8_t BackGroundType = 0;
+    // What the table knows now; only the client changes it.
+    const penta::TGobangState& State() const { return State_; }
 
     // The seat the user sits on or watches (0 or 1) and the other one.
     std::uint8_t MySeatIndex() const { return GetMySeat() == 1 ? 1 : 0; }
@@ -164,12 +135,6 @@ public:
     penta::TSeatSide SideOf(std::uint8_t Seat) const;
 
     // ---- Forbidden marks, review, the game as text ----
-    // The switch of the forbidden marks (option "Option"/"ShowForbidden", off by default).
-    std::uint8_t ShowForbidden = 0;
-    // The points marked now, by kind; all fkNone while the switch is off.
-    penta::TForbiddenMap ForbiddenMarks{};
-    penta::TReview Review;
-
     void LoadOptions() override;
     void SaveOptions() override;
     void SetShowForbidden(std::uint8_t On);
@@ -239,6 +204,9 @@ public:
     std::string WinText(penta::TStoneColor Color) const;
 
 private:
+    friend struct TGobangClientTestAccess;
+    penta::TGobangState State_;
+
     void ApplyTableState(const penta::TTableState& State);
     // Draws the reviewed position, the sequence of a marked move and the caption into a
     // fresh board picture.
@@ -259,7 +227,7 @@ private:
     std::optional<TOpenedGame> Opened_;
     bool OpenOutsideText(const penta::IGobangView::TOutsideText& Text);
     // The forbidden rule of the game GameStones holds.
-    bool GameForbiddenRule() const { return Opened_ ? Opened_->ForbiddenRule : ForbiddenRule; }
+    bool GameForbiddenRule() const { return Opened_ ? Opened_->ForbiddenRule : State_.ForbiddenRule; }
     // Which empty cells carry a cross on the board picture now.
     std::array<std::uint8_t, penta::kCellCount> MarksDrawn_{};
     // The cells of the sequence shown in review, where no cross goes.

@@ -19,6 +19,7 @@ target_sources(penta_core PRIVATE
   GameImport.h GameImport.cpp
   GameRecords.h GameRecords.cpp
   TableState.h TableState.cpp
+  GobangState.h
   GobangClient.h GobangClient.cpp GameFlow.cpp BoardDisplay.cpp BoardReview.cpp)
 
 # The judge and the VCF, threat and tree searches run over millions of positions in the tests

@@ -30,7 +30,7 @@ std::vector<TMenuEntry> TBoardMenu::Entries() const {
     };
     std::vector<TMenuEntry> entries;
     entries.push_back(entry("显示禁手点", cmdForbiddenMarks, true));
-    entries.back().Checked = client_.ShowForbidden != 0;
+    entries.back().Checked = client_.State().ShowForbidden != 0;
     entries.push_back(entry("-", 0, true));
     entries.push_back(entry("复制棋谱", cmdCopyGame, finished));
     entries.push_back(entry("保存棋谱...", cmdSaveGame, finished));
@@ -49,7 +49,7 @@ void TBoardMenu::Open(POINT screen) {
     if (chosen > 0 && !closed_) Run(static_cast<WORD>(chosen));
 }
 
-void TBoardMenu::ToggleForbiddenMarks() { client_.SetShowForbidden(client_.ShowForbidden ? 0 : 1); }
+void TBoardMenu::ToggleForbiddenMarks() { client_.SetShowForbidden(client_.State().ShowForbidden ? 0 : 1); }
 void TBoardMenu::CopyGame() { client_.CopyGameText(); }
 void TBoardMenu::SaveGame() { client_.SaveGameFile(GameRecordDate()); }
 void TBoardMenu::ReviewGame() {

@@ -413,11 +413,11 @@ void TFormPluginClient::ActionTopicExecute() {
     if constexpr (!edition::kTopicSwitchesBackground) return;
     if (!GameBoard_) return;
     TGobangClient& client = GameBoard_->Client();
-    client.SetBackGroundType(static_cast<std::uint8_t>((client.BackGroundType + 1) % 2));
+    client.SetBackGroundType(static_cast<std::uint8_t>((client.State().BackGroundType + 1) % 2));
     // The chosen board background replaces a picture file named before.
     BackFileName.clear();
     if (IIniFile* ini = PluginShare501->OptionIni()) {
-        ini->WriteInteger("Option", "BackGroundType", client.BackGroundType);
+        ini->WriteInteger("Option", "BackGroundType", client.State().BackGroundType);
         ini->WriteString("Option", "BackGroundFileName", "");
     }
 }

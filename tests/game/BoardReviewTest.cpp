@@ -7,6 +7,7 @@
 
 #include "game/RenjuJudge.h"
 #include "game/RenjuOpenings.h"
+#include "tests/game/GobangClientTestAccess.h"
 #include "tests/game/GobangFakes.h"
 #include "tests/support/BoardPictures.h"
 
@@ -24,6 +25,8 @@ class BoardReview : public ::testing::Test {
 protected:
     TTable t;
     TGobangClient& c = t.Client;
+    // Where a test sets a position or a clock up directly.
+    TGobangState& edit = TGobangClientTestAccess::State(t.Client);
 
     // Plays kGame up to (not including) stone `upTo`, black by clicks, white by records.
     void Play(std::size_t from, std::size_t upTo) {
@@ -36,7 +39,7 @@ protected:
     // The cells the exact judge forbids on the board the client holds.
     std::set<int> ExactPoints() const {
         std::set<int> cells;
-        const TForbiddenMap map = ExactForbiddenPoints(c.Board);
+        const TForbiddenMap map = ExactForbiddenPoints(c.State().Board);
         for (int i = 0; i < kCellCount; ++i)
             if (map[i] != fkNone) cells.insert(i);
         return cells;
@@ -53,7 +56,7 @@ protected:
 
 TEST_F(BoardReview, MarksFollowEveryMoveWhileSwitchedOn) {
     StartGame(t);
-    EXPECT_EQ(c.ShowForbidden, 0); // off by default
+    EXPECT_EQ(c.State().ShowForbidden, 0); // off by default
     c.SetShowForbidden(1);
     for (std::size_t i = 0; i < kGame.size(); ++i) {
         Play(i, i + 1);
@@ -62,7 +65,7 @@ TEST_F(BoardReview, MarksFollowEveryMoveWhileSwitchedOn) {
     }
     // An undo brings the position, and its marks, back.
     t.Record(packets::SeatRecord(17, 0, {1}));
-    EXPECT_EQ(c.MoveCount, 6);
+    EXPECT_EQ(c.State().MoveCount, 6);
     EXPECT_EQ(t.View.Crosses, ExactPoints());
     EXPECT_FALSE(t.View.Crosses.contains(kDoubleThree.Index()));
 
@@ -80,7 +83,7 @@ TEST_F(BoardReview, MarksAfterATableStateAndNoneWithoutTheRule) {
     std::string moves;
     for (TCell cell : kGame) moves += {"0123456789abcde"[cell.X], "0123456789abcde"[cell.Y]};
     t.State("1,0,0,1,1,0,3C,1,0,0,0,0,0,0,0,384,3C,384,3C,8,FFFFFFFF,0,0,0,0,0,0,0,0,0,0,," + moves);
-    ASSERT_EQ(c.MoveCount, 8);
+    ASSERT_EQ(c.State().MoveCount, 8);
     EXPECT_TRUE(t.View.Crosses.contains(kDoubleThree.Index()));
     EXPECT_EQ(t.View.Crosses, ExactPoints());
     t.State("1,0,0,1,1,0,3C,0,0,0,0,0,0,0,0,384,3C,384,3C,8,FFFFFFFF,0,0,0,0,0,0,0,0,0,0,," + moves);
@@ -92,12 +95,12 @@ TEST_F(BoardReview, SwitchIsRememberedInTheOptionFile) {
     ASSERT_NE(ini, nullptr);
     c.SetShowForbidden(1);
     EXPECT_TRUE(ini->ReadBool("Option", "ShowForbidden", false));
-    c.ShowForbidden = 0;
+    edit.ShowForbidden = 0;
     c.LoadOptions();
-    EXPECT_EQ(c.ShowForbidden, 1);
+    EXPECT_EQ(c.State().ShowForbidden, 1);
     c.SetShowForbidden(0);
     c.LoadOptions();
-    EXPECT_EQ(c.ShowForbidden, 0);
+    EXPECT_EQ(c.State().ShowForbidden, 0);
 }
 
 TEST_F(BoardReview, StepsThroughAFinishedGameAndLeavesOnANewState) {
@@ -117,7 +120,7 @@ TEST_F(BoardReview, StepsThroughAFinishedGameAndLeavesOnANewState) {
     for (Step s : {Step{TReviewKey::Back, 7}, {TReviewKey::Back, 6}, {TReviewKey::Home, 0}, {TReviewKey::Forward, 1},
                    {TReviewKey::End, 8}}) {
         EXPECT_TRUE(c.ReviewInput(s.key));
-        ASSERT_TRUE(c.Review.Active());
+        ASSERT_TRUE(c.State().Review.Active());
         EXPECT_EQ(t.View.Stones.size(), s.shown);
         for (std::size_t k = 0; k < s.shown; ++k) {
             const auto stone = t.View.StoneAt(kGame[k]);
@@ -133,23 +136,23 @@ TEST_F(BoardReview, StepsThroughAFinishedGameAndLeavesOnANewState) {
     }
     EXPECT_EQ(t.View.CrossesOnStones, 0);
     EXPECT_TRUE(c.ReviewWheel(120));
-    EXPECT_EQ(c.Review.Step(), 7);
+    EXPECT_EQ(c.State().Review.Step(), 7);
     EXPECT_TRUE(c.ReviewWheel(-120));
-    EXPECT_EQ(c.Review.Step(), 8);
-    EXPECT_EQ(c.MoveCount, 8); // the game itself is untouched
-    EXPECT_EQ(c.Board[kGame[7].Index()], kWhite);
+    EXPECT_EQ(c.State().Review.Step(), 8);
+    EXPECT_EQ(c.State().MoveCount, 8); // the game itself is untouched
+    EXPECT_EQ(c.State().Board[kGame[7].Index()], kWhite);
 
     // A table state ends the review and shows the table's board again.
     c.ReviewInput(TReviewKey::Home);
     t.State("0,0,0,0,0,0,3C,1,0,0,0,0,0,0,0,384,3C,384,3C,1,FFFFFFFF,0,0,0,0,0,0,0,0,0,0,,77");
-    EXPECT_FALSE(c.Review.Active());
+    EXPECT_FALSE(c.State().Review.Active());
     EXPECT_EQ(t.View.Stones.size(), 1u);
 
     // So does a game start.
     EXPECT_TRUE(c.ReviewInput(TReviewKey::Back));
-    EXPECT_TRUE(c.Review.Active());
+    EXPECT_TRUE(c.State().Review.Active());
     t.Start();
-    EXPECT_FALSE(c.Review.Active());
+    EXPECT_FALSE(c.State().Review.Active());
 }
 
 TEST_F(BoardReview, TellsTheStepShownAndHidesTheReadyStamps) {
@@ -170,7 +173,7 @@ TEST_F(BoardReview, TellsTheStepShownAndHidesTheReadyStamps) {
 
     // The game start ends the review: no caption is left.
     t.Start();
-    EXPECT_FALSE(c.Review.Active());
+    EXPECT_FALSE(c.State().Review.Active());
     EXPECT_EQ("", t.View.ReviewCaption);
 }
 
@@ -262,7 +265,7 @@ const std::vector<std::string> kTold = {"失误（VCT）：第8手", "错过胜�
 
 TEST_F(BoardAnalysis, CountsThePositionsThenTellsTheMarksAndDrawsTheCurve) {
     ASSERT_TRUE(c.StartAnalysis());
-    EXPECT_TRUE(c.Review.Active());
+    EXPECT_TRUE(c.State().Review.Active());
     ASSERT_EQ(t.Analyser.Started.size(), 1u);
     EXPECT_EQ(t.Analyser.Started[0], kDecided);
     // The caption counts the positions done, the empty board first.
@@ -318,7 +321,7 @@ TEST_F(BoardAnalysis, EachMarkedStepShowsItsMarkValueAndLine) {
         EXPECT_EQ(t.View.ReviewCaption.rfind(s.caption, 0), 0u) << t.View.ReviewCaption;
         // The move preferred shows only where no mark's line does.
         EXPECT_EQ(t.View.Preferred.empty(), !s.sequence.empty()) << s.caption;
-        const std::size_t step = static_cast<std::size_t>(c.Review.Step());
+        const std::size_t step = static_cast<std::size_t>(c.State().Review.Step());
         EXPECT_EQ(t.View.Stones.size(), step - s.hidesMove) << "the game's stones stay as they are";
         if (!s.hidesMove) {
             EXPECT_EQ(t.View.LastMoveMarks.back(), kDecided[step - 1]);
@@ -335,7 +338,7 @@ TEST_F(BoardAnalysis, EachMarkedStepShowsItsMarkValueAndLine) {
 
 TEST_F(BoardAnalysis, ThePreferredMoveStandsBesideThePlayedOneItsLineNumberedWhileTheKeyIsHeld) {
     Analysed();
-    while (c.Review.Step() > 7) ASSERT_TRUE(c.ReviewInput(TReviewKey::Back));
+    while (c.State().Review.Step() > 7) ASSERT_TRUE(c.ReviewInput(TReviewKey::Back));
     // At step 7 the move black preferred stands unnumbered beside the move played;
     // while the key is held its line is numbered from 1, on empty cells only.
     const TPositionValue& before = c.GameAnalysis()->Values[6];
@@ -407,7 +410,7 @@ TEST_F(BoardAnalysis, ASecondAnalyseStopsIt) {
     EXPECT_FALSE(c.Analysing());
     EXPECT_EQ(chat.Lines, std::vector<std::string>{"分析已停止"});
     EXPECT_EQ(t.View.ReviewCaption, "12/12");
-    EXPECT_TRUE(c.Review.Active());
+    EXPECT_TRUE(c.State().Review.Active());
     // Its result, were it under way, is not taken; a third starts it afresh.
     c.AnalysisFinished(DecidedAnalysis());
     EXPECT_EQ(c.GameAnalysis(), nullptr);
@@ -445,8 +448,8 @@ TEST_F(OpenedGame, EntersTheReviewAsAGameJustPlayed) {
     chat.Lines.clear();
     ASSERT_TRUE(c.OpenGameFile());
     EXPECT_EQ(chat.Lines, std::vector<std::string>{"开局：" + OpeningText(RenjuOpening(kThree))});
-    EXPECT_TRUE(c.Review.Active());
-    EXPECT_EQ(c.Review.Total(), 3);
+    EXPECT_TRUE(c.State().Review.Active());
+    EXPECT_EQ(c.State().Review.Total(), 3);
     EXPECT_EQ(c.GameStones(), kThree);
     EXPECT_EQ(t.View.ReviewCaption, "friend.txt 3/3");
     ASSERT_EQ(t.View.Stones.size(), 3u);
@@ -465,7 +468,7 @@ TEST_F(OpenedGame, EntersTheReviewAsAGameJustPlayed) {
     ASSERT_TRUE(c.PasteGame());
     EXPECT_EQ(t.View.ReviewCaption, "剪贴板 2/2");
     t.State(FinishedState(kDecided));
-    EXPECT_FALSE(c.Review.Active());
+    EXPECT_FALSE(c.State().Review.Active());
     EXPECT_EQ(c.GameStones(), kDecided);
 }
 
@@ -487,8 +490,8 @@ TEST_F(OpenedGame, ATextThatIsNoGameLeavesTheTableAsItWas) {
         chat.Lines.clear();
         EXPECT_FALSE(c.PasteGame());
         EXPECT_EQ(chat.Lines, std::vector<std::string>{k.told});
-        EXPECT_TRUE(c.Review.Active());
-        EXPECT_EQ(c.Review.Step(), 11);
+        EXPECT_TRUE(c.State().Review.Active());
+        EXPECT_EQ(c.State().Review.Step(), 11);
         EXPECT_EQ(t.View.ReviewCaption, caption);
         EXPECT_EQ(c.GameStones(), kDecided);
     }
@@ -506,6 +509,6 @@ TEST_F(OpenedGame, NotWhileAGameRuns) {
     chat.Lines.clear();
     EXPECT_FALSE(c.CanOpenGame());
     EXPECT_FALSE(c.PasteGame());
-    EXPECT_FALSE(c.Review.Active());
+    EXPECT_FALSE(c.State().Review.Active());
     EXPECT_TRUE(chat.Lines.empty());
 }

@@ -70,7 +70,7 @@ TEST(EarlierBoard, BackgroundTypeComesFromTheOptions) {
         if (c.option) ini["Option/BackGroundType"] = *c.option;
         TTable t(ini);
         const std::string what = c.option.value_or("<none>");
-        EXPECT_EQ(t.Client.BackGroundType, c.type) << what;
+        EXPECT_EQ(t.Client.State().BackGroundType, c.type) << what;
         // The table's first re-layout already draws on it.
         ASSERT_FALSE(t.View.RelayoutBackgrounds.empty()) << what;
         EXPECT_EQ(t.View.RelayoutBackgrounds.front(), c.type) << what;
@@ -83,11 +83,11 @@ TEST(EarlierBoard, SwitchingTheBackgroundRedrawsTheBoardOnIt) {
     t.Click({7, 7});
     ASSERT_TRUE(t.View.StoneAt({7, 7}));
     t.Client.SetBackGroundType(1);
-    EXPECT_EQ(t.Client.BackGroundType, 1);
+    EXPECT_EQ(t.Client.State().BackGroundType, 1);
     EXPECT_EQ(t.View.RelayoutBackgrounds.back(), 1);
     // The re-layout starts from the new background and draws the stones again.
     EXPECT_TRUE(t.View.StoneAt({7, 7}));
     t.Client.SetBackGroundType(2);
-    EXPECT_EQ(t.Client.BackGroundType, 0);
+    EXPECT_EQ(t.Client.State().BackGroundType, 0);
     EXPECT_EQ(t.View.RelayoutBackgrounds.back(), 0);
 }

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "tests/game/GobangClientTestAccess.h"
 #include "tests/game/GobangFakes.h"
 
 using namespace penta;
@@ -26,6 +27,8 @@ class GobangFlow : public ::testing::Test {
 protected:
     TTable t;
     TGobangClient& c = t.Client;
+    // Where a test sets a position or a clock up directly.
+    TGobangState& edit = TGobangClientTestAccess::State(t.Client);
 };
 
 } // namespace
@@ -39,132 +42,132 @@ TEST_F(GobangFlow, TurnRule) {
     };
     for (Case k : {Case{false, 0, 0}, {false, 1, 0}, {false, 2, 1}, {false, 6, 1}, {false, 7, 0}, {true, 5, 0},
                    {true, 6, 0}, {true, 7, 1}, {true, 8, 1}, {true, 9, 0}}) {
-        c.FifthChoiceRule = k.fifth;
+        edit.FifthChoiceRule = k.fifth;
         EXPECT_EQ(c.SeatOfMove(k.move), k.seat) << k.fifth << " " << k.move;
     }
     // Inconsistent colours: seat 1 wins for its colour, seat 0 is the fallback.
-    c.FifthChoiceRule = 0;
-    c.Players[0].Color = c.Players[1].Color = kWhite;
+    edit.FifthChoiceRule = 0;
+    edit.Players[0].Color = edit.Players[1].Color = kWhite;
     EXPECT_EQ(c.SeatOfMove(2), 1);
     EXPECT_EQ(c.SeatOfMove(1), 0);
 }
 
 TEST_F(GobangFlow, NextTurnResetsMoveClocksUnlessSwitchedOff) {
     StartGame(t);
-    c.Players[0].StepTime = 5;
-    c.Players[1].StepTime = 7;
-    c.NoStepClock = 1;
+    edit.Players[0].StepTime = 5;
+    edit.Players[1].StepTime = 7;
+    edit.NoStepClock = 1;
     c.NextTurn();
-    EXPECT_EQ(c.Players[0].StepTime, 5);
-    EXPECT_EQ(c.Players[1].StepTime, 7);
-    c.NoStepClock = 0;
-    c.MoveCount = 1; // black moved: the turn goes to seat 1
+    EXPECT_EQ(c.State().Players[0].StepTime, 5);
+    EXPECT_EQ(c.State().Players[1].StepTime, 7);
+    edit.NoStepClock = 0;
+    edit.MoveCount = 1; // black moved: the turn goes to seat 1
     c.NextTurn();
-    EXPECT_EQ(c.Players[0].StepTime, 60);
-    EXPECT_EQ(c.Players[1].StepTime, 60);
+    EXPECT_EQ(c.State().Players[0].StepTime, 60);
+    EXPECT_EQ(c.State().Players[1].StepTime, 60);
 }
 
 TEST_F(GobangFlow, ResetGameKeepsSeatsAndClocks) {
     StartGame(t);
-    const auto before = c.Players;
-    c.Players[0].DrawAsked = c.Players[1].UndoAsked = 1;
-    c.ResultSeat = 1;
-    c.MoveCount = 4;
+    const auto before = c.State().Players;
+    edit.Players[0].DrawAsked = edit.Players[1].UndoAsked = 1;
+    edit.ResultSeat = 1;
+    edit.MoveCount = 4;
     c.ResetGame();
     for (int s = 0; s < 2; ++s) {
-        EXPECT_EQ(c.Players[s].Ready, before[s].Ready);
-        EXPECT_EQ(c.Players[s].Color, before[s].Color);
-        EXPECT_EQ(c.Players[s].GameTime, before[s].GameTime);
-        EXPECT_EQ(c.Players[s].StepTime, before[s].StepTime);
-        EXPECT_EQ(c.Players[s].DrawAsked + c.Players[s].UndoAsked, 0);
+        EXPECT_EQ(c.State().Players[s].Ready, before[s].Ready);
+        EXPECT_EQ(c.State().Players[s].Color, before[s].Color);
+        EXPECT_EQ(c.State().Players[s].GameTime, before[s].GameTime);
+        EXPECT_EQ(c.State().Players[s].StepTime, before[s].StepTime);
+        EXPECT_EQ(c.State().Players[s].DrawAsked + c.State().Players[s].UndoAsked, 0);
     }
-    EXPECT_EQ(c.ResultSeat, -1);
-    EXPECT_EQ(c.MoveCount, 0);
+    EXPECT_EQ(c.State().ResultSeat, -1);
+    EXPECT_EQ(c.State().MoveCount, 0);
 }
 
 TEST_F(GobangFlow, NoWarningUpToMoveEight) {
     // Black's seventh move on a double-three point is not checked.
     StartGame(t);
     t.State(StateText(6, "570067027504", 0));
-    ASSERT_EQ(c.MoveCount, 6);
-    c.Board[6 * 15 + 7] = kBlack; // a fourth black stone makes (7,7) a double three
+    ASSERT_EQ(c.State().MoveCount, 6);
+    edit.Board[6 * 15 + 7] = kBlack; // a fourth black stone makes (7,7) a double three
     ASSERT_EQ(c.ForbiddenKindAt(0, {7, 7}), fkDoubleThree);
     t.Click({7, 7});
     EXPECT_TRUE(t.Prompts.Warnings.empty());
-    EXPECT_EQ(c.MoveCount, 7);
+    EXPECT_EQ(c.State().MoveCount, 7);
 }
 
 TEST_F(GobangFlow, OccupiedCellOutOfTurnAndExhaustedClockDoNothing) {
     StartGame(t);
     t.Click({7, 7});
-    ASSERT_EQ(c.MoveCount, 1);
+    ASSERT_EQ(c.State().MoveCount, 1);
     t.Record(TTable::Stone(1, 2, {7, 7}, kWhite)); // occupied
-    EXPECT_EQ(c.MoveCount, 1);
+    EXPECT_EQ(c.State().MoveCount, 1);
     t.Click({8, 8}); // white's turn
-    EXPECT_EQ(c.MoveCount, 1);
+    EXPECT_EQ(c.State().MoveCount, 1);
     t.Record(TTable::Stone(1, 2, {8, 8}, kWhite));
-    c.Players[0].GameTime = -1;
+    edit.Players[0].GameTime = -1;
     t.Click({9, 9});
-    EXPECT_EQ(c.MoveCount, 2);
-    c.Players[0].GameTime = 10;
-    c.Players[0].StepTime = -1;
+    EXPECT_EQ(c.State().MoveCount, 2);
+    edit.Players[0].GameTime = 10;
+    edit.Players[0].StepTime = -1;
     t.Click({9, 9});
-    EXPECT_EQ(c.MoveCount, 2);
-    c.NoStepClock = 1;
+    EXPECT_EQ(c.State().MoveCount, 2);
+    edit.NoStepClock = 1;
     t.Click({9, 9});
-    EXPECT_EQ(c.MoveCount, 3);
+    EXPECT_EQ(c.State().MoveCount, 3);
 }
 
 TEST_F(GobangFlow, FifthMoveChoiceByWhite) {
     StartGame(t, 1, {.FifthChoice = true});
-    c.ShowNumbers = 1;
+    edit.ShowNumbers = 1;
     t.Record(TTable::Stone(0, 1, {7, 7}, kBlack));
     t.Click({7, 8});
     t.Record(TTable::Stone(0, 3, {8, 8}, kBlack));
     t.Click({6, 6});
     t.Record(TTable::Stone(0, 5, {9, 9}, kBlack));
     t.Record(TTable::Stone(0, 6, {5, 5}, kBlack));
-    ASSERT_EQ(c.MoveCount, 6);
+    ASSERT_EQ(c.State().MoveCount, 6);
     EXPECT_EQ(t.View.StoneAt({5, 5}), (TDrawnStone{kBlack, TStonePicture::Plain, 5}));
-    EXPECT_EQ(c.SeatToMove, 1);
+    EXPECT_EQ(c.State().SeatToMove, 1);
 
     t.Click({3, 3}); // not a candidate
-    EXPECT_EQ(c.MoveCount, 6);
+    EXPECT_EQ(c.State().MoveCount, 6);
     t.Click({5, 5}); // keeps candidate 6, removes candidate 5
-    EXPECT_EQ(c.MoveCount, 7);
-    EXPECT_EQ(c.Board[9 * 15 + 9], kEmptyCell);
+    EXPECT_EQ(c.State().MoveCount, 7);
+    EXPECT_EQ(c.State().Board[9 * 15 + 9], kEmptyCell);
     EXPECT_FALSE(t.View.StoneAt({9, 9}));
-    EXPECT_EQ(c.Board[5 * 15 + 5], kBlack);
+    EXPECT_EQ(c.State().Board[5 * 15 + 5], kBlack);
     EXPECT_EQ(t.Companion.Texts.back(), "Clear,5");
     EXPECT_EQ(t.Host->Records().back(), EncodeStoneRecord(1, 7, {5, 5}, kWhite));
-    EXPECT_EQ(c.SeatToMove, 1); // white's own stone is move 8
+    EXPECT_EQ(c.State().SeatToMove, 1); // white's own stone is move 8
 
     // A redraw keeps the choice: move 7 repeats move 6, so move 5's cell stays empty.
     c.RedrawStones(1);
-    EXPECT_EQ(c.Board[9 * 15 + 9], kEmptyCell);
-    EXPECT_EQ(c.Board[5 * 15 + 5], kBlack);
+    EXPECT_EQ(c.State().Board[9 * 15 + 9], kEmptyCell);
+    EXPECT_EQ(c.State().Board[5 * 15 + 5], kBlack);
     t.Click({4, 4});
     EXPECT_EQ(t.View.StoneAt({4, 4}), (TDrawnStone{kWhite, TStonePicture::Plain, 6}));
 
     // White takes back its own stone; then black's undo reaches move 7, and the
     // removed candidate returns as black 5.
     t.Record(packets::SeatRecord(17, 1, {1}));
-    EXPECT_EQ(c.MoveCount, 7);
-    EXPECT_EQ(c.Board[4 * 15 + 4], kEmptyCell);
+    EXPECT_EQ(c.State().MoveCount, 7);
+    EXPECT_EQ(c.State().Board[4 * 15 + 4], kEmptyCell);
     t.Record(packets::SeatRecord(17, 0, {1}));
-    EXPECT_EQ(c.MoveCount, 5);
-    EXPECT_EQ(c.SeatToMove, 0);
-    EXPECT_EQ(c.Board[9 * 15 + 9], kBlack);
+    EXPECT_EQ(c.State().MoveCount, 5);
+    EXPECT_EQ(c.State().SeatToMove, 0);
+    EXPECT_EQ(c.State().Board[9 * 15 + 9], kBlack);
     EXPECT_EQ(t.View.StoneAt({9, 9}), (TDrawnStone{kBlack, TStonePicture::Plain, 5}));
-    EXPECT_EQ(c.Board[5 * 15 + 5], kEmptyCell);
+    EXPECT_EQ(c.State().Board[5 * 15 + 5], kEmptyCell);
 }
 
 TEST_F(GobangFlow, RedrawWhereWhiteKeptTheFifthMove) {
     StartGame(t, 0, {.FifthChoice = true});
     t.State(StateText(7, "77787665995599", 1, true, "1,0,1,0"));
-    ASSERT_EQ(c.MoveCount, 7);
-    EXPECT_EQ(c.Board[9 * 15 + 9], kBlack);
-    EXPECT_EQ(c.Board[5 * 15 + 5], kEmptyCell);
+    ASSERT_EQ(c.State().MoveCount, 7);
+    EXPECT_EQ(c.State().Board[9 * 15 + 9], kBlack);
+    EXPECT_EQ(c.State().Board[5 * 15 + 5], kEmptyCell);
     EXPECT_FALSE(t.View.StoneAt({5, 5}));
 }
 
@@ -175,19 +178,19 @@ TEST_F(GobangFlow, UndoTakesBackOneOrTwoMoves) {
     t.Click({6, 6});
     // Black has just moved and asks: one move goes.
     t.Record(packets::SeatRecord(17, 0, {1}));
-    EXPECT_EQ(c.MoveCount, 2);
-    EXPECT_EQ(c.SeatToMove, 0);
+    EXPECT_EQ(c.State().MoveCount, 2);
+    EXPECT_EQ(c.State().SeatToMove, 0);
     EXPECT_EQ(t.Companion.Texts.back(), "HuiQi, 0");
     // Black asks again after white answered... white has not: black is to move, so
     // an undo for white takes back white's stone and stops at white's turn.
     t.Record(packets::SeatRecord(17, 1, {1}));
-    EXPECT_EQ(c.MoveCount, 1);
-    EXPECT_EQ(c.SeatToMove, 1);
+    EXPECT_EQ(c.State().MoveCount, 1);
+    EXPECT_EQ(c.State().SeatToMove, 1);
     EXPECT_EQ(t.View.LastMoveMarks.back(), (TCell{7, 7}));
     // Outside a game undo records change nothing.
     t.Over();
     t.Record(packets::SeatRecord(17, 1, {1}));
-    EXPECT_EQ(c.MoveCount, 1);
+    EXPECT_EQ(c.State().MoveCount, 1);
 }
 
 TEST_F(GobangFlow, SwapAfterTheThirdMove) {
@@ -198,16 +201,16 @@ TEST_F(GobangFlow, SwapAfterTheThirdMove) {
     t.Record(TTable::Stone(0, 3, {8, 8}, kBlack));
     EXPECT_TRUE(t.View.Buttons.Swap);
     t.Client.SwapClick();
-    EXPECT_EQ(c.Players[1].Color, kBlack);
-    EXPECT_EQ(c.Players[0].Color, kWhite);
-    EXPECT_EQ(c.Swapped, 1);
-    EXPECT_EQ(c.SeatToMove, 0); // the new white (seat 0) plays move 4
+    EXPECT_EQ(c.State().Players[1].Color, kBlack);
+    EXPECT_EQ(c.State().Players[0].Color, kWhite);
+    EXPECT_EQ(c.State().Swapped, 1);
+    EXPECT_EQ(c.State().SeatToMove, 0); // the new white (seat 0) plays move 4
     EXPECT_EQ(t.Host->Records().back(), EncodeSeatRecord(grSwap, 1));
     EXPECT_EQ(t.View.SeatColors[TSeatSide::Own], kBlack);
     EXPECT_FALSE(t.View.Buttons.Swap);
     // The server's echo of the own swap is not applied twice.
     t.Record(packets::SeatRecord(19, 1));
-    EXPECT_EQ(c.Players[1].Color, kBlack);
+    EXPECT_EQ(c.State().Players[1].Color, kBlack);
 }
 
 TEST_F(GobangFlow, ButtonStates) {
@@ -238,11 +241,11 @@ TEST_F(GobangFlow, ResultsAndTheirSounds) {
     }
     t.Record(TTable::Stone(1, 8, {5, 0}, kWhite));
     t.Click({7, 7});
-    ASSERT_EQ(c.MoveCount, 9);
+    ASSERT_EQ(c.State().MoveCount, 9);
     const std::size_t played = t.Platform.Played.size();
     for (int type : {0, 8, 9}) {
         t.Record(packets::ResultRecord(0, std::uint8_t(type), 2, 0));
-        EXPECT_EQ(c.ResultSeat, -1) << type;
+        EXPECT_EQ(c.State().ResultSeat, -1) << type;
     }
     // Black resigned: no sound, still marked and told.
     t.Record(packets::ResultRecord(0, 4, 2, 0));
@@ -285,7 +288,7 @@ TEST_F(GobangFlow, MarkResultIgnoresUnknownColours) {
     t.State(StateText(9, "374700475701670277", 1));
     c.MarkResult(pkFive, fkNone, static_cast<TStoneColor>(255));
     c.MarkResult(pkFive, fkNone, static_cast<TStoneColor>(254));
-    for (std::uint8_t h : c.Highlight) EXPECT_EQ(h, 0);
+    for (std::uint8_t h : c.State().Highlight) EXPECT_EQ(h, 0);
 }
 
 TEST_F(GobangFlow, RequestPicturesOfBothPendingRequestsCancelOut) {
@@ -301,51 +304,51 @@ TEST_F(GobangFlow, RequestPicturesOfBothPendingRequestsCancelOut) {
 
 TEST_F(GobangFlow, Clocks) {
     StartGame(t);
-    c.Players[0].GameTime = 1;
-    c.Players[0].StepTime = 0;
+    edit.Players[0].GameTime = 1;
+    edit.Players[0].StepTime = 0;
     c.ClockTick();
-    EXPECT_EQ(c.Players[0].GameTime, 0);
-    EXPECT_EQ(c.Players[0].StepTime, -1);
+    EXPECT_EQ(c.State().Players[0].GameTime, 0);
+    EXPECT_EQ(c.State().Players[0].StepTime, -1);
     c.ClockTick();
     c.ClockTick();
-    EXPECT_EQ(c.Players[0].GameTime, -1);
-    EXPECT_EQ(c.Players[0].StepTime, -1);
-    EXPECT_EQ(c.Players[1].GameTime, 900);
+    EXPECT_EQ(c.State().Players[0].GameTime, -1);
+    EXPECT_EQ(c.State().Players[0].StepTime, -1);
+    EXPECT_EQ(c.State().Players[1].GameTime, 900);
     EXPECT_EQ(t.View.Clocks[TClockId::OwnGame], -1);
     EXPECT_EQ(t.View.Clocks[TClockId::OtherStep], 60);
 
-    c.NoStepClock = 1;
-    c.SeatToMove = 1;
+    edit.NoStepClock = 1;
+    edit.SeatToMove = 1;
     c.ClockTick();
-    EXPECT_EQ(c.Players[1].GameTime, 899);
-    EXPECT_EQ(c.Players[1].StepTime, 60);
+    EXPECT_EQ(c.State().Players[1].GameTime, 899);
+    EXPECT_EQ(c.State().Players[1].StepTime, 60);
 
     // A seat empty during a game: only the wait countdown runs, on that seat's clock.
     t.State("1,0,0,1,1,0,78,1,0,0,0,0,0,0,0,384,3C,384,3C,0,FFFFFFFF,0,0,0,0,0,0,0,0,0,A,,");
-    c.Players[1].UserID = 0;
-    c.WaitCountdown = 51;
+    edit.Players[1].UserID = 0;
+    edit.WaitCountdown = 51;
     c.ClockTick();
-    EXPECT_EQ(c.WaitCountdown, 50);
+    EXPECT_EQ(c.State().WaitCountdown, 50);
     EXPECT_EQ(t.View.Clocks[TClockId::OtherGame], 50);
-    EXPECT_EQ(c.Players[0].GameTime, 900);
+    EXPECT_EQ(c.State().Players[0].GameTime, 900);
 
     t.Over();
     c.ClockTick();
-    EXPECT_EQ(c.WaitCountdown, 50);
+    EXPECT_EQ(c.State().WaitCountdown, 50);
 }
 
 TEST_F(GobangFlow, WaitCountdownStartsFromTheTableState) {
     t.SeatBoth(0);
-    c.Players[1].UserID = 0; // the opponent's seat is empty
+    edit.Players[1].UserID = 0; // the opponent's seat is empty
     t.State("1,0,0,1,1,0,78,1,0,0,0,0,0,0,0,384,3C,384,3C,0,FFFFFFFF,0,0,0,0,1,0,0,0,0,A,,");
-    EXPECT_EQ(c.WaitCountdown, 120 - 59 - 10);
+    EXPECT_EQ(c.State().WaitCountdown, 120 - 59 - 10);
     EXPECT_TRUE(t.View.GameClocksShown);
     EXPECT_FALSE(t.View.StepClocksShown); // no move clock at this table
 }
 
 TEST_F(GobangFlow, ExtremeClockValuesOfATableStateHoldToTheClockRange) {
     t.SeatBoth(0);
-    c.Players[1].UserID = 0;
+    edit.Players[1].UserID = 0;
     struct Case {
         const char* stepLimit;
         const char* absent;
@@ -364,31 +367,31 @@ TEST_F(GobangFlow, ExtremeClockValuesOfATableStateHoldToTheClockRange) {
     for (const Case& k : cases) {
         t.State(std::string("1,0,0,1,1,0,") + k.stepLimit + ",1,0,0,0,0,0,0,0,80000000,7FFFFFFF,7FFFFFFF,80000000,0,"
                 "FFFFFFFF,0,0,0,0,0,0,0,0,0," + k.absent + ",,");
-        EXPECT_EQ(c.WaitCountdown, k.countdown) << k.stepLimit << " " << k.absent;
+        EXPECT_EQ(c.State().WaitCountdown, k.countdown) << k.stepLimit << " " << k.absent;
         c.ClockTick();
-        EXPECT_EQ(c.WaitCountdown, k.afterTick) << k.stepLimit << " " << k.absent;
+        EXPECT_EQ(c.State().WaitCountdown, k.afterTick) << k.stepLimit << " " << k.absent;
     }
     // Both seats taken: the running clocks at the ends of the range tick without overflow.
-    c.Players[1].UserID = 2002;
+    edit.Players[1].UserID = 2002;
     for (int i = 0; i < 3; ++i) c.ClockTick();
-    EXPECT_EQ(c.Players[0].GameTime, kMin);
-    EXPECT_EQ(c.Players[0].StepTime, kMax - 3);
-    EXPECT_EQ(c.Players[1].GameTime, kMax);
+    EXPECT_EQ(c.State().Players[0].GameTime, kMin);
+    EXPECT_EQ(c.State().Players[0].StepTime, kMax - 3);
+    EXPECT_EQ(c.State().Players[1].GameTime, kMax);
 }
 
 TEST_F(GobangFlow, TableStateRejectedKeepsTheBoard) {
     StartGame(t);
     t.Click({7, 7});
-    const auto board = c.Board;
+    const auto board = c.State().Board;
     t.State(StateText(300, "", 0));
     t.State(StateText(2, std::string(600, '1'), 0));
     t.State("1,0,0,1,1,0,3C,1,0,0,0,0,0,5,0");
-    EXPECT_EQ(c.MoveCount, 1);
-    EXPECT_EQ(c.Board, board);
+    EXPECT_EQ(c.State().MoveCount, 1);
+    EXPECT_EQ(c.State().Board, board);
     // Moves the board cannot hold are skipped when drawn.
     t.State(StateText(3, "77ff8", 1));
-    EXPECT_EQ(c.MoveCount, 3);
-    EXPECT_EQ(c.Board[7 * 15 + 7], kBlack);
+    EXPECT_EQ(c.State().MoveCount, 3);
+    EXPECT_EQ(c.State().Board[7 * 15 + 7], kBlack);
     EXPECT_EQ(t.View.Stones.size(), 1u);
 }
 
@@ -420,10 +423,10 @@ TEST_F(GobangFlow, HubEventsWithBadSeatsAreIgnored) {
     c.SwapReceived(4);
     c.GameResultReceived(9, rtLine, pkFive, fkNone);
     c.PlaceRemoteStone(2, {7, 7}, 1, kBlack);
-    EXPECT_EQ(c.ResultSeat, -1);
-    EXPECT_EQ(c.MoveCount, 0);
-    EXPECT_EQ(c.Players[0].UserID, TTable::kMe);
-    EXPECT_EQ(c.Players[1].UserID, TTable::kOpponent);
+    EXPECT_EQ(c.State().ResultSeat, -1);
+    EXPECT_EQ(c.State().MoveCount, 0);
+    EXPECT_EQ(c.State().Players[0].UserID, TTable::kMe);
+    EXPECT_EQ(c.State().Players[1].UserID, TTable::kOpponent);
 }
 
 TEST_F(GobangFlow, MusicFollowsTheGame) {
@@ -470,7 +473,7 @@ TEST_F(GobangFlow, HoverAndCursor) {
     // White to move: the hover cell follows but nothing is drawn.
     const std::size_t labels = t.View.CellLabels.size();
     mouseAt({9, 9});
-    EXPECT_EQ(c.HoverCell, (TCell{9, 9}));
+    EXPECT_EQ(c.State().HoverCell, (TCell{9, 9}));
     EXPECT_FALSE(t.View.HoverMark);
     EXPECT_EQ(t.View.CellLabels.size(), labels);
 }
@@ -519,7 +522,7 @@ TEST_F(GobangFlow, SeatLabelsForPlayersAndWatchers) {
     c.MouseMove(400, 300);
     EXPECT_EQ(t.View.Cursor, TBoardCursor::Default);
     EXPECT_FALSE(t.View.HoverMark);
-    EXPECT_TRUE(c.HoverCell.IsNone());
+    EXPECT_TRUE(c.State().HoverCell.IsNone());
     t.Over();
     // Without a user panel the hub hides other users' names.
     EXPECT_EQ(t.View.Labels[TSeatSide::Own].Name, "****");
@@ -579,11 +582,11 @@ TEST_F(GobangFlow, StepSwitchTogglesOnlyInItsArea) {
     t.Click({7, 7});
     EXPECT_EQ(t.View.StoneAt({7, 7})->Number, -1);
     c.StepSwitchMouseDown(120, 20);
-    EXPECT_EQ(c.ShowNumbers, 1);
+    EXPECT_EQ(c.State().ShowNumbers, 1);
     EXPECT_TRUE(t.View.NumbersSwitch);
     EXPECT_EQ(t.View.StoneAt({7, 7})->Number, 1);
     c.StepSwitchMouseDown(10, 20);
-    EXPECT_EQ(c.ShowNumbers, 1);
+    EXPECT_EQ(c.State().ShowNumbers, 1);
     EXPECT_TRUE(c.StepSwitchHot(146, 42));
     EXPECT_FALSE(c.StepSwitchHot(147, 42));
 }
@@ -608,14 +611,14 @@ TEST_F(GobangFlow, StoneAfterTheEndIsNotReportedButARemovalIs) {
     t.State(StateText(0, "", 0, true, "1,0,1,0"));
     const TCell cells[] = {{7, 7}, {7, 8}, {8, 8}, {6, 6}, {9, 9}, {5, 5}};
     for (int i = 0; i < 6; ++i) t.Record(TTable::Stone(c.SeatOfMove(i + 1), i + 1, cells[i], i == 5 ? 0 : i % 2));
-    ASSERT_EQ(c.MoveCount, 6);
+    ASSERT_EQ(c.State().MoveCount, 6);
     EXPECT_EQ(t.Companion.Texts.back(), "Point,5,5");
     t.Hub.SetGameRunning(false);
     t.Record(TTable::Stone(1, 7, {5, 5}, kWhite));
-    EXPECT_EQ(c.MoveCount, 7);
+    EXPECT_EQ(c.State().MoveCount, 7);
     EXPECT_EQ(t.Companion.Texts.back(), "Clear,5");
     t.Record(TTable::Stone(1, 8, {3, 3}, kWhite));
-    EXPECT_EQ(c.MoveCount, 8);
+    EXPECT_EQ(c.State().MoveCount, 8);
     EXPECT_EQ(t.Companion.Texts.back(), "Clear,5");
 }
 
@@ -627,7 +630,7 @@ TEST_F(GobangFlow, NewTableStateLeavesNoStoneOfTheOldOne) {
     EXPECT_FALSE(t.View.StoneAt({7, 7}));
     EXPECT_EQ(t.View.Stones.size(), 2u);
     EXPECT_EQ(t.View.LastMoveMarks.back(), (TCell{3, 4}));
-    EXPECT_EQ(c.Board[7 * 15 + 7], kEmptyCell);
+    EXPECT_EQ(c.State().Board[7 * 15 + 7], kEmptyCell);
 }
 
 TEST_F(GobangFlow, TableParametersStillReachTheBase) {
@@ -636,15 +639,15 @@ TEST_F(GobangFlow, TableParametersStillReachTheBase) {
     record[19 + 32] = 4; // MinPlayerCount
     t.Record(record);
     EXPECT_EQ(c.MinPlayerCount(), 4);
-    EXPECT_EQ(c.MoveCount, 0);
+    EXPECT_EQ(c.State().MoveCount, 0);
 }
 
 TEST(GobangSeats, OneBackgroundAndNoLevelLabels) {
     TTable t({{"Option/BackGroundType", "1"}, {"Level/LevelCount", "1"}, {"Level/Level1Name", "L1"}});
     t.SeatBoth();
     EXPECT_EQ(t.View.Labels[TSeatSide::Own].Level, std::nullopt);
-    EXPECT_EQ(t.Client.BackGroundType, 0);
+    EXPECT_EQ(t.Client.State().BackGroundType, 0);
     t.Client.SetBackGroundType(1);
-    EXPECT_EQ(t.Client.BackGroundType, 0);
+    EXPECT_EQ(t.Client.State().BackGroundType, 0);
     EXPECT_EQ(t.View.RelayoutBackgrounds.back(), 0);
 }

@@ -19,7 +19,7 @@ TEST(GobangGame, WholeGameWithWarningUndoDrawAndForbiddenResult) {
     StartGame(t);
     TGobangClient& c = t.Client;
     ASSERT_TRUE(c.IsGameRunning());
-    ASSERT_EQ(c.Players[0].Color, kBlack);
+    ASSERT_EQ(c.State().Players[0].Color, kBlack);
     EXPECT_EQ(t.Companion.Texts, (std::vector<std::string>{"Begin"}));
     EXPECT_EQ(t.View.Buttons, (TButtonStates{.Draw = true}));
 
@@ -32,8 +32,8 @@ TEST(GobangGame, WholeGameWithWarningUndoDrawAndForbiddenResult) {
         t.Record(TTable::Stone(0, 2 * i + 1, black[i], kBlack));
         t.Record(TTable::Stone(1, 2 * i + 2, white[i], kWhite));
     }
-    ASSERT_EQ(c.MoveCount, 8);
-    EXPECT_EQ(c.SeatToMove, 0);
+    ASSERT_EQ(c.State().MoveCount, 8);
+    EXPECT_EQ(c.State().SeatToMove, 0);
     EXPECT_EQ(t.View.StoneAt({0, 6}), (TDrawnStone{kWhite, TStonePicture::Plain, -1}));
     EXPECT_EQ(t.View.LastMoveMarks.back(), (TCell{0, 6}));
     EXPECT_TRUE(t.Prompts.Warnings.empty());
@@ -43,14 +43,14 @@ TEST(GobangGame, WholeGameWithWarningUndoDrawAndForbiddenResult) {
     t.Click({7, 7});
     ASSERT_EQ(t.Prompts.Warnings.size(), 1u);
     EXPECT_EQ(t.Prompts.Warnings[0], "出现 \"双活三\"禁手。如果对方指出将被判负，是否继续？");
-    EXPECT_EQ(c.MoveCount, 8);
-    EXPECT_EQ(c.Board[7 * 15 + 7], kEmptyCell);
+    EXPECT_EQ(c.State().MoveCount, 8);
+    EXPECT_EQ(c.State().Board[7 * 15 + 7], kEmptyCell);
     EXPECT_EQ(t.Host->Records().size(), sentBefore);
-    EXPECT_EQ(c.ForbiddenPoint, (TCell{7, 7}));
+    EXPECT_EQ(c.State().ForbiddenPoint, (TCell{7, 7}));
     // Yes places it.
     t.Prompts.WarningAnswers = {true};
     t.Click({7, 7});
-    EXPECT_EQ(c.MoveCount, 9);
+    EXPECT_EQ(c.State().MoveCount, 9);
     EXPECT_EQ(t.Host->Records().back(), SentStone(0, 9, {7, 7}, kBlack));
 
     // White asks to undo; the user agrees, which sends the consent; the server
@@ -62,11 +62,11 @@ TEST(GobangGame, WholeGameWithWarningUndoDrawAndForbiddenResult) {
     EXPECT_EQ(t.Prompts.DialogLives[0], 10);
     EXPECT_EQ(t.Host->Records().back(), EncodeSeatRecord(grUndoRequest, 0));
     t.Record(packets::SeatRecord(17, 1, {1}));
-    EXPECT_EQ(c.MoveCount, 7);
-    EXPECT_EQ(c.SeatToMove, 1);
+    EXPECT_EQ(c.State().MoveCount, 7);
+    EXPECT_EQ(c.State().SeatToMove, 1);
     EXPECT_FALSE(t.View.StoneAt({7, 7}));
     EXPECT_FALSE(t.View.StoneAt({0, 6}));
-    EXPECT_EQ(c.Board[6 * 15 + 0], kEmptyCell);
+    EXPECT_EQ(c.State().Board[6 * 15 + 0], kEmptyCell);
     EXPECT_EQ(t.View.LastMoveMarks.back(), (TCell{7, 6}));
 
     // White asks for a draw; the user cancels: nothing is sent.
@@ -75,12 +75,12 @@ TEST(GobangGame, WholeGameWithWarningUndoDrawAndForbiddenResult) {
     t.Record(packets::SeatRecord(9, 1));
     EXPECT_EQ(t.Prompts.Dialogs.back().first, "请求和棋");
     EXPECT_EQ(t.Host->Records().size(), beforeDraw);
-    EXPECT_EQ(c.Players[1].DrawAsked, 1);
+    EXPECT_EQ(c.State().Players[1].DrawAsked, 1);
     EXPECT_EQ(t.View.Requests[TSeatSide::Other], TRequestKind::Draw);
 
     // White plays elsewhere (clearing the request), black insists on (7,7).
     t.Record(TTable::Stone(1, 8, {1, 6}, kWhite));
-    EXPECT_EQ(c.Players[1].DrawAsked, 0);
+    EXPECT_EQ(c.State().Players[1].DrawAsked, 0);
     EXPECT_FALSE(t.View.Requests.contains(TSeatSide::Other));
     t.Prompts.WarningAnswers = {true};
     t.Click({7, 7});
@@ -88,7 +88,7 @@ TEST(GobangGame, WholeGameWithWarningUndoDrawAndForbiddenResult) {
 
     // The server rules the forbidden move: black (seat 0) loses by double three.
     t.Record(packets::ResultRecord(0, 2, 0, 3));
-    EXPECT_EQ(c.ResultSeat, 0);
+    EXPECT_EQ(c.State().ResultSeat, 0);
     EXPECT_EQ(t.View.Results[TSeatSide::Own], TResultPicture::Lose);
     EXPECT_EQ(t.View.Results[TSeatSide::Other], TResultPicture::Win);
     for (TCell s : {TCell{5, 7}, TCell{6, 7}, TCell{7, 5}, TCell{7, 6}, TCell{7, 7}})
@@ -99,7 +99,7 @@ TEST(GobangGame, WholeGameWithWarningUndoDrawAndForbiddenResult) {
 
     t.Over();
     EXPECT_FALSE(c.IsGameRunning());
-    EXPECT_EQ(c.Players[0].Ready, 0);
+    EXPECT_EQ(c.State().Players[0].Ready, 0);
     EXPECT_EQ(t.View.Buttons, (TButtonStates{.Start = true, .Leave = true}));
 
     // Everything the companion heard, in order.

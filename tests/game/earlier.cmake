@@ -8,6 +8,6 @@ endif()
 if(NOT PENTA_FUZZ)
   penta_add_test(game_shared_earlier_test
     SOURCES RenjuRulesTest.cpp RenjuReference.cpp RenjuReference.h GameRecordsTest.cpp RenjuJudgeTest.cpp
-            GameReviewTest.cpp BoardReviewTest.cpp GobangFakes.h
+            GameReviewTest.cpp BoardReviewTest.cpp GobangFakes.h GobangClientTestAccess.h
     LIBS penta_core_earlier)
 endif()

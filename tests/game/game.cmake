@@ -8,7 +8,7 @@ penta_add_test(game_records_test
   SOURCES GameRecordsTest.cpp
   LIBS penta_core)
 penta_add_test(game_flow_test
-  SOURCES GobangFlowTest.cpp GobangFakes.h
+  SOURCES GobangFlowTest.cpp GobangFakes.h GobangClientTestAccess.h
   LIBS penta_core)
 penta_add_test(game_client_base_test
   SOURCES CustomPluginClientTest.cpp
@@ -20,7 +20,7 @@ penta_add_test(game_review_test
   SOURCES GameReviewTest.cpp
   LIBS penta_core)
 penta_add_test(game_board_review_test
-  SOURCES BoardReviewTest.cpp GobangFakes.h
+  SOURCES BoardReviewTest.cpp GobangFakes.h GobangClientTestAccess.h
   LIBS penta_core)
 penta_add_test(game_vcf_test
   SOURCES VcfSolverTest.cpp
