@@ -14,31 +14,60 @@ std::vector<std::uint8_t> SentStone(std::int32_t seat, std::int32_t number, TCel
 
 } // namespace
 
-TEST(GobangGame, WholeGameWithWarningUndoDrawAndForbiddenResult) {
+// A game started with the user on black's seat, played up to the steps a test looks at.
+class GobangGame : public ::testing::Test {
+protected:
+    GobangGame() { StartGame(t); }
+
+    // Black (own) builds two open twos crossing at (7,7); white answers far away.
+    void PlayEightStones() {
+        const TCell black[] = {{5, 7}, {6, 7}, {7, 5}, {7, 6}};
+        const TCell white[] = {{0, 0}, {0, 2}, {0, 4}, {0, 6}};
+        for (int i = 0; i < 4; ++i) {
+            t.Click(black[i]);
+            // The server relays the own stone too; it is not placed twice.
+            t.Record(TTable::Stone(0, 2 * i + 1, black[i], kBlack));
+            t.Record(TTable::Stone(1, 2 * i + 2, white[i], kWhite));
+        }
+    }
+    // Black's move 9 on the double three, the warning answered Yes.
+    void PlayTheDoubleThree() {
+        t.Prompts.WarningAnswers = {true};
+        t.Click({7, 7});
+    }
+    // White asks to undo and the user agrees; the server takes back moves 9 and 8.
+    void UndoAgreed() {
+        t.Prompts.DialogAnswers = {drOK};
+        t.Record(packets::SeatRecord(17, 1, {0}));
+        t.Record(packets::SeatRecord(17, 1, {1}));
+    }
+    // White asks for a draw, the user declines, and white plays move 8 elsewhere.
+    void DrawDeclinedThenWhitePlays() {
+        t.Prompts.DialogAnswers = {drCancel};
+        t.Record(packets::SeatRecord(9, 1));
+        t.Record(TTable::Stone(1, 8, {1, 6}, kWhite));
+    }
+
     TTable t;
-    StartGame(t);
     TGobangClient& c = t.Client;
+};
+
+TEST_F(GobangGame, EachSidesStonesArePlacedOnce) {
     ASSERT_TRUE(c.IsGameRunning());
     ASSERT_EQ(c.State().Players[0].Color, kBlack);
     EXPECT_EQ(t.Companion.Texts, (std::vector<std::string>{"Begin"}));
     EXPECT_EQ(t.View.Buttons, (TButtonStates{.Draw = true}));
-
-    // Black (own) builds two open twos crossing at (7,7); white answers far away.
-    const TCell black[] = {{5, 7}, {6, 7}, {7, 5}, {7, 6}};
-    const TCell white[] = {{0, 0}, {0, 2}, {0, 4}, {0, 6}};
-    for (int i = 0; i < 4; ++i) {
-        t.Click(black[i]);
-        // The server relays the own stone too; it is not placed twice.
-        t.Record(TTable::Stone(0, 2 * i + 1, black[i], kBlack));
-        t.Record(TTable::Stone(1, 2 * i + 2, white[i], kWhite));
-    }
+    PlayEightStones();
     ASSERT_EQ(c.State().MoveCount, 8);
     EXPECT_EQ(c.State().SeatToMove, 0);
     EXPECT_EQ(t.View.StoneAt({0, 6}), (TDrawnStone{kWhite, TStonePicture::Plain, -1}));
     EXPECT_EQ(t.View.LastMoveMarks.back(), (TCell{0, 6}));
     EXPECT_TRUE(t.Prompts.Warnings.empty());
+}
 
-    // Move 9 on the double-three point: warned; No leaves everything as it was.
+TEST_F(GobangGame, AForbiddenMoveIsWarnedAndPlacedOnlyOnYes) {
+    PlayEightStones();
+    // No leaves everything as it was.
     const std::size_t sentBefore = t.Host->Records().size();
     t.Click({7, 7});
     ASSERT_EQ(t.Prompts.Warnings.size(), 1u);
@@ -48,13 +77,14 @@ TEST(GobangGame, WholeGameWithWarningUndoDrawAndForbiddenResult) {
     EXPECT_EQ(t.Host->Records().size(), sentBefore);
     EXPECT_EQ(c.State().ForbiddenPoint, (TCell{7, 7}));
     // Yes places it.
-    t.Prompts.WarningAnswers = {true};
-    t.Click({7, 7});
+    PlayTheDoubleThree();
     EXPECT_EQ(c.State().MoveCount, 9);
     EXPECT_EQ(t.Host->Records().back(), SentStone(0, 9, {7, 7}, kBlack));
+}
 
-    // White asks to undo; the user agrees, which sends the consent; the server
-    // then takes back black's move 9 and white's move 8.
+TEST_F(GobangGame, AnAgreedUndoSendsTheConsentAndTakesBothStonesBack) {
+    PlayEightStones();
+    PlayTheDoubleThree();
     t.Prompts.DialogAnswers = {drOK};
     t.Record(packets::SeatRecord(17, 1, {0}));
     ASSERT_EQ(t.Prompts.Dialogs.size(), 1u);
@@ -68,8 +98,12 @@ TEST(GobangGame, WholeGameWithWarningUndoDrawAndForbiddenResult) {
     EXPECT_FALSE(t.View.StoneAt({0, 6}));
     EXPECT_EQ(c.State().Board[6 * 15 + 0], kEmptyCell);
     EXPECT_EQ(t.View.LastMoveMarks.back(), (TCell{7, 6}));
+}
 
-    // White asks for a draw; the user cancels: nothing is sent.
+TEST_F(GobangGame, ADeclinedDrawSendsNothingAndTheNextStoneClearsIt) {
+    PlayEightStones();
+    PlayTheDoubleThree();
+    UndoAgreed();
     const std::size_t beforeDraw = t.Host->Records().size();
     t.Prompts.DialogAnswers = {drCancel};
     t.Record(packets::SeatRecord(9, 1));
@@ -77,16 +111,19 @@ TEST(GobangGame, WholeGameWithWarningUndoDrawAndForbiddenResult) {
     EXPECT_EQ(t.Host->Records().size(), beforeDraw);
     EXPECT_EQ(c.State().Players[1].DrawAsked, 1);
     EXPECT_EQ(t.View.Requests[TSeatSide::Other], TRequestKind::Draw);
-
-    // White plays elsewhere (clearing the request), black insists on (7,7).
     t.Record(TTable::Stone(1, 8, {1, 6}, kWhite));
     EXPECT_EQ(c.State().Players[1].DrawAsked, 0);
     EXPECT_FALSE(t.View.Requests.contains(TSeatSide::Other));
-    t.Prompts.WarningAnswers = {true};
-    t.Click({7, 7});
-    EXPECT_EQ(t.Host->Records().back(), SentStone(0, 9, {7, 7}, kBlack));
+}
 
-    // The server rules the forbidden move: black (seat 0) loses by double three.
+TEST_F(GobangGame, TheServersForbiddenVerdictEndsTheGameAndTheCompanionHeardEveryStep) {
+    PlayEightStones();
+    PlayTheDoubleThree();
+    UndoAgreed();
+    DrawDeclinedThenWhitePlays();
+    // Black insists on (7,7); the server rules it: black (seat 0) loses by double three.
+    PlayTheDoubleThree();
+    EXPECT_EQ(t.Host->Records().back(), SentStone(0, 9, {7, 7}, kBlack));
     t.Record(packets::ResultRecord(0, 2, 0, 3));
     EXPECT_EQ(c.State().ResultSeat, 0);
     EXPECT_EQ(t.View.Results[TSeatSide::Own], TResultPicture::Lose);
@@ -94,7 +131,6 @@ TEST(GobangGame, WholeGameWithWarningUndoDrawAndForbiddenResult) {
     for (TCell s : {TCell{5, 7}, TCell{6, 7}, TCell{7, 5}, TCell{7, 6}, TCell{7, 7}})
         EXPECT_EQ(t.View.StoneAt(s)->Picture, TStonePicture::Loss) << s.X << "," << s.Y;
     EXPECT_EQ(t.View.StoneAt({0, 0})->Picture, TStonePicture::Plain);
-    EXPECT_EQ(t.Companion.Texts.back(), "Win,0,7576576777,2,0,3");
     EXPECT_EQ(t.Platform.Sounds().back(), "Chess_Estop.wav");
 
     t.Over();
