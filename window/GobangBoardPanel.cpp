@@ -435,7 +435,9 @@ void TGobangBoardPanel::PaintChanges() {
 
 void TGobangBoardPanel::DrawOnBoard(int x, int y, const Bitmap& picture) {
     if (!OwnDc()) return;
-    OwnPicture_.canvas().draw(x, y, picture);
+    // At its size, without its transparent colour (or by its alpha): done on the pixels,
+    // at a fraction of what the system's transparent copy takes.
+    OwnPicture_.blend(picture, x - OwnArea_.left, y - OwnArea_.top, 255);
     Touch(RECT{x, y, x + picture.width(), y + picture.height()});
 }
 
