@@ -303,14 +303,33 @@ HDC TGobangBoardPanel::OwnDc() {
 }
 
 void TGobangBoardPanel::CopyBoard(HDC target, const RECT& rect) {
+    auto copy = [target](const RECT& r, HDC source) {
+        if (r.left < r.right && r.top < r.bottom)
+            BitBlt(target, r.left, r.top, r.right - r.left, r.bottom - r.top, source, r.left, r.top, SRCCOPY);
+    };
+    HDC backdrop = Backdrop_.sourceDc();
     RECT own{};
-    const bool drawn = !OwnPicture_.empty() && IntersectRect(&own, &rect, &OwnArea_);
-    if (!drawn || !EqualRect(&own, &rect))
-        BitBlt(target, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, Backdrop_.sourceDc(),
-               rect.left, rect.top, SRCCOPY);
-    if (drawn)
-        BitBlt(target, own.left, own.top, own.right - own.left, own.bottom - own.top, OwnPicture_.sourceDc(), own.left,
-               own.top, SRCCOPY);
+    if (OwnPicture_.empty() || !IntersectRect(&own, &rect, &OwnArea_)) {
+        copy(rect, backdrop);
+        return;
+    }
+    // Each pixel once: the own picture's part, then the backdrop's bands above and below
+    // it and beside it.
+    copy(own, OwnPicture_.sourceDc());
+    copy(RECT{rect.left, rect.top, rect.right, own.top}, backdrop);
+    copy(RECT{rect.left, own.bottom, rect.right, rect.bottom}, backdrop);
+    copy(RECT{rect.left, own.top, own.left, own.bottom}, backdrop);
+    copy(RECT{own.right, own.top, rect.right, own.bottom}, backdrop);
+}
+
+bool TGobangBoardPanel::UnderGraphicChild(const RECT& rect) const {
+    for (const Control* c : controls()) {
+        if (c->isWindowed() || !c->visible() || c->width() <= 0 || c->height() <= 0) continue;
+        const RECT bounds{c->left(), c->top(), c->left() + c->width(), c->top() + c->height()};
+        RECT common;
+        if (IntersectRect(&common, &bounds, &rect)) return true;
+    }
+    return false;
 }
 
 void TGobangBoardPanel::LoadBackground() {
@@ -424,11 +443,22 @@ void TGobangBoardPanel::Touch(const RECT& rect) {
 // invalidate their own places.
 void TGobangBoardPanel::PaintChanges() {
     if (!handleAllocated()) return;
-    if (DirtyAll_) invalidate();
-    else if (!IsRectEmpty(&Dirty_)) invalidateRect(Dirty_);
-    DirtyAll_ = false;
-    Dirty_ = RECT{};
+    const bool all = std::exchange(DirtyAll_, false);
+    const RECT dirty = std::exchange(Dirty_, RECT{});
+    if (all) invalidate();
+    else if (!IsRectEmpty(&dirty) && CopyToScreen(dirty)) return;
+    else if (!IsRectEmpty(&dirty)) invalidateRect(dirty);
     update();
+}
+
+bool TGobangBoardPanel::CopyToScreen(const RECT& rect) {
+    if (Backdrop_.empty() || !IsWindowVisible(hwnd_) || UnderGraphicChild(rect) || GetUpdateRect(hwnd_, nullptr, FALSE))
+        return false;
+    WindowDC dc(hwnd_);
+    if (!dc.get()) return false;
+    CopyBoard(dc.get(), rect);
+    if (Client_ && !Destroying_) Client_->Painted();
+    return true;
 }
 
 // ---- The board picture -----------------------------------------------------------------

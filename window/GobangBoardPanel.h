@@ -125,6 +125,13 @@ private:
     HDC OwnDc();
     // Copies a rectangle of the board picture (the own picture over the backdrop) to target.
     void CopyBoard(HDC target, const RECT& rect);
+    // Copies a changed rectangle of the board picture straight to the screen, as a paint
+    // would, when only the board picture shows there and no other place of the panel
+    // waits for a paint; false, with nothing done, otherwise. Invalidating the place and
+    // painting it takes several times as long as the copy under Wine.
+    bool CopyToScreen(const RECT& rect);
+    // Whether a shown windowless child (a label, a clock, a picture) covers part of rect.
+    bool UnderGraphicChild(const RECT& rect) const;
     void PlaceButtons();
     void PlaceLabels();
     void PlaceClocks();
