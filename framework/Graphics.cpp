@@ -136,6 +136,19 @@ RECT Bitmap::blend(const Bitmap& picture, int x, int y, int opacity) {
     const std::uint32_t* source = picture.pixels();
     const auto strength = static_cast<std::uint32_t>(opacity);
     GdiFlush();
+    if (!alpha && strength >= 255) {
+        // Drawn as it is: each pixel copied, but for the transparent colour's.
+        const bool keyed = picture.transparent();
+        for (int line = top; line < bottom; ++line) {
+            std::uint32_t* target = row(line);
+            const std::uint32_t* from = source + static_cast<std::size_t>(line - y) * picture.width();
+            for (int column = left; column < right; ++column) {
+                const std::uint32_t p = from[column - x] & 0xFFFFFF;
+                if (!keyed || p != keyPixel) target[column] = p;
+            }
+        }
+        return {left, top, right, bottom};
+    }
     for (int line = top; line < bottom; ++line) {
         std::uint32_t* target = row(line);
         const std::uint32_t* from = source + static_cast<std::size_t>(line - y) * picture.width();

@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <utility>
+
 #include "common/StringFunctions50.h"
 #include "framework/GbkText.h"
 #include "framework/Module.h"
@@ -80,6 +82,15 @@ void ValueListEditor::appendRow(const std::string& key, const std::string& value
     entries_.push_back({key, value});
     if (row_ < 0) row_ = 0;
     if (row_ == rowCount() - 1) loadEditor();
+    placeEditor();
+    invalidate();
+    if (onStringsChange) onStringsChange();
+}
+
+void ValueListEditor::setRows(std::vector<Entry> rows) {
+    entries_ = std::move(rows);
+    row_ = entries_.empty() ? -1 : 0;
+    loadEditor();
     placeEditor();
     invalidate();
     if (onStringsChange) onStringsChange();

@@ -27,6 +27,9 @@ public:
     int rowCount() const { return static_cast<int>(entries_.size()); }
     void clear();
     void appendRow(const std::string& key, const std::string& value);
+    // All rows at once, the first current: as clear and an appendRow for each, with one
+    // placing of the editor and one change instead of one a row.
+    void setRows(std::vector<Entry> rows);
     const std::string& value(int row) const { return entries_.at(static_cast<std::size_t>(row)).Value; }
     void setValue(int row, const std::string& value);
 

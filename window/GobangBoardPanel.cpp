@@ -131,7 +131,6 @@ TGobangBoardPanel::TGobangBoardPanel(Component* owner)
     CreateGameControls();
     LoadSizeImages();
     Client_->UpdateButtons();
-    DrawCoordinates();
 }
 
 // The seats' pictures and labels, and the pictures of results and requests.
@@ -228,7 +227,7 @@ void TGobangBoardPanel::LoadSizeImages() {
     WhiteCursor_ = moduleCursor(L"GOBANG_BIG_WHITECURSOR");
     for (TTimeNumber* clock : Clocks_) clock->LoadDigits(moduleInstance(), layout.digits);
     if (!LayoutLoaded_ || BigLoaded_ != big) LoadBackground();
-    BoardImage_.assign(CleanBackground_);
+    MakeBackdrop();
 
     const wchar_t* const win[2] = {big ? L"GoBang_Big_Winblack" : L"GoBang_Middle_Winblack",
                                    big ? L"GoBang_Big_Winwhite" : L"GoBang_Middle_Winwhite"};
@@ -244,6 +243,93 @@ void TGobangBoardPanel::LoadSizeImages() {
     table::DecodeKeyed(StepOn_, layout.stepOn);
     table::DecodeKeyed(StepOff_, layout.stepOff);
     for (int i = 0; i < 6; ++i) Buttons_[i]->LoadFaces(std::wstring(L"VIVUvAded_Big_Button_") + kButtonNames[i]);
+    PlaceOwnArea();
+}
+
+void TGobangBoardPanel::MakeBackdrop() {
+    if (CleanBackground_.empty()) return;
+    const std::wstring recipe = IsBigLayout() ? L"board coordinates, big" : L"board coordinates, middle";
+    if (DerivedPictures::find(CleanBackground_, recipe, Backdrop_)) return;
+    Backdrop_.assign(CleanBackground_);
+    DrawCoordinates(Backdrop_.canvas());
+    Backdrop_.settle();
+    DerivedPictures::keep(CleanBackground_, recipe, Backdrop_);
+}
+
+// The part of the panel a table draws on: the board's cells with the pictures and marks
+// centred on them (and an erased cell's pixel beyond), the review caption above the
+// first line, the row numbers and column letters beside and below the grid, and each
+// seat's colour stone, result or request picture (with the wipe's 20 pixels beyond) and
+// ready mark. A review caption wider than that is cut at its edge.
+void TGobangBoardPanel::PlaceOwnArea() {
+    const bool big = IsBigLayout();
+    const TBoardPanelLayout& layout = BoardPanelLayout(big);
+    const TBoardGeometry& g = BoardGeometry(big);
+    const int s = g.CellSize;
+    RECT area{g.Origin.X - s, g.Origin.Y, g.RowLabelLeft() + 2 * s, g.ColumnLabelTop() + s};
+    auto add = [&area](POINT at, int w, int h) {
+        const RECT r{at.x, at.y, at.x + w, at.y + h};
+        UnionRect(&area, &area, &r);
+    };
+    int resultWidth = 0, resultHeight = 0;
+    for (const Bitmap* picture : {&WinPicture_, &LosePicture_, &PeacePicture_, &HuiPicture_}) {
+        resultWidth = std::max(resultWidth, picture->width());
+        resultHeight = std::max(resultHeight, picture->height());
+    }
+    const int stoneWidth = std::max(Stones_[0].width(), Stones_[1].width());
+    const int stoneHeight = std::max(Stones_[0].height(), Stones_[1].height());
+    for (const TSeatPlaces* seat : {&layout.own, &layout.other}) {
+        add(seat->colour, stoneWidth, stoneHeight);
+        add(seat->result, resultWidth + 20, resultHeight);
+        add(seat->ready, ReadyPicture_.width(), ReadyPicture_.height());
+    }
+    const RECT panel{0, 0, CleanBackground_.width(), CleanBackground_.height()};
+    IntersectRect(&area, &area, &panel);
+    if (EqualRect(&area, &OwnArea_)) return;
+    OwnArea_ = area;
+    OwnPicture_.setSize(0, 0);
+}
+
+HDC TGobangBoardPanel::OwnDc() {
+    if (!OwnPicture_.empty()) return OwnPicture_.dc();
+    if (Backdrop_.empty() || IsRectEmpty(&OwnArea_)) return nullptr;
+    const int w = OwnArea_.right - OwnArea_.left, h = OwnArea_.bottom - OwnArea_.top;
+    OwnPicture_.setSize(w, h);
+    HDC dc = OwnPicture_.dc();
+    if (!dc) return nullptr;
+    SetViewportOrgEx(dc, -OwnArea_.left, -OwnArea_.top, nullptr);
+    BitBlt(dc, OwnArea_.left, OwnArea_.top, w, h, Backdrop_.sourceDc(), OwnArea_.left, OwnArea_.top, SRCCOPY);
+    return dc;
+}
+
+void TGobangBoardPanel::CopyBoard(HDC target, const RECT& rect) {
+    auto copy = [target](const RECT& r, HDC source) {
+        if (r.left < r.right && r.top < r.bottom)
+            BitBlt(target, r.left, r.top, r.right - r.left, r.bottom - r.top, source, r.left, r.top, SRCCOPY);
+    };
+    HDC backdrop = Backdrop_.sourceDc();
+    RECT own{};
+    if (OwnPicture_.empty() || !IntersectRect(&own, &rect, &OwnArea_)) {
+        copy(rect, backdrop);
+        return;
+    }
+    // Each pixel once: the own picture's part, then the backdrop's bands above and below
+    // it and beside it.
+    copy(own, OwnPicture_.sourceDc());
+    copy(RECT{rect.left, rect.top, rect.right, own.top}, backdrop);
+    copy(RECT{rect.left, own.bottom, rect.right, rect.bottom}, backdrop);
+    copy(RECT{rect.left, own.top, own.left, own.bottom}, backdrop);
+    copy(RECT{own.right, own.top, rect.right, own.bottom}, backdrop);
+}
+
+bool TGobangBoardPanel::UnderGraphicChild(const RECT& rect) const {
+    for (const Control* c : controls()) {
+        if (c->isWindowed() || !c->visible() || c->width() <= 0 || c->height() <= 0) continue;
+        const RECT bounds{c->left(), c->top(), c->left() + c->width(), c->top() + c->height()};
+        RECT common;
+        if (IntersectRect(&common, &bounds, &rect)) return true;
+    }
+    return false;
 }
 
 void TGobangBoardPanel::LoadBackground() {
@@ -326,19 +412,19 @@ void TGobangBoardPanel::BeginRelayout(std::uint8_t ownSeat, bool hideStepClocks)
         Clocks_[static_cast<int>(TClockId::OwnStep)]->hide();
         Clocks_[static_cast<int>(TClockId::OtherStep)]->hide();
     }
-    if (BoardImage_.width() == CleanBackground_.width() && BoardImage_.height() == CleanBackground_.height())
-        BitBlt(BoardImage_.dc(), 0, 0, BoardImage_.width(), BoardImage_.height(), CleanBackground_.sourceDc(), 0, 0, SRCCOPY);
-    else
-        BoardImage_.assign(CleanBackground_);
     const RECT bounds = boundsRect();
     if (!EqualRect(&bounds, &LastBounds_)) {
         LastBounds_ = bounds;
         LoadSizeImages();
         PlaceButtons();
     }
+    // The background may have changed since; what the table drew goes.
+    MakeBackdrop();
+    if (!OwnPicture_.empty() && !Backdrop_.empty())
+        BitBlt(OwnPicture_.dc(), OwnArea_.left, OwnArea_.top, OwnArea_.right - OwnArea_.left,
+               OwnArea_.bottom - OwnArea_.top, Backdrop_.sourceDc(), OwnArea_.left, OwnArea_.top, SRCCOPY);
     PlaceLabels();
     PlaceClocks();
-    DrawCoordinates();
     NameHints_.Refresh(hwnd_);
 }
 
@@ -357,24 +443,38 @@ void TGobangBoardPanel::Touch(const RECT& rect) {
 // invalidate their own places.
 void TGobangBoardPanel::PaintChanges() {
     if (!handleAllocated()) return;
-    if (DirtyAll_) invalidate();
-    else if (!IsRectEmpty(&Dirty_)) invalidateRect(Dirty_);
-    DirtyAll_ = false;
-    Dirty_ = RECT{};
+    const bool all = std::exchange(DirtyAll_, false);
+    const RECT dirty = std::exchange(Dirty_, RECT{});
+    if (all) invalidate();
+    else if (!IsRectEmpty(&dirty) && CopyToScreen(dirty)) return;
+    else if (!IsRectEmpty(&dirty)) invalidateRect(dirty);
     update();
+}
+
+bool TGobangBoardPanel::CopyToScreen(const RECT& rect) {
+    if (Backdrop_.empty() || !IsWindowVisible(hwnd_) || UnderGraphicChild(rect) || GetUpdateRect(hwnd_, nullptr, FALSE))
+        return false;
+    WindowDC dc(hwnd_);
+    if (!dc.get()) return false;
+    CopyBoard(dc.get(), rect);
+    if (Client_ && !Destroying_) Client_->Painted();
+    return true;
 }
 
 // ---- The board picture -----------------------------------------------------------------
 
 void TGobangBoardPanel::DrawOnBoard(int x, int y, const Bitmap& picture) {
-    if (BoardImage_.empty()) return;
-    BoardImage_.canvas().draw(x, y, picture);
+    if (!OwnDc()) return;
+    // At its size, without its transparent colour (or by its alpha): done on the pixels,
+    // at a fraction of what the system's transparent copy takes.
+    OwnPicture_.blend(picture, x - OwnArea_.left, y - OwnArea_.top, 255);
     Touch(RECT{x, y, x + picture.width(), y + picture.height()});
 }
 
 void TGobangBoardPanel::RestoreRect(int left, int top, int right, int bottom) {
-    if (BoardImage_.empty() || CleanBackground_.empty()) return;
-    BitBlt(BoardImage_.dc(), left, top, right - left, bottom - top, CleanBackground_.sourceDc(), left, top, SRCCOPY);
+    HDC dc = CleanBackground_.empty() ? nullptr : OwnDc();
+    if (!dc) return;
+    BitBlt(dc, left, top, right - left, bottom - top, CleanBackground_.sourceDc(), left, top, SRCCOPY);
     Touch(RECT{left, top, right, bottom});
 }
 
@@ -412,16 +512,20 @@ void TGobangBoardPanel::DrawPreferredStone(TCell cell, TStoneColor color, std::i
 
 void TGobangBoardPanel::DrawSeeThroughStone(TCell cell, TStoneColor color, std::int32_t number, TColor ring,
                                             TColor onBlack) {
-    if (color > 1 || !cell.OnBoard() || BoardImage_.empty()) return;
+    if (color > 1 || !cell.OnBoard()) return;
+    HDC dc = OwnDc();
+    if (!dc) return;
     const bool big = IsBigLayout();
     const int s = BoardGeometry(big).CellSize;
     const TPoint p = CellToPixel(big, cell);
     const Bitmap& stone = Stones_[color];
     if (stone.empty()) return;
     const int x = p.X + s / 2 - stone.width() / 2, y = p.Y + kCellSquareOffsetY + s / 2 - stone.height() / 2;
-    Touch(BoardImage_.blend(stone, x, y, kSequenceOpacity));
+    const RECT blended = OwnPicture_.blend(stone, x - OwnArea_.left, y - OwnArea_.top, kSequenceOpacity);
+    if (!IsRectEmpty(&blended))
+        Touch(RECT{blended.left + OwnArea_.left, blended.top + OwnArea_.top, blended.right + OwnArea_.left,
+                   blended.bottom + OwnArea_.top});
 
-    HDC dc = BoardImage_.dc();
     const int cx = p.X + s / 2, cy = p.Y + kCellSquareOffsetY + s / 2, r = s / 2 - 1;
     if (HPEN pen = CreatePen(PS_SOLID, 2, colorToRGB(ring))) {
         const HGDIOBJ oldPen = SelectObject(dc, pen);
@@ -432,7 +536,7 @@ void TGobangBoardPanel::DrawSeeThroughStone(TCell cell, TStoneColor color, std::
         DeleteObject(pen);
     }
     if (number > 0)
-        WriteNumber(BoardImage_.canvas(), big, number, color == kWhite ? ring : onBlack,
+        WriteNumber(OwnPicture_.canvas(), big, number, color == kWhite ? ring : onBlack,
                     RECT{cx - r, cy - r, cx + r + 1, cy + r + 1});
     Touch(RECT{cx - r - 1, cy - r - 1, cx + r + 2, cy + r + 2});
 }
@@ -474,10 +578,10 @@ void TGobangBoardPanel::DrawBracket(Canvas& canvas, int x, int y, TColor color) 
 }
 
 void TGobangBoardPanel::DrawLastMoveMark(TCell cell) {
-    if (!cell.OnBoard() || BoardImage_.empty()) return;
+    if (!cell.OnBoard() || !OwnDc()) return;
     const TPoint p = CellToPixel(IsBigLayout(), cell);
     const int s = BoardGeometry(IsBigLayout()).CellSize, y = p.Y + kCellSquareOffsetY;
-    DrawBracket(BoardImage_.canvas(), p.X, y, kRed);
+    DrawBracket(OwnPicture_.canvas(), p.X, y, kRed);
     Touch(RECT{p.X, y, p.X + s + 1, y + s + 1});
 }
 
@@ -532,9 +636,7 @@ RECT TGobangBoardPanel::DrawColumnLabel(Canvas& canvas, int column, TColor color
     return RECT{x, y, x + size.cx + 1, y + size.cy};
 }
 
-void TGobangBoardPanel::DrawCoordinates() {
-    if (BoardImage_.empty()) return;
-    Canvas& canvas = BoardImage_.canvas();
+void TGobangBoardPanel::DrawCoordinates(Canvas& canvas) {
     for (int row = 0; row < kBoardSize; ++row) DrawRowLabel(canvas, row, clBlack);
     for (int column = 0; column < kBoardSize; ++column) DrawColumnLabel(canvas, column, clBlack);
 }
@@ -545,15 +647,14 @@ void TGobangBoardPanel::DrawCoordinates() {
 // places drawn straight onto the screen since the last wipe can differ from it, so
 // only those are copied: the screen then matches a copy of the whole rectangle.
 void TGobangBoardPanel::WipeHover() {
-    if (!handleAllocated() || BoardImage_.empty() || ScreenMarks_.empty()) return;
+    if (!handleAllocated() || Backdrop_.empty() || ScreenMarks_.empty()) return;
     const TRect board = BoardGeometry(IsBigLayout()).BoardRect;
     const RECT boardRect{board.Left, board.Top, board.Right, board.Bottom};
     WindowDC dc(hwnd_);
     if (!dc.get()) return;
     for (const RECT& mark : ScreenMarks_) {
         RECT r;
-        if (IntersectRect(&r, &mark, &boardRect))
-            BitBlt(dc.get(), r.left, r.top, r.right - r.left, r.bottom - r.top, BoardImage_.dc(), r.left, r.top, SRCCOPY);
+        if (IntersectRect(&r, &mark, &boardRect)) CopyBoard(dc.get(), r);
     }
     ScreenMarks_.clear();
 }
@@ -608,15 +709,14 @@ void TGobangBoardPanel::createParams(CreateParams& params) {
 }
 
 void TGobangBoardPanel::paint(Canvas& canvas) {
-    if (BoardImage_.empty()) {
+    if (Backdrop_.empty()) {
         canvas.setBrushColor(color());
         canvas.fillRect(clientRect());
         return;
     }
     RECT area;
     if (GetClipBox(canvas.handle(), &area) == NULLREGION) return;
-    BitBlt(canvas.handle(), area.left, area.top, area.right - area.left, area.bottom - area.top, BoardImage_.dc(),
-           area.left, area.top, SRCCOPY);
+    CopyBoard(canvas.handle(), area);
 }
 
 void TGobangBoardPanel::mouseMove(unsigned shift, int x, int y) {
@@ -739,10 +839,10 @@ void TGobangBoardPanel::DrawReadyMark(TSeatSide side) {
 
 void TGobangBoardPanel::DrawReviewCaption(std::int32_t step, std::int32_t total, const std::string& source,
                                           const std::string& note) {
-    if (BoardImage_.empty()) return;
+    if (!OwnDc()) return;
     // Centred over the grid, in the board's margin above its first line.
     const TBoardGeometry& g = BoardGeometry(IsBigLayout());
-    Canvas& canvas = BoardImage_.canvas();
+    Canvas& canvas = OwnPicture_.canvas();
     Font font;
     font.setName("宋体");
     font.setSize(9);

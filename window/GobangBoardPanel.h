@@ -1,7 +1,7 @@
 #pragma once
 // TGobangBoardPanel: the board panel of a Gobang table on Windows. It owns the game
-// client and is its view: the composed board picture (BoardImage over
-// CleanBackground), the seats' pictures, labels and clocks, the six game buttons, the
+// client and is its view: the board picture (what the table drew, over the layout's
+// backdrop), the seats' pictures, labels and clocks, the six game buttons, the
 // move-number switch, the stone cursors and the hover mark. The client's prompts, the
 // companion window link, the music, the context menu, the clipboard and the save
 // dialog are units of their own beside it, which the panel holds and routes to.
@@ -47,8 +47,6 @@ public:
     TBoardMenu& Menu() { return *Menu_; }
 
     TGobangClient& Client() { return *Client_; }
-    const penta::Bitmap& BoardImage() const { return BoardImage_; }
-    const penta::Bitmap& CleanBackground() const { return CleanBackground_; }
     TCompanionLink& Companion() { return Companion_; }
     TGameAnalyser& Analyser() { return Analyser_; }
     TTimeNumber& Clock(penta::TClockId id) { return *Clocks_[static_cast<int>(id)]; }
@@ -118,10 +116,26 @@ private:
     void FitAvatar(penta::BoardPicture& avatar);
     // CleanBackground from the layout's picture of the background type.
     void LoadBackground();
+    // Backdrop from CleanBackground: shared when another table has made it.
+    void MakeBackdrop();
+    // OwnArea for the layout and its pictures; a changed area lets go of the own picture.
+    void PlaceOwnArea();
+    // The own picture's context, drawn on in panel coordinates; the picture is made
+    // from the backdrop on first use. Null when there is none to draw on.
+    HDC OwnDc();
+    // Copies a rectangle of the board picture (the own picture over the backdrop) to target.
+    void CopyBoard(HDC target, const RECT& rect);
+    // Copies a changed rectangle of the board picture straight to the screen, as a paint
+    // would, when only the board picture shows there and no other place of the panel
+    // waits for a paint; false, with nothing done, otherwise. Invalidating the place and
+    // painting it takes several times as long as the copy under Wine.
+    bool CopyToScreen(const RECT& rect);
+    // Whether a shown windowless child (a label, a clock, a picture) covers part of rect.
+    bool UnderGraphicChild(const RECT& rect) const;
     void PlaceButtons();
     void PlaceLabels();
     void PlaceClocks();
-    void DrawCoordinates();
+    void DrawCoordinates(penta::Canvas& canvas);
     // Each returns the rectangle its text covers.
     RECT DrawRowLabel(penta::Canvas& canvas, int row, penta::TColor color);
     RECT DrawColumnLabel(penta::Canvas& canvas, int column, penta::TColor color);
@@ -149,7 +163,15 @@ private:
     std::unique_ptr<TGobangClient> Client_;
     std::unique_ptr<TBoardMenu> Menu_;
     penta::Bitmap CleanBackground_;
-    penta::Bitmap BoardImage_;
+    // The clean background with the coordinates, alike for every table of one layout and
+    // background: made once and shared, read-only (DerivedPictures).
+    penta::Bitmap Backdrop_;
+    // What this table drew over the backdrop (stones, marks, seat pictures, the review
+    // caption), in a picture of its own that covers only OwnArea, the part of the panel
+    // such drawings reach, and is made at the first drawing. Elsewhere, and while there
+    // is none, the screen shows the backdrop.
+    penta::Bitmap OwnPicture_;
+    RECT OwnArea_{};
     RECT LastBounds_{};
     RECT Dirty_{};
     // What was drawn straight onto the screen (hover mark, red labels) and goes at the next wipe.

@@ -90,9 +90,13 @@ void TPluginAction50::LoadOptions() {
     TSkinnedPluginAction::LoadOptions();
     IIniFile* ini = Share ? Share->OptionIni() : nullptr;
     if (!ini) return;
-    const ActionTexts texts = LoadActions(*ini, Defaults);
-    Editor->clear();
-    for (int n = 1; n <= kActionCount; ++n) Editor->appendRow(ActionKey(n), texts[n - 1]);
+    ShowActions(LoadActions(*ini, Defaults));
+}
+
+void TPluginAction50::ShowActions(const ActionTexts& texts) {
+    std::vector<ValueListEditor::Entry> rows;
+    for (int n = 1; n <= kActionCount; ++n) rows.push_back({ActionKey(n), texts[n - 1]});
+    Editor->setRows(std::move(rows));
 }
 
 void TPluginAction50::Save() {
@@ -107,9 +111,7 @@ void TPluginAction50::Save() {
 void TPluginAction50::RestoreDefaults() {
     IIniFile* ini = Share ? Share->OptionIni() : nullptr;
     if (!ini) return;
-    const ActionTexts texts = RestoreDefaultActions(*ini, Defaults);
-    Editor->clear();
-    for (int n = 1; n <= kActionCount; ++n) Editor->appendRow(ActionKey(n), texts[n - 1]);
+    ShowActions(RestoreDefaultActions(*ini, Defaults));
     Modified = false;
 }
 

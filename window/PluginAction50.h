@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/ValueListEditor.h"
+#include "panels/PanelTexts.h"
 #include "window/SmallPanel50.h"
 
 class TPluginAction50 : public TSmallPanel50<TSkinnedPluginAction> {
@@ -45,5 +46,7 @@ protected:
 
 private:
     void DrawCell(penta::Canvas& canvas, int column, int row, const RECT& rect);
+    // The editor's rows: each action's key and text.
+    void ShowActions(const penta::panels::ActionTexts& texts);
     int editorLeft_ = 4, editorTop_ = 54, editorRight_ = 4, editorBottom_ = 40;
 };

@@ -8,6 +8,10 @@
 //  - rich view, list view: bare system controls of the chat view's and the user
 //    list's size (RichEdit20A, SysListView32 with four columns), what the system's
 //    controls take without us;
+//  - media driver: what the media driver keeps for the media commands the tables sent
+//    while opening, taken as the same commands sent bare, after the tables are closed
+//    (a table sends the music's OPEN whether or not the file is there, and Wine's
+//    driver keeps a player thread, with its stacks, for each OPEN that finds no file);
 //  - other: the rest of the table's memory (windows, fonts, our objects, heaps).
 // Bitmaps are counted through the plug-in's imports of the bitmap functions of gdi32.
 
@@ -17,14 +21,17 @@
 #include "tests/e2e/TableDriver.h"
 
 #include <commctrl.h>
+#include <mmsystem.h>
 #include <richedit.h>
 
 #include <cstdlib>
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -173,8 +180,45 @@ double BareControlsMegabytes(const wchar_t* className, DWORD style, int width, i
     return megabytes;
 }
 
+// The media command strings the plug-in sends while this lives, passed on to the driver.
+std::vector<std::wstring>* gMediaCommands = nullptr;
+std::mutex gMediaCommandsLock;
+decltype(&mciSendStringW) gMciSendString = nullptr;
+
+MCIERROR WINAPI CountedMciSendString(LPCWSTR command, LPWSTR answer, UINT size, HWND callback) {
+    {
+        std::lock_guard<std::mutex> guard(gMediaCommandsLock);
+        if (gMediaCommands && command) gMediaCommands->emplace_back(command);
+    }
+    return gMciSendString(command, answer, size, callback);
+}
+
+class CountedMediaCommands {
+public:
+    explicit CountedMediaCommands(std::vector<std::wstring>& commands) {
+        gMediaCommands = &commands;
+        gMciSendString = reinterpret_cast<decltype(gMciSendString)>(PatchImport(
+            Plugin().module(), "winmm.dll", "mciSendStringW", reinterpret_cast<void*>(CountedMciSendString)));
+    }
+    ~CountedMediaCommands() {
+        if (gMciSendString) PatchImport(Plugin().module(), "winmm.dll", "mciSendStringW", reinterpret_cast<void*>(gMciSendString));
+        std::lock_guard<std::mutex> guard(gMediaCommandsLock);
+        gMediaCommands = nullptr;
+    }
+    CountedMediaCommands(const CountedMediaCommands&) = delete;
+    CountedMediaCommands& operator=(const CountedMediaCommands&) = delete;
+};
+
+// The memory the media driver keeps after the commands are sent again, bare, in order.
+double BareMediaCommandsMegabytes(const std::vector<std::wstring>& commands) {
+    const std::size_t before = CommittedPrivateBytes();
+    for (const std::wstring& command : commands) mciSendStringW(command.c_str(), nullptr, 0, nullptr);
+    PumpMessages(50);
+    return static_cast<double>(CommittedPrivateBytes() - before) / kMegabyte;
+}
+
 struct Breakdown {
-    double total = 0, pictures = 0, surfaces = 0, richView = 0, listView = 0;
+    double total = 0, pictures = 0, surfaces = 0, richView = 0, listView = 0, mediaDriver = 0;
     double picturesOnce = 0;  // picture-sized bitmaps the first table made beyond what each later one did
 };
 
@@ -186,6 +230,8 @@ const std::optional<Breakdown>& TenTables() {
         BitmapLedger ledger;
         ledger.pictureSizes = PictureSizes(Plugin().module());
         CountedBitmaps counting(ledger);
+        std::vector<std::wstring> mediaCommands;
+        std::optional<CountedMediaCommands> countingMedia(std::in_place, mediaCommands);
         std::vector<std::unique_ptr<PluginTable>> tables;
         const std::size_t before = CommittedPrivateBytes();
         const std::size_t picturesBefore = ledger.pictures, surfacesBefore = ledger.surfaces;
@@ -197,6 +243,7 @@ const std::optional<Breakdown>& TenTables() {
             if (i == 0) picturesOfFirst = ledger.pictures - picturesBefore;
         }
         PumpMessages(50);
+        countingMedia.reset();
         out.total = static_cast<double>(CommittedPrivateBytes() - before) / kTables / kMegabyte;
         out.pictures = static_cast<double>(ledger.pictures - picturesBefore) / kTables / kMegabyte;
         out.surfaces = static_cast<double>(ledger.surfaces - surfacesBefore) / kTables / kMegabyte;
@@ -206,6 +253,7 @@ const std::optional<Breakdown>& TenTables() {
         for (auto& table : tables) table->plugin->CloseTable(0);
         tables.clear();
         PumpMessages(50);
+        out.mediaDriver = BareMediaCommandsMegabytes(mediaCommands) / kTables;
         return out;
     }();
     return breakdown;
@@ -223,8 +271,9 @@ PENTA_FIGURE(table_memory_breakdown_pictures_shared_once_per_process, "MB") { re
 PENTA_FIGURE(table_memory_breakdown_surfaces, "MB") { return Part(&Breakdown::surfaces); }
 PENTA_FIGURE(table_memory_breakdown_rich_view, "MB") { return Part(&Breakdown::richView); }
 PENTA_FIGURE(table_memory_breakdown_list_view, "MB") { return Part(&Breakdown::listView); }
+PENTA_FIGURE(table_memory_breakdown_media_driver, "MB") { return Part(&Breakdown::mediaDriver); }
 PENTA_FIGURE(table_memory_breakdown_other, "MB") {
     if (!TenTables()) return {};
     const Breakdown& b = *TenTables();
-    return {b.total - b.pictures - b.surfaces - b.richView - b.listView};
+    return {b.total - b.pictures - b.surfaces - b.richView - b.listView - b.mediaDriver};
 }

@@ -15,6 +15,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 using namespace penta::e2e;
@@ -220,6 +221,19 @@ PENTA_FIGURE(table_open_to_visible_window, "ms") {
     return TenTables() ? TenTables()->opensMs : std::vector<double>{};
 }
 PENTA_BASELINE(table_open_to_visible_window, 0, penta::figures::BarePictureWindowShown);
+
+// The media driver's part of a table's opening: the music's OPEN that the table sends
+// while it opens (the music file is not there), sent bare, once a run. Wine's driver
+// builds a player with a thread of its own before it finds no file.
+PENTA_FIGURE(table_open_music_command_bare, "ms") {
+    wchar_t dll[MAX_PATH] = {};
+    GetModuleFileNameW(Plugin().module(), dll, MAX_PATH);
+    std::wstring dir(dll);
+    dir.resize(dir.find_last_of(L"\\/") + 1);
+    const std::wstring command =
+        L"OPEN \"" + dir + L"Sound\\" + kPluginClassIDText + L"\\\u80cc\u666f\u97f3\u4e50.mp3\" ALIAS NN";
+    return TimesMs(10, [] {}, [&] { mciSendStringW(command.c_str(), nullptr, 0, nullptr); });
+}
 
 PENTA_FIGURE(table_memory_per_open_table_of_ten, "MB") {
     return TenTables() ? std::vector<double>{TenTables()->megabytesPerTable} : std::vector<double>{};
