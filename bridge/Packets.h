@@ -28,6 +28,8 @@ struct SeatEvent {
     std::int32_t Value;
     std::span<const std::uint8_t> Data; // kind 2 only
 };
+// One line a packet, with its type or sub-code.
+// clang-format off
 struct UserRight { std::int64_t UserID; std::uint8_t Right; };             // type 8
 struct UserList { std::vector<STRU_PLUGIN_USERINFO> Users; };             // type 9, at most 200
 struct UserEnter { STRU_PLUGIN_USERINFO User; };                           // type 10
@@ -51,6 +53,7 @@ struct GameOver { std::int64_t From; };                                         
 struct Text { std::int64_t From; std::uint8_t SubCode; std::string Value; };  // 65, 66, 67, 73, 145-147
 struct AdminText { std::int64_t From; std::int64_t A; std::uint8_t Kind; std::string Value; }; // 82
 struct Mood { std::int64_t From; std::int64_t AddresseeID, SenderID, Kind; std::string Value; }; // 112
+// clang-format on
 
 } // namespace inbound
 
