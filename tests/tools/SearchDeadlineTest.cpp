@@ -132,7 +132,7 @@ TEST(ShapeBoard, KeepsTheShapesOfEveryCellMoveByMove) {
                 // Within the middle nine by nine, so that lines meet and shapes grow.
                 int i = cellIndex(3 + static_cast<int>(rng() % 9), 3 + static_cast<int>(rng() % 9));
                 while (board[i] != kEmpty) i = (i + 1) % kCells;
-                const auto colour = static_cast<std::int8_t>(played.size() % 2);
+                const auto colour = static_cast<penta::TStoneColor>(played.size() % 2);
                 shapes.place(i, colour);
                 board[i] = colour;
                 played.push_back(i);

@@ -43,7 +43,7 @@ const std::vector<std::string> kBlackDoubleFour{"O.............O", "", "", "....
 struct TreeCase {
     const char* name;
     const std::vector<std::string>* rows;
-    std::int8_t toMove;
+    penta::TStoneColor toMove;
     int depth;
     std::int64_t value;
 };
@@ -124,7 +124,7 @@ const std::vector<std::string> kMiddleGame{"", "", "", "", "", "......O", ".....
 struct TableCase {
     const char* name;
     const std::vector<std::string>* rows;
-    std::int8_t toMove;
+    penta::TStoneColor toMove;
     bool rule;
     int depth;
 };
