@@ -65,7 +65,7 @@ int ChancesOf(std::int64_t worth) {
     return std::clamp(static_cast<int>(std::lround(chances)), 1, 99);
 }
 
-std::vector<TCell> Cells(const std::vector<int>& indices) {
+std::vector<TCell> Cells(const std::vector<TCellIndex>& indices) {
     std::vector<TCell> cells;
     for (const int i : indices) cells.push_back(TCell::FromIndex(i));
     return cells;
