@@ -101,7 +101,7 @@ const std::vector<TProbe>& PlayedProbes() {
             for (int placed = 1, tries = 0; placed < stones && tries < 1000; ++tries) {
                 const std::vector<TCell> cells = nearStones(board);
                 const TCell c = cells[rng() % cells.size()];
-                const auto colour = static_cast<std::uint8_t>(placed % 2);
+                const auto colour = static_cast<TStoneColor>(placed % 2);
                 if (JudgeMove(board, c, colour, true).Outcome != TMoveOutcome::Continue) continue;
                 board[c.Index()] = colour;
                 ++placed;

@@ -29,7 +29,7 @@ std::vector<Sample> samples(int count, unsigned seed) {
         for (int placed = 0; placed < stones;) {
             int i = penta::hall::cellIndex(coord(rng), coord(rng));
             if (s.board[i] != penta::hall::kEmpty) continue;
-            s.board[i] = static_cast<std::int8_t>(placed % 2);
+            s.board[i] = static_cast<penta::TStoneColor>(placed % 2);
             ++placed;
         }
         for (int i = 0; i < penta::hall::kCells; ++i) {
@@ -95,8 +95,8 @@ void BM_ComputerMoveChoice(benchmark::State& state) {
     static std::size_t next = 0;
     const Probe& p = Probes()[next++ % Probes().size()];
     int stones = 0;
-    for (std::int8_t c : *p.board) stones += c != penta::hall::kEmpty;
-    const std::int8_t color = stones % 2 == 0 ? penta::kBlack : penta::kWhite;
+    for (std::int32_t c : *p.board) stones += c != penta::hall::kEmpty;
+    const penta::TStoneColor color = stones % 2 == 0 ? penta::kBlack : penta::kWhite;
     for (auto _ : state) benchmark::DoNotOptimize(penta::hall::MovePicker::pick(*p.board, color, true));
 }
 BENCHMARK(BM_ComputerMoveChoice)

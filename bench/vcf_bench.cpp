@@ -36,7 +36,7 @@ double Percentile(const std::vector<double>& v) {
 
 struct TPosition {
     TBoard Board;
-    std::uint8_t ToMove;
+    TStoneColor ToMove;
 };
 
 struct TGame {
@@ -60,7 +60,7 @@ TBoard RandomOpening(std::mt19937& rng) {
 }
 
 // A player: its stone for the colour on the board, under the forbidden rule.
-using TPlayer = std::function<std::optional<std::pair<int, int>>(const TBoard&, std::uint8_t)>;
+using TPlayer = std::function<std::optional<std::pair<int, int>>(const TBoard&, TStoneColor)>;
 
 // The processor time of the calling thread, as a clock: games played on a busy machine
 // get the time they would have had on a quiet one.
@@ -72,9 +72,17 @@ std::chrono::steady_clock::time_point ThreadTime() {
 
 // The product's computer at a level, as at the table: within the table's reply time.
 TPlayer Level(int level) {
-    return [level](const TBoard& board, std::uint8_t colour) {
+    return [level](const TBoard& board, TStoneColor colour) {
         penta::hall::Deadline deadline(ThreadTime, penta::hall::kTableReply);
-        return LevelPicker::pick(board, static_cast<std::int8_t>(colour), true, level, deadline);
+        return LevelPicker::pick(board, colour, true, level, deadline);
+    };
+}
+
+// Level 3 as it was (bench/baseline), within the same reply time.
+TPlayer FrozenLevelThree() {
+    return [](const TBoard& board, TStoneColor colour) {
+        penta::hall::Deadline deadline(ThreadTime, penta::hall::kTableReply);
+        return penta::hall::frozen::pick(board, colour, true, 3, deadline);
     };
 }
 
@@ -87,7 +95,7 @@ TGame PlayGame(TBoard board, const TPlayer (&players)[2]) {
             if (board[i] == colour && (colour == kWhite || TCell::FromIndex(i) == TCell{7, 7})) game.Stones.push_back(TCell::FromIndex(i));
     for (int i = 0; i < kCellCount; ++i)
         if (board[i] == kBlack && TCell::FromIndex(i) != TCell{7, 7}) game.Stones.push_back(TCell::FromIndex(i));
-    std::uint8_t colour = kWhite;
+    TStoneColor colour = kWhite;
     for (int move = 3; move < kCellCount; ++move) {
         game.Positions.push_back({board, colour});
         const auto cell = players[colour](board, colour);
@@ -96,9 +104,9 @@ TGame PlayGame(TBoard board, const TPlayer (&players)[2]) {
         board[TCell{cell->first, cell->second}.Index()] = colour;
         game.Stones.push_back({cell->first, cell->second});
         if (j.Outcome == TMoveOutcome::Win) game.Winner = colour;
-        if (j.Outcome == TMoveOutcome::Forbidden) game.Winner = 1 - colour;
+        if (j.Outcome == TMoveOutcome::Forbidden) game.Winner = OtherColor(colour);
         if (j.Outcome != TMoveOutcome::Continue) break;
-        colour = static_cast<std::uint8_t>(1 - colour);
+        colour = OtherColor(colour);
     }
     return game;
 }
@@ -123,10 +131,10 @@ TMatch PlayMatch(unsigned seed, int games, const TPlayer& first, const TPlayer& 
     std::atomic<int> wins{0}, draws{0}, blackWins{0};
     const auto play = [&] {
         for (std::size_t g = next++; g < 2 * openings.size(); g = next++) {
-            const int firstColour = g % 2 == 0 ? kBlack : kWhite;
+            const TStoneColor firstColour = g % 2 == 0 ? kBlack : kWhite;
             TPlayer players[2];
             players[firstColour] = first;
-            players[1 - firstColour] = second;
+            players[OtherColor(firstColour)] = second;
             const TGame game = PlayGame(openings[g / 2], players);
             wins += game.Winner == firstColour;
             draws += game.Winner < 0;
@@ -184,7 +192,7 @@ void BM_Reply(benchmark::State& state) {
     const auto& positions = SelfPlayPositions();
     const TPosition& p = positions[(next[level]++ * 7) % positions.size()];
     for (auto _ : state)
-        benchmark::DoNotOptimize(LevelPicker::pick(p.Board, static_cast<std::int8_t>(p.ToMove), true, level));
+        benchmark::DoNotOptimize(LevelPicker::pick(p.Board, p.ToMove, true, level));
 }
 BENCHMARK(BM_Reply)
     ->ArgName("level")
@@ -201,8 +209,8 @@ void BM_FrozenLevelThreeReply(benchmark::State& state) {
     static std::size_t next = 0;
     const auto& positions = SelfPlayPositions();
     const TPosition& p = positions[(next++ * 7) % positions.size()];
-    for (auto _ : state)
-        benchmark::DoNotOptimize(penta::hall::frozen::pick(p.Board, static_cast<std::int8_t>(p.ToMove), true, 3));
+    penta::hall::Deadline unbounded;
+    for (auto _ : state) benchmark::DoNotOptimize(penta::hall::frozen::pick(p.Board, p.ToMove, true, 3, unbounded));
 }
 BENCHMARK(BM_FrozenLevelThreeReply)
     ->Iterations(1)
@@ -293,15 +301,12 @@ BENCHMARK(BM_Strength)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 
-// Level 3 against level 3 as it was before its shapes were kept move by move
+// Level 3 against level 3 as it was before it took the move generator's ranking
 // (bench/baseline), each at the table's reply time; colours alternate, each opening
 // played twice with the colours swapped. Win rates are of today's level 3.
 void BM_LevelThreeAgainstFrozen(benchmark::State& state) {
-    const TPlayer frozen = [](const TBoard& board, std::uint8_t colour) {
-        return penta::hall::frozen::pick(board, static_cast<std::int8_t>(colour), true, 3);
-    };
     TMatch match;
-    for (auto _ : state) match = PlayMatch(30, static_cast<int>(state.range(0)), Level(3), frozen);
+    for (auto _ : state) match = PlayMatch(30, static_cast<int>(state.range(0)), Level(3), FrozenLevelThree());
     ReportMatch(state, match);
 }
 BENCHMARK(BM_LevelThreeAgainstFrozen)

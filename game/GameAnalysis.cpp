@@ -17,13 +17,13 @@ bool Cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(
 // keeps a win: a five; a four whose forced block leaves a VCF; or any move after
 // which the opponent, to move, loses against every defence the threat search can
 // name. Nothing when the threat search ran out of its budget or was cancelled.
-std::optional<bool> KeepsTheWin(const TBoard& before, TCell played, std::uint8_t mover, bool rule,
+std::optional<bool> KeepsTheWin(const TBoard& before, TCell played, TStoneColor mover, bool rule,
                                 const TAnalysisLimits& limits, const std::atomic<bool>* cancel) {
     const TMoveOutcome outcome = JudgeMove(before, played, mover, rule).Outcome;
     if (outcome != TMoveOutcome::Continue) return outcome == TMoveOutcome::Win;
     TBoard after = before;
     after[played.Index()] = mover;
-    const auto opponent = static_cast<std::uint8_t>(1 - mover);
+    const TStoneColor opponent = OtherColor(mover);
     if (!WinningCells(after, opponent, rule).empty()) return false;
     if (const std::vector<TCell> fives = WinningCells(after, mover, rule); fives.size() > 1) {
         return true;
@@ -65,7 +65,7 @@ int ChancesOf(std::int64_t worth) {
     return std::clamp(static_cast<int>(std::lround(chances)), 1, 99);
 }
 
-std::vector<TCell> Cells(const std::vector<int>& indices) {
+std::vector<TCell> Cells(const std::vector<TCellIndex>& indices) {
     std::vector<TCell> cells;
     for (const int i : indices) cells.push_back(TCell::FromIndex(i));
     return cells;
@@ -73,7 +73,7 @@ std::vector<TCell> Cells(const std::vector<int>& indices) {
 
 // The value of the side to move given its own VCF and VCT searches: a proven win, a
 // proven loss, or the tree search's reading of its best cells.
-TPositionValue ValueOf(const TBoard& board, std::uint8_t toMove, bool rule, const TVcf& vcf, const TVct& vct,
+TPositionValue ValueOf(const TBoard& board, TStoneColor toMove, bool rule, const TVcf& vcf, const TVct& vct,
                        const TAnalysisLimits& limits, const std::atomic<bool>* cancel) {
     TPositionValue value;
     if (vcf.Found && !vcf.Moves.empty()) {
@@ -90,13 +90,13 @@ TPositionValue ValueOf(const TBoard& board, std::uint8_t toMove, bool rule, cons
         value.Line = vct.Line;
         return value;
     }
-    const auto opponent = static_cast<std::uint8_t>(1 - toMove);
+    const TStoneColor opponent = OtherColor(toMove);
     if (WinsAgainstEveryDefence(board, opponent, rule, limits.Lost, cancel) == true) {
         value.Proof = TValueProof::Lost;
         value.Chances = 0;
     }
     const ShapeBoard shapes(board);
-    std::vector<int> moves;
+    std::vector<TCellIndex> moves;
     for (const TCandidate& c : Candidates(shapes, toMove, rule, TCandidates::Near, limits.Moves)) moves.push_back(c.Index);
     if (moves.empty()) {
         // The empty board: its centre.
@@ -125,7 +125,7 @@ std::string LineText(const std::vector<TCell>& line) {
 
 } // namespace
 
-TPositionValue PositionValue(const TBoard& board, std::uint8_t toMove, bool forbiddenRule, const TAnalysisLimits& limits,
+TPositionValue PositionValue(const TBoard& board, TStoneColor toMove, bool forbiddenRule, const TAnalysisLimits& limits,
                              const std::atomic<bool>* cancel) {
     const TVcf vcf = FindVcf(board, toMove, forbiddenRule, limits.Vcf, cancel);
     const TVct vct = vcf.Found ? TVct{} : FindVct(board, toMove, forbiddenRule, limits.Vct, cancel);
@@ -156,7 +156,7 @@ TGameAnalysis AnalyseGame(std::span<const TCell> stones, bool forbiddenRule, con
         }
         const bool last = p == stones.size();
         const int move = static_cast<int>(p) + 1, handedBy = static_cast<int>(p);
-        const auto mover = static_cast<std::uint8_t>(p % 2);
+        const auto mover = static_cast<TStoneColor>(p % 2);
         if (ended) {
             // After a five the side to move has lost; after black's forbidden move, won.
             TPositionValue over;
@@ -224,7 +224,7 @@ TMoveQuality MoveQuality(const TGameAnalysis& analysis, int move) {
     return TMoveQuality::Good;
 }
 
-std::string ValueText(const TPositionValue& value, std::uint8_t toMove) {
+std::string ValueText(const TPositionValue& value, TStoneColor toMove) {
     const std::string side = toMove == kBlack ? "黑" : "白";
     switch (value.Proof) {
     case TValueProof::Vcf: return side + "必胜（VCF）";
@@ -241,7 +241,7 @@ namespace {
 std::vector<TSequenceStone> SequenceStones(const std::vector<TCell>& line, TStoneColor attacker) {
     std::vector<TSequenceStone> sequence;
     for (std::size_t k = 0; k < line.size(); ++k) {
-        const auto color = static_cast<TStoneColor>(k % 2 == 0 ? attacker : 1 - attacker);
+        const TStoneColor color = k % 2 == 0 ? attacker : OtherColor(attacker);
         sequence.push_back({line[k], color, static_cast<int>(k) + 1});
     }
     return sequence;
@@ -255,7 +255,7 @@ TStoneColor MoverOf(int move) { return static_cast<TStoneColor>((move - 1) % 2);
 TStepMarks StepMarks(const TGameAnalysis& analysis, std::span<const TCell> stones, int step) {
     TStepMarks marks;
     if (step <= 0 || step > static_cast<int>(stones.size())) return marks;
-    const TStoneColor mover = MoverOf(step), opponent = static_cast<TStoneColor>(1 - mover);
+    const TStoneColor mover = MoverOf(step), opponent = OtherColor(mover);
     const TCell played = stones[static_cast<std::size_t>(step) - 1];
     struct TMark {
         bool here;
@@ -355,7 +355,7 @@ std::vector<std::pair<int, std::string>> AnalysisComments(const TGameAnalysis& a
         std::string text;
         if (const TMoveQuality q = MoveQuality(analysis, static_cast<int>(move)); q != TMoveQuality::Good)
             text = q == TMoveQuality::Bad ? "恶手 " : "疑问手 ";
-        text += ValueText(analysis.Values[move], static_cast<std::uint8_t>(move % 2));
+        text += ValueText(analysis.Values[move], static_cast<TStoneColor>(move % 2));
         const TCell best = analysis.Values[move - 1].Best;
         if (best.OnBoard() && best != played[move - 1]) text += " 宜 " + RenjuCoordinate(best);
         comments.emplace_back(static_cast<int>(move), std::move(text));

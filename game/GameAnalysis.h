@@ -111,7 +111,7 @@ TGameAnalysis AnalyseGame(std::span<const TCell> stones, bool forbiddenRule, con
                           const TAnalysisLimits& limits = kAnalysisLimits, const TAnalysisProgress* progress = nullptr);
 
 // The value of one position for the side to move (kBlack or kWhite) within the limits.
-TPositionValue PositionValue(const TBoard& board, std::uint8_t toMove, bool forbiddenRule,
+TPositionValue PositionValue(const TBoard& board, TStoneColor toMove, bool forbiddenRule,
                              const TAnalysisLimits& limits = kAnalysisLimits, const std::atomic<bool>* cancel = nullptr);
 
 // The move's quality (from 1) by the values before and after it: a "恶手" turns a
@@ -125,7 +125,7 @@ TMoveQuality MoveQuality(const TGameAnalysis& analysis, int move);
 
 // The value of a position as the caption shows it, by the side to move's colour:
 // "黑 62%", "白必胜（VCF）", "黑必败", "白必胜（VCT）", "黑负" after white's five.
-std::string ValueText(const TPositionValue& value, std::uint8_t toMove);
+std::string ValueText(const TPositionValue& value, TStoneColor toMove);
 
 // What the review shows at one step of an analysed game.
 struct TSequenceStone {

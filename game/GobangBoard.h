@@ -17,6 +17,9 @@ inline constexpr int kMaxMoves = 228;
 // the table state names none with 254 or 255): they are kept, never drawn.
 enum TStoneColor : std::uint8_t { kBlack = 0, kWhite = 1 };
 
+// The colour of the other side.
+inline constexpr TStoneColor OtherColor(TStoneColor color) { return color == kBlack ? kWhite : kBlack; }
+
 // The four line directions (dX, dY), one table for every walk along the lines of a
 // cell: column, diagonal, row, anti-diagonal.
 struct TDirection {
@@ -40,6 +43,9 @@ struct TCell {
     friend constexpr bool operator==(const TCell&, const TCell&) = default;
 };
 inline constexpr TCell kNoCell{};
+
+// A cell as its board index (TCell::Index), as the searches keep cells.
+using TCellIndex = int;
 
 // How many cells after c, a step of (dx, dy) at a time, are on the board, at most limit.
 constexpr std::uint8_t CellsOnBoard(TCell c, int dx, int dy, int limit) {

@@ -15,7 +15,7 @@ constexpr std::size_t kSpareCells = 4;
 // Worth of a five-cell window that holds n stones of one colour and none of the other.
 constexpr std::array<std::int64_t, 6> kWindowWorth{0, 1, 12, 150, 2500, 1'000'000};
 
-bool MakesThree(const ShapeBoard& shapes, int index, int side) {
+bool MakesThree(const ShapeBoard& shapes, TCellIndex index, TStoneColor side) {
     for (int line = 0; line < 4; ++line)
         if (shapes.shape(index, line, side) >= Shape::Three) return true;
     return false;
@@ -28,7 +28,7 @@ bool Better(const TCandidate& a, const TCandidate& b) {
 
 } // namespace
 
-std::int64_t WindowScore(const TBoard& b, TCell cell, int colour) {
+std::int64_t WindowScore(const TBoard& b, TCell cell, TStoneColor colour) {
     std::int64_t total = 0;
     for (const TDirection& d : kLineDirections)
         for (int start = -4; start <= 0; ++start) {
@@ -45,30 +45,30 @@ std::int64_t WindowScore(const TBoard& b, TCell cell, int colour) {
     return total;
 }
 
-bool MayPlay(const ShapeBoard& shapes, int index, int side, bool rule) {
+bool MayPlay(const ShapeBoard& shapes, TCellIndex index, TStoneColor side, bool rule) {
     return !rule || side != kBlack || !shapes.mayBeForbidden(index) ||
            ExactForbiddenKind(shapes.board(), TCell::FromIndex(index)) == fkNone;
 }
 
-void CollectCandidates(const ShapeBoard& shapes, int side, TCandidates kind, std::vector<TCandidate>& out) {
-    const int opponent = 1 - side;
+TCandidate CandidateAt(const ShapeBoard& shapes, TCellIndex index, TStoneColor side, TCandidates kind) {
+    const TStoneColor opponent = OtherColor(side);
+    const std::int64_t own = shapes.worth(index, side), theirs = shapes.worth(index, opponent);
+    if (kind == TCandidates::Near) return {index, own, theirs, own * 12 + theirs * 10};
+    const TCell cell = TCell::FromIndex(index);
+    return {index, own, theirs, own * 2 + theirs,
+            WindowScore(shapes.board(), cell, side) * 2 + WindowScore(shapes.board(), cell, opponent)};
+}
+
+void CollectCandidates(const ShapeBoard& shapes, TStoneColor side, TCandidates kind, std::vector<TCandidate>& out) {
     out.clear();
     for (int i = 0; i < kCellCount; ++i) {
         const bool candidate = kind == TCandidates::Near ? shapes.near(i)
                                                          : shapes.board()[i] == kEmptyCell && MakesThree(shapes, i, side);
-        if (!candidate) continue;
-        const std::int64_t own = shapes.worth(i, side), theirs = shapes.worth(i, opponent);
-        if (kind == TCandidates::Near) {
-            out.push_back({i, own, theirs, own * 12 + theirs * 10});
-        } else {
-            const TCell cell = TCell::FromIndex(i);
-            out.push_back({i, own, theirs, own * 2 + theirs,
-                           WindowScore(shapes.board(), cell, side) * 2 + WindowScore(shapes.board(), cell, opponent)});
-        }
+        if (candidate) out.push_back(CandidateAt(shapes, i, side, kind));
     }
 }
 
-std::size_t OrderCandidates(const ShapeBoard& shapes, int side, bool rule, std::vector<TCandidate>& cells, std::size_t count) {
+std::size_t OrderCandidates(const ShapeBoard& shapes, TStoneColor side, bool rule, std::vector<TCandidate>& cells, std::size_t count) {
     std::size_t ordered = std::min(cells.size(), count + kSpareCells);
     std::partial_sort(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(ordered), cells.end(), Better);
     std::size_t kept = 0;
@@ -82,7 +82,7 @@ std::size_t OrderCandidates(const ShapeBoard& shapes, int side, bool rule, std::
     return kept;
 }
 
-std::vector<TCandidate> Candidates(const ShapeBoard& shapes, int side, bool rule, TCandidates kind, std::size_t count) {
+std::vector<TCandidate> Candidates(const ShapeBoard& shapes, TStoneColor side, bool rule, TCandidates kind, std::size_t count) {
     std::vector<TCandidate> cells;
     CollectCandidates(shapes, side, kind, cells);
     cells.resize(OrderCandidates(shapes, side, rule, cells, count));

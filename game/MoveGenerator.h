@@ -25,7 +25,7 @@ enum class TCandidates : std::uint8_t {
 };
 
 struct TCandidate {
-    int Index = 0;
+    TCellIndex Index = 0;
     // The worth of a stone there for the side and for the opponent.
     std::int64_t Own = 0, Theirs = 0;
     // The order's key, from both worths by the kind of candidates.
@@ -37,22 +37,26 @@ struct TCandidate {
 // The five-cell windows through the empty cell that a stone of colour would share with
 // its own stones only, each by how many of them it would hold (1, 12, 150, 2500 and
 // 1 000 000 for one to five stones).
-std::int64_t WindowScore(const TBoard& board, TCell cell, int colour);
+std::int64_t WindowScore(const TBoard& board, TCell cell, TStoneColor colour);
 
 // Whether side may play on the empty cell: no forbidden point of black under the rule.
-bool MayPlay(const ShapeBoard& shapes, int index, int side, bool forbiddenRule);
+bool MayPlay(const ShapeBoard& shapes, TCellIndex index, TStoneColor side, bool forbiddenRule);
+
+// The empty cell as a candidate of side of that kind: its worths and its key, whether or
+// not it is among the candidates.
+TCandidate CandidateAt(const ShapeBoard& shapes, TCellIndex index, TStoneColor side, TCandidates kind);
 
 // The candidates of side with their worths, in the board's order.
-void CollectCandidates(const ShapeBoard& shapes, int side, TCandidates kind, std::vector<TCandidate>& out);
+void CollectCandidates(const ShapeBoard& shapes, TStoneColor side, TCandidates kind, std::vector<TCandidate>& out);
 
 // Puts the best of the cells that side may play first, at most count of them, best
 // first, and returns how many were put there; only as many cells are put in order as
 // that takes.
-std::size_t OrderCandidates(const ShapeBoard& shapes, int side, bool forbiddenRule, std::vector<TCandidate>& cells,
+std::size_t OrderCandidates(const ShapeBoard& shapes, TStoneColor side, bool forbiddenRule, std::vector<TCandidate>& cells,
                             std::size_t count);
 
 // The best count candidates of side, best first.
-std::vector<TCandidate> Candidates(const ShapeBoard& shapes, int side, bool forbiddenRule, TCandidates kind,
+std::vector<TCandidate> Candidates(const ShapeBoard& shapes, TStoneColor side, bool forbiddenRule, TCandidates kind,
                                    std::size_t count);
 
 } // namespace penta

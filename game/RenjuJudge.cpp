@@ -228,7 +228,7 @@ TForbiddenKind ExactForbiddenKind(const TBoard& board, TCell cell) {
     return static_cast<TForbiddenKind>(Threes(work, p, look));
 }
 
-TJudgement JudgeMove(const TBoard& board, TCell cell, std::uint8_t color, bool forbiddenRule) {
+TJudgement JudgeMove(const TBoard& board, TCell cell, TStoneColor color, bool forbiddenRule) {
     TJudgement j;
     if (!cell.OnBoard() || board[cell.Index()] != kEmptyCell || color > kWhite) return j;
     int longest = 0;

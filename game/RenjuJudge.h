@@ -34,7 +34,7 @@ TForbiddenKind ExactForbiddenKind(const TBoard& board, TCell cell);
 
 // Judges a stone of color about to be placed on the empty cell. Without the
 // forbidden rule, and for white, a line of six or more wins as an overline.
-TJudgement JudgeMove(const TBoard& board, TCell cell, std::uint8_t color, bool forbiddenRule);
+TJudgement JudgeMove(const TBoard& board, TCell cell, TStoneColor color, bool forbiddenRule);
 
 // ExactForbiddenKind for every empty cell of the board at once.
 TForbiddenMap ExactForbiddenPoints(const TBoard& board);

@@ -50,21 +50,21 @@ ShapeBoard::ShapeBoard(const TBoard& board) : board_(EmptyBoard()) {
             }
     for (int i = 0; i < kCellCount; ++i) rescore(i);
     for (int i = 0; i < kCellCount; ++i)
-        if (board[i] == kBlack || board[i] == kWhite) place(i, board[i]);
+        if (board[i] == kBlack || board[i] == kWhite) place(i, static_cast<TStoneColor>(board[i]));
 }
 
-void ShapeBoard::place(int index, int colour) {
+void ShapeBoard::place(TCellIndex index, TStoneColor colour) {
     board_[index] = colour;
     update(index, colour, 1);
 }
 
-void ShapeBoard::remove(int index) {
-    const int colour = board_[index];
+void ShapeBoard::remove(TCellIndex index) {
+    const auto colour = static_cast<TStoneColor>(board_[index]);
     board_[index] = kEmptyCell;
     update(index, colour, -1);
 }
 
-void ShapeBoard::update(int index, int colour, int sign) {
+void ShapeBoard::update(TCellIndex index, TStoneColor colour, int sign) {
     const int x = index % kBoardSize, y = index / kBoardSize;
     for (std::size_t line = 0; line < kLineDirections.size(); ++line) {
         const auto [dx, dy] = kLineDirections[line];
@@ -76,7 +76,7 @@ void ShapeBoard::update(int index, int colour, int sign) {
             const int weight = kWeights[k + kReach];
             auto& codes = codes_[cell][line];
             codes[colour] = static_cast<std::uint16_t>(codes[colour] + sign * kOwnDigit * weight);
-            codes[1 - colour] = static_cast<std::uint16_t>(codes[1 - colour] + sign * kOtherDigit * weight);
+            codes[OtherColor(colour)] = static_cast<std::uint16_t>(codes[OtherColor(colour)] + sign * kOtherDigit * weight);
             // A stone's own worth is of no use: it is worked out when the cell is emptied.
             if (board_[cell] == kEmptyCell) rescore(cell);
         }
@@ -87,16 +87,16 @@ void ShapeBoard::update(int index, int colour, int sign) {
             if (TCell{x + dx, y + dy}.OnBoard()) nearby_[TCell{x + dx, y + dy}.Index()] = static_cast<std::uint8_t>(nearby_[TCell{x + dx, y + dy}.Index()] + sign);
 }
 
-void ShapeBoard::rescore(int index) {
+void ShapeBoard::rescore(TCellIndex index) {
     static const auto& worths = worthOfShapes();
-    for (int colour : {kBlack, kWhite}) {
+    for (TStoneColor colour : {kBlack, kWhite}) {
         int set = 0;
         for (int line = 0; line < 4; ++line) set |= static_cast<int>(shape(index, line, colour)) << (line * kShapeBits);
         worth_[index][colour] = worths[set];
     }
 }
 
-bool ShapeBoard::mayBeForbidden(int index) const {
+bool ShapeBoard::mayBeForbidden(TCellIndex index) const {
     int threats = 0;
     for (int line = 0; line < 4; ++line) {
         const Shape s = shape(index, line, kBlack);

@@ -19,22 +19,22 @@ public:
     explicit ShapeBoard(const TBoard& board);
 
     const TBoard& board() const { return board_; }
-    void place(int index, int colour);
-    void remove(int index);
+    void place(TCellIndex index, TStoneColor colour);
+    void remove(TCellIndex index);
 
     // The worth of a stone of colour on the empty cell, as ShapeScore::worth.
-    std::int64_t worth(int index, int colour) const { return worth_[index][colour]; }
-    Shape shape(int index, int line, int colour) const { return lineShapes_[codes_[index][line][colour]]; }
+    std::int64_t worth(TCellIndex index, TStoneColor colour) const { return worth_[index][colour]; }
+    Shape shape(TCellIndex index, int line, TStoneColor colour) const { return lineShapes_[codes_[index][line][colour]]; }
     // An empty cell with a stone within two cells of it.
-    bool near(int index) const { return board_[index] == kEmptyCell && nearby_[index] > 0; }
+    bool near(TCellIndex index) const { return board_[index] == kEmptyCell && nearby_[index] > 0; }
     // False when a black stone on the cell surely makes no forbidden point: no run of
     // five or more, no line with two five points, fewer than two lines with a four or
     // an open three.
-    bool mayBeForbidden(int index) const;
+    bool mayBeForbidden(TCellIndex index) const;
 
 private:
-    void update(int index, int colour, int sign);
-    void rescore(int index);
+    void update(TCellIndex index, TStoneColor colour, int sign);
+    void rescore(TCellIndex index);
 
     const Shape* lineShapes_ = ShapeScore::lineShapes();
     TBoard board_;

@@ -94,7 +94,7 @@ const ShapeTable& shapeTable() {
 
 } // namespace
 
-Shape ShapeScore::lineShape(const TBoard& b, int x, int y, int dx, int dy, int color) {
+Shape ShapeScore::lineShape(const TBoard& b, int x, int y, int dx, int dy, TStoneColor color) {
     int code = 0;
     for (int k = kReach; k >= -kReach; --k) {
         if (k == 0) continue;
@@ -110,7 +110,7 @@ Shape ShapeScore::lineShape(const TBoard& b, int x, int y, int dx, int dy, int c
 
 const Shape* ShapeScore::lineShapes() { return shapeTable().data(); }
 
-std::int64_t ShapeScore::worth(const TBoard& b, int x, int y, int color) {
+std::int64_t ShapeScore::worth(const TBoard& b, int x, int y, TStoneColor color) {
     std::array<Shape, 4> shapes{};
     for (std::size_t d = 0; d < kLineDirections.size(); ++d)
         shapes[d] = lineShape(b, x, y, kLineDirections[d].dX, kLineDirections[d].dY, color);

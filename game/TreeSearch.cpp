@@ -55,38 +55,38 @@ public:
         if (limits.Table) table_.resize(kTableSize);
     }
 
-    std::int64_t negamax(std::int8_t me, int depth, int forcedLeft, int ply, std::int64_t alpha, std::int64_t beta);
+    std::int64_t negamax(TStoneColor me, int depth, int forcedLeft, int ply, std::int64_t alpha, std::int64_t beta);
     bool aborted() const { return aborted_; }
     // The line of play from first, the mover's move, through the moves the table keeps
     // as best in the positions after it: at most count moves.
-    std::vector<int> line(int first, std::int8_t me, std::size_t count);
+    std::vector<TCellIndex> line(TCellIndex first, TStoneColor me, std::size_t count);
     std::uint64_t nodes() const { return nodes_; }
-    void place(int index, std::int8_t colour) {
+    void place(TCellIndex index, TStoneColor colour) {
         shapes_.place(index, colour);
         hash_ ^= StoneKeys()[colour][index];
     }
-    void remove(int index) {
+    void remove(TCellIndex index) {
         hash_ ^= StoneKeys()[shapes_.board()[index]][index];
         shapes_.remove(index);
     }
 
 private:
     bool outOfTime();
-    std::int64_t leafValue(const std::vector<CellWorth>& cells, std::int8_t me) const;
+    std::int64_t leafValue(const std::vector<CellWorth>& cells, TStoneColor me) const;
     // The worth of a stone of colour on the cell, none where black may not play.
-    std::int64_t playable(const CellWorth& c, std::int8_t colour, bool own) const {
+    std::int64_t playable(const CellWorth& c, TStoneColor colour, bool own) const {
         const std::int64_t worth = own ? c.Own : c.Theirs;
         if (colour == kBlack && rule_ && worth >= ShapeScore::kDoubleThreat && !allowed(c.Index, colour)) return 0;
         return worth;
     }
-    bool allowed(int index, std::int8_t colour) const { return MayPlay(shapes_, index, colour, rule_); }
+    bool allowed(TCellIndex index, TStoneColor colour) const { return MayPlay(shapes_, index, colour, rule_); }
     // For a cell whose worth shows a run of five or more: whether it wins, which for
     // black under the forbidden rule takes a run of exactly five.
-    bool winsAt(int index, std::int8_t colour) const;
+    bool winsAt(TCellIndex index, TStoneColor colour) const;
     Entry* entry(std::uint64_t key) { return table_.empty() ? nullptr : &table_[key & (kTableSize - 1)]; }
     // Whether the opponent has a cell that wins next move by shape (an open four, two
     // fours, a four and an open three).
-    bool threatened(const std::vector<CellWorth>& cells, std::int8_t opponent) const {
+    bool threatened(const std::vector<CellWorth>& cells, TStoneColor opponent) const {
         return std::any_of(cells.begin(), cells.end(),
                            [&](const CellWorth& c) { return playable(c, opponent, false) >= kWinningWorth; });
     }
@@ -121,7 +121,7 @@ bool Search::outOfTime() {
     return limitReached_;
 }
 
-bool Search::winsAt(int index, std::int8_t colour) const {
+bool Search::winsAt(TCellIndex index, TStoneColor colour) const {
     if (!rule_ || colour != kBlack) return true;
     const TBoard& b = shapes_.board();
     const int x = index % kBoardSize, y = index / kBoardSize;
@@ -138,8 +138,8 @@ bool Search::winsAt(int index, std::int8_t colour) const {
 // The side to move makes its best shape first: a winning one wins unless the other
 // side has one too, to answer with fours. Otherwise the shapes both sides could
 // make, the mover's best counted twice.
-std::int64_t Search::leafValue(const std::vector<CellWorth>& cells, std::int8_t me) const {
-    const auto opponent = static_cast<std::int8_t>(1 - me);
+std::int64_t Search::leafValue(const std::vector<CellWorth>& cells, TStoneColor me) const {
+    const TStoneColor opponent = OtherColor(me);
     std::int64_t own = 0, theirs = 0, bestOwn = 0, bestTheirs = 0;
     for (const CellWorth& c : cells) {
         const std::int64_t mine = playable(c, me, true), other = playable(c, opponent, false);
@@ -173,14 +173,14 @@ void Search::remember(int move, int ply) {
     }
 }
 
-std::int64_t Search::negamax(std::int8_t me, int depth, int forcedLeft, int ply, std::int64_t alpha, std::int64_t beta) {
+std::int64_t Search::negamax(TStoneColor me, int depth, int forcedLeft, int ply, std::int64_t alpha, std::int64_t beta) {
     ++nodes_;
     const bool stop = outOfTime();
     if (stop && abortAtLimit_) {
         aborted_ = true;
         return 0;
     }
-    const auto opponent = static_cast<std::int8_t>(1 - me);
+    const TStoneColor opponent = OtherColor(me);
     if (buffers_.size() <= static_cast<std::size_t>(ply)) {
         buffers_.resize(static_cast<std::size_t>(ply) + 1);
         killers_.resize(buffers_.size(), {-1, -1});
@@ -263,12 +263,12 @@ std::int64_t Search::negamax(std::int8_t me, int depth, int forcedLeft, int ply,
     return best;
 }
 
-std::vector<int> Search::line(int first, std::int8_t me, std::size_t count) {
-    std::vector<int> moves;
+std::vector<TCellIndex> Search::line(TCellIndex first, TStoneColor me, std::size_t count) {
+    std::vector<TCellIndex> moves;
     if (count == 0 || first < 0 || shapes_.board()[first] != kEmptyCell) return moves;
     moves.push_back(first);
     place(first, me);
-    for (me = static_cast<std::int8_t>(1 - me); moves.size() < count; me = static_cast<std::int8_t>(1 - me)) {
+    for (me = OtherColor(me); moves.size() < count; me = OtherColor(me)) {
         const std::uint64_t key = hash_ ^ (me == kWhite ? kWhiteToMove : 0);
         const Entry* known = entry(key);
         if (!known || known->key != key || known->bound == Entry::kNone || known->move < 0 ||
@@ -283,17 +283,17 @@ std::vector<int> Search::line(int first, std::int8_t me, std::size_t count) {
 
 } // namespace
 
-std::int64_t TreeValue(const TBoard& board, std::uint8_t toMove, bool rule, const TTreeLimits& limits,
+std::int64_t TreeValue(const TBoard& board, TStoneColor toMove, bool rule, const TTreeLimits& limits,
                        const TTreeStop* stop) {
     return Search(board, rule, limits, stop, false)
-        .negamax(static_cast<std::int8_t>(toMove), limits.Depth, kForcedPlies, 0, -kTreeWon, kTreeWon);
+        .negamax(toMove, limits.Depth, kForcedPlies, 0, -kTreeWon, kTreeWon);
 }
 
-TTreeChoice TreeBest(const TBoard& board, std::uint8_t toMove, bool rule, const std::vector<int>& moves,
+TTreeChoice TreeBest(const TBoard& board, TStoneColor toMove, bool rule, const std::vector<TCellIndex>& moves,
                      const TTreeLimits& limits, const TTreeStop* stop) {
     Search search(board, rule, limits, stop, true);
-    const auto me = static_cast<std::int8_t>(toMove), opponent = static_cast<std::int8_t>(1 - toMove);
-    std::vector<int> order;
+    const TStoneColor me = toMove, opponent = OtherColor(toMove);
+    std::vector<TCellIndex> order;
     for (const int m : moves)
         if (m >= 0 && m < kCellCount && board[m] == kEmptyCell) order.push_back(m);
     TTreeChoice choice;

@@ -35,7 +35,7 @@ struct TTreeLimits {
 };
 
 struct TTreeChoice {
-    int Index = -1; // the cell's board index
+    TCellIndex Index = -1;
     std::int64_t Value = 0;
     // The deepest reading finished, in plies after the move; 0 when none was.
     int Depth = 0;
@@ -44,7 +44,7 @@ struct TTreeChoice {
     // follow each other end on different sides to move.
     std::vector<std::int64_t> Readings;
     // The move and the best play after it as the table keeps it, both sides in turn.
-    std::vector<int> Line;
+    std::vector<TCellIndex> Line;
 };
 
 // Asked as the search goes (at its first position and once in 32 after it): true
@@ -54,16 +54,16 @@ using TTreeStop = std::function<bool()>;
 // Worth of a won position; a win found deeper is worth a little less.
 inline constexpr std::int64_t kTreeWon = 1'000'000'000'000;
 
-// The worth of the position to the side to move (kBlack or kWhite); past MaxNodes or
+// The worth of the position to the side to move; past MaxNodes or
 // once stop says so every position is read as at the depth's end.
-std::int64_t TreeValue(const TBoard& board, std::uint8_t toMove, bool forbiddenRule, const TTreeLimits& limits = {},
+std::int64_t TreeValue(const TBoard& board, TStoneColor toMove, bool forbiddenRule, const TTreeLimits& limits = {},
                        const TTreeStop* stop = nullptr);
 
 // The best of the moves (board indices of empty cells; others are passed over) for
 // the side to move, read one ply deeper at a time up to limits.Depth plies after the
 // move, the best so far first, until MaxNodes positions or stop: the best of the
 // deepest reading finished, or of the part of the next one that was.
-TTreeChoice TreeBest(const TBoard& board, std::uint8_t toMove, bool forbiddenRule, const std::vector<int>& moves,
+TTreeChoice TreeBest(const TBoard& board, TStoneColor toMove, bool forbiddenRule, const std::vector<TCellIndex>& moves,
                      const TTreeLimits& limits, const TTreeStop* stop = nullptr);
 
 } // namespace penta

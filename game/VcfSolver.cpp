@@ -52,7 +52,7 @@ const TWindowTable& Windows() {
     return table;
 }
 
-int RunThrough(const TBoard& board, TCell cell, TDirection d, std::int32_t color) {
+int RunThrough(const TBoard& board, TCell cell, TDirection d, TStoneColor color) {
     int n = 1;
     for (TCell c{cell.X + d.dX, cell.Y + d.dY}; c.OnBoard() && board[c.Index()] == color; c = {c.X + d.dX, c.Y + d.dY}) ++n;
     for (TCell c{cell.X - d.dX, cell.Y - d.dY}; c.OnBoard() && board[c.Index()] == color; c = {c.X - d.dX, c.Y - d.dY}) ++n;
@@ -61,7 +61,7 @@ int RunThrough(const TBoard& board, TCell cell, TDirection d, std::int32_t color
 
 // A stone of color on the empty cell wins: an exact five for black under the
 // forbidden rule, five or more otherwise.
-bool WinsAt(const TBoard& board, int cell, std::int32_t color, bool exactFive) {
+bool WinsAt(const TBoard& board, int cell, TStoneColor color, bool exactFive) {
     for (const TDirection& d : kLineDirections) {
         const int run = RunThrough(board, TCell::FromIndex(cell), d, color);
         if (exactFive ? run == 5 : run >= 5) return true;
@@ -90,14 +90,14 @@ struct TFour {
 
 class TVcfSearch {
 public:
-    TVcfSearch(const TBoard& board, std::uint8_t attacker, bool forbiddenRule, const TVcfLimits& limits,
+    TVcfSearch(const TBoard& board, TStoneColor attacker, bool forbiddenRule, const TVcfLimits& limits,
                const std::atomic<bool>* cancel)
-        : board_(board), attacker_(attacker == kWhite ? kWhite : kBlack), defender_(1 - attacker_),
+        : board_(board), attacker_(attacker), defender_(OtherColor(attacker)),
           rule_(forbiddenRule), limits_(limits), cancel_(cancel) {
         for (auto& counts : counts_) counts.fill(0);
         for (int i = 0; i < kCellCount; ++i) {
             if (board_[i] == kEmptyCell) continue;
-            const std::int32_t colour = board_[i] == kBlack ? kBlack : kWhite;
+            const TStoneColor colour = board_[i] == kBlack ? kBlack : kWhite;
             board_[i] = kEmptyCell;
             Place(i, colour);
         }
@@ -111,7 +111,7 @@ public:
     }
 
 private:
-    void Place(int cell, std::int32_t colour) {
+    void Place(int cell, TStoneColor colour) {
         board_[cell] = colour;
         hash_ ^= StoneKeys()[colour][cell];
         for (std::int16_t w : Windows().OfCell[cell])
@@ -124,15 +124,15 @@ private:
         for (std::int16_t w : Windows().OfCell[cell])
             if (w >= 0) --counts_[w][colour];
     }
-    bool Exact(std::int32_t colour) const { return rule_ && colour == kBlack; }
+    bool Exact(TStoneColor colour) const { return rule_ && colour == kBlack; }
     int EmptyOf(int window) const {
         for (std::int16_t c : Windows().Cells[window])
             if (board_[c] == kEmptyCell) return c;
         return -1;
     }
 
-    TTwoCells FivePoints(std::int32_t colour) const;
-    TTwoCells FivePointsThrough(int cell, std::int32_t colour) const;
+    TTwoCells FivePoints(TStoneColor colour) const;
+    TTwoCells FivePointsThrough(int cell, TStoneColor colour) const;
     template <typename TVisit>
     void VisitFours(TVisit visit);
     std::vector<TFour> Fours();
@@ -142,7 +142,7 @@ private:
     bool OutOfBudget();
 
     TBoard board_;
-    std::int32_t attacker_, defender_;
+    TStoneColor attacker_, defender_;
     bool rule_;
     TVcfLimits limits_;
     const std::atomic<bool>* cancel_;
@@ -162,20 +162,20 @@ private:
     std::uint32_t stamp_ = 0;
 };
 
-TTwoCells TVcfSearch::FivePoints(std::int32_t colour) const {
+TTwoCells TVcfSearch::FivePoints(TStoneColor colour) const {
     TTwoCells fives;
     for (int w = 0; w < kWindowCount && fives.Count < 2; ++w) {
-        if (counts_[w][colour] != 4 || counts_[w][1 - colour] != 0) continue;
+        if (counts_[w][colour] != 4 || counts_[w][OtherColor(colour)] != 0) continue;
         const int cell = EmptyOf(w);
         if (!Exact(colour) || WinsAt(board_, cell, colour, true)) fives.Add(cell);
     }
     return fives;
 }
 
-TTwoCells TVcfSearch::FivePointsThrough(int cell, std::int32_t colour) const {
+TTwoCells TVcfSearch::FivePointsThrough(int cell, TStoneColor colour) const {
     TTwoCells fives;
     for (std::int16_t w : Windows().OfCell[cell]) {
-        if (w < 0 || counts_[w][colour] != 4 || counts_[w][1 - colour] != 0) continue;
+        if (w < 0 || counts_[w][colour] != 4 || counts_[w][OtherColor(colour)] != 0) continue;
         const int point = EmptyOf(w);
         if (!fives.Has(point) && (!Exact(colour) || WinsAt(board_, point, colour, true))) fives.Add(point);
     }
@@ -316,20 +316,19 @@ TVcf TVcfSearch::Run() {
 
 } // namespace
 
-TVcf FindVcf(const TBoard& board, std::uint8_t attacker, bool forbiddenRule, const TVcfLimits& limits,
+TVcf FindVcf(const TBoard& board, TStoneColor attacker, bool forbiddenRule, const TVcfLimits& limits,
              const std::atomic<bool>* cancel) {
     return TVcfSearch(board, attacker, forbiddenRule, limits, cancel).Run();
 }
 
-std::vector<TCell> FourMoves(const TBoard& board, std::uint8_t color, bool forbiddenRule) {
+std::vector<TCell> FourMoves(const TBoard& board, TStoneColor color, bool forbiddenRule) {
     return TVcfSearch(board, color, forbiddenRule, {}, nullptr).FourCells();
 }
 
-std::vector<TCell> WinningCells(const TBoard& board, std::uint8_t color, bool forbiddenRule) {
+std::vector<TCell> WinningCells(const TBoard& board, TStoneColor color, bool forbiddenRule) {
     std::vector<TCell> cells;
-    const std::int32_t colour = color == kWhite ? kWhite : kBlack;
     for (int i = 0; i < kCellCount; ++i)
-        if (board[i] == kEmptyCell && WinsAt(board, i, colour, forbiddenRule && colour == kBlack))
+        if (board[i] == kEmptyCell && WinsAt(board, i, color, forbiddenRule && color == kBlack))
             cells.push_back(TCell::FromIndex(i));
     return cells;
 }

@@ -39,16 +39,16 @@ struct TVcf {
     std::uint64_t Nodes = 0;
 };
 
-// The shortest VCF of attacker (kBlack or kWhite) on the board, attacker to
+// The shortest VCF of attacker on the board, attacker to
 // move, within the limits. cancel, when given and set, stops the search.
-TVcf FindVcf(const TBoard& board, std::uint8_t attacker, bool forbiddenRule, const TVcfLimits& limits = {},
+TVcf FindVcf(const TBoard& board, TStoneColor attacker, bool forbiddenRule, const TVcfLimits& limits = {},
              const std::atomic<bool>* cancel = nullptr);
 
 // The allowed moves of color that make a four, while color has no five to make.
-std::vector<TCell> FourMoves(const TBoard& board, std::uint8_t color, bool forbiddenRule);
+std::vector<TCell> FourMoves(const TBoard& board, TStoneColor color, bool forbiddenRule);
 
 // The empty cells on which a stone of color wins at once (an exact five for
 // black under the forbidden rule, five or more otherwise).
-std::vector<TCell> WinningCells(const TBoard& board, std::uint8_t color, bool forbiddenRule);
+std::vector<TCell> WinningCells(const TBoard& board, TStoneColor color, bool forbiddenRule);
 
 } // namespace penta

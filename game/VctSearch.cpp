@@ -19,10 +19,9 @@ void AddUnique(std::vector<TCell>& cells, TCell c) {
 
 class TSearch {
 public:
-    TSearch(const TBoard& board, std::uint8_t attacker, bool rule, const TVctLimits& limits,
+    TSearch(const TBoard& board, TStoneColor attacker, bool rule, const TVctLimits& limits,
             const std::atomic<bool>* cancel)
-        : board_(board), shapes_(board), attacker_(attacker == kWhite ? kWhite : kBlack),
-          defender_(static_cast<std::uint8_t>(1 - attacker_)), rule_(rule), limits_(limits), cancel_(cancel) {
+        : board_(board), shapes_(board), attacker_(attacker), defender_(OtherColor(attacker)), rule_(rule), limits_(limits), cancel_(cancel) {
         for (int i = 0; i < kCellCount; ++i)
             if (board_[i] == kBlack || board_[i] == kWhite) hash_ ^= StoneKeys()[board_[i]][i];
     }
@@ -52,7 +51,7 @@ public:
     }
 
 private:
-    void Place(TCell c, std::uint8_t colour) {
+    void Place(TCell c, TStoneColor colour) {
         board_[c.Index()] = colour;
         shapes_.place(c.Index(), colour);
         hash_ ^= StoneKeys()[colour][c.Index()];
@@ -62,7 +61,7 @@ private:
         board_[c.Index()] = kEmptyCell;
         shapes_.remove(c.Index());
     }
-    bool Allowed(TCell c, std::uint8_t colour) const {
+    bool Allowed(TCell c, TStoneColor colour) const {
         return board_[c.Index()] == kEmptyCell &&
                (!rule_ || colour != kBlack || ExactForbiddenKind(board_, c) == fkNone);
     }
@@ -83,7 +82,7 @@ private:
 
     TBoard board_;
     ShapeBoard shapes_;
-    std::uint8_t attacker_, defender_;
+    TStoneColor attacker_, defender_;
     bool rule_;
     TVctLimits limits_;
     const std::atomic<bool>* cancel_;
@@ -194,12 +193,12 @@ bool TSearch::Threat(TCell move, int threats, TVct* root, TLine* line) {
 
 } // namespace
 
-TVct FindVct(const TBoard& board, std::uint8_t attacker, bool rule, const TVctLimits& limits,
+TVct FindVct(const TBoard& board, TStoneColor attacker, bool rule, const TVctLimits& limits,
              const std::atomic<bool>* cancel) {
     return TSearch(board, attacker, rule, limits, cancel).Run();
 }
 
-std::optional<bool> WinsAgainstEveryDefence(const TBoard& board, std::uint8_t attacker, bool rule,
+std::optional<bool> WinsAgainstEveryDefence(const TBoard& board, TStoneColor attacker, bool rule,
                                             const TVctLimits& limits, const std::atomic<bool>* cancel) {
     return TSearch(board, attacker, rule, limits, cancel).EveryDefenceLoses(limits.Threats);
 }

@@ -56,9 +56,9 @@ struct TVct {
     std::uint64_t Nodes = 0;
 };
 
-// A VCT of attacker (kBlack or kWhite) on the board, attacker to move, within the
+// A VCT of attacker on the board, attacker to move, within the
 // limits. cancel, when given and set, stops the search unsettled.
-TVct FindVct(const TBoard& board, std::uint8_t attacker, bool forbiddenRule, const TVctLimits& limits = {},
+TVct FindVct(const TBoard& board, TStoneColor attacker, bool forbiddenRule, const TVctLimits& limits = {},
              const std::atomic<bool>* cancel = nullptr);
 
 // Whether attacker, the defender being to move on the board, wins against every
@@ -68,7 +68,7 @@ TVct FindVct(const TBoard& board, std::uint8_t attacker, bool forbiddenRule, con
 // the limits. False when the defender has nothing to answer (it is free to move
 // anywhere: the search proves nothing then). Nothing when the budget or a cancel
 // stopped the search before it was settled.
-std::optional<bool> WinsAgainstEveryDefence(const TBoard& board, std::uint8_t attacker, bool forbiddenRule,
+std::optional<bool> WinsAgainstEveryDefence(const TBoard& board, TStoneColor attacker, bool forbiddenRule,
                                             const TVctLimits& limits = {}, const std::atomic<bool>* cancel = nullptr);
 
 } // namespace penta

@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Builds and runs every benchmark and figure, then prints ONE table: name, median, unit.
+# Builds and runs the benchmarks and figures, then prints ONE table: name, median, unit.
 # Not part of the tests: tools/test.sh and .ci/run never run it. Timings depend on the
 # machine and its load; run it on a quiet machine.
+#
+# By default it answers in minutes (under 15 on two processors). The strength matches,
+# hundreds of games of the computer against its lower level and against its frozen
+# former self (the native benchmarks named *Strength* and *AgainstFrozen*, over 30
+# minutes), run only with --strength.
 #
 # Two sources feed the table:
 #  - Native benchmarks: Google Benchmark programs of the `native` preset, every
@@ -28,16 +33,19 @@
 #    system has a bare control for the same work, is PENTA_BASELINE(name, target ratio,
 #    function) with the function in bench/figures/Baselines.h.
 #
-# Options: --native-only, --wine-only; BENCH_FILTER=<regex> limits the native benchmarks.
+# Options: --native-only, --wine-only, --strength (the strength matches too);
+# BENCH_FILTER=<regex> picks the native benchmarks by name instead, the strength matches
+# included when it names them.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
 
-native=1 wine=1
+native=1 wine=1 strength=0
 for arg in "$@"; do
   case $arg in
     --native-only) wine=0 ;;
     --wine-only) native=0 ;;
+    --strength) strength=1 ;;
     *) echo "bench: unknown option $arg" >&2; exit 2 ;;
   esac
 done
@@ -57,13 +65,17 @@ build() {  # preset, target
   fi
 }
 
+# The strength matches, as a filter that leaves them out.
+filter=${BENCH_FILTER:-.}
+if [ -z "${BENCH_FILTER:-}" ] && [ "$strength" = 0 ]; then filter='-Strength|AgainstFrozen'; fi
+
 if [ "$native" = 1 ]; then
   build native bench/all
   for program in build/native/bench/*_bench; do
     [ -x "$program" ] || continue
     echo "== $(basename "$program")" >&2
     "$program" --benchmark_repetitions="${BENCH_REPETITIONS:-5}" --benchmark_report_aggregates_only=true \
-      --benchmark_filter="${BENCH_FILTER:-.}" --benchmark_format=console \
+      --benchmark_filter="$filter" --benchmark_format=console \
       --benchmark_out="$results/$(basename "$program").json" --benchmark_out_format=json >&2
   done
 fi

@@ -1,155 +1,20 @@
 #include "bench/baseline/FrozenLevelPicker.h"
 
-#include "game/VcfSolver.h"
-#include "bench/baseline/FrozenVctSearch.h"
 #include "tools/ai/LevelPicker.h"
+
+#include "game/VcfSolver.h"
+#include "game/VctSearch.h"
 #include "tools/ai/MovePicker.h"
 #include "game/ShapeScore.h"
 #include "tools/ai/TreeSearch.h"
 
 #include <algorithm>
-#include <array>
+#include <functional>
 #include <vector>
 
 namespace penta::hall::frozen {
 
 namespace {
-
-constexpr std::int64_t kWon = 1'000'000'000'000;
-
-// Worth of a stone that makes five, and of one that makes an open four or two
-// fours, or a four and an open three, as ShapeScore weighs them.
-constexpr std::int64_t kFiveWorth = 10'000'000;
-constexpr std::int64_t kWinningWorth = 150'000;
-// Forced blocks read beyond the depth, at most this many.
-constexpr int kForcedPlies = 10;
-
-struct CellWorth {
-    int index;
-    std::int64_t own, theirs;
-};
-
-class Search {
-public:
-    Search(const Board& board, bool rule, const TreeLimits& limits) : board_(board), rule_(rule), limits_(limits) {}
-
-    std::int64_t negamax(std::int8_t me, int depth, int forcedLeft, int ply, std::int64_t alpha, std::int64_t beta);
-
-private:
-    std::vector<CellWorth> worths(std::int8_t me) const;
-    std::int64_t leafValue(const std::vector<CellWorth>& cells, std::int8_t me) const;
-    bool winningShape(const std::vector<CellWorth>& cells, std::int8_t colour, bool own) const {
-        return std::any_of(cells.begin(), cells.end(), [&](const CellWorth& c) {
-            return (own ? c.own : c.theirs) >= kWinningWorth && allowed(c.index, colour);
-        });
-    }
-    bool allowed(int index, std::int8_t colour) const {
-        return !rule_ || colour != kBlack ||
-               RenjuJudge::forbiddenAt(board_, index % kBoardSize, index / kBoardSize) == ForbiddenKind::None;
-    }
-    bool winsAt(int index, std::int8_t colour) const {
-        return RenjuJudge::judgeMove(board_, index % kBoardSize, index / kBoardSize, colour, rule_).outcome == MoveOutcome::Win;
-    }
-
-    Board board_;
-    bool rule_;
-    TreeLimits limits_;
-    std::uint64_t nodes_ = 0;
-};
-
-// The empty cells within two of a stone, with the worth of a stone there for the
-// side to move and for the other side.
-std::vector<CellWorth> Search::worths(std::int8_t me) const {
-    const auto opponent = static_cast<std::int8_t>(1 - me);
-    std::array<bool, kCells> near{};
-    for (int i = 0; i < kCells; ++i) {
-        if (board_[i] == kEmpty) continue;
-        const int x = i % kBoardSize, y = i / kBoardSize;
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx)
-                if (onBoard(x + dx, y + dy)) near[cellIndex(x + dx, y + dy)] = true;
-    }
-    std::vector<CellWorth> cells;
-    for (int i = 0; i < kCells; ++i) {
-        if (!near[i] || board_[i] != kEmpty) continue;
-        const int x = i % kBoardSize, y = i / kBoardSize;
-        cells.push_back({i, ShapeScore::worth(board_, x, y, me), ShapeScore::worth(board_, x, y, opponent)});
-    }
-    return cells;
-}
-
-// The side to move makes its best shape first: a winning one wins unless the other
-// side has one too, to answer with fours. Otherwise the shapes both sides could
-// make, the mover's best counted twice.
-std::int64_t Search::leafValue(const std::vector<CellWorth>& cells, std::int8_t me) const {
-    if (winningShape(cells, me, true) && !winningShape(cells, static_cast<std::int8_t>(1 - me), false))
-        return kWon / 2;
-    std::int64_t own = 0, theirs = 0, bestOwn = 0;
-    for (const CellWorth& c : cells) {
-        own += c.own, theirs += c.theirs;
-        bestOwn = std::max(bestOwn, c.own);
-    }
-    return 2 * bestOwn + own - theirs;
-}
-
-std::int64_t Search::negamax(std::int8_t me, int depth, int forcedLeft, int ply, std::int64_t alpha, std::int64_t beta) {
-    ++nodes_;
-    const auto opponent = static_cast<std::int8_t>(1 - me);
-    std::vector<CellWorth> cells = worths(me);
-    if (cells.empty()) return 0;
-    for (const CellWorth& c : cells)
-        if (c.own >= kFiveWorth && winsAt(c.index, me)) return kWon - ply;
-    std::vector<int> blocks;
-    for (const CellWorth& c : cells)
-        if (c.theirs >= kFiveWorth && winsAt(c.index, opponent)) blocks.push_back(c.index);
-    if (blocks.size() > 1) return -(kWon - ply - 1);
-    const bool forced = blocks.size() == 1;
-    if (forced && !allowed(blocks.front(), me)) return -(kWon - ply - 1);
-    if ((depth <= 0 || nodes_ >= limits_.maxNodes) && (!forced || forcedLeft == 0)) {
-        return leafValue(cells, me);
-    }
-    std::vector<int> moves;
-    if (forced) {
-        moves = blocks;
-    } else {
-        std::stable_sort(cells.begin(), cells.end(), [](const CellWorth& a, const CellWorth& b) {
-            return a.own * 12 + a.theirs * 10 > b.own * 12 + b.theirs * 10;
-        });
-        for (const CellWorth& c : cells) {
-            if (moves.size() >= limits_.width) break;
-            if (allowed(c.index, me)) moves.push_back(c.index);
-        }
-    }
-    if (moves.empty()) return 0;
-    std::int64_t best = -kWon;
-    for (int m : moves) {
-        board_[m] = me;
-        const std::int64_t v = forced && forcedLeft > 0 ? -negamax(opponent, depth, forcedLeft - 1, ply + 1, -beta, -alpha)
-                                                        : -negamax(opponent, depth - 1, forcedLeft, ply + 1, -beta, -alpha);
-        board_[m] = kEmpty;
-        best = std::max(best, v);
-        alpha = std::max(alpha, v);
-        if (alpha >= beta) break;
-    }
-    return best;
-}
-
-std::int64_t FrozenTreeValue(const Board& board, std::int8_t toMove, bool rule, const TreeLimits& limits) {
-    return Search(board, rule, limits).negamax(toMove, limits.depth, kForcedPlies, 0, -kWon, kWon);
-}
-
-} // namespace
-
-
-
-namespace {
-
-// The threat search's limits in the shape this picker was written against.
-struct VctLimits {
-    int threats;
-    std::size_t width;
-    std::uint64_t maxNodes;
-};
 
 // Node budgets: the computer's own VCF and the opponent's are searched deeply;
 // the many checks of a candidate move get less each, so that a reply stays well
@@ -157,79 +22,92 @@ struct VctLimits {
 constexpr TVcfLimits kVcfSearch{.MaxPlies = 35, .MaxNodes = 30000};
 constexpr TVcfLimits kVcfCheck{.MaxPlies = 25, .MaxNodes = 3000};
 // The VCT searches: level 3's own and the opponent's, level 2's own; then level 3's
-// check of a defence: whether the opponent still has a VCT after it.
-constexpr VctLimits kVctSearch{.threats = 4, .width = 12, .maxNodes = 60'000};
-constexpr VctLimits kVctLevelTwo{.threats = 3, .width = 8, .maxNodes = 20'000};
-constexpr VctLimits kVctCheck{.threats = 3, .width = 10, .maxNodes = 20'000};
+// check of a defence: whether the opponent still has a VCT after it. They give up a
+// line at a four they must block, as the levels' replies were timed and matched.
+constexpr TVctLimits kVctSearch{.Threats = 4, .Width = 12, .MaxNodes = 60'000, .ReadsForcedBlocks = false};
+constexpr TVctLimits kVctLevelTwo{.Threats = 3, .Width = 8, .MaxNodes = 20'000, .ReadsForcedBlocks = false};
+constexpr TVctLimits kVctCheck{.Threats = 3, .Width = 10, .MaxNodes = 20'000, .ReadsForcedBlocks = false};
 // What level 3's checks of its defences may spend in all.
 constexpr std::uint64_t kReplyNodes = 250'000;
-// Level 3 reads this many of its best cells ahead, four plies each; the node bound
-// keeps the nine searches of a reply under a second together.
+// Level 3 reads this many of its best cells ahead together, a ply deeper at a time
+// up to the depth, within the node bound; given a deadline, until the deadline within a
+// larger bound (more than a table reply reads on this machine).
 constexpr std::size_t kReadAhead = 9;
-constexpr TreeLimits kTree{.depth = 4, .width = 8, .maxNodes = 4'000};
+constexpr TreeLimits kTree{.depth = 8, .width = 8, .maxNodes = 40'000};
+constexpr TreeLimits kTreeByTime{.depth = 12, .width = 8, .maxNodes = 400'000};
+// Positions per millisecond the VCF search reads at the least on this machine, for
+// cutting its node limits to the time left; the VCT's limit counts VCF positions.
+constexpr std::uint64_t kVcfNodesPerMs = 200;
+// Level 3's time for checking that its quiet move leaves the opponent no VCT, and
+// how many of its cells it checks at most.
+constexpr Deadline::Milliseconds kVctCheckTime{150};
+constexpr std::size_t kVctChecks = 4;
+// How many of the moves that stop the opponent's VCT level 3 reads ahead together
+// within a deadline; without one it plays the first.
+constexpr std::size_t kDefences = 4;
 // How many of the best cells by the window count are looked at more closely.
 constexpr std::size_t kBestCells = 16;
 
 using Cell = std::pair<int, int>;
 
-std::uint8_t other(std::int8_t color) { return static_cast<std::uint8_t>(1 - color); }
 Cell pairOf(TCell c) { return {c.X, c.Y}; }
 
-// The threat search in the shape this picker was written against.
-struct Vct {
-    bool found = false;
-    bool settled = true;
-    std::optional<Cell> move;
-    std::vector<Cell> stop;
-    std::uint64_t nodes = 0;
-};
-struct VctSearch {
-    static Vct find(const Board& b, std::int8_t attacker, bool rule, const VctLimits& limits) {
-        const TVct v = FrozenFindVct(b, static_cast<std::uint8_t>(attacker), rule,
-                               {.Threats = limits.threats, .Width = limits.width, .MaxNodes = limits.maxNodes});
-        Vct vct;
-        vct.found = v.Found, vct.settled = v.Settled, vct.nodes = v.Nodes;
-        if (v.Move) vct.move = pairOf(*v.Move);
-        for (TCell c : v.Stop) vct.stop.push_back(pairOf(c));
-        return vct;
-    }
-};
-
-bool allowed(const Board& b, Cell c, std::int8_t color, bool rule) {
+bool allowed(const Board& b, Cell c, TStoneColor color, bool rule) {
     return b[cellIndex(c.first, c.second)] == kEmpty &&
-           (!rule || color != kBlack || RenjuJudge::forbiddenAt(b, c.first, c.second) == ForbiddenKind::None);
+           (!rule || color != kBlack || ExactForbiddenKind(b, {c.first, c.second}) == fkNone);
 }
 
-Board with(Board b, Cell c, std::int8_t color) {
+Board with(Board b, Cell c, TStoneColor color) {
     b[cellIndex(c.first, c.second)] = color;
     return b;
 }
 
-bool hasVcf(const Board& b, std::uint8_t attacker, bool rule, const TVcfLimits& limits) {
-    return FindVcf(b, attacker, rule, limits).Found;
+// A reply that the deadline bounds: with more time than this, or none, level 3 reads
+// within its node bounds as if there were no clock.
+constexpr Deadline::Milliseconds kLongestTimedReply{60'000};
+bool timed(Deadline& deadline) { return deadline.left() <= kLongestTimedReply; }
+
+TreeLimits treeLimits(Deadline& deadline) { return timed(deadline) ? kTreeByTime : kTree; }
+
+// A VCF search within the limits cut to the time left.
+TVcf findVcf(const Board& b, TStoneColor attacker, bool rule, TVcfLimits limits, Deadline& deadline) {
+    limits.MaxNodes = deadline.nodes(limits.MaxNodes, kVcfNodesPerMs);
+    return FindVcf(b, attacker, rule, limits);
+}
+
+bool hasVcf(const Board& b, TStoneColor attacker, bool rule, const TVcfLimits& limits, Deadline& deadline) {
+    return findVcf(b, attacker, rule, limits, deadline).Found;
 }
 
 // Surely no VCF: the search was settled without finding one.
-bool surelyNoVcf(const Board& b, std::uint8_t attacker, bool rule) {
-    const TVcf vcf = FindVcf(b, attacker, rule, kVcfCheck);
+bool surelyNoVcf(const Board& b, TStoneColor attacker, bool rule, Deadline& deadline) {
+    const TVcf vcf = findVcf(b, attacker, rule, kVcfCheck, deadline);
     return !vcf.Found && vcf.Settled;
+}
+
+TVct findVct(const Board& b, TStoneColor attacker, bool rule, TVctLimits limits, Deadline& deadline) {
+    limits.MaxNodes = deadline.nodes(limits.MaxNodes, kVcfNodesPerMs);
+    const std::function<bool()> passed = [&deadline] { return deadline.passed(); };
+    limits.Stop = &passed;
+    return FindVct(b, attacker, rule, limits);
 }
 
 // The VCF positions level 3's threat searches may spend on one reply, shared out
 // as they come: each search gets its own limit or what is left, if less.
 class NodeBudget {
 public:
-    explicit NodeBudget(std::uint64_t nodes) : left_(nodes) {}
-    bool spent() const { return left_ == 0; }
-    Vct find(const Board& b, std::int8_t attacker, bool rule, VctLimits limits) {
-        limits.maxNodes = std::min(limits.maxNodes, left_);
-        const Vct vct = VctSearch::find(b, attacker, rule, limits);
-        left_ -= std::min(left_, vct.nodes);
+    NodeBudget(std::uint64_t nodes, Deadline& deadline) : left_(nodes), deadline_(deadline) {}
+    bool spent() const { return left_ == 0 || deadline_.passed(); }
+    TVct find(const Board& b, TStoneColor attacker, bool rule, TVctLimits limits) {
+        limits.MaxNodes = std::min(limits.MaxNodes, left_);
+        const TVct vct = findVct(b, attacker, rule, limits, deadline_);
+        left_ -= std::min(left_, vct.Nodes);
         return vct;
     }
 
 private:
     std::uint64_t left_;
+    Deadline& deadline_;
 };
 
 struct Scored {
@@ -239,8 +117,8 @@ struct Scored {
 
 // The shapes a stone on the cell makes for itself and takes from the opponent;
 // the window count breaks ties.
-std::int64_t cellScore(const Board& b, Cell c, std::int8_t color) {
-    const auto opponent = static_cast<std::int8_t>(other(color));
+std::int64_t cellScore(const Board& b, Cell c, TStoneColor color) {
+    const TStoneColor opponent = OtherColor(color);
     const auto [x, y] = c;
     return (ShapeScore::worth(b, x, y, color) * 12 + ShapeScore::worth(b, x, y, opponent) * 10) * 100 +
            MovePicker::windowScore(b, x, y, color) * 12 + MovePicker::windowScore(b, x, y, opponent) * 10;
@@ -248,7 +126,7 @@ std::int64_t cellScore(const Board& b, Cell c, std::int8_t color) {
 
 // The empty cells near stones, best first by the shapes a stone there makes for
 // itself and takes from the opponent; the window count breaks ties.
-std::vector<Scored> rankedCells(const Board& b, std::int8_t color, std::size_t count) {
+std::vector<Scored> rankedCells(const Board& b, TStoneColor color, std::size_t count) {
     std::vector<Scored> scored;
     for (int y = 0; y < kBoardSize; ++y)
         for (int x = 0; x < kBoardSize; ++x) {
@@ -265,7 +143,7 @@ std::vector<Scored> rankedCells(const Board& b, std::int8_t color, std::size_t c
     return scored;
 }
 
-std::vector<Cell> bestCells(const Board& b, std::int8_t color, std::size_t count) {
+std::vector<Cell> bestCells(const Board& b, TStoneColor color, std::size_t count) {
     std::vector<Cell> cells;
     for (const Scored& s : rankedCells(b, color, count)) cells.push_back(s.cell);
     return cells;
@@ -275,45 +153,57 @@ void addUnique(std::vector<Cell>& cells, Cell c) {
     if (std::find(cells.begin(), cells.end(), c) == cells.end()) cells.push_back(c);
 }
 
+// The best of the cells by the tree search that leaves the opponent no VCT found: the
+// tree search stops short of the deadline to leave time for the checks, of the chosen
+// cell first, then of the others in their order.
+Cell bestSafe(const Board& b, TStoneColor color, bool rule, std::vector<Cell> cells, NodeBudget& budget, Deadline& deadline) {
+    const TStoneColor opponent = OtherColor(color);
+    Deadline treeDeadline = deadline.before(kVctCheckTime);
+    const Cell chosen = TreeSearch::best(b, color, rule, cells, treeLimits(deadline), treeDeadline).cell;
+    const auto at = std::find(cells.begin(), cells.end(), chosen);
+    if (at != cells.end()) std::rotate(cells.begin(), at, at + 1);
+    for (std::size_t i = 0; i < cells.size() && i < kVctChecks && !budget.spent(); ++i)
+        if (!budget.find(with(b, cells[i], color), opponent, rule, kVctCheck).Found) return cells[i];
+    return chosen;
+}
+
 // A move after which the opponent surely has no VCF, tried on the cells of the
 // opponent's sequence first, then on the best cells: the first that does, or with
-// readAhead the one the tree search finds best of the first few that do.
-std::optional<Cell> stopVcf(const Board& b, std::int8_t color, bool rule, const TVcf& theirs, bool readAhead) {
+// readAhead the one the tree search finds best of the first few that do and leaves
+// the opponent no VCT found.
+std::optional<Cell> stopVcf(const Board& b, TStoneColor color, bool rule, const TVcf& theirs, bool readAhead,
+                            NodeBudget& budget, Deadline& deadline) {
     std::vector<Cell> candidates;
     for (TCell c : theirs.Moves) addUnique(candidates, pairOf(c));
     for (Cell c : bestCells(b, color, kBestCells)) addUnique(candidates, c);
-    std::optional<Cell> best;
-    std::int64_t bestValue = 0;
-    std::size_t read = 0;
+    std::vector<Cell> stops;
     for (Cell c : candidates) {
         if (!allowed(b, c, color, rule)) continue;
-        const Board after = with(b, c, color);
-        if (!surelyNoVcf(after, other(color), rule)) continue;
-        if (!readAhead) return c;
-        if (read++ == kReadAhead) break;
-        const std::int64_t value = -FrozenTreeValue(after, static_cast<std::int8_t>(other(color)), rule, kTree);
-        if (!best || value > bestValue) best = c, bestValue = value;
+        if (!surelyNoVcf(with(b, c, color), OtherColor(color), rule, deadline)) continue;
+        stops.push_back(c);
+        if (!readAhead || stops.size() == kReadAhead || deadline.passed()) break;
     }
-    return best;
+    if (stops.size() <= 1) return stops.empty() ? std::nullopt : std::optional<Cell>(stops.front());
+    return bestSafe(b, color, rule, stops, budget, deadline);
 }
 
 // A three whose VCF the opponent cannot stop: after it, every reply on the
 // cells of the VCF, and every four of the opponent, still leaves a VCF.
-bool winsByThreat(const Board& after, std::int8_t color, bool rule, const TVcf& threat) {
-    const auto opponent = static_cast<std::int8_t>(other(color));
+bool winsByThreat(const Board& after, TStoneColor color, bool rule, const TVcf& threat, Deadline& deadline) {
+    const TStoneColor opponent = OtherColor(color);
     std::vector<Cell> replies;
     for (TCell c : threat.Moves) addUnique(replies, pairOf(c));
-    for (TCell c : FourMoves(after, other(color), rule)) addUnique(replies, pairOf(c));
+    for (TCell c : FourMoves(after, OtherColor(color), rule)) addUnique(replies, pairOf(c));
     for (Cell r : replies) {
         if (!allowed(after, r, opponent, rule)) continue;
-        if (!hasVcf(with(after, r, opponent), static_cast<std::uint8_t>(color), rule, kVcfCheck)) return false;
+        if (!hasVcf(with(after, r, opponent), color, rule, kVcfCheck, deadline)) return false;
     }
     return true;
 }
 
 // No cell where one stone of color makes two threats at once (a double four, a
 // four-three, or a double three that is not forbidden).
-bool noDoubleThreat(const Board& b, std::int8_t color, bool rule) {
+bool noDoubleThreat(const Board& b, TStoneColor color, bool rule) {
     for (int y = 0; y < kBoardSize; ++y)
         for (int x = 0; x < kBoardSize; ++x)
             if (b[cellIndex(x, y)] == kEmpty && ShapeScore::worth(b, x, y, color) >= ShapeScore::kDoubleThreat &&
@@ -330,29 +220,34 @@ struct Choice {
 // Among the best cells that leave the opponent no VCF found: a three whose VCF
 // cannot be stopped, when there is one (winning). Otherwise the best by: leaving the
 // opponent surely no VCF, then no double threat, threatening a VCF, then the ranking.
-Choice searchThreats(const Board& b, std::int8_t color, bool rule) {
+Choice searchThreats(const Board& b, TStoneColor color, bool rule, Deadline& deadline) {
     Choice best;
     std::pair<int, std::int64_t> bestKey{-1, 0};
     for (const Scored& s : rankedCells(b, color, kBestCells)) {
+        if (best.cell && deadline.passed()) break;
         const Cell c = s.cell;
         if (!allowed(b, c, color, rule)) continue;
         const Board after = with(b, c, color);
-        const TVcf theirs = FindVcf(after, other(color), rule, kVcfCheck);
+        const TVcf theirs = findVcf(after, OtherColor(color), rule, kVcfCheck, deadline);
         if (theirs.Found) continue;
-        const TVcf threat = FindVcf(after, static_cast<std::uint8_t>(color), rule, kVcfCheck);
-        if (threat.Found && winsByThreat(after, color, rule, threat)) return {c, true};
-        const int rank = (theirs.Settled ? 4 : 0) + (noDoubleThreat(after, static_cast<std::int8_t>(other(color)), rule) ? 2 : 0) +
+        const TVcf threat = findVcf(after, color, rule, kVcfCheck, deadline);
+        if (threat.Found && winsByThreat(after, color, rule, threat, deadline)) return {c, true};
+        const int rank = (theirs.Settled ? 4 : 0) + (noDoubleThreat(after, OtherColor(color), rule) ? 2 : 0) +
                          (threat.Found ? 1 : 0);
-        if (!best.cell || std::pair{rank, s.score} > bestKey) best.cell = c, bestKey = {rank, s.score};
+        if (!best.cell || std::pair{rank, s.score} > bestKey) {
+            best.cell = c;
+            bestKey = {rank, s.score};
+        }
     }
     return best;
 }
 
 // Level 3 without a threat on either side: the best cells that leave the opponent
 // surely no VCF and no double threat, and are no four spent for nothing; the first
-// few of them read ahead by the tree search, the best by what it finds.
-std::optional<Cell> quietMove(const Board& b, std::int8_t color, bool rule) {
-    const auto opponent = static_cast<std::int8_t>(other(color));
+// few of them read ahead together by the tree search, the best by what it finds that
+// leaves the opponent no VCT either.
+std::optional<Cell> quietMove(const Board& b, TStoneColor color, bool rule, NodeBudget& budget, Deadline& deadline) {
+    const TStoneColor opponent = OtherColor(color);
     struct Candidate {
         Cell cell;
         int rank;
@@ -360,85 +255,91 @@ std::optional<Cell> quietMove(const Board& b, std::int8_t color, bool rule) {
     };
     std::vector<Candidate> candidates;
     for (const Scored& s : rankedCells(b, color, kBestCells)) {
+        if (!candidates.empty() && deadline.passed()) break;
         if (!allowed(b, s.cell, color, rule)) continue;
         const Board after = with(b, s.cell, color);
-        const TVcf theirs = FindVcf(after, other(color), rule, kVcfCheck);
+        const TVcf theirs = findVcf(after, OtherColor(color), rule, kVcfCheck, deadline);
         if (theirs.Found) continue;
-        const bool idleFour = !WinningCells(after, static_cast<std::uint8_t>(color), rule).empty();
+        const bool idleFour = !WinningCells(after, color, rule).empty();
         const bool safe = theirs.Settled && noDoubleThreat(after, opponent, rule);
         candidates.push_back({s.cell, (safe ? 2 : 0) + (idleFour ? 0 : 1), s.score});
     }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& c) { return std::pair{a.rank, a.score} > std::pair{c.rank, c.score}; });
     if (candidates.empty()) return std::nullopt;
-    const int bestRank = candidates.front().rank;
-    std::optional<Cell> best;
-    std::int64_t bestValue = 0;
-    for (std::size_t i = 0; i < candidates.size() && i < kReadAhead && candidates[i].rank == bestRank; ++i) {
-        const std::int64_t value = -FrozenTreeValue(with(b, candidates[i].cell, color), opponent, rule, kTree);
-        if (!best || value > bestValue) best = candidates[i].cell, bestValue = value;
-    }
-    return best;
+    std::vector<Cell> read;
+    for (std::size_t i = 0; i < candidates.size() && i < kReadAhead && candidates[i].rank == candidates.front().rank; ++i)
+        read.push_back(candidates[i].cell);
+    return bestSafe(b, color, rule, read, budget, deadline);
 }
 
-// Level 3: a move after which the opponent has neither a VCF nor a VCT, the best
-// by the ranking among the cells of the opponent's threat and the best cells.
-std::optional<Cell> stopVct(const Board& b, std::int8_t color, bool rule, const Vct& theirs, NodeBudget& budget) {
-    const auto opponent = static_cast<std::int8_t>(other(color));
+// Level 3: a move after which the opponent has neither a VCF nor a VCT, among the cells
+// of the opponent's threat and the best cells: of the first few found in the ranking's
+// order, the one the tree search finds best.
+std::optional<Cell> stopVct(const Board& b, TStoneColor color, bool rule, const TVct& theirs, NodeBudget& budget,
+                            Deadline& deadline) {
+    const TStoneColor opponent = OtherColor(color);
     std::vector<Scored> candidates = rankedCells(b, color, kBestCells);
-    std::vector<Cell> threat = theirs.stop;
-    if (theirs.move) threat.push_back(*theirs.move);
+    std::vector<Cell> threat;
+    for (TCell c : theirs.Stop) threat.push_back(pairOf(c));
+    if (theirs.Move) threat.push_back(pairOf(*theirs.Move));
     for (Cell c : threat)
         if (std::none_of(candidates.begin(), candidates.end(), [c](const Scored& s) { return s.cell == c; }))
             candidates.push_back({c, cellScore(b, c, color)});
     std::stable_sort(candidates.begin(), candidates.end(), [](const Scored& a, const Scored& c) { return a.score > c.score; });
     std::optional<Cell> unsettled;
+    std::vector<Cell> defences;
     for (const Scored& s : candidates) {
         if (!allowed(b, s.cell, color, rule)) continue;
         const Board after = with(b, s.cell, color);
-        if (!WinningCells(after, static_cast<std::uint8_t>(color), rule).empty()) continue;  // a four only delays
-        if (hasVcf(after, other(color), rule, kVcfCheck)) continue;
+        if (!WinningCells(after, color, rule).empty()) continue;  // a four only delays
+        if (hasVcf(after, OtherColor(color), rule, kVcfCheck, deadline)) continue;
         if (budget.spent()) break;
-        const Vct left = budget.find(after, opponent, rule, kVctCheck);
-        if (left.found) continue;
-        if (left.settled) return s.cell;
-        if (!unsettled) unsettled = s.cell;
+        const TVct left = budget.find(after, opponent, rule, kVctCheck);
+        if (left.Found) continue;
+        if (left.Settled) defences.push_back(s.cell);
+        else if (!unsettled) unsettled = s.cell;
+        if (defences.size() == (timed(deadline) ? kDefences : 1)) break;
     }
-    return unsettled;
+    if (defences.size() > 1) return TreeSearch::best(b, color, rule, defences, treeLimits(deadline), deadline).cell;
+    return defences.empty() ? unsettled : defences.front();
 }
 
 // A five, or the block of the opponent's one five point: nothing else counts then.
-std::optional<Cell> immediate(const Board& b, std::int8_t color, bool rule) {
-    const std::vector<TCell> own = WinningCells(b, static_cast<std::uint8_t>(color), rule);
+std::optional<Cell> immediate(const Board& b, TStoneColor color, bool rule) {
+    const std::vector<TCell> own = WinningCells(b, color, rule);
     if (!own.empty()) return pairOf(own.front());
-    for (TCell c : WinningCells(b, other(color), rule))
+    for (TCell c : WinningCells(b, OtherColor(color), rule))
         if (allowed(b, pairOf(c), color, rule)) return pairOf(c);
     return std::nullopt;
 }
 
 } // namespace
 
-std::optional<Cell> pick(const Board& b, std::int8_t color, bool rule, int level) {
+std::optional<Cell> pick(const Board& b, TStoneColor color, bool rule, int level, Deadline& deadline) {
     if (level <= kLowestLevel) return MovePicker::pick(b, color, rule);
     if (auto c = immediate(b, color, rule)) return c;
-    if (!WinningCells(b, other(color), rule).empty()) return MovePicker::pick(b, color, rule);
-    const TVcf own = FindVcf(b, static_cast<std::uint8_t>(color), rule, kVcfSearch);
+    if (!WinningCells(b, OtherColor(color), rule).empty() || deadline.passed()) return MovePicker::pick(b, color, rule);
+    const TVcf own = findVcf(b, color, rule, kVcfSearch, deadline);
     if (own.Found) return pairOf(own.Moves.front());
-    const TVcf theirs = FindVcf(b, other(color), rule, kVcfSearch);
+    const TVcf theirs = findVcf(b, OtherColor(color), rule, kVcfSearch, deadline);
+    NodeBudget budget(kReplyNodes, deadline);
     if (theirs.Found) {
-        if (auto c = stopVcf(b, color, rule, theirs, level >= kHighestLevel)) return c;
+        if (auto c = stopVcf(b, color, rule, theirs, level >= kHighestLevel, budget, deadline)) return c;
         return MovePicker::pick(b, color, rule);
     }
-    if (const Vct vct = VctSearch::find(b, color, rule, level >= kHighestLevel ? kVctSearch : kVctLevelTwo);
-        vct.found && allowed(b, *vct.move, color, rule))
-        return vct.move;
+    if (deadline.passed()) return MovePicker::pick(b, color, rule);
+    if (const TVct vct = findVct(b, color, rule,
+                                 level >= kHighestLevel ? kVctSearch : kVctLevelTwo, deadline);
+        vct.Found && allowed(b, pairOf(*vct.Move), color, rule))
+        return pairOf(*vct.Move);
     if (level >= kHighestLevel) {
-        NodeBudget budget(kReplyNodes);
-        if (const Vct vct = VctSearch::find(b, static_cast<std::int8_t>(other(color)), rule, kVctSearch); vct.found)
-            if (auto c = stopVct(b, color, rule, vct, budget)) return c;
-        if (auto c = quietMove(b, color, rule)) return c;
+        if (const TVct vct = findVct(b, OtherColor(color), rule, kVctSearch, deadline); vct.Found)
+            if (auto c = stopVct(b, color, rule, vct, budget, deadline)) return c;
+        if (auto c = quietMove(b, color, rule, budget, deadline)) return c;
     }
-    if (const Choice choice = searchThreats(b, color, rule); choice.cell) return choice.cell;
+    if (deadline.passed()) return MovePicker::pick(b, color, rule);
+    if (const Choice choice = searchThreats(b, color, rule, deadline); choice.cell) return choice.cell;
     return MovePicker::pick(b, color, rule);
 }
 

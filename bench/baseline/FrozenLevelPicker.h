@@ -1,8 +1,11 @@
 #pragma once
-// The computer's level picker and tree search as they were before the shapes were
-// kept move by move, frozen here so that the strength benchmark can play the
-// product's level 3 against it. Benchmarks only: the product never links this.
+// The computer's level picker as it was while level 3 ranked its cells by its own
+// score of their shapes and windows, before it took the move generator's order; frozen
+// here so that the strength benchmark can play the product's level 3 against it. The
+// searches it calls (VCF, VCT, the tree search) are the product's. Benchmarks only: the
+// product never links this.
 
+#include "tools/ai/Deadline.h"
 #include "tools/board/HallBoard.h"
 
 #include <optional>
@@ -10,6 +13,7 @@
 
 namespace penta::hall::frozen {
 
-std::optional<std::pair<int, int>> pick(const Board& board, std::int8_t color, bool forbiddenRule, int level);
+std::optional<std::pair<int, int>> pick(const Board& board, TStoneColor color, bool forbiddenRule, int level,
+                                        Deadline& deadline);
 
 } // namespace penta::hall::frozen

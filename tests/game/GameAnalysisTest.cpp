@@ -91,7 +91,7 @@ TEST(GameAnalysis, EachMarkedStepShowsItsVcfOverThePositionItBelongsTo) {
         for (std::size_t k = 0; k < marks.Sequence.size(); ++k) {
             EXPECT_EQ(marks.Sequence[k].Cell, vcf.Moves[k]);
             EXPECT_EQ(marks.Sequence[k].Number, static_cast<int>(k) + 1);
-            EXPECT_EQ(marks.Sequence[k].Color, k % 2 == 0 ? c.attacker : 1 - c.attacker) << k;
+            EXPECT_EQ(marks.Sequence[k].Color, k % 2 == 0 ? c.attacker : OtherColor(c.attacker)) << k;
         }
     }
     for (int step : {0, 7, 12, 13, -1}) {
@@ -192,9 +192,9 @@ const std::vector<TCell> kBlackTwosGame =
 void ExpectWinningLine(std::span<const TCell> stones, int before, const std::vector<TCell>& line) {
     ASSERT_FALSE(line.empty());
     TBoard board = BoardAfter(stones, static_cast<std::size_t>(before));
-    const auto attacker = static_cast<std::uint8_t>(before % 2);
+    const auto attacker = static_cast<TStoneColor>(before % 2);
     for (std::size_t k = 0; k < line.size(); ++k) {
-        const auto color = static_cast<std::uint8_t>(k % 2 == 0 ? attacker : 1 - attacker);
+        const TStoneColor color = k % 2 == 0 ? attacker : OtherColor(attacker);
         ASSERT_EQ(board[line[k].Index()], kEmptyCell) << k;
         const TMoveOutcome outcome = JudgeMove(board, line[k], color, true).Outcome;
         if (k + 1 < line.size()) {
@@ -280,7 +280,7 @@ TEST(GameAnalysis, PositionsTooDeepToSettleAreTold) {
 struct TValueCase {
     const char* name;
     std::vector<std::string> rows;
-    std::uint8_t toMove;
+    TStoneColor toMove;
     TValueProof proof;
     const char* best; // the cell preferred, or nullptr for any
     const char* text; // the caption's value, or nullptr: a number

@@ -29,7 +29,7 @@ bool Contains(const std::vector<int>& cells, int index) { return std::find(cells
 struct ForbiddenCase {
     const char* name;
     bool swapColours;  // the twos white's
-    int side;
+    TStoneColor side;
     bool rule;
     bool h8First;
 };

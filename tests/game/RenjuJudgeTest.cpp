@@ -293,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(Renju, ForbiddenVerdict, ::testing::Values(
 struct MoveCase {
     const char* name;
     std::vector<std::string> rows;
-    std::uint8_t color;
+    TStoneColor color;
     bool forbiddenRule;
     TMoveOutcome outcome;
     std::uint8_t win;
@@ -342,7 +342,7 @@ TBoard RandomPosition(std::mt19937& rng) {
     for (int placed = 0, tries = 0; placed < stones && tries < 2000; ++tries) {
         TCell c{static_cast<int>(spread(rng)), static_cast<int>(spread(rng))};
         if (!c.OnBoard() || board[c.Index()] != kEmptyCell) continue;
-        const auto color = static_cast<std::uint8_t>(placed % 2);
+        const auto color = static_cast<TStoneColor>(placed % 2);
         if (JudgeMove(board, c, color, false).Outcome == TMoveOutcome::Win) continue;
         board[c.Index()] = color;
         ++placed;
@@ -458,7 +458,7 @@ TBoard PlayedPosition(std::mt19937& rng) {
             const TCell s = TCell::FromIndex(i);
             near = board[i] != kEmptyCell && std::abs(s.X - c.X) <= 2 && std::abs(s.Y - c.Y) <= 2;
         }
-        const auto color = static_cast<std::uint8_t>(placed % 2);
+        const auto color = static_cast<TStoneColor>(placed % 2);
         if (!near || JudgeMove(board, c, color, false).Outcome == TMoveOutcome::Win) continue;
         if (color == kBlack && TPlainJudge(board).Verdict(c) != fkNone) continue;
         board[c.Index()] = color;

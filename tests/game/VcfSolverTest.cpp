@@ -23,8 +23,8 @@ namespace {
 // is followed.
 class TBruteForce {
 public:
-    TBruteForce(const TBoard& board, std::uint8_t attacker, bool rule)
-        : board_(board), attacker_(attacker), defender_(static_cast<std::uint8_t>(1 - attacker)), rule_(rule) {}
+    TBruteForce(const TBoard& board, TStoneColor attacker, bool rule)
+        : board_(board), attacker_(attacker), defender_(OtherColor(attacker)), rule_(rule) {}
 
     // The fewest moves of the attacker (the five counted) that win, up to
     // maxMoves; 0 when none do.
@@ -35,11 +35,11 @@ public:
     }
 
 private:
-    bool Wins(int cell, std::uint8_t colour) const {
+    bool Wins(int cell, TStoneColor colour) const {
         return board_[cell] == kEmptyCell && StonesInALine(cell, colour) >= 4 &&
                JudgeMove(board_, TCell::FromIndex(cell), colour, rule_).Outcome == TMoveOutcome::Win;
     }
-    std::vector<int> WinningCellsOf(std::uint8_t colour) const {
+    std::vector<int> WinningCellsOf(TStoneColor colour) const {
         std::vector<int> cells;
         for (int i = 0; i < kCellCount; ++i)
             if (Wins(i, colour)) cells.push_back(i);
@@ -47,7 +47,7 @@ private:
     }
     // The most stones of colour within four cells of the cell in one line: a five
     // needs four of them, a four three.
-    int StonesInALine(int cell, std::uint8_t colour) const {
+    int StonesInALine(int cell, TStoneColor colour) const {
         const TCell c = TCell::FromIndex(cell);
         int most = 0;
         for (const TDirection& d : kLineDirections) {
@@ -94,13 +94,13 @@ private:
     }
 
     TBoard board_;
-    std::uint8_t attacker_, defender_;
+    TStoneColor attacker_, defender_;
     bool rule_;
 };
 
 // The moves of a found VCF, checked one by one with the exact judge.
-::testing::AssertionResult PlaysOut(TBoard board, std::uint8_t attacker, bool rule, const TVcf& vcf) {
-    const auto defender = static_cast<std::uint8_t>(1 - attacker);
+::testing::AssertionResult PlaysOut(TBoard board, TStoneColor attacker, bool rule, const TVcf& vcf) {
+    const TStoneColor defender = OtherColor(attacker);
     for (std::size_t i = 0; i < vcf.Moves.size(); ++i) {
         const TCell cell = vcf.Moves[i];
         if (!cell.OnBoard() || board[cell.Index()] != kEmptyCell)
@@ -159,7 +159,7 @@ TBoard RandomPosition(std::mt19937& rng) {
         for (int s = 0; s < stones && !five; ++s) {
             const TCell cell{coordinate(rng), coordinate(rng)};
             if (board[cell.Index()] != kEmptyCell) continue;
-            const auto colour = static_cast<std::uint8_t>(rng() % 2);
+            const auto colour = static_cast<TStoneColor>(rng() % 2);
             five = JudgeMove(board, cell, colour, false).Outcome == TMoveOutcome::Win;
             board[cell.Index()] = colour;
         }
@@ -174,7 +174,7 @@ TEST(VcfSolver, AgreesWithEverySequenceOfFoursUpToSevenPlies) {
     int disagreements = 0, found = 0, forbiddenEndings = 0;
     for (int p = 0; p < kPositions; ++p) {
         const TBoard board = RandomPosition(rng);
-        for (std::uint8_t attacker : {kBlack, kWhite})
+        for (TStoneColor attacker : {kBlack, kWhite})
             for (bool rule : {true, false}) {
                 if (!rule && attacker == kWhite && p % 2) continue; // white plays alike with the rule off
                 const int expected = TBruteForce(board, attacker, rule).FewestMoves(kMaxMoves);
@@ -207,7 +207,7 @@ TEST(VcfSolver, DeepensOnlyWhileTheBoundCutTheSearch) {
     int without = 0, deepened = 0;
     for (int p = 0; p < 100; ++p) {
         const TBoard board = RandomPosition(rng);
-        for (std::uint8_t attacker : {kBlack, kWhite})
+        for (TStoneColor attacker : {kBlack, kWhite})
             for (bool rule : {true, false}) {
                 const TVcf vcf = FindVcf(board, attacker, rule);
                 ASSERT_TRUE(vcf.Settled);
@@ -231,7 +231,7 @@ TEST(VcfSolver, DeepensOnlyWhileTheBoundCutTheSearch) {
 struct VcfCase {
     const char* name;
     std::vector<std::string> rows;
-    std::uint8_t attacker;
+    TStoneColor attacker;
     bool rule;
     int plies; // 0: no VCF
     TVcfEnding ending = TVcfEnding::Five;
@@ -359,14 +359,14 @@ INSTANTIATE_TEST_SUITE_P(Renju, VcfCases, ::testing::Values(
 // Positions of self-play games with long VCFs, far beyond the plain search's reach.
 struct LongCase {
     std::vector<std::string> rows;
-    std::uint8_t attacker;
+    TStoneColor attacker;
 };
 
 class LongVcfs : public ::testing::TestWithParam<LongCase> {};
 
 TEST_P(LongVcfs, FindsALongVcfThatNoShorterBoundHolds) {
     const TBoard board = DrawBoard(GetParam().rows);
-    const std::uint8_t attacker = GetParam().attacker;
+    const TStoneColor attacker = GetParam().attacker;
     const TVcf vcf = FindVcf(board, attacker, true);
     ASSERT_TRUE(vcf.Found);
     EXPECT_GE(vcf.Moves.size(), 15u);

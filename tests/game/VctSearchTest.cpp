@@ -25,7 +25,7 @@ TVctLimits threats(int n) {
 struct VctCase {
     const char* name;
     const std::vector<std::string>* rows;
-    std::uint8_t attacker;
+    TStoneColor attacker;
     int threats;
     bool found;
     TCell move;  // when found

@@ -171,7 +171,7 @@ TEST(BrainProtocol, TwoBrainsPlayAGame) {
     }
     Board board = emptyBoard();
     auto move = moveOf(black.handle("BEGIN"));
-    std::int8_t colour = kBlack;
+    penta::TStoneColor colour = kBlack;
     bool over = false;
     int n = 0;
     for (; n < kCells && !over; ++n) {
@@ -181,7 +181,7 @@ TEST(BrainProtocol, TwoBrainsPlayAGame) {
         ASSERT_NE(j.Outcome, TMoveOutcome::Forbidden);
         board[cellIndex(move.first, move.second)] = colour;
         over = j.Outcome == TMoveOutcome::Win;
-        colour = static_cast<std::int8_t>(1 - colour);
+        colour = penta::OtherColor(colour);
         const std::string turn = "TURN " + std::to_string(move.first) + "," + std::to_string(move.second);
         if (!over) move = moveOf((colour == kBlack ? black : white).handle(turn));
     }

@@ -32,7 +32,7 @@ namespace {
 struct PickCase {
     const char* name;
     std::vector<std::string> rows;
-    std::int8_t color;
+    penta::TStoneColor color;
     std::vector<std::pair<int, int>> expected;  // any of these
 };
 
@@ -299,7 +299,7 @@ TEST(ComputerPlayer, LevelTwoWinsItsVcf) {
 struct LevelCase {
     const char* name;
     std::vector<std::string> rows;
-    std::int8_t color;
+    penta::TStoneColor color;
     int level;
     std::vector<std::pair<int, int>> expected;  // any of these; empty: judged by the opponent's VCF after it
 };
@@ -319,7 +319,7 @@ TEST_P(LevelPicks, ChoosesTheRightCell) {
             << "picked " << cell->first << "," << cell->second;
         return;
     }
-    const auto opponent = static_cast<std::uint8_t>(1 - c.color);
+    const penta::TStoneColor opponent = penta::OtherColor(c.color);
     ASSERT_TRUE(penta::FindVcf(b, opponent, true).Found);
     Board after = b;
     after[cellIndex(cell->first, cell->second)] = c.color;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ const std::vector<std::string> kBlackDoubleFour{"O.............O", "", "", "....
 struct TreeCase {
     const char* name;
     const std::vector<std::string>* rows;
-    std::int8_t toMove;
+    penta::TStoneColor toMove;
     int depth;
     std::int64_t value;
 };
@@ -89,16 +90,29 @@ TEST(TreeSearch, AnOpenThreeIsBlockedInTime) {
     EXPECT_GT(TreeSearch::value(DrawBoard(kWhiteOpenThree), kBlack, true, onePly), -kWon / 2);
 }
 
-TEST(TreeSearch, AgainstAnOpenThreeOnlyTheAnswersAreRead) {
-    // White plays far away; black, facing the open three on row 8 with no four of its
-    // own, reads only its four answers: the open four points e8 and i8 and the far ends
-    // d8 and j8, where white's stone would make a four. The readings at depth 0 and 1
-    // take a position each, then one for each answer.
+TEST(TreeSearch, AgainstAnOpenThreeAnAnswerIsPlayed) {
+    // Black, facing the open three on row 8 with no four of its own, is offered far
+    // cells first and the open four points e8 and i8 last: it plays one of those and
+    // holds.
     const Board b = DrawBoard(kWhiteOpenThree);
     Deadline unbounded;
-    const TreeLimits limits{.depth = 1, .width = 8, .maxNodes = 1000, .table = false};
-    const TreeChoice choice = TreeSearch::best(b, kWhite, true, {{7, 13}}, limits, unbounded);
-    EXPECT_EQ(choice.nodes, 2u + 4u);
+    const std::vector<std::pair<int, int>> offered{{7, 12}, {2, 2}, {11, 11}, {4, 7}, {8, 7}};
+    const TreeChoice block = TreeSearch::best(b, kBlack, true, offered, {.depth = 3, .width = 8}, unbounded);
+    EXPECT_TRUE(block.cell == std::pair(4, 7) || block.cell == std::pair(8, 7)) << block.cell.first << "," << block.cell.second;
+    EXPECT_GT(block.value, -kWon / 2);
+    EXPECT_EQ(block.depth, 3);
+    // White plays far away instead: black's reply in the line read is one of its
+    // answers, the open four points or the far ends d8 and j8 where white's stone would
+    // make a four, and white gains no win by it.
+    const std::vector<int> answers{penta::TCell{3, 7}.Index(), penta::TCell{4, 7}.Index(), penta::TCell{8, 7}.Index(),
+                                   penta::TCell{9, 7}.Index()};
+    for (int depth : {1, 2, 3}) {
+        const penta::TTreeChoice away =
+            penta::TreeBest(b, kWhite, true, {penta::TCell{7, 13}.Index()}, {.Depth = depth, .Width = 2, .Line = 2});
+        ASSERT_EQ(away.Line.size(), 2u) << "depth " << depth;
+        EXPECT_NE(std::find(answers.begin(), answers.end(), away.Line[1]), answers.end()) << "depth " << depth;
+        EXPECT_LT(away.Value, kWon / 2) << "depth " << depth;
+    }
 }
 
 TEST(TreeSearch, AForbiddenDoubleFourIsNoWinningShape) {
@@ -124,7 +138,7 @@ const std::vector<std::string> kMiddleGame{"", "", "", "", "", "......O", ".....
 struct TableCase {
     const char* name;
     const std::vector<std::string>* rows;
-    std::int8_t toMove;
+    penta::TStoneColor toMove;
     bool rule;
     int depth;
 };

@@ -1,5 +1,6 @@
 #include "tools/ai/LevelPicker.h"
 
+#include "game/MoveGenerator.h"
 #include "game/VcfSolver.h"
 #include "game/VctSearch.h"
 #include "tools/ai/MovePicker.h"
@@ -48,15 +49,14 @@ constexpr std::size_t kBestCells = 16;
 
 using Cell = std::pair<int, int>;
 
-std::uint8_t other(std::int8_t color) { return static_cast<std::uint8_t>(1 - color); }
 Cell pairOf(TCell c) { return {c.X, c.Y}; }
 
-bool allowed(const Board& b, Cell c, std::int8_t color, bool rule) {
+bool allowed(const Board& b, Cell c, TStoneColor color, bool rule) {
     return b[cellIndex(c.first, c.second)] == kEmpty &&
            (!rule || color != kBlack || ExactForbiddenKind(b, {c.first, c.second}) == fkNone);
 }
 
-Board with(Board b, Cell c, std::int8_t color) {
+Board with(Board b, Cell c, TStoneColor color) {
     b[cellIndex(c.first, c.second)] = color;
     return b;
 }
@@ -69,22 +69,22 @@ bool timed(Deadline& deadline) { return deadline.left() <= kLongestTimedReply; }
 TreeLimits treeLimits(Deadline& deadline) { return timed(deadline) ? kTreeByTime : kTree; }
 
 // A VCF search within the limits cut to the time left.
-TVcf findVcf(const Board& b, std::uint8_t attacker, bool rule, TVcfLimits limits, Deadline& deadline) {
+TVcf findVcf(const Board& b, TStoneColor attacker, bool rule, TVcfLimits limits, Deadline& deadline) {
     limits.MaxNodes = deadline.nodes(limits.MaxNodes, kVcfNodesPerMs);
     return FindVcf(b, attacker, rule, limits);
 }
 
-bool hasVcf(const Board& b, std::uint8_t attacker, bool rule, const TVcfLimits& limits, Deadline& deadline) {
+bool hasVcf(const Board& b, TStoneColor attacker, bool rule, const TVcfLimits& limits, Deadline& deadline) {
     return findVcf(b, attacker, rule, limits, deadline).Found;
 }
 
 // Surely no VCF: the search was settled without finding one.
-bool surelyNoVcf(const Board& b, std::uint8_t attacker, bool rule, Deadline& deadline) {
+bool surelyNoVcf(const Board& b, TStoneColor attacker, bool rule, Deadline& deadline) {
     const TVcf vcf = findVcf(b, attacker, rule, kVcfCheck, deadline);
     return !vcf.Found && vcf.Settled;
 }
 
-TVct findVct(const Board& b, std::uint8_t attacker, bool rule, TVctLimits limits, Deadline& deadline) {
+TVct findVct(const Board& b, TStoneColor attacker, bool rule, TVctLimits limits, Deadline& deadline) {
     limits.MaxNodes = deadline.nodes(limits.MaxNodes, kVcfNodesPerMs);
     const std::function<bool()> passed = [&deadline] { return deadline.passed(); };
     limits.Stop = &passed;
@@ -97,9 +97,9 @@ class NodeBudget {
 public:
     NodeBudget(std::uint64_t nodes, Deadline& deadline) : left_(nodes), deadline_(deadline) {}
     bool spent() const { return left_ == 0 || deadline_.passed(); }
-    TVct find(const Board& b, std::int8_t attacker, bool rule, TVctLimits limits) {
+    TVct find(const Board& b, TStoneColor attacker, bool rule, TVctLimits limits) {
         limits.MaxNodes = std::min(limits.MaxNodes, left_);
-        const TVct vct = findVct(b, static_cast<std::uint8_t>(attacker), rule, limits, deadline_);
+        const TVct vct = findVct(b, attacker, rule, limits, deadline_);
         left_ -= std::min(left_, vct.Nodes);
         return vct;
     }
@@ -114,38 +114,13 @@ struct Scored {
     std::int64_t score;
 };
 
-// The shapes a stone on the cell makes for itself and takes from the opponent;
-// the window count breaks ties.
-std::int64_t cellScore(const Board& b, Cell c, std::int8_t color) {
-    const auto opponent = static_cast<std::int8_t>(other(color));
-    const auto [x, y] = c;
-    return (ShapeScore::worth(b, x, y, color) * 12 + ShapeScore::worth(b, x, y, opponent) * 10) * 100 +
-           MovePicker::windowScore(b, x, y, color) * 12 + MovePicker::windowScore(b, x, y, opponent) * 10;
-}
-
-// The empty cells near stones, best first by the shapes a stone there makes for
-// itself and takes from the opponent; the window count breaks ties.
-std::vector<Scored> rankedCells(const Board& b, std::int8_t color, std::size_t count) {
-    std::vector<Scored> scored;
-    for (int y = 0; y < kBoardSize; ++y)
-        for (int x = 0; x < kBoardSize; ++x) {
-            if (b[cellIndex(x, y)] != kEmpty) continue;
-            bool near = false;
-            for (int dy = -2; dy <= 2 && !near; ++dy)
-                for (int dx = -2; dx <= 2 && !near; ++dx)
-                    near = onBoard(x + dx, y + dy) && b[cellIndex(x + dx, y + dy)] != kEmpty;
-            if (!near) continue;
-            scored.push_back({{x, y}, cellScore(b, {x, y}, color)});
-        }
-    std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& c) { return a.score > c.score; });
-    if (scored.size() > count) scored.resize(count);
-    return scored;
-}
-
-std::vector<Cell> bestCells(const Board& b, std::int8_t color, std::size_t count) {
-    std::vector<Cell> cells;
-    for (const Scored& s : rankedCells(b, color, count)) cells.push_back(s.cell);
-    return cells;
+// The empty cells near stones that color may play, best first by the move generator's
+// order: the shapes a stone there makes for itself and takes from the opponent.
+std::vector<Scored> rankedCells(const ShapeBoard& shapes, TStoneColor color, bool rule, std::size_t count) {
+    std::vector<Scored> ranked;
+    for (const TCandidate& c : Candidates(shapes, color, rule, TCandidates::Near, count))
+        ranked.push_back({pairOf(TCell::FromIndex(c.Index)), c.Key});
+    return ranked;
 }
 
 void addUnique(std::vector<Cell>& cells, Cell c) {
@@ -155,8 +130,8 @@ void addUnique(std::vector<Cell>& cells, Cell c) {
 // The best of the cells by the tree search that leaves the opponent no VCT found: the
 // tree search stops short of the deadline to leave time for the checks, of the chosen
 // cell first, then of the others in their order.
-Cell bestSafe(const Board& b, std::int8_t color, bool rule, std::vector<Cell> cells, NodeBudget& budget, Deadline& deadline) {
-    const auto opponent = static_cast<std::int8_t>(other(color));
+Cell bestSafe(const Board& b, TStoneColor color, bool rule, std::vector<Cell> cells, NodeBudget& budget, Deadline& deadline) {
+    const TStoneColor opponent = OtherColor(color);
     Deadline treeDeadline = deadline.before(kVctCheckTime);
     const Cell chosen = TreeSearch::best(b, color, rule, cells, treeLimits(deadline), treeDeadline).cell;
     const auto at = std::find(cells.begin(), cells.end(), chosen);
@@ -170,15 +145,15 @@ Cell bestSafe(const Board& b, std::int8_t color, bool rule, std::vector<Cell> ce
 // opponent's sequence first, then on the best cells: the first that does, or with
 // readAhead the one the tree search finds best of the first few that do and leaves
 // the opponent no VCT found.
-std::optional<Cell> stopVcf(const Board& b, std::int8_t color, bool rule, const TVcf& theirs, bool readAhead,
+std::optional<Cell> stopVcf(const Board& b, TStoneColor color, bool rule, const TVcf& theirs, bool readAhead,
                             NodeBudget& budget, Deadline& deadline) {
     std::vector<Cell> candidates;
     for (TCell c : theirs.Moves) addUnique(candidates, pairOf(c));
-    for (Cell c : bestCells(b, color, kBestCells)) addUnique(candidates, c);
+    for (const Scored& s : rankedCells(ShapeBoard(b), color, rule, kBestCells)) addUnique(candidates, s.cell);
     std::vector<Cell> stops;
     for (Cell c : candidates) {
         if (!allowed(b, c, color, rule)) continue;
-        if (!surelyNoVcf(with(b, c, color), other(color), rule, deadline)) continue;
+        if (!surelyNoVcf(with(b, c, color), OtherColor(color), rule, deadline)) continue;
         stops.push_back(c);
         if (!readAhead || stops.size() == kReadAhead || deadline.passed()) break;
     }
@@ -188,21 +163,21 @@ std::optional<Cell> stopVcf(const Board& b, std::int8_t color, bool rule, const 
 
 // A three whose VCF the opponent cannot stop: after it, every reply on the
 // cells of the VCF, and every four of the opponent, still leaves a VCF.
-bool winsByThreat(const Board& after, std::int8_t color, bool rule, const TVcf& threat, Deadline& deadline) {
-    const auto opponent = static_cast<std::int8_t>(other(color));
+bool winsByThreat(const Board& after, TStoneColor color, bool rule, const TVcf& threat, Deadline& deadline) {
+    const TStoneColor opponent = OtherColor(color);
     std::vector<Cell> replies;
     for (TCell c : threat.Moves) addUnique(replies, pairOf(c));
-    for (TCell c : FourMoves(after, other(color), rule)) addUnique(replies, pairOf(c));
+    for (TCell c : FourMoves(after, OtherColor(color), rule)) addUnique(replies, pairOf(c));
     for (Cell r : replies) {
         if (!allowed(after, r, opponent, rule)) continue;
-        if (!hasVcf(with(after, r, opponent), static_cast<std::uint8_t>(color), rule, kVcfCheck, deadline)) return false;
+        if (!hasVcf(with(after, r, opponent), color, rule, kVcfCheck, deadline)) return false;
     }
     return true;
 }
 
 // No cell where one stone of color makes two threats at once (a double four, a
 // four-three, or a double three that is not forbidden).
-bool noDoubleThreat(const Board& b, std::int8_t color, bool rule) {
+bool noDoubleThreat(const Board& b, TStoneColor color, bool rule) {
     for (int y = 0; y < kBoardSize; ++y)
         for (int x = 0; x < kBoardSize; ++x)
             if (b[cellIndex(x, y)] == kEmpty && ShapeScore::worth(b, x, y, color) >= ShapeScore::kDoubleThreat &&
@@ -219,19 +194,19 @@ struct Choice {
 // Among the best cells that leave the opponent no VCF found: a three whose VCF
 // cannot be stopped, when there is one (winning). Otherwise the best by: leaving the
 // opponent surely no VCF, then no double threat, threatening a VCF, then the ranking.
-Choice searchThreats(const Board& b, std::int8_t color, bool rule, Deadline& deadline) {
+Choice searchThreats(const Board& b, TStoneColor color, bool rule, Deadline& deadline) {
     Choice best;
     std::pair<int, std::int64_t> bestKey{-1, 0};
-    for (const Scored& s : rankedCells(b, color, kBestCells)) {
+    for (const Scored& s : rankedCells(ShapeBoard(b), color, rule, kBestCells)) {
         if (best.cell && deadline.passed()) break;
         const Cell c = s.cell;
         if (!allowed(b, c, color, rule)) continue;
         const Board after = with(b, c, color);
-        const TVcf theirs = findVcf(after, other(color), rule, kVcfCheck, deadline);
+        const TVcf theirs = findVcf(after, OtherColor(color), rule, kVcfCheck, deadline);
         if (theirs.Found) continue;
-        const TVcf threat = findVcf(after, static_cast<std::uint8_t>(color), rule, kVcfCheck, deadline);
+        const TVcf threat = findVcf(after, color, rule, kVcfCheck, deadline);
         if (threat.Found && winsByThreat(after, color, rule, threat, deadline)) return {c, true};
-        const int rank = (theirs.Settled ? 4 : 0) + (noDoubleThreat(after, static_cast<std::int8_t>(other(color)), rule) ? 2 : 0) +
+        const int rank = (theirs.Settled ? 4 : 0) + (noDoubleThreat(after, OtherColor(color), rule) ? 2 : 0) +
                          (threat.Found ? 1 : 0);
         if (!best.cell || std::pair{rank, s.score} > bestKey) {
             best.cell = c;
@@ -245,21 +220,21 @@ Choice searchThreats(const Board& b, std::int8_t color, bool rule, Deadline& dea
 // surely no VCF and no double threat, and are no four spent for nothing; the first
 // few of them read ahead together by the tree search, the best by what it finds that
 // leaves the opponent no VCT either.
-std::optional<Cell> quietMove(const Board& b, std::int8_t color, bool rule, NodeBudget& budget, Deadline& deadline) {
-    const auto opponent = static_cast<std::int8_t>(other(color));
+std::optional<Cell> quietMove(const Board& b, TStoneColor color, bool rule, NodeBudget& budget, Deadline& deadline) {
+    const TStoneColor opponent = OtherColor(color);
     struct Candidate {
         Cell cell;
         int rank;
         std::int64_t score;
     };
     std::vector<Candidate> candidates;
-    for (const Scored& s : rankedCells(b, color, kBestCells)) {
+    for (const Scored& s : rankedCells(ShapeBoard(b), color, rule, kBestCells)) {
         if (!candidates.empty() && deadline.passed()) break;
         if (!allowed(b, s.cell, color, rule)) continue;
         const Board after = with(b, s.cell, color);
-        const TVcf theirs = findVcf(after, other(color), rule, kVcfCheck, deadline);
+        const TVcf theirs = findVcf(after, OtherColor(color), rule, kVcfCheck, deadline);
         if (theirs.Found) continue;
-        const bool idleFour = !WinningCells(after, static_cast<std::uint8_t>(color), rule).empty();
+        const bool idleFour = !WinningCells(after, color, rule).empty();
         const bool safe = theirs.Settled && noDoubleThreat(after, opponent, rule);
         candidates.push_back({s.cell, (safe ? 2 : 0) + (idleFour ? 0 : 1), s.score});
     }
@@ -275,24 +250,25 @@ std::optional<Cell> quietMove(const Board& b, std::int8_t color, bool rule, Node
 // Level 3: a move after which the opponent has neither a VCF nor a VCT, among the cells
 // of the opponent's threat and the best cells: of the first few found in the ranking's
 // order, the one the tree search finds best.
-std::optional<Cell> stopVct(const Board& b, std::int8_t color, bool rule, const TVct& theirs, NodeBudget& budget,
+std::optional<Cell> stopVct(const Board& b, TStoneColor color, bool rule, const TVct& theirs, NodeBudget& budget,
                             Deadline& deadline) {
-    const auto opponent = static_cast<std::int8_t>(other(color));
-    std::vector<Scored> candidates = rankedCells(b, color, kBestCells);
+    const TStoneColor opponent = OtherColor(color);
+    const ShapeBoard shapes(b);
+    std::vector<Scored> candidates = rankedCells(shapes, color, rule, kBestCells);
     std::vector<Cell> threat;
     for (TCell c : theirs.Stop) threat.push_back(pairOf(c));
     if (theirs.Move) threat.push_back(pairOf(*theirs.Move));
     for (Cell c : threat)
         if (std::none_of(candidates.begin(), candidates.end(), [c](const Scored& s) { return s.cell == c; }))
-            candidates.push_back({c, cellScore(b, c, color)});
+            candidates.push_back({c, CandidateAt(shapes, cellIndex(c.first, c.second), color, TCandidates::Near).Key});
     std::stable_sort(candidates.begin(), candidates.end(), [](const Scored& a, const Scored& c) { return a.score > c.score; });
     std::optional<Cell> unsettled;
     std::vector<Cell> defences;
     for (const Scored& s : candidates) {
         if (!allowed(b, s.cell, color, rule)) continue;
         const Board after = with(b, s.cell, color);
-        if (!WinningCells(after, static_cast<std::uint8_t>(color), rule).empty()) continue;  // a four only delays
-        if (hasVcf(after, other(color), rule, kVcfCheck, deadline)) continue;
+        if (!WinningCells(after, color, rule).empty()) continue;  // a four only delays
+        if (hasVcf(after, OtherColor(color), rule, kVcfCheck, deadline)) continue;
         if (budget.spent()) break;
         const TVct left = budget.find(after, opponent, rule, kVctCheck);
         if (left.Found) continue;
@@ -305,40 +281,40 @@ std::optional<Cell> stopVct(const Board& b, std::int8_t color, bool rule, const 
 }
 
 // A five, or the block of the opponent's one five point: nothing else counts then.
-std::optional<Cell> immediate(const Board& b, std::int8_t color, bool rule) {
-    const std::vector<TCell> own = WinningCells(b, static_cast<std::uint8_t>(color), rule);
+std::optional<Cell> immediate(const Board& b, TStoneColor color, bool rule) {
+    const std::vector<TCell> own = WinningCells(b, color, rule);
     if (!own.empty()) return pairOf(own.front());
-    for (TCell c : WinningCells(b, other(color), rule))
+    for (TCell c : WinningCells(b, OtherColor(color), rule))
         if (allowed(b, pairOf(c), color, rule)) return pairOf(c);
     return std::nullopt;
 }
 
 } // namespace
 
-std::optional<Cell> LevelPicker::pick(const Board& b, std::int8_t color, bool rule, int level) {
+std::optional<Cell> LevelPicker::pick(const Board& b, TStoneColor color, bool rule, int level) {
     Deadline unbounded;
     return pick(b, color, rule, level, unbounded);
 }
 
-std::optional<Cell> LevelPicker::pick(const Board& b, std::int8_t color, bool rule, int level, Deadline& deadline) {
+std::optional<Cell> LevelPicker::pick(const Board& b, TStoneColor color, bool rule, int level, Deadline& deadline) {
     if (level <= kLowestLevel) return MovePicker::pick(b, color, rule);
     if (auto c = immediate(b, color, rule)) return c;
-    if (!WinningCells(b, other(color), rule).empty() || deadline.passed()) return MovePicker::pick(b, color, rule);
-    const TVcf own = findVcf(b, static_cast<std::uint8_t>(color), rule, kVcfSearch, deadline);
+    if (!WinningCells(b, OtherColor(color), rule).empty() || deadline.passed()) return MovePicker::pick(b, color, rule);
+    const TVcf own = findVcf(b, color, rule, kVcfSearch, deadline);
     if (own.Found) return pairOf(own.Moves.front());
-    const TVcf theirs = findVcf(b, other(color), rule, kVcfSearch, deadline);
+    const TVcf theirs = findVcf(b, OtherColor(color), rule, kVcfSearch, deadline);
     NodeBudget budget(kReplyNodes, deadline);
     if (theirs.Found) {
         if (auto c = stopVcf(b, color, rule, theirs, level >= kHighestLevel, budget, deadline)) return c;
         return MovePicker::pick(b, color, rule);
     }
     if (deadline.passed()) return MovePicker::pick(b, color, rule);
-    if (const TVct vct = findVct(b, static_cast<std::uint8_t>(color), rule,
+    if (const TVct vct = findVct(b, color, rule,
                                  level >= kHighestLevel ? kVctSearch : kVctLevelTwo, deadline);
         vct.Found && allowed(b, pairOf(*vct.Move), color, rule))
         return pairOf(*vct.Move);
     if (level >= kHighestLevel) {
-        if (const TVct vct = findVct(b, other(color), rule, kVctSearch, deadline); vct.Found)
+        if (const TVct vct = findVct(b, OtherColor(color), rule, kVctSearch, deadline); vct.Found)
             if (auto c = stopVct(b, color, rule, vct, budget, deadline)) return c;
         if (auto c = quietMove(b, color, rule, budget, deadline)) return c;
     }

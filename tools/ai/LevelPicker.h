@@ -5,7 +5,7 @@
 //     opponent's, trying the cells of the opponent's sequence and the best cells;
 //     wins by a VCT (victory by continuous threats, game/VctSearch) of up to three threats.
 //     Otherwise, among the best cells by the shapes they make for both sides
-//     (ShapeScore), one that leaves the opponent no VCF and no double threat,
+//     (the move generator's order), one that leaves the opponent no VCF and no double threat,
 //     one that threatens a VCF of its own first.
 //  3  searches VCTs of up to four threats, its own to win and the opponent's to
 //     stop: it then plays the best cell after which the opponent has neither a VCF
@@ -34,9 +34,9 @@ inline constexpr Deadline::Milliseconds kTableReply{900};
 
 class LevelPicker {
 public:
-    static std::optional<std::pair<int, int>> pick(const Board& board, std::int8_t color, bool forbiddenRule, int level);
+    static std::optional<std::pair<int, int>> pick(const Board& board, TStoneColor color, bool forbiddenRule, int level);
     // Within the deadline: the searches stop there and the best move found so far is played.
-    static std::optional<std::pair<int, int>> pick(const Board& board, std::int8_t color, bool forbiddenRule, int level,
+    static std::optional<std::pair<int, int>> pick(const Board& board, TStoneColor color, bool forbiddenRule, int level,
                                                    Deadline& deadline);
 };
 

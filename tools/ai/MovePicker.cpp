@@ -10,7 +10,6 @@ namespace penta::hall {
 
 namespace {
 
-
 bool nearStones(const Board& b, int x, int y) {
     for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx) {
@@ -20,21 +19,21 @@ bool nearStones(const Board& b, int x, int y) {
     return false;
 }
 
-bool wins(const Board& b, int x, int y, std::int8_t color, bool rule) {
+bool wins(const Board& b, int x, int y, TStoneColor color, bool rule) {
     return JudgeMove(b, {x, y}, color, rule).Outcome == TMoveOutcome::Win;
 }
 
-bool allowed(const Board& b, int x, int y, std::int8_t color, bool rule) {
+bool allowed(const Board& b, int x, int y, TStoneColor color, bool rule) {
     return !(rule && color == kBlack) || ExactForbiddenKind(b, {x, y}) == fkNone;
 }
 
 } // namespace
 
-std::int64_t MovePicker::windowScore(const Board& b, int x, int y, std::int8_t color) {
+std::int64_t MovePicker::windowScore(const Board& b, int x, int y, TStoneColor color) {
     return WindowScore(b, {x, y}, color);
 }
 
-int MovePicker::winningReplies(const Board& board, int x, int y, std::int8_t color, bool rule) {
+int MovePicker::winningReplies(const Board& board, int x, int y, TStoneColor color, bool rule) {
     Board b = board;
     b[cellIndex(x, y)] = color;
     int count = 0;
@@ -46,8 +45,8 @@ int MovePicker::winningReplies(const Board& board, int x, int y, std::int8_t col
     return count;
 }
 
-std::optional<std::pair<int, int>> MovePicker::pick(const Board& b, std::int8_t color, bool rule) {
-    std::int8_t other = static_cast<std::int8_t>(1 - color);
+std::optional<std::pair<int, int>> MovePicker::pick(const Board& b, TStoneColor color, bool rule) {
+    const TStoneColor other = OtherColor(color);
     std::vector<std::pair<int, int>> candidates;
     for (int y = 0; y < kBoardSize; ++y)
         for (int x = 0; x < kBoardSize; ++x)

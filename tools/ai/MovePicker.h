@@ -13,11 +13,11 @@ namespace penta::hall {
 
 class MovePicker {
 public:
-    static std::optional<std::pair<int, int>> pick(const Board& board, std::int8_t color, bool forbiddenRule);
+    static std::optional<std::pair<int, int>> pick(const Board& board, TStoneColor color, bool forbiddenRule);
 
     // Cells that would give `color` an immediate win after a stone on (x, y).
-    static int winningReplies(const Board& board, int x, int y, std::int8_t color, bool forbiddenRule);
-    static std::int64_t windowScore(const Board& board, int x, int y, std::int8_t color);
+    static int winningReplies(const Board& board, int x, int y, TStoneColor color, bool forbiddenRule);
+    static std::int64_t windowScore(const Board& board, int x, int y, TStoneColor color);
 };
 
 } // namespace penta::hall

@@ -10,22 +10,22 @@ penta::TTreeLimits CoreLimits(const TreeLimits& limits) {
 
 } // namespace
 
-std::int64_t TreeSearch::value(const Board& board, std::int8_t toMove, bool rule, const TreeLimits& limits,
+std::int64_t TreeSearch::value(const Board& board, TStoneColor toMove, bool rule, const TreeLimits& limits,
                                Deadline* deadline) {
     const penta::TTreeStop stop = [deadline] { return deadline->passed(); };
-    return penta::TreeValue(board, static_cast<std::uint8_t>(toMove), rule, CoreLimits(limits),
+    return penta::TreeValue(board, toMove, rule, CoreLimits(limits),
                             deadline ? &stop : nullptr);
 }
 
-TreeChoice TreeSearch::best(const Board& board, std::int8_t toMove, bool rule, const std::vector<std::pair<int, int>>& moves,
+TreeChoice TreeSearch::best(const Board& board, TStoneColor toMove, bool rule, const std::vector<std::pair<int, int>>& moves,
                             const TreeLimits& limits, Deadline& deadline) {
-    std::vector<int> indices;
+    std::vector<TCellIndex> indices;
     indices.reserve(moves.size());
     // A cell off the board is passed over by the search as a taken one.
     for (const auto& [x, y] : moves) indices.push_back(onBoard(x, y) ? cellIndex(x, y) : -1);
     const penta::TTreeStop stop = [&deadline] { return deadline.passed(); };
     const penta::TTreeChoice choice =
-        penta::TreeBest(board, static_cast<std::uint8_t>(toMove), rule, indices, CoreLimits(limits), &stop);
+        penta::TreeBest(board, toMove, rule, indices, CoreLimits(limits), &stop);
     std::pair<int, int> cell = moves.empty() ? std::pair{-1, -1} : moves.front();
     if (choice.Index >= 0 && choice.Index < kCells) cell = {choice.Index % kBoardSize, choice.Index / kBoardSize};
     return {cell, choice.Value, choice.Depth, choice.Nodes};

@@ -38,14 +38,14 @@ public:
 
     // The worth of the position to the side to move; past maxNodes or the deadline
     // every position is read as at the depth's end.
-    static std::int64_t value(const Board& board, std::int8_t toMove, bool forbiddenRule, const TreeLimits& limits = {},
+    static std::int64_t value(const Board& board, TStoneColor toMove, bool forbiddenRule, const TreeLimits& limits = {},
                               Deadline* deadline = nullptr);
 
     // The best of the moves (empty cells; others are passed over) for the side to move, read one ply deeper
     // at a time up to limits.depth plies after the move, the best so far first,
     // until maxNodes positions or the deadline: the best of the deepest reading
     // finished, or of the part of the next one that was.
-    static TreeChoice best(const Board& board, std::int8_t toMove, bool forbiddenRule,
+    static TreeChoice best(const Board& board, TStoneColor toMove, bool forbiddenRule,
                            const std::vector<std::pair<int, int>>& moves, const TreeLimits& limits, Deadline& deadline);
 };
 

@@ -16,7 +16,7 @@ constexpr int kCells = penta::kCellCount;
 
 // -1 empty, otherwise the colour of the stone (kBlack, kWhite); index Y * 15 + X.
 using Board = penta::TBoard;
-constexpr std::int8_t kEmpty = -1;
+constexpr std::int32_t kEmpty = penta::kEmptyCell;
 
 inline Board emptyBoard() { return penta::EmptyBoard(); }
 inline bool onBoard(int x, int y) { return x >= 0 && x < kBoardSize && y >= 0 && y < kBoardSize; }

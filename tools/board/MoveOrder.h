@@ -10,9 +10,9 @@
 
 namespace penta::hall {
 
-inline std::int8_t colorOfMove(int number, bool fifthChoice) {
-    if (fifthChoice && (number == 6 || number == 7)) return static_cast<std::int8_t>(number % 2);
-    return static_cast<std::int8_t>((number - 1) % 2);
+inline TStoneColor colorOfMove(int number, bool fifthChoice) {
+    if (fifthChoice && (number == 6 || number == 7)) return static_cast<TStoneColor>(number % 2);
+    return static_cast<TStoneColor>((number - 1) % 2);
 }
 
 // The move number of white's choice between the two offered fifth stones.

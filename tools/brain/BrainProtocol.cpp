@@ -177,10 +177,10 @@ std::vector<std::string> BrainProtocol::takeBack(std::string_view coordinates) {
 std::vector<std::string> BrainProtocol::reply() {
     const auto own = std::count(stones_.begin(), stones_.end(), kOwn);
     const auto opponent = std::count(stones_.begin(), stones_.end(), kOpponent);
-    const std::int8_t myColor = own == opponent ? kBlack : kWhite;
+    const TStoneColor myColor = own == opponent ? kBlack : kWhite;
     Board board = stones_;
     for (auto& cell : board)
-        if (cell != kEmpty) cell = cell == kOwn ? myColor : static_cast<std::int8_t>(1 - myColor);
+        if (cell != kEmpty) cell = cell == kOwn ? myColor : OtherColor(myColor);
     Deadline deadline(clock_, replyBudget());
     if (memoryLimit_ > 0)
         deadline.capNodes(std::max<std::uint64_t>(kFewestPositions,

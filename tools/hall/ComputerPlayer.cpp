@@ -198,7 +198,7 @@ void ComputerPlayer::maybeAct(std::vector<Bytes>& out) {
     auto cell = chooseStone(number);
     if (!cell) return;
     awaitingMove_ = number;
-    out.push_back(client::stone(me_, seat_, number, cell->first, cell->second, static_cast<std::uint8_t>(myColor())));
+    out.push_back(client::stone(me_, seat_, number, cell->first, cell->second, myColor()));
 }
 
 } // namespace penta::hall

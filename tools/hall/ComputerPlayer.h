@@ -33,7 +33,7 @@ public:
     int level() const { return level_; }
     // Another source of the stones (an engine program): the board, the colour to play and the
     // forbidden rule; nothing holds the stone back. The fifth-move choice stays its own.
-    using MoveChooser = std::function<std::optional<std::pair<int, int>>(const Board&, std::int8_t, bool)>;
+    using MoveChooser = std::function<std::optional<std::pair<int, int>>(const Board&, TStoneColor, bool)>;
     void setChooser(MoveChooser chooser) { chooser_ = std::move(chooser); }
     // The packets to send when the player has joined the table.
     std::vector<Bytes> start() { return {client::pluginReady(me_)}; }
@@ -57,7 +57,7 @@ private:
     std::optional<std::pair<int, int>> chooseStone(int number) const;
     std::optional<std::pair<int, int>> secondFifthStone() const;
     std::pair<int, int> weakerFifthStone() const;
-    std::int8_t myColor() const { return seat_ == blackSeat_ ? kBlack : kWhite; }
+    TStoneColor myColor() const { return seat_ == blackSeat_ ? kBlack : kWhite; }
     void takeBack(int seat);
 
     UserId me_;

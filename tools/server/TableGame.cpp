@@ -24,7 +24,7 @@ void TableGame::start(int blackSeat, std::int64_t nowMs) {
     lastEnd_.reset();
     for (auto [x, y] : rules_.opening) {
         if (!onBoard(x, y) || board_[cellIndex(x, y)] != kEmpty) continue;
-        board_[cellIndex(x, y)] = static_cast<std::int8_t>(moves_.size() % 2);
+        board_[cellIndex(x, y)] = static_cast<TStoneColor>(moves_.size() % 2);
         moves_.emplace_back(x, y);
     }
 }
@@ -53,7 +53,7 @@ Placement TableGame::place(int seat, int x, int y, std::int64_t nowMs) {
         return {Placed::Played, {}};
     }
     if (board_[cellIndex(x, y)] != kEmpty) return {};
-    std::int8_t color = static_cast<std::int8_t>(colorOf(seat));
+    const TStoneColor color = colorOf(seat);
     // The second offered fifth stone is judged on the board it would stand on: without
     // the first one, since only one of them stays.
     Board judged = board_;

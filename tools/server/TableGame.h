@@ -49,7 +49,7 @@ public:
     void start(int blackSeat, std::int64_t nowMs);
     bool running() const { return running_; }
     int blackSeat() const { return blackSeat_; }
-    int colorOf(int seat) const { return seat == blackSeat_ ? kBlack : kWhite; }
+    TStoneColor colorOf(int seat) const { return seat == blackSeat_ ? kBlack : kWhite; }
     int seatToMove() const { return seatOfMove(static_cast<int>(moves_.size()) + 1); }
     int moveCount() const { return static_cast<int>(moves_.size()); }
     const Board& board() const { return board_; }

@@ -332,7 +332,7 @@ void TableServer::handleStone(HallUser& u, int seat, std::span<const std::uint8_
     if (!r.ok()) return refuse(u, "short stone record");
     const Placement placed = game_.place(seat, x, y, nowMs);
     if (placed.outcome == Placed::Refused) return refuse(u, "illegal stone");  // the client already shows the stone
-    broadcastRecord(stoneRecord(seat, game_.moveCount(), x, y, static_cast<std::uint8_t>(game_.colorOf(seat))));
+    broadcastRecord(stoneRecord(seat, game_.moveCount(), x, y, game_.colorOf(seat)));
     if (placed.outcome == Placed::Ended) endGame(placed.end, nowMs);
 }
 
