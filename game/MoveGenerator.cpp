@@ -50,21 +50,21 @@ bool MayPlay(const ShapeBoard& shapes, TCellIndex index, TStoneColor side, bool 
            ExactForbiddenKind(shapes.board(), TCell::FromIndex(index)) == fkNone;
 }
 
-TCandidate CandidateAt(const ShapeBoard& shapes, TCellIndex index, TStoneColor side, TCandidates kind) {
-    const TStoneColor opponent = OtherColor(side);
-    const std::int64_t own = shapes.worth(index, side), theirs = shapes.worth(index, opponent);
-    if (kind == TCandidates::Near) return {index, own, theirs, own * 12 + theirs * 10};
-    const TCell cell = TCell::FromIndex(index);
-    return {index, own, theirs, own * 2 + theirs,
-            WindowScore(shapes.board(), cell, side) * 2 + WindowScore(shapes.board(), cell, opponent)};
-}
-
 void CollectCandidates(const ShapeBoard& shapes, TStoneColor side, TCandidates kind, std::vector<TCandidate>& out) {
+    const TStoneColor opponent = OtherColor(side);
     out.clear();
     for (int i = 0; i < kCellCount; ++i) {
         const bool candidate = kind == TCandidates::Near ? shapes.near(i)
                                                          : shapes.board()[i] == kEmptyCell && MakesThree(shapes, i, side);
-        if (candidate) out.push_back(CandidateAt(shapes, i, side, kind));
+        if (!candidate) continue;
+        const std::int64_t own = shapes.worth(i, side), theirs = shapes.worth(i, opponent);
+        if (kind == TCandidates::Near) {
+            out.push_back({i, own, theirs, own * 12 + theirs * 10});
+        } else {
+            const TCell cell = TCell::FromIndex(i);
+            out.push_back({i, own, theirs, own * 2 + theirs,
+                           WindowScore(shapes.board(), cell, side) * 2 + WindowScore(shapes.board(), cell, opponent)});
+        }
     }
 }
 

@@ -42,10 +42,6 @@ std::int64_t WindowScore(const TBoard& board, TCell cell, TStoneColor colour);
 // Whether side may play on the empty cell: no forbidden point of black under the rule.
 bool MayPlay(const ShapeBoard& shapes, TCellIndex index, TStoneColor side, bool forbiddenRule);
 
-// The empty cell as a candidate of side of that kind: its worths and its key, whether or
-// not it is among the candidates.
-TCandidate CandidateAt(const ShapeBoard& shapes, TCellIndex index, TStoneColor side, TCandidates kind);
-
 // The candidates of side with their worths, in the board's order.
 void CollectCandidates(const ShapeBoard& shapes, TStoneColor side, TCandidates kind, std::vector<TCandidate>& out);
 

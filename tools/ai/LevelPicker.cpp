@@ -1,6 +1,5 @@
 #include "tools/ai/LevelPicker.h"
 
-#include "game/MoveGenerator.h"
 #include "game/VcfSolver.h"
 #include "game/VctSearch.h"
 #include "tools/ai/MovePicker.h"
@@ -114,13 +113,38 @@ struct Scored {
     std::int64_t score;
 };
 
-// The empty cells near stones that color may play, best first by the move generator's
-// order: the shapes a stone there makes for itself and takes from the opponent.
-std::vector<Scored> rankedCells(const ShapeBoard& shapes, TStoneColor color, bool rule, std::size_t count) {
-    std::vector<Scored> ranked;
-    for (const TCandidate& c : Candidates(shapes, color, rule, TCandidates::Near, count))
-        ranked.push_back({pairOf(TCell::FromIndex(c.Index)), c.Key});
-    return ranked;
+// The shapes a stone on the cell makes for itself and takes from the opponent;
+// the window count breaks ties.
+std::int64_t cellScore(const Board& b, Cell c, TStoneColor color) {
+    const TStoneColor opponent = OtherColor(color);
+    const auto [x, y] = c;
+    return (ShapeScore::worth(b, x, y, color) * 12 + ShapeScore::worth(b, x, y, opponent) * 10) * 100 +
+           MovePicker::windowScore(b, x, y, color) * 12 + MovePicker::windowScore(b, x, y, opponent) * 10;
+}
+
+// The empty cells near stones, best first by the shapes a stone there makes for
+// itself and takes from the opponent; the window count breaks ties.
+std::vector<Scored> rankedCells(const Board& b, TStoneColor color, std::size_t count) {
+    std::vector<Scored> scored;
+    for (int y = 0; y < kBoardSize; ++y)
+        for (int x = 0; x < kBoardSize; ++x) {
+            if (b[cellIndex(x, y)] != kEmpty) continue;
+            bool near = false;
+            for (int dy = -2; dy <= 2 && !near; ++dy)
+                for (int dx = -2; dx <= 2 && !near; ++dx)
+                    near = onBoard(x + dx, y + dy) && b[cellIndex(x + dx, y + dy)] != kEmpty;
+            if (!near) continue;
+            scored.push_back({{x, y}, cellScore(b, {x, y}, color)});
+        }
+    std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& c) { return a.score > c.score; });
+    if (scored.size() > count) scored.resize(count);
+    return scored;
+}
+
+std::vector<Cell> bestCells(const Board& b, TStoneColor color, std::size_t count) {
+    std::vector<Cell> cells;
+    for (const Scored& s : rankedCells(b, color, count)) cells.push_back(s.cell);
+    return cells;
 }
 
 void addUnique(std::vector<Cell>& cells, Cell c) {
@@ -149,7 +173,7 @@ std::optional<Cell> stopVcf(const Board& b, TStoneColor color, bool rule, const 
                             NodeBudget& budget, Deadline& deadline) {
     std::vector<Cell> candidates;
     for (TCell c : theirs.Moves) addUnique(candidates, pairOf(c));
-    for (const Scored& s : rankedCells(ShapeBoard(b), color, rule, kBestCells)) addUnique(candidates, s.cell);
+    for (Cell c : bestCells(b, color, kBestCells)) addUnique(candidates, c);
     std::vector<Cell> stops;
     for (Cell c : candidates) {
         if (!allowed(b, c, color, rule)) continue;
@@ -197,7 +221,7 @@ struct Choice {
 Choice searchThreats(const Board& b, TStoneColor color, bool rule, Deadline& deadline) {
     Choice best;
     std::pair<int, std::int64_t> bestKey{-1, 0};
-    for (const Scored& s : rankedCells(ShapeBoard(b), color, rule, kBestCells)) {
+    for (const Scored& s : rankedCells(b, color, kBestCells)) {
         if (best.cell && deadline.passed()) break;
         const Cell c = s.cell;
         if (!allowed(b, c, color, rule)) continue;
@@ -228,7 +252,7 @@ std::optional<Cell> quietMove(const Board& b, TStoneColor color, bool rule, Node
         std::int64_t score;
     };
     std::vector<Candidate> candidates;
-    for (const Scored& s : rankedCells(ShapeBoard(b), color, rule, kBestCells)) {
+    for (const Scored& s : rankedCells(b, color, kBestCells)) {
         if (!candidates.empty() && deadline.passed()) break;
         if (!allowed(b, s.cell, color, rule)) continue;
         const Board after = with(b, s.cell, color);
@@ -253,14 +277,13 @@ std::optional<Cell> quietMove(const Board& b, TStoneColor color, bool rule, Node
 std::optional<Cell> stopVct(const Board& b, TStoneColor color, bool rule, const TVct& theirs, NodeBudget& budget,
                             Deadline& deadline) {
     const TStoneColor opponent = OtherColor(color);
-    const ShapeBoard shapes(b);
-    std::vector<Scored> candidates = rankedCells(shapes, color, rule, kBestCells);
+    std::vector<Scored> candidates = rankedCells(b, color, kBestCells);
     std::vector<Cell> threat;
     for (TCell c : theirs.Stop) threat.push_back(pairOf(c));
     if (theirs.Move) threat.push_back(pairOf(*theirs.Move));
     for (Cell c : threat)
         if (std::none_of(candidates.begin(), candidates.end(), [c](const Scored& s) { return s.cell == c; }))
-            candidates.push_back({c, CandidateAt(shapes, cellIndex(c.first, c.second), color, TCandidates::Near).Key});
+            candidates.push_back({c, cellScore(b, c, color)});
     std::stable_sort(candidates.begin(), candidates.end(), [](const Scored& a, const Scored& c) { return a.score > c.score; });
     std::optional<Cell> unsettled;
     std::vector<Cell> defences;

@@ -5,7 +5,7 @@
 //     opponent's, trying the cells of the opponent's sequence and the best cells;
 //     wins by a VCT (victory by continuous threats, game/VctSearch) of up to three threats.
 //     Otherwise, among the best cells by the shapes they make for both sides
-//     (the move generator's order), one that leaves the opponent no VCF and no double threat,
+//     (ShapeScore), one that leaves the opponent no VCF and no double threat,
 //     one that threatens a VCF of its own first.
 //  3  searches VCTs of up to four threats, its own to win and the opponent's to
 //     stop: it then plays the best cell after which the opponent has neither a VCF
