@@ -301,8 +301,7 @@ BENCHMARK(BM_Strength)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 
-// Level 3 against level 3 as it was before it took the move generator's ranking
-// (bench/baseline), each at the table's reply time; colours alternate, each opening
+// Level 3 against its frozen copy (bench/baseline), each at the table's reply time; colours alternate, each opening
 // played twice with the colours swapped. Win rates are of today's level 3.
 void BM_LevelThreeAgainstFrozen(benchmark::State& state) {
     TMatch match;

@@ -132,77 +132,102 @@ TPositionValue PositionValue(const TBoard& board, TStoneColor toMove, bool forbi
     return ValueOf(board, toMove, forbiddenRule, vcf, vct, limits, cancel);
 }
 
-TGameAnalysis AnalyseGame(std::span<const TCell> stones, bool forbiddenRule, const std::atomic<bool>* cancel,
-                          const TAnalysisLimits& limits, const TAnalysisProgress* progress) {
-    TGameAnalysis a;
-    a.Played.assign(stones.begin(), stones.end());
-    TBoard board = EmptyBoard();
-    const auto unsettled = [&a](int stonesOn) {
-        if (a.Unsettled.empty() || a.Unsettled.back() != stonesOn) a.Unsettled.push_back(stonesOn);
-    };
-    const int positions = static_cast<int>(stones.size()) + 1;
-    const auto told = [&] {
-        if (progress && *progress) (*progress)(static_cast<int>(a.Values.size()), positions);
-    };
-    // Position p holds the first p stones; the side to move there plays stone p + 1
-    // and is the opponent of the one who played stone p. One search of the side to
-    // move serves both: a win missed by stone p + 1, a win handed over by stone p,
-    // and the position's value.
-    std::optional<TMoveOutcome> ended;
-    for (std::size_t p = 0; p <= stones.size(); ++p) {
-        if (Cancelled(cancel)) {
-            a.Complete = false;
-            return a;
-        }
-        const bool last = p == stones.size();
-        const int move = static_cast<int>(p) + 1, handedBy = static_cast<int>(p);
-        const auto mover = static_cast<TStoneColor>(p % 2);
-        if (ended) {
+namespace {
+
+// One walk over the game's positions. Position p holds the first p stones; the side to
+// move there plays stone p + 1 and is the opponent of the one who played stone p. One
+// search of the side to move serves both: a win missed by stone p + 1, a win handed over
+// by stone p, and the position's value.
+class TGameWalk {
+public:
+    TGameWalk(std::span<const TCell> stones, bool rule, const std::atomic<bool>* cancel, const TAnalysisLimits& limits,
+              const TAnalysisProgress* progress)
+        : stones_(stones), rule_(rule), cancel_(cancel), limits_(limits), progress_(progress) {
+        a_.Played.assign(stones.begin(), stones.end());
+    }
+
+    TGameAnalysis Run() {
+        for (std::size_t p = 0; p <= stones_.size() && !Cancelled(cancel_); ++p)
+            if (!Position(p)) break;
+        a_.Complete = !Cancelled(cancel_);
+        return std::move(a_);
+    }
+
+private:
+    // Values position p and plays its stone; false when the walk ends there.
+    bool Position(std::size_t p) {
+        if (ended_) {
             // After a five the side to move has lost; after black's forbidden move, won.
             TPositionValue over;
             over.Proof = TValueProof::Over;
-            over.Chances = *ended == TMoveOutcome::Win ? 0 : 100;
-            a.Values.push_back(over);
-            told();
-            break;
+            over.Chances = *ended_ == TMoveOutcome::Win ? 0 : 100;
+            a_.Values.push_back(over);
+            Told();
+            return false;
         }
-        const bool missedVcf = !last && a.MissedWin.Move == 0, handedVcf = p > 0 && a.Blunder.Move == 0;
-        const bool missedVct = missedVcf && a.MissedVct.Move == 0, handedVct = handedVcf && a.VctBlunder.Move == 0;
+        const bool last = p == stones_.size();
+        const int handedBy = static_cast<int>(p);
+        const auto mover = static_cast<TStoneColor>(p % 2);
+        const bool missedVcf = !last && a_.MissedWin.Move == 0, handedVcf = p > 0 && a_.Blunder.Move == 0;
+        const bool missedVct = missedVcf && a_.MissedVct.Move == 0, handedVct = handedVcf && a_.VctBlunder.Move == 0;
 
-        TVcf vcf = FindVcf(board, mover, forbiddenRule, limits.Vcf, cancel);
+        TVcf vcf = FindVcf(board_, mover, rule_, limits_.Vcf, cancel_);
         TVct vct;
         if (!vcf.Found) {
-            vct = FindVct(board, mover, forbiddenRule, limits.Vct, cancel);
-            if (!vct.Settled && !Cancelled(cancel) && (missedVct || handedVct)) unsettled(handedBy);
+            vct = FindVct(board_, mover, rule_, limits_.Vct, cancel_);
+            if (!vct.Settled && !Cancelled(cancel_) && (missedVct || handedVct)) Unsettled(handedBy);
         }
-        a.Values.push_back(ValueOf(board, mover, forbiddenRule, vcf, vct, limits, cancel));
-        if (Cancelled(cancel)) {
-            a.Complete = false;
-            return a;
-        }
-        told();
-        if (handedVcf && vcf.Found) a.Blunder = {handedBy, vcf};
-        if (handedVct && vct.Found) a.VctBlunder = {handedBy, vct};
-        if (last) break;
+        a_.Values.push_back(ValueOf(board_, mover, rule_, vcf, vct, limits_, cancel_));
+        if (Cancelled(cancel_)) return false;
+        Told();
+        if (handedVcf && vcf.Found) a_.Blunder = {handedBy, vcf};
+        if (handedVct && vct.Found) a_.VctBlunder = {handedBy, vct};
+        if (last) return false;
 
-        const TCell played = stones[p];
-        if (!played.OnBoard() || board[played.Index()] != kEmptyCell) break;
-        // A move off the first cell of the win found (a VCF, or else a VCT) may keep the
-        // win all the same; it is marked only when the check settles that it does not.
-        const bool offVcf = missedVcf && vcf.Found && played != vcf.Moves.front();
-        const bool offVct = missedVct && vct.Found && played != *vct.Move;
-        if (offVcf || offVct) {
-            const std::optional<bool> kept = KeepsTheWin(board, played, mover, forbiddenRule, limits, cancel);
-            if (kept == false && offVcf) a.MissedWin = {move, std::move(vcf)};
-            if (kept == false && offVct) a.MissedVct = {move, std::move(vct)};
-            if (!kept && !Cancelled(cancel)) unsettled(move);
-        }
-        const TMoveOutcome outcome = JudgeMove(board, played, mover, forbiddenRule).Outcome;
-        board[played.Index()] = mover;
-        if (outcome != TMoveOutcome::Continue) ended = outcome;
+        const TCell played = stones_[p];
+        if (!played.OnBoard() || board_[played.Index()] != kEmptyCell) return false;
+        MarkAMissedWin(played, mover, static_cast<int>(p) + 1, missedVcf ? &vcf : nullptr, missedVct ? &vct : nullptr);
+        const TMoveOutcome outcome = JudgeMove(board_, played, mover, rule_).Outcome;
+        board_[played.Index()] = mover;
+        if (outcome != TMoveOutcome::Continue) ended_ = outcome;
+        return true;
     }
-    a.Complete = !Cancelled(cancel);
-    return a;
+
+    // A move off the first cell of the win found (a VCF, or else a VCT) may keep the win
+    // all the same; it is marked only when the check settles that it does not. A win not
+    // looked for is null.
+    void MarkAMissedWin(TCell played, TStoneColor mover, int move, TVcf* vcf, TVct* vct) {
+        const bool offVcf = vcf && vcf->Found && played != vcf->Moves.front();
+        const bool offVct = vct && vct->Found && played != *vct->Move;
+        if (!offVcf && !offVct) return;
+        const std::optional<bool> kept = KeepsTheWin(board_, played, mover, rule_, limits_, cancel_);
+        if (kept == false && offVcf) a_.MissedWin = {move, std::move(*vcf)};
+        if (kept == false && offVct) a_.MissedVct = {move, std::move(*vct)};
+        if (!kept && !Cancelled(cancel_)) Unsettled(move);
+    }
+
+    void Unsettled(int stonesOn) {
+        if (a_.Unsettled.empty() || a_.Unsettled.back() != stonesOn) a_.Unsettled.push_back(stonesOn);
+    }
+    void Told() const {
+        if (progress_ && *progress_) (*progress_)(static_cast<int>(a_.Values.size()), static_cast<int>(stones_.size()) + 1);
+    }
+
+    std::span<const TCell> stones_;
+    bool rule_;
+    const std::atomic<bool>* cancel_;
+    const TAnalysisLimits& limits_;
+    const TAnalysisProgress* progress_;
+    TGameAnalysis a_;
+    TBoard board_ = EmptyBoard();
+    std::optional<TMoveOutcome> ended_;
+};
+
+} // namespace
+
+TGameAnalysis AnalyseGame(std::span<const TCell> stones, bool forbiddenRule, const std::atomic<bool>* cancel,
+                          const TAnalysisLimits& limits, const TAnalysisProgress* progress) {
+    return TGameWalk(stones, forbiddenRule, cancel, limits, progress).Run();
 }
 
 TMoveQuality MoveQuality(const TGameAnalysis& analysis, int move) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace penta {
 
@@ -95,6 +96,20 @@ private:
     static void keepAnswers(std::vector<CellWorth>& cells) {
         std::erase_if(cells, [](const CellWorth& c) { return c.Own < kFourWorth && c.Theirs < kFourWorth; });
     }
+    // A position being read: who moves, how deep, and its key in the table.
+    struct TNode {
+        TStoneColor me;
+        int depth;
+        int forcedLeft;
+        int ply;
+        std::uint64_t key;
+    };
+    std::optional<std::int64_t> settledBy(const Entry& known, const TNode& node, std::int64_t alpha,
+                                          std::int64_t beta) const;
+    std::pair<std::int64_t, int> readMoves(const TNode& node, const std::vector<int>& moves, bool forced,
+                                           std::int64_t alpha, std::int64_t beta);
+    void store(Entry& known, const TNode& node, std::int64_t best, int bestMove, std::int64_t alphaIn,
+               std::int64_t beta);
     void order(std::vector<int>& moves, int first, int ply) const;
     void remember(int move, int ply);
 
@@ -190,30 +205,25 @@ std::int64_t Search::negamax(TStoneColor me, int depth, int forcedLeft, int ply,
     if (cells.empty()) return 0;
     for (const CellWorth& c : cells)
         if (c.Own >= kFiveWorth && winsAt(c.Index, me)) return kTreeWon - ply;
-    int blocks = 0, block = -1;
-    for (const CellWorth& c : cells)
-        if (c.Theirs >= kFiveWorth && winsAt(c.Index, opponent)) ++blocks, block = c.Index;
+    int blocks = 0;
+    int block = -1;
+    for (const CellWorth& c : cells) {
+        if (c.Theirs < kFiveWorth || !winsAt(c.Index, opponent)) continue;
+        ++blocks;
+        block = c.Index;
+    }
     if (blocks > 1) return -(kTreeWon - ply - 1);
     const bool forced = blocks == 1;
     if (forced && !allowed(block, me)) return -(kTreeWon - ply - 1);
     if ((depth <= 0 || stop) && (!forced || forcedLeft == 0)) return leafValue(cells, me);
 
-    // A position read before at the same depth may settle this one.
-    const std::uint64_t key = hash_ ^ (me == kWhite ? kWhiteToMove : 0);
-    Entry* known = entry(key);
+    const TNode node{me, depth, forcedLeft, ply, hash_ ^ (me == kWhite ? kWhiteToMove : 0)};
+    Entry* known = entry(node.key);
     int first = -1;
-    if (known && known->key == key && known->bound != Entry::kNone) {
+    if (known && known->key == node.key && known->bound != Entry::kNone) {
         first = known->move;
-        if (known->depth == depth && known->forcedLeft == forcedLeft) {
-            std::int64_t v = known->value;
-            if (v >= kTreeWon - kPlyMargin) v -= ply;
-            else if (v <= -(kTreeWon - kPlyMargin)) v += ply;
-            if (known->bound == Entry::kExact || (known->bound == Entry::kLower && v >= beta) ||
-                (known->bound == Entry::kUpper && v <= alpha))
-                return v;
-        }
+        if (const std::optional<std::int64_t> v = settledBy(*known, node, alpha, beta)) return *v;
     }
-
     std::vector<int> moves;
     if (forced) {
         moves.push_back(block);
@@ -224,43 +234,71 @@ std::int64_t Search::negamax(TStoneColor me, int depth, int forcedLeft, int ply,
         order(moves, first, ply);
     }
     if (moves.empty()) return 0;
-    const int nextDepth = forced && forcedLeft > 0 ? depth : depth - 1;
-    const int nextForced = forced && forcedLeft > 0 ? forcedLeft - 1 : forcedLeft;
     const std::int64_t alphaIn = alpha;
+    const auto [best, bestMove] = readMoves(node, moves, forced, alpha, beta);
+    if (aborted_) return 0;
+    if (known && !limitReached_) store(*known, node, best, bestMove, alphaIn, beta);
+    return best;
+}
+
+// A value read before at the same depth that settles the position within the window.
+std::optional<std::int64_t> Search::settledBy(const Entry& known, const TNode& node, std::int64_t alpha,
+                                              std::int64_t beta) const {
+    if (known.depth != node.depth || known.forcedLeft != node.forcedLeft) return std::nullopt;
+    std::int64_t v = known.value;
+    if (v >= kTreeWon - kPlyMargin) v -= node.ply;
+    else if (v <= -(kTreeWon - kPlyMargin)) v += node.ply;
+    if (known.bound == Entry::kExact || (known.bound == Entry::kLower && v >= beta) ||
+        (known.bound == Entry::kUpper && v <= alpha))
+        return v;
+    return std::nullopt;
+}
+
+// The moves read in order, the first with the whole window and the others with a null
+// window first; the best value and its move.
+std::pair<std::int64_t, int> Search::readMoves(const TNode& node, const std::vector<int>& moves, bool forced,
+                                               std::int64_t alpha, std::int64_t beta) {
+    const TStoneColor opponent = OtherColor(node.me);
+    const int nextDepth = forced && node.forcedLeft > 0 ? node.depth : node.depth - 1;
+    const int nextForced = forced && node.forcedLeft > 0 ? node.forcedLeft - 1 : node.forcedLeft;
+    const int ply = node.ply + 1;
     std::int64_t best = -kTreeWon;
     int bestMove = moves.front();
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const int m = moves[i];
-        place(m, me);
+        place(m, node.me);
         std::int64_t v;
         if (i == 0) {
-            v = -negamax(opponent, nextDepth, nextForced, ply + 1, -beta, -alpha);
+            v = -negamax(opponent, nextDepth, nextForced, ply, -beta, -alpha);
         } else {
             // Probably no better than the first: a null window proves it cheaply.
-            v = -negamax(opponent, nextDepth, nextForced, ply + 1, -alpha - 1, -alpha);
-            if (v > alpha && v < beta && !aborted_) v = -negamax(opponent, nextDepth, nextForced, ply + 1, -beta, -alpha);
+            v = -negamax(opponent, nextDepth, nextForced, ply, -alpha - 1, -alpha);
+            if (v > alpha && v < beta && !aborted_) v = -negamax(opponent, nextDepth, nextForced, ply, -beta, -alpha);
         }
         remove(m);
-        if (aborted_) return 0;
+        if (aborted_) break;
         if (v > best) {
             best = v;
             bestMove = m;
         }
         alpha = std::max(alpha, v);
         if (alpha >= beta) {
-            if (!forced) remember(m, ply);
+            if (!forced) remember(m, node.ply);
             break;
         }
     }
-    if (known && !limitReached_) {
-        std::int64_t stored = best;
-        if (stored >= kTreeWon - kPlyMargin) stored += ply;
-        else if (stored <= -(kTreeWon - kPlyMargin)) stored -= ply;
-        *known = {key, stored, static_cast<std::int16_t>(bestMove), static_cast<std::int8_t>(depth),
-                  static_cast<std::int8_t>(forcedLeft),
-                  best >= beta ? Entry::kLower : best <= alphaIn ? Entry::kUpper : Entry::kExact};
-    }
-    return best;
+    return {best, bestMove};
+}
+
+// Keeps the value for the next time, a win or loss counted from the position itself.
+void Search::store(Entry& known, const TNode& node, std::int64_t best, int bestMove, std::int64_t alphaIn,
+                   std::int64_t beta) {
+    std::int64_t stored = best;
+    if (stored >= kTreeWon - kPlyMargin) stored += node.ply;
+    else if (stored <= -(kTreeWon - kPlyMargin)) stored -= node.ply;
+    known = {node.key, stored, static_cast<std::int16_t>(bestMove), static_cast<std::int8_t>(node.depth),
+             static_cast<std::int8_t>(node.forcedLeft),
+             best >= beta ? Entry::kLower : best <= alphaIn ? Entry::kUpper : Entry::kExact};
 }
 
 std::vector<TCellIndex> Search::line(TCellIndex first, TStoneColor me, std::size_t count) {

@@ -1,7 +1,7 @@
 #pragma once
-// The computer's level picker as it was while level 3 ranked its cells by its own
-// score of their shapes and windows, before it took the move generator's order; frozen
-// here so that the strength benchmark can play the product's level 3 against it. The
+// The computer's level picker as it stands with level 3 ranking its cells by its own
+// score of their shapes and windows, frozen here so that the strength benchmark can
+// play a changed level 3 against it. The
 // searches it calls (VCF, VCT, the tree search) are the product's. Benchmarks only: the
 // product never links this.
 
