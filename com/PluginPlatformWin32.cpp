@@ -5,6 +5,8 @@
 #include "framework/GbkText.h"
 #include "framework/Graphics.h"
 
+#include <algorithm>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -117,6 +119,46 @@ HICON IconFromBitmapFile(const std::wstring& path) {
     return result;
 }
 
+// The owner icon of a picture file, built once and shared by the tables of the process
+// that show it; the last of them to let go destroys it. A file written again since is
+// built anew.
+struct SharedIcon {
+    HICON icon = nullptr;
+    explicit SharedIcon(HICON built) : icon(built) {}
+    ~SharedIcon() { DestroyIcon(icon); }
+    SharedIcon(const SharedIcon&) = delete;
+    SharedIcon& operator=(const SharedIcon&) = delete;
+};
+
+std::shared_ptr<const SharedIcon> OwnerIconOf(const std::wstring& path) {
+    struct Built {
+        std::wstring path;
+        WIN32_FILE_ATTRIBUTE_DATA file{};
+        std::weak_ptr<const SharedIcon> icon;
+    };
+    static std::mutex lock;
+    static Built last;
+    WIN32_FILE_ATTRIBUTE_DATA file{};
+    const bool known = GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &file) != 0;
+    auto same = [&](const Built& b) {
+        return known && b.path == path && CompareFileTime(&b.file.ftLastWriteTime, &file.ftLastWriteTime) == 0 &&
+               b.file.nFileSizeLow == file.nFileSizeLow && b.file.nFileSizeHigh == file.nFileSizeHigh;
+    };
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        if (same(last))
+            if (std::shared_ptr<const SharedIcon> icon = last.icon.lock()) return icon;
+    }
+    HICON built = IconFromBitmapFile(path);
+    if (!built) return nullptr;
+    auto icon = std::make_shared<const SharedIcon>(built);
+    if (known) {
+        std::lock_guard<std::mutex> hold(lock);
+        last = Built{path, file, icon};
+    }
+    return icon;
+}
+
 } // namespace
 
 std::exception_ptr& PendingWindowError() {
@@ -124,9 +166,7 @@ std::exception_ptr& PendingWindowError() {
     return error;
 }
 
-PluginPlatformWin32::~PluginPlatformWin32() {
-    if (ownerIcon_) DestroyIcon(ownerIcon_);
-}
+PluginPlatformWin32::~PluginPlatformWin32() = default;
 
 std::uint32_t PluginPlatformWin32::TickCount() { return GetTickCount(); }
 
@@ -179,11 +219,10 @@ void PluginPlatformWin32::SendDispatchMessage(std::int64_t windowHandle) {
 
 void PluginPlatformWin32::SetOwnerIconFromBitmap(const std::string& path) {
     if (!owner_) return;
-    HICON icon = IconFromBitmapFile(WideFromGbk(path));
+    std::shared_ptr<const SharedIcon> icon = OwnerIconOf(WideFromGbk(path));
     if (!icon) return;
-    SendMessageW(owner_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-    if (ownerIcon_) DestroyIcon(ownerIcon_);
-    ownerIcon_ = icon;
+    SendMessageW(owner_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon->icon));
+    ownerIcon_ = std::move(icon);  // lets go of the icon shown before
 }
 
 void PluginPlatformWin32::FlashOwnerIfInactive() {

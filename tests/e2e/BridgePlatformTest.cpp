@@ -131,6 +131,42 @@ TEST(PluginPlatformWin32, OwnerIconOnlyFromAPictureThatPassesTheChecks) {
     DestroyWindow(owner);
 }
 
+// Tables of one process show one icon of the same picture, destroyed with the last.
+TEST(PluginPlatformWin32, OwnerIconIsSharedAndGoesWithTheLastTable) {
+    const std::string path = TempPath("penta_shared_icon.bmp");
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << EightBitBmp(false);
+    }
+    HWND owners[2] = {};
+    for (HWND& owner : owners) {
+        owner = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(nullptr, owner);
+    }
+    auto first = std::make_unique<PluginPlatformWin32>();
+    auto second = std::make_unique<PluginPlatformWin32>();
+    first->SetOwnerWindow(owners[0]);
+    second->SetOwnerWindow(owners[1]);
+    first->SetOwnerIconFromBitmap(path);
+    second->SetOwnerIconFromBitmap(path);
+    const auto icon = reinterpret_cast<HICON>(SendMessageW(owners[0], WM_GETICON, ICON_BIG, 0));
+    ASSERT_NE(nullptr, icon);
+    EXPECT_EQ(icon, reinterpret_cast<HICON>(SendMessageW(owners[1], WM_GETICON, ICON_BIG, 0)));
+    auto alive = [](HICON h) {
+        ICONINFO info{};
+        if (!GetIconInfo(h, &info)) return false;
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        return true;
+    };
+    first.reset();
+    EXPECT_TRUE(alive(icon));
+    second.reset();
+    EXPECT_FALSE(alive(icon));
+    for (HWND owner : owners) DestroyWindow(owner);
+    std::remove(path.c_str());
+}
+
 namespace {
 
 LRESULT CALLBACK FailingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
