@@ -92,6 +92,8 @@ void TPluginComboBox::ReplaceSelection(const std::string& text) {
 void TPluginComboBox::SetItems(const std::vector<std::string>& items) {
     if (&items != &items_) items_ = items;
     if (!hwnd_) return;
+    // An empty list that stays empty (a table's start) leaves the edit field as it is.
+    if (items_.empty() && perform(CB_GETCOUNT) == 0) return;
     // Emptying the list empties the edit field too: its text is put back.
     const std::string text = Text();
     perform(CB_RESETCONTENT);
