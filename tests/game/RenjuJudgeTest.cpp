@@ -36,6 +36,7 @@ TEST_P(ForbiddenVerdict, MatchesKnownVerdict) {
     EXPECT_EQ(ExactForbiddenPoints(p.Board)[p.Marked.Index()], GetParam().expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Renju, ForbiddenVerdict, ::testing::Values(
     ForbiddenCase{"SimpleDoubleThree", {
         "...............",
@@ -289,6 +290,7 @@ INSTANTIATE_TEST_SUITE_P(Renju, ForbiddenVerdict, ::testing::Values(
         ".....XX*.......",
     }, fkFourThreeThree}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 struct MoveCase {
     const char* name;
@@ -325,6 +327,7 @@ INSTANTIATE_TEST_SUITE_P(Renju, MoveJudgement, ::testing::Values(
              TMoveOutcome::Win, pkFive, fkNone}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// clang-format off
 TEST(RenjuJudge, OccupiedOrOffBoardCellIsNeverForbidden) {
     TDrawnPosition p = DrawPosition({"", "", "", "", "", ".......X", ".......X", ".....XXX"});
     EXPECT_EQ(ExactForbiddenKind(p.Board, {7, 7}), fkNone);
@@ -443,6 +446,7 @@ private:
     TBoard board_;
     bool falseThrees_;
 };
+// clang-format on
 
 // Positions of random play as the rules allow it: alternating colours, each stone
 // within two cells of one before it, black never on a forbidden point, no five.

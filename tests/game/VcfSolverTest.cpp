@@ -258,6 +258,7 @@ TEST_P(VcfCases, FindsTheShortestVcf) {
 
 // h8 closes the row four and the column four at once.
 // White's four leaves black one block, h8, which is a double three.
+// clang-format off
 const std::vector<std::string> kFourOntoAForbiddenBlock = {
     "...............",
     "...............",
@@ -268,7 +269,9 @@ const std::vector<std::string> kFourOntoAForbiddenBlock = {
     ".......X.......",
     ".....XX........",
 };
+// clang-format on
 
+// clang-format off
 const std::vector<std::string> kDoubleFourAtH8 = {
     "...............",
     "...............",
@@ -279,8 +282,10 @@ const std::vector<std::string> kDoubleFourAtH8 = {
     ".......X.......",
     "...OXXX........",
 };
+// clang-format on
 
 // Rows 0..10 of the board; columns a.. from the left, row 15 at the top.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Renju, VcfCases, ::testing::Values(
     VcfCase{"BlackFiveAtOnce", {
         "...............",
@@ -355,6 +360,7 @@ INSTANTIATE_TEST_SUITE_P(Renju, VcfCases, ::testing::Values(
         ".......XO......",
         "...OXXX........",
     }, kBlack, true, 0}));
+// clang-format on
 
 // Positions of self-play games with long VCFs, far beyond the plain search's reach.
 struct LongCase {
@@ -376,6 +382,7 @@ TEST_P(LongVcfs, FindsALongVcfThatNoShorterBoundHolds) {
     EXPECT_FALSE(shorter.Found);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(SelfPlay, LongVcfs, ::testing::Values(
     LongCase{{
         "...............",
@@ -393,6 +400,7 @@ INSTANTIATE_TEST_SUITE_P(SelfPlay, LongVcfs, ::testing::Values(
         "..OX...O.O..O..",
     }, kWhite},
     LongCase{penta::test::kLongBlackVcf, kBlack}));
+// clang-format on
 
 TEST(VcfSolver, ANodeBudgetOrACancelLeavesTheSearchUnsettled) {
     const TBoard board = DrawBoard({"...............", "...............", "...OXXX........"});

@@ -68,8 +68,10 @@ TEST(VctSearch, TheAnswersToTheFirstThreatAreTheCellsOfItsVcf) {
 
 // White's twos meet at h8, and black's split four on the diagonal through h8 (f6 g7 _
 // i9 j10) makes h8 white's forced block, which makes white's two open threes.
+// clang-format off
 const std::vector<std::string> kBlackFourThroughWhiteTwos{"X", "", "", "", "", ".......O.X", ".......OX",
                                                           ".....OO", "......X", ".....X"};
+// clang-format on
 
 TEST(VctSearch, AFourToBlockIsBlockedAndTheSearchReadsOn) {
     const TBoard b = DrawBoard(kBlackFourThroughWhiteTwos);

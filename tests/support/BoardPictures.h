@@ -35,18 +35,25 @@ inline TBoard DrawBoard(const std::vector<std::string>& rows, bool swapColours =
 }
 
 // Two twos of white meet at h8 (7, 7); black has stones in the corners only.
+// clang-format off
 inline const std::vector<std::string> kWhiteTwos{"X.............X", "", "", "", "", ".......O", ".......O", ".....OO",
                                                  "", "", "", "", "", "", "X.............X"};
+// clang-format on
 // The same with the colours swapped: two twos of black meet at h8.
+// clang-format off
 inline const std::vector<std::string> kBlackTwos{"O.............O", "", "", "", "", ".......X", ".......X", ".....XX",
                                                  "", "", "", "", "", "", "O.............O"};
+// clang-format on
 // White's twos as above, and a black three on column i that h9 (8, 7) turns into a four
 // while it blocks white's row.
+// clang-format off
 inline const std::vector<std::string> kWhiteTwosBlackThree{"X.............X", "", "", "", "", ".......O", ".......O",
                                                            ".....OO", "........X", "........X", "........X",
                                                            "........O", "", "", "X.............X"};
+// clang-format on
 
 // Black to move has a VCF of 15 plies, the longest the tests know.
+// clang-format off
 inline const std::vector<std::string> kLongBlackVcf = {
     "...............",
     "...............",
@@ -62,6 +69,7 @@ inline const std::vector<std::string> kLongBlackVcf = {
     "...XXO..XO.....",
     ".....O.........",
 };
+// clang-format on
 
 // A cell by its Renju name ("h8"); the name must be a cell of the board.
 inline TCell At(const char* renju) { return *ParseRenjuCoordinate(renju); }

@@ -57,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(Computer, Picks, ::testing::Values(
 
 TEST(MovePicker, BlackNeverTakesAForbiddenCellEvenToBlock) {
     // White's four ends on (7, 7), which would give black a double three.
+    // clang-format off
     Board b = DrawBoard({"", "", "", "", "", ".......X", ".......X", ".....XX.", "......O", ".....O", "....O", "...O"});
+    // clang-format on
     ASSERT_EQ(ExactForbiddenKind(b, {7, 7}), fkDoubleThree);
     ASSERT_EQ(JudgeMove(b, {7, 7}, kWhite, true).Outcome, TMoveOutcome::Win);
     auto cell = MovePicker::pick(b, kBlack, true);
@@ -341,6 +343,7 @@ INSTANTIATE_TEST_SUITE_P(Computer, LevelPicks, ::testing::Values(
               kBlack, 2, {{4, 7}, {8, 7}}},
     // White's two twos meet at h8: a stone there is a double three, a VCT of one move.
     // Only h8 and the cells next to the twos take it away.
+    // clang-format off
     LevelCase{"StopsTheOpponentsDoubleThree", {"X.............X", "", "", "", "", ".......O", ".......O", ".....OO", "", "", "",
                                                "", "", "", "X.............X"},
               kBlack, 2, {{7, 7}, {4, 7}, {8, 7}, {7, 4}, {7, 8}}},
@@ -352,6 +355,7 @@ INSTANTIATE_TEST_SUITE_P(Computer, LevelPicks, ::testing::Values(
     LevelCase{"BlackPlaysNoForbiddenFour", {"", "", "", ".......O", ".......X", ".......X", ".......X", "...OXXX"}, kBlack, 2,
               {{8, 7}, {7, 8}, {6, 5}, {6, 6}}}),
     [](const auto& info) { return std::string(info.param.name); });
+    // clang-format on
 
 struct ShapeCase {
     const char* name;
@@ -384,7 +388,9 @@ INSTANTIATE_TEST_SUITE_P(Computer, LineShapes, ::testing::Values(
 
 TEST(ShapeScore, TwoThreatsAtOnceOutweighEverySingleOne) {
     // h8 makes an open three in the row and in the column; g9 an open three alone.
+    // clang-format off
     const Board b = DrawBoard({"", "", "", "", "", ".......X", ".......X", ".....XX"});
+    // clang-format on
     EXPECT_GE(ShapeScore::worth(b, 7, 7, kBlack), ShapeScore::kDoubleThreat);
     EXPECT_LT(ShapeScore::worth(b, 4, 7, kBlack), ShapeScore::kDoubleThreat);
 }

@@ -19,27 +19,39 @@ using penta::test::kBlackTwos;
 namespace {
 
 // White's four on row 7 has one five point, i8 (8, 7); black has stones in the corners.
+// clang-format off
 const std::vector<std::string> kWhiteFour{"X.............X", "", "", "", "", "", "", "...XOOOO", "", "", "", "",
                                           "", "", "X.............X"};
+// clang-format on
 // White's open four on row 7: five points d8 (3, 7) and i8 (8, 7).
+// clang-format off
 const std::vector<std::string> kWhiteOpenFour{"X.............X", "", "", "", "", "", "", "....OOOO", "", "", "", "",
                                               "", "", "X...........X.X"};
+// clang-format on
 // White's four on the diagonal from d4 (3, 3) has its one five point on h8 (7, 7), where
 // black's twos on column h and row 8 meet: a double three, forbidden to black.
+// clang-format off
 const std::vector<std::string> kForbiddenBlock{"O.............O", "", "..X", "...O", "....O", ".....O.X",
                                                "......OX", ".....XX", "", "", "", "", "", "", "O.............O"};
+// clang-format on
 // g8 (6, 7) makes white a four on row 8, blocked by black's c8, and an open three
 // on column g: a four-three.
+// clang-format off
 const std::vector<std::string> kWhiteFourThree{"X.............X", "", "", "", "", "", "", "..XOOO", "......O",
                                                "......O", "", "", "", "", "X.............X"};
+// clang-format on
 // White's open three on row 8; black has nothing of its own.
+// clang-format off
 const std::vector<std::string> kWhiteOpenThree{"X.............X", "", "", "", "", "", "", ".....OOO", "", "", "", "",
                                                "", "", "X.............X"};
+// clang-format on
 
 // Black's threes on row 8 and column h, their far ends blocked by white: h8 (7, 7)
 // makes two fours at once, a double four, forbidden to black.
+// clang-format off
 const std::vector<std::string> kBlackDoubleFour{"O.............O", "", "", ".......O", ".......X", ".......X",
                                                 ".......X", "...OXXX", "", "", "", "", "", "", "O.............O"};
+// clang-format on
 
 struct TreeCase {
     const char* name;
@@ -133,7 +145,9 @@ TEST(TreeSearch, BlacksForbiddenCellsCountNothingAtTheLeaves) {
 }
 
 // A game's middle: both sides with twos and threes, no four.
+// clang-format off
 const std::vector<std::string> kMiddleGame{"", "", "", "", "", "......O", ".....XOX", "....OXX", "......XO", ".....O"};
+// clang-format on
 
 struct TableCase {
     const char* name;
