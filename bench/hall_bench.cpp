@@ -38,7 +38,8 @@ std::vector<Sample> samples(int count, unsigned seed) {
             bool near = false;
             for (int dy = -1; dy <= 1 && !near; ++dy)
                 for (int dx = -1; dx <= 1 && !near; ++dx)
-                    near = penta::hall::onBoard(x + dx, y + dy) && s.board[penta::hall::cellIndex(x + dx, y + dy)] != penta::hall::kEmpty;
+                    near = penta::hall::onBoard(x + dx, y + dy) &&
+                           s.board[penta::hall::cellIndex(x + dx, y + dy)] != penta::hall::kEmpty;
             if (near) s.cells.push_back(i);
         }
         out.push_back(std::move(s));

@@ -20,7 +20,8 @@ using packets::Bytes;
 class QuietHost : public penta::IHostRequest {
 public:
     std::int32_t GetHostParam(std::int32_t& v) override { return v = 0; }
-    std::int32_t FilterText(std::int64_t, const char* text, std::int32_t len, char*& out, std::int32_t& outLen) override {
+    std::int32_t FilterText(std::int64_t, const char* text, std::int32_t len, char*& out,
+                            std::int32_t& outLen) override {
         std::memcpy(out, text, std::size_t(len));
         outLen = len;
         return 0;
@@ -38,7 +39,9 @@ public:
 
 class EmptyIni : public penta::IIniFile {
 public:
-    std::string ReadString(std::string_view, std::string_view, std::string_view def) override { return std::string(def); }
+    std::string ReadString(std::string_view, std::string_view, std::string_view def) override {
+        return std::string(def);
+    }
     void WriteString(std::string_view, std::string_view, std::string_view) override {}
 };
 
@@ -110,7 +113,8 @@ struct BenchTable {
 
 std::vector<STRU_PLUGIN_USERINFO> ManyUsers(int n) {
     std::vector<STRU_PLUGIN_USERINFO> users;
-    for (int i = 0; i < n; ++i) users.push_back(packets::User(5000 + i, "user" + std::to_string(i), std::uint8_t(i % 2), i < 2));
+    for (int i = 0; i < n; ++i)
+        users.push_back(packets::User(5000 + i, "user" + std::to_string(i), std::uint8_t(i % 2), i < 2));
     return users;
 }
 
@@ -168,7 +172,8 @@ void BM_UserChurn20000(benchmark::State& state) {
             if (i == kUsers + kStay - kSpan) spanStart = Clock::now();
         }
         endMs += std::chrono::duration<double, std::milli>(Clock::now() - spanStart).count();
-        if (t.hub.FindUser(100'000 + kUsers - 1) || !t.hub.FindUser(5000)) state.SkipWithError("the crowd did not pass");
+        if (t.hub.FindUser(100'000 + kUsers - 1) || !t.hub.FindUser(5000))
+            state.SkipWithError("the crowd did not pass");
     }
     const double runs = double(state.iterations());
     state.counters["start_per_1000_ms"] = startMs / runs;

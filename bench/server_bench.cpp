@@ -42,18 +42,19 @@ using namespace penta::hall;
 namespace {
 
 constexpr UserId kAlice = 21, kBob = 22, kMallory = 40;
-constexpr int kRelays = 1000;       // per half: p99 is then not the second worst
-constexpr int kPacedRelays = 500;   // per half of the churn benchmark, 10 ms apart
+constexpr int kRelays = 1000;     // per half: p99 is then not the second worst
+constexpr int kPacedRelays = 500; // per half of the churn benchmark, 10 ms apart
 constexpr auto kStoneEvery = std::chrono::milliseconds(10);
 constexpr auto kChurnEvery = std::chrono::milliseconds(20);
-constexpr int kStonesPerGame = 60;  // then black resigns and a new game starts
+constexpr int kStonesPerGame = 60; // then black resigns and a new game starts
 constexpr int kCrowdAddresses = 8;
-constexpr int kCrowd = 200;         // connections of the crowd before each newcomer
-constexpr int kAdmissions = 40;     // newcomers timed
+constexpr int kCrowd = 200;     // connections of the crowd before each newcomer
+constexpr int kAdmissions = 40; // newcomers timed
 
 // The system stamps received data with the real-time clock.
 std::int64_t nowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 bool isStone(const Bytes& p) { return p.size() >= 11 && p[0] == kTableMessage && p[9] == kUserData && p[10] == kStone; }
@@ -68,18 +69,19 @@ public:
         hello.takeSeat = false;
         Bytes stream = helloFrame(hello);
         asio::write(socket_, asio::buffer(stream));
-        Bytes junk = packetFrame(0, Bytes(kMaxFrameBody - 8, 0x7f));  // an unknown packet type
+        Bytes junk = packetFrame(0, Bytes(kMaxFrameBody - 8, 0x7f)); // an unknown packet type
         Bytes chat = packetFrame(0, client::chat(kMallory, std::string(kMaxChatBytes, 'x')));
         for (int i = 0; i < 4; ++i) load_.insert(load_.end(), junk.begin(), junk.end());
         for (int i = 0; i < 64; ++i) load_.insert(load_.end(), chat.begin(), chat.end());
-        load_.resize(load_.size() + 64 * 1024, 0);  // empty frames
+        load_.resize(load_.size() + 64 * 1024, 0); // empty frames
         socket_.non_blocking(true);
     }
     // Writes `most` bytes of the flood or as many as the line to the service takes.
     void fill(std::size_t most) {
         while (most > 0) {
             asio::error_code ec;
-            std::size_t n = socket_.write_some(asio::buffer(load_.data() + at_, std::min(load_.size() - at_, most)), ec);
+            std::size_t n =
+                socket_.write_some(asio::buffer(load_.data() + at_, std::min(load_.size() - at_, most)), ec);
             if (ec) return;
             at_ = (at_ + n) % load_.size();
             most -= n;
@@ -198,7 +200,7 @@ private:
     std::size_t have_ = 0;
     bool inBody_ = false;
     bool stamped_ = false;
-    std::int64_t lastNs_ = 0;  // when the bytes of the frame being read arrived
+    std::int64_t lastNs_ = 0; // when the bytes of the frame being read arrived
 };
 
 struct TableLines {
@@ -210,7 +212,7 @@ struct Pair {
     TableService service;
     TableLines lines;
     int stones[2] = {0, 0};
-    std::int64_t stoneAtNs[2] = {0, 0};  // when each seat's player last received a stone
+    std::int64_t stoneAtNs[2] = {0, 0}; // when each seat's player last received a stone
     // The service's clock: a player's pace is that of a person, a stone a second, however
     // fast the relays run.
     std::int64_t nowMs = 0;
@@ -371,7 +373,8 @@ void BM_AdmissionAfterCrowd(benchmark::State& state) {
             TableService service{ServiceOptions{}};
             const auto start = std::chrono::steady_clock::now();
             auto elapsedMs = [&] {
-                return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+                return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                    .count();
             };
             Churn crowd(service.port(), kCrowdAddresses);
             for (UserId newcomer = 100; newcomer < 100 + kAdmissions; ++newcomer) {
@@ -401,7 +404,8 @@ void BM_AdmissionAfterCrowd(benchmark::State& state) {
                     if (std::chrono::steady_clock::now() - sent > std::chrono::seconds(30))
                         throw std::runtime_error("the newcomer was not admitted");
                 }
-                waits.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count());
+                waits.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count());
             }
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
@@ -414,9 +418,7 @@ void BM_AdmissionAfterCrowd(benchmark::State& state) {
 BENCHMARK(BM_AdmissionAfterCrowd)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StoneRelayUnderFlood)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_StoneRelayUnderPacedFlood(benchmark::State& state) {
-    measureRelays(state, ServiceOptions{}.readBudget - 96);
-}
+void BM_StoneRelayUnderPacedFlood(benchmark::State& state) { measureRelays(state, ServiceOptions{}.readBudget - 96); }
 BENCHMARK(BM_StoneRelayUnderPacedFlood)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -36,6 +36,6 @@ void BM_SortUsers200(benchmark::State& state) {
 }
 BENCHMARK(BM_SortUsers200)->Arg(ucNick)->Arg(ucScore)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -92,7 +92,8 @@ TGame PlayGame(TBoard board, const TPlayer (&players)[2]) {
     // The opening's stones in the order black, white, black.
     for (std::int32_t colour : {kBlack, kWhite})
         for (int i = 0; i < kCellCount; ++i)
-            if (board[i] == colour && (colour == kWhite || TCell::FromIndex(i) == TCell{7, 7})) game.Stones.push_back(TCell::FromIndex(i));
+            if (board[i] == colour && (colour == kWhite || TCell::FromIndex(i) == TCell{7, 7}))
+                game.Stones.push_back(TCell::FromIndex(i));
     for (int i = 0; i < kCellCount; ++i)
         if (board[i] == kBlack && TCell::FromIndex(i) != TCell{7, 7}) game.Stones.push_back(TCell::FromIndex(i));
     TStoneColor colour = kWhite;
@@ -191,8 +192,7 @@ void BM_Reply(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const auto& positions = SelfPlayPositions();
     const TPosition& p = positions[(next[level]++ * 7) % positions.size()];
-    for (auto _ : state)
-        benchmark::DoNotOptimize(LevelPicker::pick(p.Board, p.ToMove, true, level));
+    for (auto _ : state) benchmark::DoNotOptimize(LevelPicker::pick(p.Board, p.ToMove, true, level));
 }
 BENCHMARK(BM_Reply)
     ->ArgName("level")
@@ -289,7 +289,8 @@ void BM_Strength(benchmark::State& state) {
     const int strong = static_cast<int>(state.range(0));
     TMatch match;
     for (auto _ : state)
-        match = PlayMatch(static_cast<unsigned>(strong), static_cast<int>(state.range(1)), Level(strong), Level(strong - 1));
+        match = PlayMatch(static_cast<unsigned>(strong), static_cast<int>(state.range(1)), Level(strong),
+                          Level(strong - 1));
     ReportMatch(state, match);
 }
 BENCHMARK(BM_Strength)

@@ -31,7 +31,8 @@ std::string BracedUpper(std::string text) {
     return text;
 }
 
-template <typename T> void Link(T*& slot, T* value, TCustomPluginShare* hub) {
+template <typename T>
+void Link(T*& slot, T* value, TCustomPluginShare* hub) {
     slot = value;
     if (value) value->Share = hub;
 }
@@ -91,7 +92,8 @@ void TCustomPluginShare::Notification(const void* partner) {
     clear(PluginTip_);
 }
 
-template <typename F> void TCustomPluginShare::ForEachBroadcastPartner(F&& f) {
+template <typename F>
+void TCustomPluginShare::ForEachBroadcastPartner(F&& f) {
     if (PluginUser_) f(PluginUser_);
     if (PluginChat_) f(PluginChat_);
     if (PluginClient_) f(PluginClient_);
@@ -470,7 +472,7 @@ void TCustomPluginShare::DoAdminText(std::uint8_t Kind, const std::string& Text,
 }
 
 static std::string ChallengeText(const std::string& classID, std::span<const std::uint8_t, kChallengeSize> challenge,
-                          const std::string& suffix) {
+                                 const std::string& suffix) {
     return classID + std::string(reinterpret_cast<const char*>(challenge.data()), challenge.size()) + suffix;
 }
 

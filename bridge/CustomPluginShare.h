@@ -38,10 +38,8 @@ public:
     using TNotifyEvent = std::function<void(TCustomPluginShare& sender)>;
     using TChatTextEvent =
         std::function<void(TCustomPluginShare& sender, std::int64_t aint64From, const std::string& astrText)>;
-    using TCommandEvent =
-        std::function<void(TCustomPluginShare& sender, int aiLen, const std::uint8_t* alpPackData)>;
-    using TPluginUserEvent =
-        std::function<void(TCustomPluginShare& sender, STRU_PLUGIN_USERINFO& alpUserInfo)>;
+    using TCommandEvent = std::function<void(TCustomPluginShare& sender, int aiLen, const std::uint8_t* alpPackData)>;
+    using TPluginUserEvent = std::function<void(TCustomPluginShare& sender, STRU_PLUGIN_USERINFO& alpUserInfo)>;
 
     // The platform must outlive the hub.
     explicit TCustomPluginShare(penta::IPluginPlatform& platform);
@@ -92,14 +90,12 @@ public:
     virtual void DoServerData(std::span<const std::uint8_t> Data);
     virtual void DoUserReady(std::int64_t UserID, std::uint8_t Ready);
     virtual void DoLookPermission(std::uint8_t Value);
-    virtual void DoMood(std::uint8_t Kind, const std::string& Text, std::int64_t AddresseeID,
-                        std::int64_t SenderID);
+    virtual void DoMood(std::uint8_t Kind, const std::string& Text, std::int64_t AddresseeID, std::int64_t SenderID);
     virtual void DoGameStart();
     virtual void DoGameOver();
     virtual void DoSystemText(const std::string& Text);
     virtual void DoKindText(const std::string& Text);
-    virtual void DoExpel(std::int64_t RequesterID, std::int64_t TargetID, std::uint8_t Kind,
-                         const std::string& Reason);
+    virtual void DoExpel(std::int64_t RequesterID, std::int64_t TargetID, std::uint8_t Kind, const std::string& Reason);
     virtual void DoAdminText(std::uint8_t Kind, const std::string& Text, std::int64_t A);
     virtual void DoUserRight(std::int64_t UserID, std::uint8_t Right);
     virtual void DoUserList(int Count, const STRU_PLUGIN_USERINFO* Records);
@@ -112,10 +108,8 @@ public:
     virtual void ShowText(const std::string& Text, std::int64_t From);
     virtual void DoSafeBox(std::span<const std::uint8_t> Reply);
     virtual void DoUserStatus(std::int64_t UserID, std::int32_t Status);
-    virtual void DoAdminKick(std::uint8_t Kind, const std::string& Reason, std::int64_t TargetID,
-                             std::int64_t AdminID);
-    virtual void UserSitDown(const std::string& NickName, std::int32_t FaceNo, std::uint8_t Seat,
-                             std::int64_t UserID);
+    virtual void DoAdminKick(std::uint8_t Kind, const std::string& Reason, std::int64_t TargetID, std::int64_t AdminID);
+    virtual void UserSitDown(const std::string& NickName, std::int32_t FaceNo, std::uint8_t Seat, std::int64_t UserID);
     virtual void UserStandUp(std::uint8_t Seat, std::int64_t UserID);
     virtual void DoUserChat(const std::string& Text, std::int64_t From);
     // A shout from a player shows under its sender's nickname unless it starts with it
@@ -149,8 +143,7 @@ public:
     virtual void SendVisitSpace(std::int64_t UserID);
 #endif
     virtual void SendLookPermission(bool Allow, std::int64_t UserID);
-    virtual void SendMood(std::uint8_t Kind, const std::string& Text, std::int64_t AddresseeID,
-                          std::int64_t SenderID);
+    virtual void SendMood(std::uint8_t Kind, const std::string& Text, std::int64_t AddresseeID, std::int64_t SenderID);
     virtual void SendAdminKick(std::uint8_t Kind, const std::string& Reason, std::int64_t TargetID);
     virtual void AdminKickPlayer(std::uint8_t Kind, std::int64_t TargetID);
 
@@ -299,7 +292,8 @@ protected:
 
 private:
     // User panel, chat panel, game client, score, action, dialog and option panels, in this order.
-    template <typename F> void ForEachBroadcastPartner(F&& f);
+    template <typename F>
+    void ForEachBroadcastPartner(F&& f);
     void Dispatch(const penta::InboundPacket& packet);
     // Whether the sender of a table message may say what it says (bridge/SpeakerTrust.h).
     bool SenderMaySay(std::span<const std::uint8_t> packet) const;

@@ -38,8 +38,8 @@ public:
     virtual std::int32_t GetHostParam(std::int32_t& value) = 0;
     // Position 6 of the current edition: on entry outText points to a buffer of textLen + 10 bytes and
     // outLen holds that size; on return the outLen bytes at outText are shown.
-    virtual std::int32_t FilterText(std::int64_t tableKey, const char* text, std::int32_t textLen,
-                                    char*& outText, std::int32_t& outLen) = 0;
+    virtual std::int32_t FilterText(std::int64_t tableKey, const char* text, std::int32_t textLen, char*& outText,
+                                    std::int32_t& outLen) = 0;
     // Position 6 of the earlier edition: an own chat line or broadcast before it is
     // sent; allowed is 1 on entry and the text goes out only when it stays non-zero.
     // A host without the check allows everything.

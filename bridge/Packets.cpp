@@ -31,7 +31,8 @@ std::vector<STRU_PLUGIN_USERINFO> UserRecords(ByteReader& r, std::int32_t count,
     return list;
 }
 
-template <typename T> std::optional<InboundPacket> Valid(const ByteReader& r, T&& value) {
+template <typename T>
+std::optional<InboundPacket> Valid(const ByteReader& r, T&& value) {
     if (!r.ok()) return std::nullopt;
     return InboundPacket(std::forward<T>(value));
 }
@@ -252,8 +253,7 @@ Bytes AdminText(std::int64_t me, std::string_view text) {
     return w.take();
 }
 
-Bytes Mood(std::int64_t me, std::int64_t addresseeID, std::int64_t senderID, std::int64_t kind,
-           std::string_view text) {
+Bytes Mood(std::int64_t me, std::int64_t addresseeID, std::int64_t senderID, std::int64_t kind, std::string_view text) {
     ByteWriter w;
     w.u8(ptTableMessage).i64(me).u8(tmMood).i64(addresseeID).i64(senderID).i64(kind).shortString(text, 20);
     return w.take();
@@ -279,9 +279,7 @@ Bytes PlainID(std::uint8_t type, std::int64_t me) {
     return w.take();
 }
 
-Bytes ChangeSeat(std::uint8_t seat, std::uint8_t seated) {
-    return Bytes{ptChangeSeat, seat, seated};
-}
+Bytes ChangeSeat(std::uint8_t seat, std::uint8_t seated) { return Bytes{ptChangeSeat, seat, seated}; }
 
 Bytes AdminKick(std::uint8_t kind, std::int64_t targetID, std::string_view reason) {
     reason = reason.substr(0, std::min<std::size_t>(reason.size(), 200));

@@ -57,19 +57,17 @@ struct Mood { std::int64_t From; std::int64_t AddresseeID, SenderID, Kind; std::
 
 } // namespace inbound
 
-using InboundPacket = std::variant<
-    inbound::SeatEvent, inbound::UserRight, inbound::UserList, inbound::UserEnter,
-    inbound::UserLeave, inbound::UserSeat, inbound::GameResult, inbound::AdminKick,
-    inbound::UserStatus, inbound::TableText, inbound::Challenge, inbound::UserData,
-    inbound::ServerData, inbound::UserReady, inbound::Expel, inbound::SafeBox,
-    inbound::LookPermission, inbound::GameStart, inbound::GameOver, inbound::Text,
-    inbound::AdminText, inbound::Mood>;
+using InboundPacket =
+    std::variant<inbound::SeatEvent, inbound::UserRight, inbound::UserList, inbound::UserEnter, inbound::UserLeave,
+                 inbound::UserSeat, inbound::GameResult, inbound::AdminKick, inbound::UserStatus, inbound::TableText,
+                 inbound::Challenge, inbound::UserData, inbound::ServerData, inbound::UserReady, inbound::Expel,
+                 inbound::SafeBox, inbound::LookPermission, inbound::GameStart, inbound::GameOver, inbound::Text,
+                 inbound::AdminText, inbound::Mood>;
 
 // The wire size of the user records in packets 9 and 10: 198 bytes, or 100 in the
 // earlier edition.
 enum class UserRecordSize : std::size_t { Current = 198, Earlier = 100 };
-inline constexpr UserRecordSize kEditionUserRecordSize =
-    UserRecordSize(edition::kUserRecordSize);
+inline constexpr UserRecordSize kEditionUserRecordSize = UserRecordSize(edition::kUserRecordSize);
 
 // The hub's user record from a 100-byte record: the fields that record has, the
 // rest zero (the user name is the nickname, the status 0).
@@ -92,8 +90,7 @@ Bytes Expel(std::int64_t me, std::int64_t targetID, std::uint8_t kind, std::stri
 Bytes UserIDMessage(std::int64_t me, std::uint8_t subCode, std::int64_t userID);
 Bytes LookPermission(std::int64_t me, std::int64_t userID, std::uint8_t allow);
 Bytes AdminText(std::int64_t me, std::string_view text);
-Bytes Mood(std::int64_t me, std::int64_t addresseeID, std::int64_t senderID, std::int64_t kind,
-           std::string_view text);
+Bytes Mood(std::int64_t me, std::int64_t addresseeID, std::int64_t senderID, std::int64_t kind, std::string_view text);
 Bytes Advice(std::int64_t me, std::int64_t userID, std::string_view text, std::string_view sysInfo);
 Bytes SeatData(std::int64_t me, std::int32_t seat, std::span<const std::uint8_t> data);
 Bytes PlainID(std::uint8_t type, std::int64_t me);

@@ -44,8 +44,7 @@ void TCustomPluginShare::ShowText(const std::string& Text, std::int64_t From) {
         std::vector<char> buffer(Text.size() + 10, 0);
         char* out = buffer.data();
         std::int32_t outLen = std::int32_t(buffer.size());
-        CheckHost(HostIntf_->FilterText(TableKey_, Text.data(), std::int32_t(Text.size()), out, outLen),
-                  "FilterText");
+        CheckHost(HostIntf_->FilterText(TableKey_, Text.data(), std::int32_t(Text.size()), out, outLen), "FilterText");
         if (outLen <= 0 || !out) return;
         // The host may answer more bytes than the buffer it was given holds.
         if (std::size_t(outLen) > buffer.size()) outLen = std::int32_t(buffer.size());
@@ -134,9 +133,7 @@ void TCustomPluginShare::SendChatText(const std::string& Text) {
     ShowText(line, MyUserID_);
 }
 
-void TCustomPluginShare::SendAdminText(const std::string& Text) {
-    SendPacket(0, outbound::AdminText(MyUserID_, Text));
-}
+void TCustomPluginShare::SendAdminText(const std::string& Text) { SendPacket(0, outbound::AdminText(MyUserID_, Text)); }
 
 void TCustomPluginShare::SendSpeakNotice(std::int64_t UserID) {
     SendPacket(0, outbound::TableMessage(UserID, tmSpeakNotice));
@@ -253,7 +250,8 @@ void TCustomPluginShare::ToggleBlock() {
     bool blocked = caption.starts_with(mark);
     ChatLists_.SetBlocked(target, blocked);
     std::string name = GetDisplayName(target);
-    ShowNotice(false, blocked ? Format("您已屏蔽玩家\"%s\"的信息", {name}) : Format("您已恢复显示玩家\"%s\"的信息", {name}));
+    ShowNotice(false,
+               blocked ? Format("您已屏蔽玩家\"%s\"的信息", {name}) : Format("您已恢复显示玩家\"%s\"的信息", {name}));
 }
 
 void TCustomPluginShare::MuteMenuUser() {

@@ -29,9 +29,10 @@ const char* KickKindText(std::uint8_t kind) {
 
 const char* SafeBoxCodeText(std::uint8_t code) {
     static const std::array<const char*, 7> texts = {
-        "对不起，您还没有启用保险箱功能。", "对不起，您没有权限。", "对不起，只有会员才有权限。",
-        "对不起，您已经固定机器使用该功能，不能用其他机器。", "正在游戏中，不允许使用该功能。",
-        "对不起，您输入的数量有误。", "对不起，密保答案不正确。"};
+        "对不起，您还没有启用保险箱功能。", "对不起，您没有权限。",
+        "对不起，只有会员才有权限。",       "对不起，您已经固定机器使用该功能，不能用其他机器。",
+        "正在游戏中，不允许使用该功能。",   "对不起，您输入的数量有误。",
+        "对不起，密保答案不正确。"};
     return code >= 2 && code <= 8 ? texts[code - 2] : nullptr;
 }
 
@@ -278,9 +279,7 @@ void TCustomPluginShare::SendAskLeave(std::int64_t UserID) {
     SendPacket(MyUserID_, outbound::UserIDMessage(MyUserID_, tmAskLeave, UserID));
 }
 
-void TCustomPluginShare::SendBecomeVip() {
-    SendPacket(MyUserID_, outbound::TableMessage(MyUserID_, tmBecomeVip));
-}
+void TCustomPluginShare::SendBecomeVip() { SendPacket(MyUserID_, outbound::TableMessage(MyUserID_, tmBecomeVip)); }
 
 void TCustomPluginShare::SendVisitSpace(std::int64_t UserID) {
     SendPacket(MyUserID_, outbound::UserIDMessage(MyUserID_, tmVisitSpace, UserID));

@@ -21,7 +21,9 @@ std::string Fixed2(double v) {
     return buf;
 }
 
-std::string Switched(bool on, const char* caption) { return on ? std::string(usermenu::kSwitchMark) + caption : caption; }
+std::string Switched(bool on, const char* caption) {
+    return on ? std::string(usermenu::kSwitchMark) + caption : caption;
+}
 
 struct TInitialItem {
     const char* Caption;
@@ -42,7 +44,8 @@ TUserMenu MenuOf(const TInitialItem (&items)[edition::kUserMenuItems]) {
 std::string TCustomPluginShare::WatchedName(const STRU_PLUGIN_USERINFO& Rec) {
     if (Rec.Seated) return {};
     for (const auto& other : Users_.Present())
-        if (other->UserID != Rec.UserID && other->Seated && other->Seat == Rec.Seat) return GetDisplayName(other->UserID);
+        if (other->UserID != Rec.UserID && other->Seated && other->Seat == Rec.Seat)
+            return GetDisplayName(other->UserID);
     return {};
 }
 
@@ -58,11 +61,23 @@ void TCustomPluginShare::PopupUserMenu(std::int64_t UserID) {
 #if PENTA_EARLIER
 
 TUserMenu usermenu::InitialUserMenu() {
-    const TInitialItem items[] = {
-        {"昵称[ID]"}, {"做动作"}, {"Bean, Gold"}, {"Level, Score"}, {"胜:%d, 负%d, 平%d"}, {"-"},
-        {"胜率"}, {"逃跑率"}, {"旁观对象"}, {"网络响应时间间隔"}, {"加为好友"},
-        {"踢出用户"}, {"24小时踢出", earlier::Kick}, {"永久踢出", earlier::Kick},
-        {"发起驱逐"}, {kBlockCaption}, {"禁言该玩家"}};
+    const TInitialItem items[] = {{"昵称[ID]"},
+                                  {"做动作"},
+                                  {"Bean, Gold"},
+                                  {"Level, Score"},
+                                  {"胜:%d, 负%d, 平%d"},
+                                  {"-"},
+                                  {"胜率"},
+                                  {"逃跑率"},
+                                  {"旁观对象"},
+                                  {"网络响应时间间隔"},
+                                  {"加为好友"},
+                                  {"踢出用户"},
+                                  {"24小时踢出", earlier::Kick},
+                                  {"永久踢出", earlier::Kick},
+                                  {"发起驱逐"},
+                                  {kBlockCaption},
+                                  {"禁言该玩家"}};
     return MenuOf(items);
 }
 
@@ -77,8 +92,10 @@ void TCustomPluginShare::FillUserMenu(const STRU_PLUGIN_USERINFO& Rec) {
     m[E::NickName].Caption = Format("%s[%s]", {FilteredNickName(Rec), std::to_string(id)});
     m[E::Money].Caption = Format("%s:%s %s:%s", {GetMoneyName(), std::to_string(Rec.Money), GetMoney2Name(),
                                                  masked ? std::string("****") : std::to_string(Rec.Money2)});
-    m[E::Level].Caption = Format("等级:%s %s:%s", {GetLevelName(Rec.Money, Rec.Score), GetScoreName(), std::to_string(Rec.Score)});
-    m[E::Games].Caption = Format("胜:%s 负:%s 平:%s", {std::to_string(Rec.Wins), std::to_string(Rec.Losses), std::to_string(Rec.Draws)});
+    m[E::Level].Caption =
+        Format("等级:%s %s:%s", {GetLevelName(Rec.Money, Rec.Score), GetScoreName(), std::to_string(Rec.Score)});
+    m[E::Games].Caption =
+        Format("胜:%s 负:%s 平:%s", {std::to_string(Rec.Wins), std::to_string(Rec.Losses), std::to_string(Rec.Draws)});
     m[E::WinRate].Caption = played ? "胜率: " + Fixed2(WinRate(Rec)) : std::string("胜率: 0");
     m[E::EscapeRate].Caption = played ? "逃跑率: " + Fixed2(EscapeRate(Rec)) : std::string("逃跑率: 0");
     m[E::Watching].Caption = "旁观对象: " + WatchedName(Rec);
@@ -119,8 +136,9 @@ void TCustomPluginShare::UserMenuClick(int Item) {
 #else
 
 TUserMenu usermenu::InitialUserMenu() {
-    const TInitialItem items[] = {{"用户名"}, {"昵称"}, {"游戏豆"}, {"-"}, {"局数"}, {"逃跑"}, {"积分"}, {"-"},
-                                  {"请他(她)离开"}, {"成为VIP会员"}, {"进入他(她)的空间"}, {"-"}, {kBlockCaption}};
+    const TInitialItem items[] = {
+        {"用户名"},       {"昵称"},        {"游戏豆"},           {"-"}, {"局数"},       {"逃跑"}, {"积分"}, {"-"},
+        {"请他(她)离开"}, {"成为VIP会员"}, {"进入他(她)的空间"}, {"-"}, {kBlockCaption}};
     return MenuOf(items);
 }
 
@@ -130,17 +148,20 @@ void TCustomPluginShare::FillUserMenu(const STRU_PLUGIN_USERINFO& Rec) {
     const bool own = id == MyUserID_;
     auto& m = UserMenu_;
     const std::string idText = std::to_string(id);
-    m[C::UserName].Caption = Rec.VipLevel
-        ? Format("%s[%s]，VIP(%s)", {FieldText(Rec.UserName), idText, std::to_string(Rec.VipLevel)})
-        : Format("%s[%s]，普通用户", {FieldText(Rec.UserName), idText});
+    m[C::UserName].Caption =
+        Rec.VipLevel ? Format("%s[%s]，VIP(%s)", {FieldText(Rec.UserName), idText, std::to_string(Rec.VipLevel)})
+                     : Format("%s[%s]，普通用户", {FieldText(Rec.UserName), idText});
     m[C::NickName].Caption = "昵称：" + FieldText(Rec.NickName);
-    m[C::Money].Caption = own ? Format("%s：%s  %s：%s", {GetMoneyName(), std::to_string(Rec.Money), GetMoney2Name(), std::to_string(Rec.Money2)})
+    m[C::Money].Caption = own ? Format("%s：%s  %s：%s", {GetMoneyName(), std::to_string(Rec.Money), GetMoney2Name(),
+                                                          std::to_string(Rec.Money2)})
                               : Format("%s：%s", {GetMoneyName(), std::to_string(Rec.Money)});
-    m[C::Games].Caption = Format("胜：%s  负：%s  平：%s  局数：%s",
-                                 {std::to_string(Rec.Wins), std::to_string(Rec.Losses), std::to_string(Rec.Draws), std::to_string(TotalGames(Rec))});
+    m[C::Games].Caption =
+        Format("胜：%s  负：%s  平：%s  局数：%s", {std::to_string(Rec.Wins), std::to_string(Rec.Losses),
+                                                    std::to_string(Rec.Draws), std::to_string(TotalGames(Rec))});
     m[C::Rates].Caption = Format("胜率：%s%  逃跑率：%s%  断线率：%s%",
                                  {Fixed2(WinRate(Rec)), Fixed2(EscapeRate(Rec)), Fixed2(DropRate(Rec))});
-    m[C::Level].Caption = Format("游戏等级：%s  %s：%s", {GetLevelName(Rec.Money, Rec.Score), GetScoreName(), std::to_string(Rec.Score)});
+    m[C::Level].Caption =
+        Format("游戏等级：%s  %s：%s", {GetLevelName(Rec.Money, Rec.Score), GetScoreName(), std::to_string(Rec.Score)});
     m[C::AskLeave].Caption = "请他(她)离开";
     m[C::BecomeVip].Caption = "成为VIP会员";
     m[C::VisitSpace].Caption = own ? "进入我的空间" : "进入他(她)的空间";

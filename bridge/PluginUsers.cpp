@@ -106,7 +106,8 @@ void TCustomPluginShare::DoUserEnter(const STRU_PLUGIN_USERINFO& Rec) {
         for (auto it = Users_.Present().rbegin(); it != Users_.Present().rend(); ++it) {
             const STRU_PLUGIN_USERINFO& other = **it;
             if (other.UserID == Rec.UserID || !other.Seated || other.Seat != Rec.Seat) continue;
-            ShowNotice(false, Format("\"%s\"正在旁观\"%s\"", {GetDisplayName(Rec.UserID), GetDisplayName(other.UserID)}));
+            ShowNotice(false,
+                       Format("\"%s\"正在旁观\"%s\"", {GetDisplayName(Rec.UserID), GetDisplayName(other.UserID)}));
             break;
         }
     }
@@ -137,8 +138,7 @@ void TCustomPluginShare::DoUserLeave(std::int64_t UserID) {
     if (UserID == MyUserID_) Finalize();
 }
 
-void TCustomPluginShare::DoUserSeat(std::int64_t UserID, std::uint8_t Seat, std::uint8_t Seated,
-                                    std::uint8_t Changed) {
+void TCustomPluginShare::DoUserSeat(std::int64_t UserID, std::uint8_t Seat, std::uint8_t Seated, std::uint8_t Changed) {
     if (!Changed) return;
     if (UserID == MyUserID_) {
         MySeat_ = Seat;

@@ -32,20 +32,20 @@ struct SubCodeTrust {
     Speaker Who;
 };
 inline constexpr SubCodeTrust kSubCodeTrust[] = {
-    {tmServerData, Speaker::HallOnly},       // the table state
-    {tmUserReady, Speaker::NamedUser},       // Int64 UserID: that user is ready
-    {tmSafeBoxReply, Speaker::HallOnly},     // the answer to the own request
-    {tmLookPermission, Speaker::Anyone},     // a player lets the named watcher look
+    {tmServerData, Speaker::HallOnly},   // the table state
+    {tmUserReady, Speaker::NamedUser},   // Int64 UserID: that user is ready
+    {tmSafeBoxReply, Speaker::HallOnly}, // the answer to the own request
+    {tmLookPermission, Speaker::Anyone}, // a player lets the named watcher look
     {tmGameStart, Speaker::HallOnly},
     {tmGameOver, Speaker::HallOnly},
     {tmSystemText, Speaker::HallOnly},
-    {tmShout, Speaker::Anyone},              // a broadcast, shown under its sender's name
+    {tmShout, Speaker::Anyone}, // a broadcast, shown under its sender's name
     {tmChat, Speaker::Anyone},
     {tmKindText, Speaker::HallOnly},
     {tmAdminText, Speaker::Administrator},
     {tmMood, Speaker::Anyone},
     {tmAdminList, Speaker::HallOnly},
-    {tmMuteList, Speaker::Anyone},           // From is the user whose mute changed
+    {tmMuteList, Speaker::Anyone}, // From is the user whose mute changed
     {tmExtraList, Speaker::HallOnly},
 };
 
@@ -67,8 +67,8 @@ inline constexpr RecordTrust kRecordTrust[] = {
 // What a message asks of its sender: who may say it, and about which seat or user.
 struct Claim {
     Speaker Who = Speaker::HallOnly;
-    std::uint32_t Seat = 0;    // SeatHolder and EitherPlayer
-    std::int64_t UserID = 0;   // NamedUser
+    std::uint32_t Seat = 0;  // SeatHolder and EitherPlayer
+    std::int64_t UserID = 0; // NamedUser
 };
 
 // What the hub knows about the sender of a table message.

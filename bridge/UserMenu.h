@@ -11,8 +11,17 @@ namespace penta::usermenu {
 // The current edition's 13 items.
 namespace current {
 enum : int {
-    UserName = 0, NickName = 1, Money = 2, Games = 4, Rates = 5, Level = 6,
-    AskLeave = 8, BecomeVip = 9, VisitSpace = 10, BlockLine = 11, Block = 12,
+    UserName = 0,
+    NickName = 1,
+    Money = 2,
+    Games = 4,
+    Rates = 5,
+    Level = 6,
+    AskLeave = 8,
+    BecomeVip = 9,
+    VisitSpace = 10,
+    BlockLine = 11,
+    Block = 12,
     Count = 13
 };
 } // namespace current
@@ -20,8 +29,23 @@ enum : int {
 // The earlier edition's 17 items; Kick24Hours and KickForever form the submenu of Kick.
 namespace earlier {
 enum : int {
-    NickName = 0, Action, Money, Level, Games, Line, WinRate, EscapeRate, Watching,
-    NetInterval, AddFriend, Kick, Kick24Hours, KickForever, Expel, Block, Mute,
+    NickName = 0,
+    Action,
+    Money,
+    Level,
+    Games,
+    Line,
+    WinRate,
+    EscapeRate,
+    Watching,
+    NetInterval,
+    AddFriend,
+    Kick,
+    Kick24Hours,
+    KickForever,
+    Expel,
+    Block,
+    Mute,
     Count
 };
 } // namespace earlier

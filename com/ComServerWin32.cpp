@@ -75,8 +75,8 @@ std::wstring ProgramID() {
 
 bool SetKeyValue(const std::wstring& key, const wchar_t* name, const std::wstring& value) {
     HKEY handle = nullptr;
-    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_SET_VALUE, nullptr, &handle, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
+                        &handle, nullptr) != ERROR_SUCCESS)
         return false;
     LONG status = RegSetValueExW(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                                  static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
@@ -110,8 +110,7 @@ HRESULT RegisterPluginClass() {
               SetKeyValue(clsidKey + L"\\InprocServer32", L"ThreadingModel", L"Apartment");
     std::wstring progID = ProgramID();
     if (ok && !progID.empty()) {
-        ok = SetKeyValue(clsidKey + L"\\ProgID", nullptr, progID) &&
-             SetKeyValue(progID, nullptr, description) &&
+        ok = SetKeyValue(clsidKey + L"\\ProgID", nullptr, progID) && SetKeyValue(progID, nullptr, description) &&
              SetKeyValue(progID + L"\\Clsid", nullptr, clsid);
     }
     if (ok) return S_OK;
@@ -166,9 +165,7 @@ STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
     return penta::g_factory.QueryInterface(riid, ppv);
 }
 
-STDAPI DllCanUnloadNow() {
-    return penta::g_objects == 0 && penta::g_locks == 0 ? S_OK : S_FALSE;
-}
+STDAPI DllCanUnloadNow() { return penta::g_objects == 0 && penta::g_locks == 0 ? S_OK : S_FALSE; }
 
 STDAPI DllRegisterServer() { return penta::RegisterPluginClass(); }
 

@@ -13,15 +13,14 @@ HostRequestWin32::~HostRequestWin32() {
     if (host_) host_->Release();
 }
 
-std::int32_t HostRequestWin32::GetHostParam(std::int32_t& value) {
-    return host_->GetHostParam(&value);
-}
+std::int32_t HostRequestWin32::GetHostParam(std::int32_t& value) { return host_->GetHostParam(&value); }
 
 // Position 6 as the host's interface has it; the other edition's call is not made.
 template <typename Host>
-std::int32_t CallFilterText(Host* host, std::int64_t tableKey, const char* text, std::int32_t textLen,
-                            char*& outText, std::int32_t& outLen) {
-    if constexpr (std::is_base_of_v<IOrbHostFilter, Host>) return host->FilterText(tableKey, text, textLen, &outText, &outLen);
+std::int32_t CallFilterText(Host* host, std::int64_t tableKey, const char* text, std::int32_t textLen, char*& outText,
+                            std::int32_t& outLen) {
+    if constexpr (std::is_base_of_v<IOrbHostFilter, Host>)
+        return host->FilterText(tableKey, text, textLen, &outText, &outLen);
     else return E_NOTIMPL;
 }
 template <typename Host>
@@ -30,8 +29,7 @@ std::int32_t CallSubmitText(Host* host, std::int64_t tableKey, const char* text,
     else return E_NOTIMPL;
 }
 
-std::int32_t HostRequestWin32::FilterText(std::int64_t tableKey, const char* text,
-                                          std::int32_t textLen, char*& outText,
+std::int32_t HostRequestWin32::FilterText(std::int64_t tableKey, const char* text, std::int32_t textLen, char*& outText,
                                           std::int32_t& outLen) {
     return CallFilterText(host_, tableKey, text, textLen, outText, outLen);
 }
@@ -40,13 +38,9 @@ std::int32_t HostRequestWin32::SubmitText(std::int64_t tableKey, const char* tex
     return CallSubmitText(host_, tableKey, text, allowed);
 }
 
-std::int32_t HostRequestWin32::Invite(std::int64_t tableKey, std::int64_t arg) {
-    return host_->Invite(tableKey, arg);
-}
+std::int32_t HostRequestWin32::Invite(std::int64_t tableKey, std::int64_t arg) { return host_->Invite(tableKey, arg); }
 
-std::int32_t HostRequestWin32::PluginClosed(std::int64_t tableKey) {
-    return host_->PluginClosed(tableKey);
-}
+std::int32_t HostRequestWin32::PluginClosed(std::int64_t tableKey) { return host_->PluginClosed(tableKey); }
 
 std::int32_t HostRequestWin32::ShowUserInfo(std::int64_t tableKey, std::int64_t userID) {
     return host_->ShowUserInfo(tableKey, userID);
@@ -73,8 +67,8 @@ std::int32_t HostRequestWin32::GetImageList(std::int64_t tableKey, void*& images
     return host_->GetImageList(tableKey, &images);
 }
 
-std::int32_t HostRequestWin32::SendPacket(std::int64_t tableKey, std::int64_t targetID,
-                                          std::int32_t len, const void* data) {
+std::int32_t HostRequestWin32::SendPacket(std::int64_t tableKey, std::int64_t targetID, std::int32_t len,
+                                          const void* data) {
     return host_->SendPacket(tableKey, targetID, len, data);
 }
 

@@ -18,8 +18,8 @@ public:
     HostRequestWin32& operator=(const HostRequestWin32&) = delete;
 
     std::int32_t GetHostParam(std::int32_t& value) override;
-    std::int32_t FilterText(std::int64_t tableKey, const char* text, std::int32_t textLen,
-                            char*& outText, std::int32_t& outLen) override;
+    std::int32_t FilterText(std::int64_t tableKey, const char* text, std::int32_t textLen, char*& outText,
+                            std::int32_t& outLen) override;
     std::int32_t SubmitText(std::int64_t tableKey, const char* text, std::uint8_t& allowed) override;
     std::int32_t Invite(std::int64_t tableKey, std::int64_t arg) override;
     std::int32_t PluginClosed(std::int64_t tableKey) override;
@@ -27,8 +27,7 @@ public:
     std::int32_t AddFriend(std::int64_t tableKey, std::int64_t userID) override;
     std::int32_t GetHostDirectory(std::int64_t tableKey, char* path) override;
     std::int32_t GetImageList(std::int64_t tableKey, void*& images) override;
-    std::int32_t SendPacket(std::int64_t tableKey, std::int64_t targetID, std::int32_t len,
-                            const void* data) override;
+    std::int32_t SendPacket(std::int64_t tableKey, std::int64_t targetID, std::int32_t len, const void* data) override;
 
 private:
     IOrbEditionHost* host_;

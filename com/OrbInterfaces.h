@@ -42,20 +42,20 @@ struct IOrbHostHead : public IUnknown {
 struct IOrbHostFilter : public IOrbHostHead {
     // 6: on entry *OutText points to a plug-in buffer of *OutLen = TextLen + 10 bytes;
     // on return the plug-in shows the *OutLen bytes at *OutText (<= 0: nothing).
-    virtual HRESULT STDMETHODCALLTYPE FilterText(std::int64_t TableKey, const char* Text,
-                                                 std::int32_t TextLen, char** OutText,
-                                                 std::int32_t* OutLen) = 0;
+    virtual HRESULT STDMETHODCALLTYPE FilterText(std::int64_t TableKey, const char* Text, std::int32_t TextLen,
+                                                 char** OutText, std::int32_t* OutLen) = 0;
 };
 
 // Position 6 of the earlier edition.
 struct IOrbHostSubmit : public IOrbHostHead {
     // 6: an own chat line or broadcast before it is sent. Mode is 1; *Allowed is 1 on
     // entry, and the text is sent only when the host leaves it non-zero.
-    virtual HRESULT STDMETHODCALLTYPE SubmitText(std::int64_t TableKey, const char* Text,
-                                                 std::int32_t Mode, std::uint8_t* Allowed) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SubmitText(std::int64_t TableKey, const char* Text, std::int32_t Mode,
+                                                 std::uint8_t* Allowed) = 0;
 };
 
-template <typename Six> struct IOrbHostTail : public Six {
+template <typename Six>
+struct IOrbHostTail : public Six {
     // 7-8: not used by the plug-in.
     virtual HRESULT STDMETHODCALLTYPE Reserved7(std::int64_t TableKey, std::int32_t Arg) = 0;
     virtual HRESULT STDMETHODCALLTYPE Reserved8(std::int64_t TableKey, std::int32_t Arg) = 0;
@@ -82,16 +82,15 @@ template <typename Six> struct IOrbHostTail : public Six {
     virtual HRESULT STDMETHODCALLTYPE Reserved17(std::int64_t TableKey, std::int32_t Arg) = 0;
     virtual HRESULT STDMETHODCALLTYPE Reserved18(std::int64_t TableKey, std::int32_t Arg) = 0;
     // 19: deliver Len bytes to the game server; TargetID 0 is the whole table.
-    virtual HRESULT STDMETHODCALLTYPE SendPacket(std::int64_t TableKey, std::int64_t TargetID,
-                                                 std::int32_t Len, const void* Data) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SendPacket(std::int64_t TableKey, std::int64_t TargetID, std::int32_t Len,
+                                                 const void* Data) = 0;
 };
 
 struct IOrbOpenInterfaceReq : public IOrbHostTail<IOrbHostFilter> {};
 struct IOrbOpenInterfaceReqEarlier : public IOrbHostTail<IOrbHostSubmit> {};
 
 // The request interface of the edition this library is built as.
-using IOrbEditionHost =
-    std::conditional_t<penta::edition::kEarlier, IOrbOpenInterfaceReqEarlier, IOrbOpenInterfaceReq>;
+using IOrbEditionHost = std::conditional_t<penta::edition::kEarlier, IOrbOpenInterfaceReqEarlier, IOrbOpenInterfaceReq>;
 
 // The plug-in interface that the host calls on the object it created.
 struct IOrbOpenInterface : public IUnknown {
@@ -100,31 +99,26 @@ struct IOrbOpenInterface : public IUnknown {
     // 2: the host's request interface of this library's edition (IOrbEditionHost).
     virtual HRESULT STDMETHODCALLTYPE SetHostInterface(IUnknown* Host) = 0;
     // 3: Value must fit in 16 bits; the last three slots are ignored.
-    virtual HRESULT STDMETHODCALLTYPE OpenTable(std::int64_t TableKey, const char* Title,
-                                                std::int64_t* UserID, const char* NickName,
-                                                std::int32_t Value, std::int32_t Arg6,
+    virtual HRESULT STDMETHODCALLTYPE OpenTable(std::int64_t TableKey, const char* Title, std::int64_t* UserID,
+                                                const char* NickName, std::int32_t Value, std::int32_t Arg6,
                                                 std::int32_t Arg7, std::int32_t Arg8) = 0;
     // 4-7: accepted and ignored.
-    virtual HRESULT STDMETHODCALLTYPE Reserved1(std::int32_t, std::int32_t, std::int32_t,
-                                                std::int32_t, std::int32_t, std::int32_t,
-                                                std::int32_t) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Reserved2(std::int32_t, std::int32_t, std::int32_t,
-                                                std::int32_t, std::int32_t, std::int32_t,
-                                                std::int32_t, std::int32_t, std::int32_t,
+    virtual HRESULT STDMETHODCALLTYPE Reserved1(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                                                 std::int32_t, std::int32_t) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Reserved3(std::int32_t, std::int32_t, std::int32_t,
-                                                std::int32_t, std::int32_t, std::int32_t) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Reserved4(std::int32_t, std::int32_t, std::int32_t,
-                                                std::int32_t, std::int32_t, std::int32_t,
+    virtual HRESULT STDMETHODCALLTYPE Reserved2(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                                std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                                                 std::int32_t) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Reserved3(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                                std::int32_t) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Reserved4(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                                std::int32_t, std::int32_t) = 0;
     // 8: the argument is ignored.
     virtual HRESULT STDMETHODCALLTYPE CloseTable(std::int32_t Reserved) = 0;
     // 9: Mode 2 brings the window forward; other modes do nothing.
     virtual HRESULT STDMETHODCALLTYPE ActivateWindow(std::int32_t Mode) = 0;
     // 10: Value must fit in 16 bits; the last two slots are ignored.
-    virtual HRESULT STDMETHODCALLTYPE UpdateUser(std::int64_t* UserID, const char* NickName,
-                                                 std::int32_t Value, std::int32_t Arg4,
-                                                 std::int32_t Arg5) = 0;
+    virtual HRESULT STDMETHODCALLTYPE UpdateUser(std::int64_t* UserID, const char* NickName, std::int32_t Value,
+                                                 std::int32_t Arg4, std::int32_t Arg5) = 0;
     // 11: accepted and ignored.
     virtual HRESULT STDMETHODCALLTYPE Reserved5(std::int32_t, std::int32_t, std::int32_t) = 0;
     // 12: the first Len bytes of Text as a host line.
@@ -134,8 +128,6 @@ struct IOrbOpenInterface : public IUnknown {
 };
 
 #ifdef __CRT_UUID_DECL
-__CRT_UUID_DECL(IOrbOpenInterface, 0xCA7E6096, 0x1E95, 0x4855, 0xAB, 0xDB, 0xA4, 0x07, 0x72, 0xE3,
-                0xC2, 0x02)
-__CRT_UUID_DECL(IOrbOpenInterfaceReq, 0xA992843F, 0x0737, 0x41CA, 0x81, 0xC4, 0xC7, 0x8E, 0xAB,
-                0x52, 0x28, 0x45)
+__CRT_UUID_DECL(IOrbOpenInterface, 0xCA7E6096, 0x1E95, 0x4855, 0xAB, 0xDB, 0xA4, 0x07, 0x72, 0xE3, 0xC2, 0x02)
+__CRT_UUID_DECL(IOrbOpenInterfaceReq, 0xA992843F, 0x0737, 0x41CA, 0x81, 0xC4, 0xC7, 0x8E, 0xAB, 0x52, 0x28, 0x45)
 #endif

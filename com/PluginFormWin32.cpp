@@ -13,9 +13,7 @@ std::map<std::string, PluginFormFactory, std::less<>>& Registry() {
 
 } // namespace
 
-void RegisterPluginForm(std::string_view name, PluginFormFactory factory) {
-    Registry()[std::string(name)] = factory;
-}
+void RegisterPluginForm(std::string_view name, PluginFormFactory factory) { Registry()[std::string(name)] = factory; }
 
 PluginFormFactory FindPluginForm(std::string_view name) {
     auto it = Registry().find(name);

@@ -30,9 +30,7 @@ PluginFormFactory FindPluginForm(std::string_view name);
 
 // Registers a form class while the library loads: a namespace-scope instance per class.
 struct PluginFormRegistration {
-    PluginFormRegistration(std::string_view name, PluginFormFactory factory) {
-        RegisterPluginForm(name, factory);
-    }
+    PluginFormRegistration(std::string_view name, PluginFormFactory factory) { RegisterPluginForm(name, factory); }
 };
 
 } // namespace penta

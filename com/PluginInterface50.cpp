@@ -29,7 +29,8 @@ void SetComErrorInfo(const std::string& text) {
 }
 
 // Runs body; an exception becomes E_UNEXPECTED with its text as error information.
-template <typename Body> HRESULT SafeCall(Body&& body) {
+template <typename Body>
+HRESULT SafeCall(Body&& body) {
     try {
         body();
         return S_OK;
@@ -42,9 +43,7 @@ template <typename Body> HRESULT SafeCall(Body&& body) {
 }
 
 // The host's values above 65535 do not fit the 16-bit fields they are stored in.
-void CheckValue16(std::int32_t value) {
-    penta::CheckRange(value, 65535, "Range check error");
-}
+void CheckValue16(std::int32_t value) { penta::CheckRange(value, 65535, "Range check error"); }
 
 std::string TextOrEmpty(const char* text) { return text ? std::string(text) : std::string(); }
 
@@ -100,7 +99,8 @@ HRESULT STDMETHODCALLTYPE TPluginInterface50::InterfaceSupportsErrorInfo(REFIID 
     return riid == IID_IOrbOpenInterface ? S_OK : S_FALSE;
 }
 
-template <typename Body> HRESULT TPluginInterface50::Guarded(Body&& body) {
+template <typename Body>
+HRESULT TPluginInterface50::Guarded(Body&& body) {
     // A host may release its last reference from inside one of its own callbacks (for
     // example in PluginClosed); the object stays alive until the call has unwound.
     AddRef();
@@ -127,10 +127,9 @@ HRESULT STDMETHODCALLTYPE TPluginInterface50::SetHostInterface(IUnknown* Host) {
     });
 }
 
-HRESULT STDMETHODCALLTYPE TPluginInterface50::OpenTable(std::int64_t TableKey, const char* Title,
-                                                        std::int64_t* UserID, const char* NickName,
-                                                        std::int32_t Value, std::int32_t, std::int32_t,
-                                                        std::int32_t) {
+HRESULT STDMETHODCALLTYPE TPluginInterface50::OpenTable(std::int64_t TableKey, const char* Title, std::int64_t* UserID,
+                                                        const char* NickName, std::int32_t Value, std::int32_t,
+                                                        std::int32_t, std::int32_t) {
     return Guarded([&] {
         if (!Share) return;
         std::string title = TextOrEmpty(Title);
@@ -138,34 +137,30 @@ HRESULT STDMETHODCALLTYPE TPluginInterface50::OpenTable(std::int64_t TableKey, c
         HWND window = FormHandle();
         SetWindowTextW(window, penta::WideFromGbk(title + "[" + nickName + "]").c_str());
         CheckValue16(Value);
-        Share->Initialize(title, nickName, TableKey,
-                          static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(window)),
+        Share->Initialize(title, nickName, TableKey, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(window)),
                           UserID ? *UserID : 0, static_cast<std::uint16_t>(Value));
         ShowWindow(window, SW_SHOW);
     });
 }
 
-HRESULT STDMETHODCALLTYPE TPluginInterface50::Reserved1(std::int32_t, std::int32_t, std::int32_t,
-                                                        std::int32_t, std::int32_t, std::int32_t,
-                                                        std::int32_t) {
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE TPluginInterface50::Reserved2(std::int32_t, std::int32_t, std::int32_t,
-                                                        std::int32_t, std::int32_t, std::int32_t,
-                                                        std::int32_t, std::int32_t, std::int32_t,
-                                                        std::int32_t, std::int32_t) {
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE TPluginInterface50::Reserved3(std::int32_t, std::int32_t, std::int32_t,
+HRESULT STDMETHODCALLTYPE TPluginInterface50::Reserved1(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                                                         std::int32_t, std::int32_t, std::int32_t) {
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE TPluginInterface50::Reserved4(std::int32_t, std::int32_t, std::int32_t,
-                                                        std::int32_t, std::int32_t, std::int32_t,
-                                                        std::int32_t) {
+HRESULT STDMETHODCALLTYPE TPluginInterface50::Reserved2(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                                        std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                                        std::int32_t, std::int32_t, std::int32_t) {
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE TPluginInterface50::Reserved3(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                                        std::int32_t, std::int32_t) {
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE TPluginInterface50::Reserved4(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                                        std::int32_t, std::int32_t, std::int32_t) {
     return S_OK;
 }
 
@@ -187,19 +182,16 @@ HRESULT STDMETHODCALLTYPE TPluginInterface50::ActivateWindow(std::int32_t Mode) 
     });
 }
 
-HRESULT STDMETHODCALLTYPE TPluginInterface50::UpdateUser(std::int64_t* UserID, const char* NickName,
-                                                         std::int32_t Value, std::int32_t, std::int32_t) {
+HRESULT STDMETHODCALLTYPE TPluginInterface50::UpdateUser(std::int64_t* UserID, const char* NickName, std::int32_t Value,
+                                                         std::int32_t, std::int32_t) {
     return Guarded([&] {
         if (!Share) return;
         CheckValue16(Value);
-        Share->UpdateUser(TextOrEmpty(NickName), static_cast<std::uint16_t>(Value),
-                          UserID ? *UserID : 0);
+        Share->UpdateUser(TextOrEmpty(NickName), static_cast<std::uint16_t>(Value), UserID ? *UserID : 0);
     });
 }
 
-HRESULT STDMETHODCALLTYPE TPluginInterface50::Reserved5(std::int32_t, std::int32_t, std::int32_t) {
-    return S_OK;
-}
+HRESULT STDMETHODCALLTYPE TPluginInterface50::Reserved5(std::int32_t, std::int32_t, std::int32_t) { return S_OK; }
 
 HRESULT STDMETHODCALLTYPE TPluginInterface50::ShowHostText(std::int32_t Len, const char* Text) {
     return Guarded([&] {

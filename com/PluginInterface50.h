@@ -34,21 +34,21 @@ public:
     HRESULT STDMETHODCALLTYPE GetInterfaceLevel(std::int32_t* Level) override;
     HRESULT STDMETHODCALLTYPE SetHostInterface(IUnknown* Host) override;
     HRESULT STDMETHODCALLTYPE OpenTable(std::int64_t TableKey, const char* Title, std::int64_t* UserID,
-                                        const char* NickName, std::int32_t Value, std::int32_t,
+                                        const char* NickName, std::int32_t Value, std::int32_t, std::int32_t,
+                                        std::int32_t) override;
+    HRESULT STDMETHODCALLTYPE Reserved1(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                                         std::int32_t, std::int32_t) override;
-    HRESULT STDMETHODCALLTYPE Reserved1(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                        std::int32_t, std::int32_t, std::int32_t) override;
-    HRESULT STDMETHODCALLTYPE Reserved2(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                        std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                        std::int32_t, std::int32_t, std::int32_t) override;
-    HRESULT STDMETHODCALLTYPE Reserved3(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+    HRESULT STDMETHODCALLTYPE Reserved2(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                        std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                        std::int32_t) override;
+    HRESULT STDMETHODCALLTYPE Reserved3(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                        std::int32_t) override;
+    HRESULT STDMETHODCALLTYPE Reserved4(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                                         std::int32_t, std::int32_t) override;
-    HRESULT STDMETHODCALLTYPE Reserved4(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                        std::int32_t, std::int32_t, std::int32_t) override;
     HRESULT STDMETHODCALLTYPE CloseTable(std::int32_t) override;
     HRESULT STDMETHODCALLTYPE ActivateWindow(std::int32_t Mode) override;
-    HRESULT STDMETHODCALLTYPE UpdateUser(std::int64_t* UserID, const char* NickName, std::int32_t Value,
-                                         std::int32_t, std::int32_t) override;
+    HRESULT STDMETHODCALLTYPE UpdateUser(std::int64_t* UserID, const char* NickName, std::int32_t Value, std::int32_t,
+                                         std::int32_t) override;
     HRESULT STDMETHODCALLTYPE Reserved5(std::int32_t, std::int32_t, std::int32_t) override;
     HRESULT STDMETHODCALLTYPE ShowHostText(std::int32_t Len, const char* Text) override;
     HRESULT STDMETHODCALLTYPE ReceiveCommand(std::int32_t aiLen, const char* alpPackData) override;
@@ -56,7 +56,8 @@ public:
 private:
     // Runs body as one interface call: errors become a failure HRESULT with error
     // information, and the object outlives the call.
-    template <typename Body> HRESULT Guarded(Body&& body);
+    template <typename Body>
+    HRESULT Guarded(Body&& body);
     HWND FormHandle() const;
 
     long refCount_ = 1;

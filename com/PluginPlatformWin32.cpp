@@ -19,8 +19,7 @@ class IniFileWin32 final : public IIniFile {
 public:
     explicit IniFileWin32(std::string path) : path_(std::move(path)) {}
 
-    std::string ReadString(std::string_view section, std::string_view key,
-                           std::string_view def) override {
+    std::string ReadString(std::string_view section, std::string_view key, std::string_view def) override {
         std::string s(section), k(key), d(def);
         std::vector<char> buffer(1024);
         for (;;) {
@@ -30,8 +29,7 @@ public:
             buffer.resize(buffer.size() * 4);
         }
     }
-    void WriteString(std::string_view section, std::string_view key,
-                     std::string_view value) override {
+    void WriteString(std::string_view section, std::string_view key, std::string_view value) override {
         std::string s(section), k(key), v(value);
         WritePrivateProfileStringA(s.c_str(), k.c_str(), v.c_str(), path_.c_str());
     }
@@ -57,8 +55,8 @@ class MarkerWindowWin32 final : public IMarkerWindow {
 public:
     explicit MarkerWindowWin32(const std::string& caption) {
         RegisterMarkerClass();
-        handle_ = CreateWindowExW(0, kMarkerClass, WideFromGbk(caption).c_str(), WS_POPUP, 0, 0, 0,
-                                  0, nullptr, nullptr, PluginModule(), nullptr);
+        handle_ = CreateWindowExW(0, kMarkerClass, WideFromGbk(caption).c_str(), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                  PluginModule(), nullptr);
     }
     ~MarkerWindowWin32() override {
         if (handle_) DestroyWindow(handle_);
@@ -211,10 +209,8 @@ std::unique_ptr<IMarkerWindow> PluginPlatformWin32::CreateMarkerWindow(const std
 }
 
 void PluginPlatformWin32::SendDispatchMessage(std::int64_t windowHandle) {
-    SendMessageW(reinterpret_cast<HWND>(static_cast<std::intptr_t>(windowHandle)), WM_PLUGINCOMMAND,
-                 0, 0);
-    if (std::exception_ptr error = std::exchange(PendingWindowError(), nullptr))
-        std::rethrow_exception(error);
+    SendMessageW(reinterpret_cast<HWND>(static_cast<std::intptr_t>(windowHandle)), WM_PLUGINCOMMAND, 0, 0);
+    if (std::exception_ptr error = std::exchange(PendingWindowError(), nullptr)) std::rethrow_exception(error);
 }
 
 void PluginPlatformWin32::SetOwnerIconFromBitmap(const std::string& path) {
@@ -222,7 +218,7 @@ void PluginPlatformWin32::SetOwnerIconFromBitmap(const std::string& path) {
     std::shared_ptr<const SharedIcon> icon = OwnerIconOf(WideFromGbk(path));
     if (!icon) return;
     SendMessageW(owner_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon->icon));
-    ownerIcon_ = std::move(icon);  // lets go of the icon shown before
+    ownerIcon_ = std::move(icon); // lets go of the icon shown before
 }
 
 void PluginPlatformWin32::FlashOwnerIfInactive() {

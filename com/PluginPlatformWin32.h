@@ -50,7 +50,7 @@ public:
 
 private:
     HWND owner_ = nullptr;
-    std::shared_ptr<const void> ownerIcon_;  // the icon the owner shows, shared with other tables
+    std::shared_ptr<const void> ownerIcon_; // the icon the owner shows, shared with other tables
     std::function<void(int)> onUserMenu_;
     UserMenuRunner menuRunner_;
 };

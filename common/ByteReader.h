@@ -17,8 +17,7 @@ namespace penta {
 class ByteReader {
 public:
     explicit ByteReader(std::span<const std::uint8_t> data) : data_(data) {}
-    ByteReader(const void* data, std::size_t size)
-        : data_(static_cast<const std::uint8_t*>(data), size) {}
+    ByteReader(const void* data, std::size_t size) : data_(static_cast<const std::uint8_t*>(data), size) {}
 
     bool ok() const { return ok_; }
     std::size_t position() const { return pos_; }
@@ -72,7 +71,8 @@ private:
         pos_ += n;
         return true;
     }
-    template <typename T> T read() {
+    template <typename T>
+    T read() {
         T value{};
         if (take(sizeof(T))) std::memcpy(&value, data_.data() + pos_ - sizeof(T), sizeof(T));
         return value;
@@ -125,7 +125,8 @@ public:
     std::vector<std::uint8_t> take() { return std::move(bytes_); }
 
 private:
-    template <typename T> ByteWriter& put(T v) {
+    template <typename T>
+    ByteWriter& put(T v) {
         std::uint8_t raw[sizeof(T)];
         std::memcpy(raw, &v, sizeof(T));
         bytes_.insert(bytes_.end(), raw, raw + sizeof(T));

@@ -126,7 +126,7 @@ bool TIntMap::Add(std::int32_t Key, std::int32_t Value) {
     TSyncGuard guard(*this);
     FindResult found = Find(Key);
     if (found.state == FindState::Found) return false;
-    std::int32_t at = found.state == FindState::Empty ? 0
+    std::int32_t at = found.state == FindState::Empty   ? 0
                       : found.state == FindState::Above ? found.position + 1
                                                         : found.position;
     keys_.Insert(at, Key);

@@ -76,7 +76,7 @@ protected:
     virtual void Notify(std::int32_t Value, TNotifyAction Action) {}
 
 private:
-    std::vector<std::int32_t> items_;  // size() is the capacity
+    std::vector<std::int32_t> items_; // size() is the capacity
     std::int32_t count_ = 0;
 };
 

@@ -23,7 +23,7 @@ private:
     void Transform(const std::uint8_t* block);
 
     std::array<std::uint32_t, 4> state_;
-    std::uint64_t length_ = 0;  // bytes fed so far
+    std::uint64_t length_ = 0; // bytes fed so far
     std::array<std::uint8_t, 64> buffer_{};
 };
 

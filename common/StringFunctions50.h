@@ -16,8 +16,7 @@ ByteSet ByteRange(unsigned char first, unsigned char last);
 
 // Position of the first Sub in Text at a character boundary, from byte From on;
 // npos when there is none (and for an empty Sub). IgnoreCase folds ASCII letters only.
-std::size_t FindText(std::string_view Text, std::string_view Sub, bool IgnoreCase = false,
-                     std::size_t From = 0);
+std::size_t FindText(std::string_view Text, std::string_view Sub, bool IgnoreCase = false, std::size_t From = 0);
 
 // Bytes at which a GBK character starts: 0x81-0xFE followed by a second byte.
 inline bool IsGbkLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }

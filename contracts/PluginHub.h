@@ -79,8 +79,7 @@ public:
     virtual bool DialogFree() = 0;
     // Asks a yes/no question in the confirmation dialog; without one the question
     // counts as refused (drTimeout).
-    virtual TDialogResult AskConfirmation(const std::string& Caption, const std::string& Text,
-                                          int LifeSeconds) = 0;
+    virtual TDialogResult AskConfirmation(const std::string& Caption, const std::string& Text, int LifeSeconds) = 0;
 };
 
 // The hub as the panels use it.

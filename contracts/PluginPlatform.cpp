@@ -15,8 +15,7 @@ std::int32_t IIniFile::ReadInteger(std::string_view section, std::string_view ke
     if (v.starts_with("$")) {
         v.remove_prefix(1);
         base = 16;
-    }
-    else if (v.starts_with("0x") || v.starts_with("0X")) {
+    } else if (v.starts_with("0x") || v.starts_with("0X")) {
         v.remove_prefix(2);
         base = 16;
     }

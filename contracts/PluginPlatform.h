@@ -26,10 +26,8 @@ inline constexpr std::uint32_t WM_PLUGINCOMMAND = 0x040D;
 class IIniFile {
 public:
     virtual ~IIniFile() = default;
-    virtual std::string ReadString(std::string_view section, std::string_view key,
-                                   std::string_view def) = 0;
-    virtual void WriteString(std::string_view section, std::string_view key,
-                             std::string_view value) = 0;
+    virtual std::string ReadString(std::string_view section, std::string_view key, std::string_view def) = 0;
+    virtual void WriteString(std::string_view section, std::string_view key, std::string_view value) = 0;
 
     // A decimal (or $/0x hexadecimal) integer; def when missing or not a number.
     std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t def);
@@ -53,7 +51,7 @@ struct TUserMenuItem {
     std::string Caption; // "-" makes a separator line
     bool Visible = true;
     bool Enabled = true;
-    int Parent = -1;     // position of the item whose submenu holds this one; -1 at the top
+    int Parent = -1; // position of the item whose submenu holds this one; -1 at the top
 };
 using TUserMenu = std::array<TUserMenuItem, edition::kUserMenuItems>;
 

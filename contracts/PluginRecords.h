@@ -199,18 +199,18 @@ enum TableMessage : std::uint8_t {
 
 // Game records (the first byte of the game data of sub-codes 1 and 17).
 enum TGameRecordType : std::uint8_t {
-    grStone = 2,          // sent: the client placed a stone or chose a fifth-move candidate
-    grRelayedStone = 3,   // received: a stone of a seat
-    grResign = 6,         // sent
-    grResult = 7,         // received: game result
-    grDrawRequest = 8,    // sent: draw request, or consent to the other side's
-    grDrawAsked = 9,      // received: the seat asks for a draw
-    grUndoRequest = 16,   // sent: undo request, or consent to the other side's
-    grUndo = 17,          // received: undo request (value 0) or take back moves
-    grSwap = 18,          // sent: colours swapped
-    grSwapped = 19,       // received: the seat swapped colours
-    grTip = 254,          // received: a tip for the dialog
-    grTableParams = 255,  // received: the table parameters
+    grStone = 2,         // sent: the client placed a stone or chose a fifth-move candidate
+    grRelayedStone = 3,  // received: a stone of a seat
+    grResign = 6,        // sent
+    grResult = 7,        // received: game result
+    grDrawRequest = 8,   // sent: draw request, or consent to the other side's
+    grDrawAsked = 9,     // received: the seat asks for a draw
+    grUndoRequest = 16,  // sent: undo request, or consent to the other side's
+    grUndo = 17,         // received: undo request (value 0) or take back moves
+    grSwap = 18,         // sent: colours swapped
+    grSwapped = 19,      // received: the seat swapped colours
+    grTip = 254,         // received: a tip for the dialog
+    grTableParams = 255, // received: the table parameters
 };
 
 // Kinds of an expulsion (sub-codes 4 and 20).
@@ -228,17 +228,20 @@ constexpr std::size_t kSafeBoxRequestSize = 61;
 constexpr std::size_t kChallengeSize = 16;
 
 // The text of a char[n] field up to its first zero byte.
-template <std::size_t N> std::string FieldText(const char (&field)[N]) {
+template <std::size_t N>
+std::string FieldText(const char (&field)[N]) {
     return std::string(field, strnlen(field, N));
 }
 // The text of a ShortString[n] field; a length byte beyond the field is cut to it.
-template <std::size_t N> std::string ShortStringText(const std::uint8_t (&field)[N]) {
+template <std::size_t N>
+std::string ShortStringText(const std::uint8_t (&field)[N]) {
     std::size_t len = field[0] < N - 1 ? field[0] : N - 1;
     return std::string(reinterpret_cast<const char*>(field + 1), len);
 }
 
 // Copies a record out of raw bytes; the caller checked the size.
-template <typename Record> Record RecordFromBytes(std::span<const std::uint8_t> bytes) {
+template <typename Record>
+Record RecordFromBytes(std::span<const std::uint8_t> bytes) {
     Record r{};
     std::memcpy(&r, bytes.data(), bytes.size() < sizeof(Record) ? bytes.size() : sizeof(Record));
     return r;

@@ -37,8 +37,7 @@ protected:
         if (Picture_.empty() || !NeedsPaint(canvas, *this)) return;
         if (width() < Picture_.width() || height() < Picture_.height())
             canvas.stretchDraw(RECT{0, 0, width(), height()}, Picture_);
-        else
-            canvas.draw(0, 0, Picture_);
+        else canvas.draw(0, 0, Picture_);
     }
 
 private:
@@ -75,4 +74,4 @@ protected:
     }
 };
 
-}  // namespace penta
+} // namespace penta

@@ -72,7 +72,7 @@ private:
     std::vector<std::pair<HRGN, int>> stack_;
 };
 
-}  // namespace
+} // namespace
 
 HRGN BitmapToRegion(const Graphic* graphic, TColor transparentColor, int tolerance) {
     if (!graphic || graphic->empty() || graphic->width() <= 0 || graphic->height() <= 0) return nullptr;
@@ -101,7 +101,8 @@ static bool mapPixels(Bitmap* bitmap, auto&& map) {
     if (!bitmap || bitmap->empty()) return false;
     GdiFlush();
     std::uint32_t* p = bitmap->pixels();
-    for (std::size_t i = 0, n = static_cast<std::size_t>(bitmap->width()) * bitmap->height(); i < n; ++i) p[i] = map(p[i]);
+    for (std::size_t i = 0, n = static_cast<std::size_t>(bitmap->width()) * bitmap->height(); i < n; ++i)
+        p[i] = map(p[i]);
     bitmap->notifyChanged();
     return true;
 }
@@ -113,9 +114,8 @@ static std::uint32_t pixelOf(TColor color) {
 
 bool MakeMaskBitmap(Bitmap* bitmap, TColor color) {
     const std::uint32_t key = pixelOf(color);
-    return mapPixels(bitmap, [&](std::uint32_t p) {
-        return (p & 0xFF000000u) | ((p & 0x00FFFFFFu) == key ? 0x00FFFFFFu : 0u);
-    });
+    return mapPixels(
+        bitmap, [&](std::uint32_t p) { return (p & 0xFF000000u) | ((p & 0x00FFFFFFu) == key ? 0x00FFFFFFu : 0u); });
 }
 
 bool ReplaceColor(Bitmap* bitmap, TColor fromColor, TColor toColor) {
@@ -133,18 +133,19 @@ bool BitmapToIcon(const Bitmap* bitmap, HICON& icon, bool large, int hotspotY, i
     GdiFlush();
     if (transparentColor == clDefault) transparentColor = mask.pixelColor(0, size - 1);
     if (transparentColor == clNone) {
-        mask.fill(clBlack);  // no transparent colour: every pixel shows
+        mask.fill(clBlack); // no transparent colour: every pixel shows
     } else {
         MakeMaskBitmap(&mask, transparentColor);
         ReplaceColor(&colour, transparentColor, clBlack);
     }
 
     // The icon mask is a monochrome bitmap: white (1) where the icon is transparent.
-    const int stride = ((size + 15) / 16) * 2;  // monochrome rows are word aligned
+    const int stride = ((size + 15) / 16) * 2; // monochrome rows are word aligned
     std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride) * size, 0);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            if (mask.pixelColor(x, y) == clWhite) bits[y * stride + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            if (mask.pixelColor(x, y) == clWhite)
+                bits[y * stride + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
     HBITMAP monochrome = CreateBitmap(size, size, 1, 1, bits.data());
     if (!monochrome) return false;
     // A colour bitmap without alpha so that the mask decides transparency.

@@ -174,9 +174,11 @@ void TPictureView::SetSelected(int value) {
     PreviewLabel->font().setColor(clHighlightText);
     PreviewLabel->setVisible(!PreviewCaption.empty());
     PreviewLabel->setCaption(PreviewCaption);
-    PreviewPanel->setBounds(left, top, pictureWidth_, pictureHeight_ + (PreviewLabel->visible() ? PreviewLabel->height() : 0));
+    PreviewPanel->setBounds(left, top, pictureWidth_,
+                            pictureHeight_ + (PreviewLabel->visible() ? PreviewLabel->height() : 0));
     const Graphic* graphic = PreviewImage->picture().graphic();
-    const bool larger = graphic && (graphic->width() > PreviewImage->width() || graphic->height() > PreviewImage->height());
+    const bool larger =
+        graphic && (graphic->width() > PreviewImage->width() || graphic->height() > PreviewImage->height());
     PreviewImage->setStretch(larger);
     PreviewImage->setCenter(!larger);
     PreviewPanel->show();

@@ -28,7 +28,10 @@ public:
     void SetHeight(int H) { SetSize(Width, H); }
     void Clear() { SetSize(0, 0); }
     void Assign(const TIrisBitmap* source);
-    void Assign(const penta::Bitmap& source) { FromBitmap(source); changed(); }
+    void Assign(const penta::Bitmap& source) {
+        FromBitmap(source);
+        changed();
+    }
 
     void Allocate(int W, int H);
     void FreeBits();

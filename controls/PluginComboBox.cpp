@@ -97,7 +97,8 @@ void TPluginComboBox::SetItems(const std::vector<std::string>& items) {
     // Emptying the list empties the edit field too: its text is put back.
     const std::string text = Text();
     perform(CB_RESETCONTENT);
-    for (const std::string& item : items_) perform(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromGbk(item).c_str()));
+    for (const std::string& item : items_)
+        perform(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromGbk(item).c_str()));
     SetText(text);
 }
 
@@ -129,7 +130,9 @@ void TPluginComboBox::PlaceEdit() {
 
 LRESULT TPluginComboBox::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORSTATIC: {
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSTATIC: {
         // The box's colour behind the text, written in the box's font colour.
         HDC dc = reinterpret_cast<HDC>(wParam);
         HBRUSH brush = Brush();
@@ -142,9 +145,12 @@ LRESULT TPluginComboBox::windowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         PlaceEdit();
         return result;
     }
-    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_MOUSEMOVE: case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN: case WM_RBUTTONUP:
-        return defaultHandler(message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: return defaultHandler(message, wParam, lParam);
     }
     return WinControl::windowProc(message, wParam, lParam);
 }

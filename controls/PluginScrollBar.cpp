@@ -27,19 +27,35 @@ enum : UINT {
 
 bool Watched(UINT message) {
     switch (message) {
-    case WM_ENABLE: case WM_SETTEXT: case WM_PAINT: case WM_ERASEBKGND: case WM_WINDOWPOSCHANGED:
-    case WM_HSCROLL: case WM_VSCROLL: case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_MOUSEWHEEL:
-    case WM_MOUSEHOVER: case WM_MOUSELEAVE: case CM_VISIBLECHANGED: case CM_ENABLEDCHANGED:
-    case CM_COLORCHANGED: case CM_TEXTCHANGED: case CM_MOUSEENTER: case CM_MOUSELEAVE: case CM_SYSCOLORCHANGE:
-    case CM_MOUSEWHEEL:
-        return true;
-    default:
-        return false;
+    case WM_ENABLE:
+    case WM_SETTEXT:
+    case WM_PAINT:
+    case WM_ERASEBKGND:
+    case WM_WINDOWPOSCHANGED:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHOVER:
+    case WM_MOUSELEAVE:
+    case CM_VISIBLECHANGED:
+    case CM_ENABLEDCHANGED:
+    case CM_COLORCHANGED:
+    case CM_TEXTCHANGED:
+    case CM_MOUSEENTER:
+    case CM_MOUSELEAVE:
+    case CM_SYSCOLORCHANGE:
+    case CM_MOUSEWHEEL: return true;
+    default: return false;
     }
 }
 
 std::int32_t KeyOf(const void* p) { return static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(p)); }
-template <typename T> T* FromKey(std::int32_t key) { return reinterpret_cast<T*>(static_cast<std::intptr_t>(key)); }
+template <typename T>
+T* FromKey(std::int32_t key) {
+    return reinterpret_cast<T*>(static_cast<std::intptr_t>(key));
+}
 
 RECT ToRect(const BarRect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
 
@@ -56,7 +72,8 @@ void Fill(Canvas& c, const BarRect& r, TColor color) {
     c.fillRect(ToRect(r));
 }
 
-template <std::size_t N> void FillPolygon(Canvas& c, const std::array<BarPoint, N>& points, TColor color) {
+template <std::size_t N>
+void FillPolygon(Canvas& c, const std::array<BarPoint, N>& points, TColor color) {
     POINT p[N];
     for (std::size_t i = 0; i < N; ++i) p[i] = {points[i].X, points[i].Y};
     HBRUSH brush = CreateSolidBrush(colorToRGB(color));
@@ -117,13 +134,12 @@ TISEmbedScrollBar::TISEmbedScrollBar(WinControl* Control, BarKind Kind) : Contro
 void TISEmbedScrollBar::createParams(CreateParams& params) {
     CustomControl::createParams(params);
     params.className = L"TISEmbedScrollBar";
-    params.classStyle = CS_DBLCLKS;  // no redraw on resize: the image is redrawn when it changes
+    params.classStyle = CS_DBLCLKS; // no redraw on resize: the image is redrawn when it changes
 }
 
 LRESULT TISEmbedScrollBar::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_ERASEBKGND: return 1;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_LBUTTONUP: {
@@ -137,8 +153,7 @@ LRESULT TISEmbedScrollBar::windowProc(UINT message, WPARAM wParam, LPARAM lParam
                      MAKELPARAM(at.x, at.y));
         return 0;
     }
-    default:
-        return CustomControl::windowProc(message, wParam, lParam);
+    default: return CustomControl::windowProc(message, wParam, lParam);
     }
 }
 
@@ -238,12 +253,12 @@ void TISXPScrollBarSkinner::DrawThumb(Canvas& c, const BarRect& rect, BarKind Ki
     const BarRect body{inner.Left + 1, inner.Top + 1, inner.Right - 1, inner.Bottom - 1};
     GradientFill(c, body, Blend(clWhite, Colors.Face, 70), Blend(clWhite, Colors.Face, 90),
                  Kind == BarKind::Horizontal ? 2 : 0);
-    for (BarPoint p : {BarPoint{L + 1, T + 1}, BarPoint{L + 1, B1 - 2}, BarPoint{R1 - 2, T + 1}, BarPoint{R1 - 2, B1 - 2}})
+    for (BarPoint p :
+         {BarPoint{L + 1, T + 1}, BarPoint{L + 1, B1 - 2}, BarPoint{R1 - 2, T + 1}, BarPoint{R1 - 2, B1 - 2}})
         c.setPixel(p.X, p.Y, Shade(20));
     if (Kind == BarKind::Horizontal)
         GradientFill(c, {L + 2, T + 2, L + 3, B1 - 2}, Blend(clWhite, Colors.Face, 50), Colors.Face, 2);
-    else
-        GradientFill(c, {L + 2, T + 2, R1 - 2, T + 3}, Blend(clWhite, Colors.Face, 50), Colors.Face, 0);
+    else GradientFill(c, {L + 2, T + 2, R1 - 2, T + 3}, Blend(clWhite, Colors.Face, 50), Colors.Face, 0);
     // The grip: four pairs of short lines across the middle.
     const int w = r.Width(), h = r.Height();
     if (Kind == BarKind::Horizontal && w > 15 && h > 11) {
@@ -269,8 +284,8 @@ void TISXPScrollBarSkinner::DrawArrow(Canvas& c, const BarRect& rect, BarKind Ki
     DrawFrame(c, r);
     const BarRect inner{L + 1, T + 1, R1 - 1, B1 - 1};
     GradientFill(c, inner, Shade(30), Shade(70), 4);
-    GradientFill(c, {inner.Left + 1, inner.Top + 1, inner.Right - 1, inner.Bottom - 1},
-                 Blend(clWhite, Colors.Face, 55), Colors.Face, 4);
+    GradientFill(c, {inner.Left + 1, inner.Top + 1, inner.Right - 1, inner.Bottom - 1}, Blend(clWhite, Colors.Face, 55),
+                 Colors.Face, 4);
     c.setPixel(L + 1, T + 1, Shade(10));
     for (BarPoint p : {BarPoint{L + 1, B1 - 2}, BarPoint{R1 - 2, T + 1}, BarPoint{R1 - 2, B1 - 2}})
         c.setPixel(p.X, p.Y, Shade(20));
@@ -303,8 +318,8 @@ void TISScrollBarReplacer::CreateBars() {
     if (!HBar) HBar = new TISEmbedScrollBar(Control, BarKind::Horizontal);
     if (!VBar) VBar = new TISEmbedScrollBar(Control, BarKind::Vertical);
     if (!Corner) Corner = new TISScrollBarCorner(Control, this);
-    for (CustomControl* c : {static_cast<CustomControl*>(HBar), static_cast<CustomControl*>(VBar),
-                             static_cast<CustomControl*>(Corner)}) {
+    for (CustomControl* c :
+         {static_cast<CustomControl*>(HBar), static_cast<CustomControl*>(VBar), static_cast<CustomControl*>(Corner)}) {
         c->hide();
         c->setParent(Control->parent());
     }
@@ -326,17 +341,13 @@ void TISScrollBarReplacer::UpdateBars() {
     if (Updating) return;
     Updating = true;
     std::unique_ptr<TISScrollBarSkinner> skinner;
-    if ((SkinCache->Style & 0x7F) == 1)
-        skinner = std::make_unique<TISXPScrollBarSkinner>(*this);
-    else
-        skinner = std::make_unique<TISStdScrollBarSkinner>(*this);
+    if ((SkinCache->Style & 0x7F) == 1) skinner = std::make_unique<TISXPScrollBarSkinner>(*this);
+    else skinner = std::make_unique<TISStdScrollBarSkinner>(*this);
     const bool shown = IsWindowVisible(Control->handle()) != FALSE;
     for (TISEmbedScrollBar* bar : {HBar, VBar}) {
         if (!bar) continue;
-        if (shown)
-            UpdateBar(bar, *skinner);
-        else
-            bar->hide();  // a hidden control takes its overlays along
+        if (shown) UpdateBar(bar, *skinner);
+        else bar->hide(); // a hidden control takes its overlays along
     }
     if (Corner) {
         if (HBar && VBar && HBar->visible() && VBar->visible()) {
@@ -400,8 +411,8 @@ void TISScrollBarReplacer::UpdateBar(TISEmbedScrollBar* Bar, TISScrollBarSkinner
     Skinner.DrawTrack(canvas, parts.Track, Bar->Kind, state.Disabled ? 1 : 0);
     Skinner.DrawArrow(canvas, parts.FirstButton, Bar->Kind, horizontal ? ArrowDirection::Left : ArrowDirection::Up,
                       buttonState);
-    Skinner.DrawArrow(canvas, parts.SecondButton, Bar->Kind,
-                      horizontal ? ArrowDirection::Right : ArrowDirection::Down, buttonState);
+    Skinner.DrawArrow(canvas, parts.SecondButton, Bar->Kind, horizontal ? ArrowDirection::Right : ArrowDirection::Down,
+                      buttonState);
     if (parts.HasThumb) Skinner.DrawThumb(canvas, parts.Thumb, Bar->Kind);
     Bar->invalidate();
 }

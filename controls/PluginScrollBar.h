@@ -208,7 +208,7 @@ private:
     TIntMap Map;
     HHOOK Hook = nullptr;
     int Pauses = 0;
-    bool CatchUpNow = false;  // some pause of the current run wants the bars brought up at its end
+    bool CatchUpNow = false; // some pause of the current run wants the bars brought up at its end
 };
 
 // Pauses the scroll-bar hook for its lifetime (see TISScrollBarReplacerMgr::Pause).

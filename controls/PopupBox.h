@@ -20,8 +20,8 @@ public:
     void ClosePopup();
     bool IsOpen() const { return HookedControl != nullptr; }
 
-    HWND ParentForm = nullptr;        // the form that holds the box's parent
-    HWND HookedControl = nullptr;     // the focused window while the box is open
+    HWND ParentForm = nullptr;    // the form that holds the box's parent
+    HWND HookedControl = nullptr; // the focused window while the box is open
     WNDPROC SavedWindowProc = nullptr;
 
 protected:

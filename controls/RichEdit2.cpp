@@ -25,12 +25,14 @@ struct RichEditLibrary {
             version = 2;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-            if (GetVersionExW(&info) && info.dwPlatformId == VER_PLATFORM_WIN32_NT && info.dwMajorVersion >= 5) version = 3;
+            if (GetVersionExW(&info) && info.dwPlatformId == VER_PLATFORM_WIN32_NT && info.dwMajorVersion >= 5)
+                version = 3;
 #pragma GCC diagnostic pop
         } else if ((module = LoadLibraryW(L"RICHED32.DLL"))) {
             version = 1;
         }
-        const wchar_t* names[4] = {L"Embedded Object", L"Link Source", L"Rich Text Format", L"Rich Text Format Without Objects"};
+        const wchar_t* names[4] = {L"Embedded Object", L"Link Source", L"Rich Text Format",
+                                   L"Rich Text Format Without Objects"};
         for (int i = 0; i < 4; ++i) formats[i] = RegisterClipboardFormatW(names[i]);
     }
     ~RichEditLibrary() {
@@ -45,7 +47,8 @@ RichEditLibrary& Library() {
 
 // Appends what the control streams out to a string.
 DWORD CALLBACK StreamOut(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* written) {
-    reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(size));
+    reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(buffer),
+                                                   static_cast<std::size_t>(size));
     *written = size;
     return 0;
 }
@@ -172,7 +175,9 @@ TParaAlignment TParaAttributes2::Alignment() const {
 void TParaAttributes2::SetAlignment(TParaAlignment value) {
     PARAFORMAT2 format{};
     format.dwMask = PFM_ALIGNMENT;
-    format.wAlignment = value == TParaAlignment::Right ? PFA_RIGHT : value == TParaAlignment::Center ? PFA_CENTER : PFA_LEFT;
+    format.wAlignment = value == TParaAlignment::Right    ? PFA_RIGHT
+                        : value == TParaAlignment::Center ? PFA_CENTER
+                                                          : PFA_LEFT;
     Set(format);
 }
 
@@ -338,7 +343,8 @@ HRESULT TRichEditOleCallback::GetNewStorage(LPSTORAGE* storage) {
     *storage = nullptr;
     ILockBytes* bytes = nullptr;
     if (FAILED(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes))) return E_OUTOFMEMORY;
-    const HRESULT hr = StgCreateDocfileOnILockBytes(bytes, STGM_SHARE_EXCLUSIVE | STGM_CREATE | STGM_READWRITE, 0, storage);
+    const HRESULT hr =
+        StgCreateDocfileOnILockBytes(bytes, STGM_SHARE_EXCLUSIVE | STGM_CREATE | STGM_READWRITE, 0, storage);
     bytes->Release();
     return SUCCEEDED(hr) ? S_OK : E_OUTOFMEMORY;
 }
@@ -376,7 +382,8 @@ void TCustomRichExplore::createParams(CreateParams& params) {
     params.systemClass = true;
     DWORD style = WS_CHILD | WS_TABSTOP | ES_MULTILINE | ES_SAVESEL | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | ES_WANTRETURN;
     if (scrollBars_ == TScrollStyle::Vertical || scrollBars_ == TScrollStyle::Both) style |= WS_VSCROLL;
-    if ((scrollBars_ == TScrollStyle::Horizontal || scrollBars_ == TScrollStyle::Both) && !wordWrap_) style |= WS_HSCROLL;
+    if ((scrollBars_ == TScrollStyle::Horizontal || scrollBars_ == TScrollStyle::Both) && !wordWrap_)
+        style |= WS_HSCROLL;
     if (!hideScrollBars_) style |= ES_DISABLENOSCROLL;
     if (!hideSelection_) style |= ES_NOHIDESEL;
     if (!wordWrap_) style |= ES_AUTOHSCROLL;
@@ -455,7 +462,11 @@ LRESULT TCustomRichExplore::windowProc(UINT message, WPARAM wParam, LPARAM lPara
             ReleaseOle();
             return result;
         }
-    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MOUSEMOVE:
     case WM_LBUTTONDBLCLK: {
         auto alive = aliveToken();
         LRESULT result = defaultHandler(message, wParam, lParam);
@@ -483,13 +494,15 @@ bool TCustomRichExplore::notifyReflected(const NMHDR& header, LRESULT& result) {
             linkRange_ = link.chrg;
             linkRight_ = true;
             break;
-        case WM_LBUTTONUP: case WM_RBUTTONUP: {
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP: {
             const bool same = link.chrg.cpMin == linkRange_.cpMin && link.chrg.cpMax == linkRange_.cpMax;
             const bool right = link.msg == WM_RBUTTONUP;
             const CHARRANGE range = linkRange_;
             linkRange_ = {-1, -1};
             if (same && right == linkRight_ && range.cpMin >= 0 && OnURLClick)
-                OnURLClick(GbkFromWide(RangeText(range.cpMin, range.cpMax)), right ? MouseButton::Right : MouseButton::Left);
+                OnURLClick(GbkFromWide(RangeText(range.cpMin, range.cpMax)),
+                           right ? MouseButton::Right : MouseButton::Left);
             break;
         }
         }
@@ -500,12 +513,8 @@ bool TCustomRichExplore::notifyReflected(const NMHDR& header, LRESULT& result) {
         if (OnSelectionChange) OnSelectionChange();
         result = 0;
         return true;
-    case EN_PROTECTED:
-        result = 0;
-        return true;
-    case EN_REQUESTRESIZE:
-        result = 0;
-        return true;
+    case EN_PROTECTED: result = 0; return true;
+    case EN_REQUESTRESIZE: result = 0; return true;
     }
     return false;
 }
@@ -532,7 +541,8 @@ void TCustomRichExplore::SetMaxLength(int value) {
 
 void TCustomRichExplore::SetUndoLimit(int value) {
     undoLimit_ = value;
-    if (handleAllocated() && Library().version >= 2) undoLimit_ = static_cast<int>(perform(EM_SETUNDOLIMIT, static_cast<WPARAM>(value)));
+    if (handleAllocated() && Library().version >= 2)
+        undoLimit_ = static_cast<int>(perform(EM_SETUNDOLIMIT, static_cast<WPARAM>(value)));
 }
 
 int TCustomRichExplore::SelStart() {
@@ -642,7 +652,8 @@ std::string TCustomRichExplore::SaveToString(TStreamFormat format) {
     std::string out;
     if (!handleAllocated()) return out;
     EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&out), 0, StreamOut};
-    perform(EM_STREAMOUT, format == TStreamFormat::Rich ? SF_RTF : (SF_TEXT | SF_UNICODE), reinterpret_cast<LPARAM>(&stream));
+    perform(EM_STREAMOUT, format == TStreamFormat::Rich ? SF_RTF : (SF_TEXT | SF_UNICODE),
+            reinterpret_cast<LPARAM>(&stream));
     return out;
 }
 
@@ -650,7 +661,8 @@ void TCustomRichExplore::LoadFromString(const std::string& data, TStreamFormat f
     if (!handleAllocated()) return;
     StreamSource source{&data, 0};
     EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, StreamIn};
-    perform(EM_STREAMIN, format == TStreamFormat::Rich ? SF_RTF : (SF_TEXT | SF_UNICODE), reinterpret_cast<LPARAM>(&stream));
+    perform(EM_STREAMIN, format == TStreamFormat::Rich ? SF_RTF : (SF_TEXT | SF_UNICODE),
+            reinterpret_cast<LPARAM>(&stream));
 }
 
 bool TCustomRichExplore::Modified() { return perform(EM_GETMODIFY) != 0; }
@@ -738,7 +750,9 @@ std::wstring TCustomRichExplore::TextFrom(int start) {
     return start >= length ? std::wstring() : RangeText(std::max(start, 0), length);
 }
 
-int TCustomRichExplore::LineStart(int index) { return static_cast<int>(perform(EM_LINEINDEX, static_cast<WPARAM>(index))); }
+int TCustomRichExplore::LineStart(int index) {
+    return static_cast<int>(perform(EM_LINEINDEX, static_cast<WPARAM>(index)));
+}
 
 int TCustomRichExplore::LineLength(int index) {
     const int start = LineStart(index);
@@ -763,7 +777,8 @@ bool TCustomRichExplore::InsertDataObject(TBitmapDataObject* data, const std::st
         if (SUCCEEDED(callback_->GetNewStorage(&storage)) && SUCCEEDED(richOle_->GetClientSite(&site))) {
             FORMATETC format{CF_BITMAP, nullptr, DVASPECT_CONTENT, -1, TYMED_GDI};
             if (SUCCEEDED(OleCreateStaticFromData(data, IID_IOleObject, OLERENDER_FORMAT, &format, site, storage,
-                                                  reinterpret_cast<void**>(&object))) && object) {
+                                                  reinterpret_cast<void**>(&object))) &&
+                object) {
                 REOBJECT record{};
                 record.cbStruct = sizeof record;
                 record.cp = SelStart();

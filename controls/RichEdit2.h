@@ -35,11 +35,11 @@ public:
     TTextAttributes2(TCustomRichExplore& owner, int target) : owner_(owner), target_(target) {}
 
     std::string Name() const;
-    void SetName(const std::string& value);       // at most 31 characters
+    void SetName(const std::string& value); // at most 31 characters
     void SetCharset(BYTE value);
-    penta::TColor Color() const;                   // automatic text reads as clWindowText
-    void SetColor(penta::TColor value);            // clDefault and clWindowText mean automatic
-    int Size() const;                              // points
+    penta::TColor Color() const;        // automatic text reads as clWindowText
+    void SetColor(penta::TColor value); // clDefault and clWindowText mean automatic
+    int Size() const;                   // points
     void SetSize(int value);
     bool Bold() const;
     void SetBold(bool value);
@@ -63,7 +63,7 @@ public:
 
     TParaAlignment Alignment() const;
     void SetAlignment(TParaAlignment value);
-    int FirstIndent() const;   // points
+    int FirstIndent() const; // points
     void SetFirstIndent(int value);
     int LeftIndent() const;
     void SetLeftIndent(int value);
@@ -132,7 +132,8 @@ public:
     void Detach() { owner_ = nullptr; }
 
     HRESULT STDMETHODCALLTYPE GetNewStorage(LPSTORAGE* storage) override;
-    HRESULT STDMETHODCALLTYPE GetInPlaceContext(LPOLEINPLACEFRAME*, LPOLEINPLACEUIWINDOW*, LPOLEINPLACEFRAMEINFO) override {
+    HRESULT STDMETHODCALLTYPE GetInPlaceContext(LPOLEINPLACEFRAME*, LPOLEINPLACEUIWINDOW*,
+                                                LPOLEINPLACEFRAMEINFO) override {
         return E_NOTIMPL;
     }
     HRESULT STDMETHODCALLTYPE ShowContainerUI(BOOL) override { return S_OK; }
@@ -168,7 +169,7 @@ public:
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool value);
     bool Bordered() const { return bordered_; }
-    void SetBordered(bool value) { bordered_ = value; }  // BorderStyle single or none; before the window is made
+    void SetBordered(bool value) { bordered_ = value; } // BorderStyle single or none; before the window is made
     bool AutoURLDetect() const { return autoURLDetect_; }
     void SetAutoURLDetect(bool value);
     bool AllowObjects() const { return allowObjects_; }
@@ -199,7 +200,7 @@ public:
     void SetStreamFormat(TStreamFormat value) { streamFormat_ = value; }
 
     int SelStart();
-    void SetSelStart(int value);  // 2147483647 puts the caret at the end
+    void SetSelStart(int value); // 2147483647 puts the caret at the end
     int SelLength();
     void SetSelLength(int value);
     void Select(int start, int end);
@@ -291,8 +292,8 @@ private:
     TRichEditOleCallback* callback_ = nullptr;
     IRichEditOle* richOle_ = nullptr;
     std::vector<std::pair<std::string, IOleObject*>> objects_;
-    std::map<std::string, TBitmapDataObject*> shared_;  // prepared pictures by name
-    COLORREF sharedColor_ = 0;                           // the background they were prepared on
+    std::map<std::string, TBitmapDataObject*> shared_; // prepared pictures by name
+    COLORREF sharedColor_ = 0;                         // the background they were prepared on
     std::string savedContent_;
     bool hasSavedContent_ = false;
     bool savedModified_ = false;

@@ -64,4 +64,4 @@ void ToolTips::Refresh(HWND owner) {
     }
 }
 
-}  // namespace penta
+} // namespace penta

@@ -28,10 +28,10 @@ public:
 private:
     HWND tips_ = nullptr;
     HWND owner_ = nullptr;
-    HFONT font_ = nullptr;  // the framework's Chinese face: the system tip font may lack it
+    HFONT font_ = nullptr; // the framework's Chinese face: the system tip font may lack it
     UINT_PTR tools_ = 0;
     std::vector<std::pair<const Control*, std::string>> hints_;
-    std::list<std::wstring> texts_;  // stay where they are while the tips hold them
+    std::list<std::wstring> texts_; // stay where they are while the tips hold them
 };
 
-}  // namespace penta
+} // namespace penta

@@ -17,7 +17,7 @@ bool pointerOver(Control* control) {
     return control->parent()->controlAtPos(p, true) == control;
 }
 
-}  // namespace
+} // namespace
 
 // ---- TVevevuButton ----
 
@@ -144,10 +144,12 @@ void TVevevuTextBtn::paint(Canvas& canvas) {
         HDC target = canvas.handle();
         const COLORREF key = RGB(0xFF, 0x00, 0xFF);
         if (width() - 2 * half > 0)
-            GdiTransparentBlt(target, half, 0, width() - 2 * half, frameHeight, frame.dc(), half, 0, 1, frameHeight, key);
+            GdiTransparentBlt(target, half, 0, width() - 2 * half, frameHeight, frame.dc(), half, 0, 1, frameHeight,
+                              key);
         if (half > 0) {
             GdiTransparentBlt(target, 0, 0, half, frameHeight, frame.dc(), 0, 0, half, frameHeight, key);
-            GdiTransparentBlt(target, width() - half, 0, half, frameHeight, frame.dc(), half + 1, 0, half, frameHeight, key);
+            GdiTransparentBlt(target, width() - half, 0, half, frameHeight, frame.dc(), half + 1, 0, half, frameHeight,
+                              key);
         }
     }
     RECT text = clientRect();

@@ -38,7 +38,10 @@ protected:
     void mouseDown(penta::MouseButton button, unsigned shift, int x, int y) override;
     void mouseUp(penta::MouseButton button, unsigned shift, int x, int y) override;
     void mouseLeave() override { UpdateHot(); }
-    void enabledChanged() override { UpdateHot(); invalidate(); }
+    void enabledChanged() override {
+        UpdateHot();
+        invalidate();
+    }
     void notification(penta::Component* component, penta::Operation operation) override;
     void attachImages(penta::ImageList* value);
 
@@ -107,7 +110,10 @@ protected:
     void mouseDown(penta::MouseButton button, unsigned shift, int x, int y) override;
     void mouseUp(penta::MouseButton button, unsigned shift, int x, int y) override;
     void mouseLeave() override { UpdateHot(); }
-    void enabledChanged() override { UpdateHot(); invalidate(); }
+    void enabledChanged() override {
+        UpdateHot();
+        invalidate();
+    }
     void CommPictureChanged(penta::Picture& sender);
 
 private:

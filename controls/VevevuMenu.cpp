@@ -11,8 +11,8 @@ using namespace penta;
 
 namespace {
 
-constexpr int kFrame = 3;             // the popup window's system frame on each side
-constexpr int kCheckColumn = 18;      // room for the check mark left of the caption
+constexpr int kFrame = 3;        // the popup window's system frame on each side
+constexpr int kCheckColumn = 18; // room for the check mark left of the caption
 constexpr int kSeparatorHeight = 9;
 
 // Caption text without the '&' that marks a hot key in plain menus.
@@ -38,7 +38,7 @@ SIZE TextSize(const Font& font, const std::wstring& text) {
     return size;
 }
 
-}  // namespace
+} // namespace
 
 TVevevuMenu::TVevevuMenu(Component* owner) : Component(owner) {
     SelectFont_.setName("宋体");
@@ -74,7 +74,7 @@ HMENU TVevevuMenu::BuildLevel(const std::vector<TMenuEntry>& entries, TMenuSkin*
     if (!menu) return nullptr;
     std::vector<TMenuNode*> shown;
     for (const TMenuEntry& entry : entries) {
-        if (!entry.Visible) continue;  // a hidden item takes no place in the level
+        if (!entry.Visible) continue; // a hidden item takes no place in the level
         auto node = std::make_unique<TMenuNode>();
         node->Entry = entry;
         node->Entry.Items.clear();
@@ -120,7 +120,7 @@ int TVevevuMenu::Popup(const std::vector<TMenuEntry>& Items, POINT At) {
         SetForegroundWindow(HookedWindow_);
         command = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, At.x, At.y, 0,
                                  HookedWindow_, nullptr);
-        DestroyMenu(menu);  // and its submenus
+        DestroyMenu(menu); // and its submenus
         if (!*alive) return command;
     }
     MenuWindow_ = nullptr;
@@ -146,13 +146,14 @@ void TVevevuMenu::RebuildSkin(TMenuSkin& level) {
 
 void TVevevuMenu::DrawItem(TMenuNode& Item, HDC dc, const RECT& ARect, bool Selected) {
     TMenuSkin* level = Item.Level;
-    if (!level || level->Size.totalHeight <= 0) return;  // never measured
+    if (!level || level->Size.totalHeight <= 0) return; // never measured
     if (Item.First) {
         RebuildSkin(*level);
         if (!ShowBorder && OwnerForm_ && HookedWindow_) {
             HWND window = WindowFromDC(dc);
             if (window && level == Skins_.front().get()) MenuWindow_ = window;
-            PostMessageW(HookedWindow_, LM_MENUREGION, reinterpret_cast<WPARAM>(window), reinterpret_cast<LPARAM>(&Item));
+            PostMessageW(HookedWindow_, LM_MENUREGION, reinterpret_cast<WPARAM>(window),
+                         reinterpret_cast<LPARAM>(&Item));
         }
     }
     if (level->Bitmap && !level->Bitmap->empty())
@@ -177,10 +178,10 @@ void TVevevuMenu::DrawItem(TMenuNode& Item, HDC dc, const RECT& ARect, bool Sele
     }
     canvas.setBrushStyle(BrushStyle::Clear);
     canvas.setFont(Selected ? SelectFont_ : CommonFont_);
-    if (!Item.Entry.Enabled) canvas.setFontColor(0xFF000011);  // grey text
+    if (!Item.Entry.Enabled) canvas.setFontColor(0xFF000011); // grey text
     if (Item.Entry.Checked) {
         RECT mark{content.left, content.top, content.left + kCheckColumn, content.bottom};
-        canvas.drawText("√", mark, DT_SINGLELINE | DT_VCENTER | DT_CENTER);  // a check mark
+        canvas.drawText("√", mark, DT_SINGLELINE | DT_VCENTER | DT_CENTER); // a check mark
     }
     RECT text{content.left + kCheckColumn, content.top, content.right - 4, content.bottom};
     canvas.drawText(Item.Entry.Caption, text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
@@ -206,7 +207,7 @@ void TVevevuMenu::ApplyRegion(HWND target, const TMenuNode* item) {
         region = BitmapToRegion(item->Level->Bitmap.get(), TransparentColor, TransparentSpace);
         if (region) OffsetRgn(region, kFrame, kFrame);
     }
-    if (region && !SetWindowRgn(target, region, TRUE)) DeleteObject(region);  // the window owns it once set
+    if (region && !SetWindowRgn(target, region, TRUE)) DeleteObject(region); // the window owns it once set
 }
 
 bool TVevevuMenu::FormMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -238,7 +239,7 @@ bool TVevevuMenu::FormMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         if (const TMenuNode* node = LiveNode(static_cast<ULONG_PTR>(lParam)))
             ApplyRegion(reinterpret_cast<HWND>(wParam), node);
         result = 0;
-        return false;  // the form sees the message too
+        return false; // the form sees the message too
     }
     return false;
 }

@@ -61,9 +61,9 @@ public:
     int SpaceBottom = 0;
     penta::TColor SelectColor = penta::clHighlight; // clNone: the skin shows
     penta::TColor LineColor = penta::clBtnFace;
-    penta::TColor BackColor = penta::clWindow;       // clNone: the skin shows
-    bool ShowBorder = false;                         // true: the popup keeps its system frame
-    penta::TColor TransparentColor = penta::clNone;  // clNone: the frame is cut off only
+    penta::TColor BackColor = penta::clWindow;      // clNone: the skin shows
+    bool ShowBorder = false;                        // true: the popup keeps its system frame
+    penta::TColor TransparentColor = penta::clNone; // clNone: the frame is cut off only
     int TransparentSpace = 0;
 
     penta::Picture& Picture() { return Picture_; }

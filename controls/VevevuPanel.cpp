@@ -9,8 +9,8 @@ using namespace penta;
 
 namespace {
 constexpr UINT_PTR kLifeTimer = 1;
-constexpr WPARAM kMoveByCaption = 0xF013;  // SC_MOVE | HTCAPTION
-}  // namespace
+constexpr WPARAM kMoveByCaption = 0xF013; // SC_MOVE | HTCAPTION
+} // namespace
 
 TVevevuPanel::TVevevuPanel(Component* owner)
     : CustomPanel(owner), picture_(std::make_unique<penta::Picture>()), skinBitmap_(std::make_unique<Bitmap>()) {
@@ -69,19 +69,16 @@ void TVevevuPanel::resize() {
     repaint();
 }
 
-void TVevevuPanel::handleCreated() {
-    CustomPanel::handleCreated();
-}
+void TVevevuPanel::handleCreated() { CustomPanel::handleCreated(); }
 
 void TVevevuPanel::RenderSkin(const penta::Picture& picture, int centerX, int centerY, Bitmap& target, int width,
                               int height) {
     // Every table renders its panels' skins alike: the first one rendered is shared.
     const std::wstring recipe = L"skin " + std::to_wstring(centerX) + L"," + std::to_wstring(centerY) + L" " +
                                 std::to_wstring(width) + L"x" + std::to_wstring(height);
-    if (picture.hasGraphic() && width > 0 && height > 0 &&
-        DerivedPictures::find(*picture.graphic(), recipe, target))
+    if (picture.hasGraphic() && width > 0 && height > 0 && DerivedPictures::find(*picture.graphic(), recipe, target))
         return;
-    target.setSize(width, height);  // white
+    target.setSize(width, height); // white
     if (!picture.hasGraphic() || target.empty()) return;
     const Bitmap& source = *picture.graphic();
     // Rows first into a picture-wide strip, then columns from the strip into the target.
@@ -106,7 +103,7 @@ void TVevevuPanel::ApplyRegion(const Bitmap& skin, TColor transparent, int toler
     if (transparent == clNone || !parent() || !handleAllocated()) return;
     HRGN region = BitmapToRegion(&skin, transparent, tolerance);
     if (!region) return;
-    if (!SetWindowRgn(hwnd_, region, TRUE)) DeleteObject(region);  // the window owns it once set
+    if (!SetWindowRgn(hwnd_, region, TRUE)) DeleteObject(region); // the window owns it once set
 }
 
 void TVevevuPanel::BuildSkin() {
@@ -117,7 +114,9 @@ void TVevevuPanel::BuildSkin() {
 
 void TVevevuPanel::DrawTitle(Canvas& canvas, RECT rect, TAlignment alignment, TColor color, TColor shadow) {
     UINT flags = DT_SINGLELINE | DT_VCENTER;
-    flags |= alignment == TAlignment::taCenter ? DT_CENTER : alignment == TAlignment::taRightJustify ? DT_RIGHT : DT_LEFT;
+    flags |= alignment == TAlignment::taCenter         ? DT_CENTER
+             : alignment == TAlignment::taRightJustify ? DT_RIGHT
+                                                       : DT_LEFT;
     canvas.setBrushStyle(BrushStyle::Clear);
     if (shadow != clNone) {
         canvas.setFontColor(shadow);
@@ -132,8 +131,8 @@ void TVevevuPanel::paint(Canvas& canvas) {
     else canvas.draw(0, 0, *skinBitmap_);
     canvas.setFont(font());
     if (titleHeight_ > 0 && !caption().empty())
-        DrawTitle(canvas, RECT{titleLeft_, titleTop_, width() - titleRight_, titleTop_ + titleHeight_},
-                  titleAlignment_, titleColor_, titleShadowColor_);
+        DrawTitle(canvas, RECT{titleLeft_, titleTop_, width() - titleRight_, titleTop_ + titleHeight_}, titleAlignment_,
+                  titleColor_, titleShadowColor_);
 }
 
 void TVevevuPanel::StartDrag() {
@@ -189,7 +188,7 @@ int TVevevuPanel::ShowModal() {
     if (!*alive) return 0;
     modalResult_ = 0;
     do {
-        if (!*alive) return 0;  // destroyed meanwhile: touch nothing
+        if (!*alive) return 0; // destroyed meanwhile: touch nothing
         if (Application::terminated()) break;
         if (lifeCount_ > 0 && life_ <= 0) break;
         Application::handleMessage();

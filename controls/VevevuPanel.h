@@ -68,8 +68,8 @@ public:
 
     // Renders a skin picture around a centre point into a bitmap of the given size
     // (white where the picture is missing).
-    static void RenderSkin(const penta::Picture& picture, int centerX, int centerY, penta::Bitmap& target,
-                           int width, int height);
+    static void RenderSkin(const penta::Picture& picture, int centerX, int centerY, penta::Bitmap& target, int width,
+                           int height);
 
 protected:
     void paint(penta::Canvas& canvas) override;
@@ -82,8 +82,7 @@ protected:
     // Cuts the window to the non-transparent pixels of `skin` (needs a window and a parent).
     void ApplyRegion(const penta::Bitmap& skin, penta::TColor transparent, int tolerance);
     // Draws the caption in a title rectangle, with a one-pixel shadow unless clNone.
-    void DrawTitle(penta::Canvas& canvas, RECT rect, TAlignment alignment, penta::TColor color,
-                   penta::TColor shadow);
+    void DrawTitle(penta::Canvas& canvas, RECT rect, TAlignment alignment, penta::TColor color, penta::TColor shadow);
     // Starts the system's move of the panel with the mouse.
     void StartDrag();
     void BuildSkin();

@@ -29,4 +29,4 @@ constexpr TColor rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return TColor(r) | (TColor(g) << 8) | (TColor(b) << 16);
 }
 
-}  // namespace penta
+} // namespace penta

@@ -32,7 +32,7 @@ std::uint16_t readU16(std::span<const std::uint8_t> data, std::size_t at) {
     return static_cast<std::uint16_t>(data[at] | data[at + 1] << 8);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -48,7 +48,7 @@ void writeU32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-}  // namespace
+} // namespace
 
 std::optional<BmpLayout> readBmpLayout(std::span<const std::uint8_t> data) {
     constexpr std::uint32_t kRgb = 0, kBitFields = 3;
@@ -95,10 +95,10 @@ std::vector<std::uint8_t> plainBmpInfo(std::span<const std::uint8_t> data, const
     const auto header = data.subspan(layout.infoOffset);
     std::vector<std::uint8_t> info(header.begin(), header.begin() + kInfoHeader);
     writeU32(info, 0, kInfoHeader);
-    info[12] = 1, info[13] = 0;  // one plane
+    info[12] = 1, info[13] = 0; // one plane
     writeU32(info, 20, static_cast<std::uint32_t>(layout.pixelBytes));
     writeU32(info, 32, static_cast<std::uint32_t>(layout.colours));
-    writeU32(info, 36, 0);  // every colour important
+    writeU32(info, 36, 0); // every colour important
     if (layout.bitFields) info.insert(info.end(), header.begin() + kInfoHeader, header.begin() + kInfoHeader + kMasks);
     const std::size_t table = layout.infoSize + (layout.bitFields && layout.infoSize == kInfoHeader ? kMasks : 0);
     info.insert(info.end(), header.begin() + table, header.begin() + table + 4 * layout.colours);
@@ -138,9 +138,7 @@ struct JpegError {
     std::jmp_buf jump;
 };
 
-void jpegErrorExit(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
-}
+void jpegErrorExit(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
 
 void jpegSilence(j_common_ptr, int) {}
 
@@ -153,8 +151,7 @@ void jpegCountScans(j_common_ptr common) {
 
 // Kept free of C++ objects with destructors: a decoding error long-jumps back into
 // this frame. The output and the row buffer belong to the caller.
-bool decodeJpegInto(const std::uint8_t* bytes, unsigned long size, PixelImage& out,
-                    std::vector<unsigned char>& row) {
+bool decodeJpegInto(const std::uint8_t* bytes, unsigned long size, PixelImage& out, std::vector<unsigned char>& row) {
     jpeg_decompress_struct info;
     JpegError error;
     info.err = jpeg_std_error(&error.manager);
@@ -203,7 +200,7 @@ bool decodeJpegInto(const std::uint8_t* bytes, unsigned long size, PixelImage& o
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<PixelImage> decodeJpeg(std::span<const std::uint8_t> data) {
     if (data.empty()) return std::nullopt;
@@ -213,4 +210,4 @@ std::optional<PixelImage> decodeJpeg(std::span<const std::uint8_t> data) {
     return out;
 }
 
-}  // namespace penta
+} // namespace penta

@@ -15,7 +15,7 @@ namespace penta {
 struct PixelImage {
     int width = 0;
     int height = 0;
-    bool hasAlpha = false;  // some pixel is not fully opaque
+    bool hasAlpha = false; // some pixel is not fully opaque
     std::vector<std::uint32_t> pixels;
 
     std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
@@ -40,14 +40,14 @@ inline constexpr int kMaxJpegScans = 100;
 // system reads lies inside the data.
 struct BmpLayout {
     std::size_t infoOffset = 14;
-    std::size_t infoSize = 40;  // of the file's header: 40, or 52, 56, 108, 124 for the later ones
+    std::size_t infoSize = 40; // of the file's header: 40, or 52, 56, 108, 124 for the later ones
     std::size_t pixelOffset = 0;
-    std::size_t pixelBytes = 0;  // of all rows, each padded to four bytes
+    std::size_t pixelBytes = 0; // of all rows, each padded to four bytes
     int width = 0;
-    int height = 0;  // negative for rows stored top-down
+    int height = 0; // negative for rows stored top-down
     int bitCount = 0;
-    bool bitFields = false;  // three colour masks
-    int colours = 0;  // entries of the colour table
+    bool bitFields = false; // three colour masks
+    int colours = 0;        // entries of the colour table
 };
 
 ImageFormat detectImageFormat(std::span<const std::uint8_t> data);
@@ -61,4 +61,4 @@ std::vector<std::uint8_t> plainBmpInfo(std::span<const std::uint8_t> data, const
 std::optional<PixelImage> decodePng(std::span<const std::uint8_t> data);
 std::optional<PixelImage> decodeJpeg(std::span<const std::uint8_t> data);
 
-}  // namespace penta
+} // namespace penta

@@ -57,7 +57,7 @@ bool encodeJpegInto(const PixelImage& image, int quality, unsigned char** out, u
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::vector<std::uint8_t>> encodeJpeg(const PixelImage& image, int quality) {
     if (image.width <= 0 || image.height <= 0 || image.width > kMaxImageSide || image.height > kMaxImageSide ||
@@ -73,4 +73,4 @@ std::optional<std::vector<std::uint8_t>> encodeJpeg(const PixelImage& image, int
     return result;
 }
 
-}  // namespace penta
+} // namespace penta

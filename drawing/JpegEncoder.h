@@ -13,4 +13,4 @@ namespace penta {
 // or nothing for an empty image or an encoder failure.
 std::optional<std::vector<std::uint8_t>> encodeJpeg(const PixelImage& image, int quality);
 
-}  // namespace penta
+} // namespace penta

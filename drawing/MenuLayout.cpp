@@ -18,7 +18,8 @@ void measureMenuItem(MenuItemSize& item, const MenuSpaces& spaces, bool first, b
 
 MenuLevelSize measureMenuLevel(std::vector<MenuItemSize>& items, const MenuSpaces& spaces) {
     MenuLevelSize level;
-    for (std::size_t i = 0; i < items.size(); ++i) measureMenuItem(items[i], spaces, i == 0, i + 1 == items.size(), level);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        measureMenuItem(items[i], spaces, i == 0, i + 1 == items.size(), level);
     return level;
 }
 
@@ -30,4 +31,4 @@ MenuRect menuContentRect(MenuRect item, const MenuSpaces& spaces, bool first, bo
     return item;
 }
 
-}  // namespace penta
+} // namespace penta

@@ -44,4 +44,4 @@ struct MenuRect {
 // margins, less the top margin for the first item and the bottom one for the last.
 MenuRect menuContentRect(MenuRect item, const MenuSpaces& spaces, bool first, bool last);
 
-}  // namespace penta
+} // namespace penta

@@ -21,4 +21,4 @@ std::array<std::uint8_t, 256> brightnessTable(int percent) {
     return table;
 }
 
-}  // namespace penta
+} // namespace penta

@@ -21,4 +21,4 @@ constexpr std::uint8_t grayOf(std::uint8_t blue, std::uint8_t green, std::uint8_
     return static_cast<std::uint8_t>(blue / 3 + green / 3 + red / 3);
 }
 
-}  // namespace penta
+} // namespace penta

@@ -10,4 +10,4 @@ std::vector<PixelRun> opaqueRuns(const std::uint8_t* row0, int width, int height
     return runs;
 }
 
-}  // namespace penta
+} // namespace penta

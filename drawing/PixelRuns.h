@@ -29,8 +29,8 @@ struct PixelRun {
 // most `tolerance`. `stride` is the byte step from one row to the next and may be
 // negative for bottom-up buffers. `emit` is called for every run.
 template <typename Emit>
-void forEachOpaqueRun(const std::uint8_t* row0, int width, int height, std::ptrdiff_t stride,
-                      TColor transparent, int tolerance, Emit&& emit) {
+void forEachOpaqueRun(const std::uint8_t* row0, int width, int height, std::ptrdiff_t stride, TColor transparent,
+                      int tolerance, Emit&& emit) {
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = row0 + stride * y;
         int x = 0;
@@ -42,7 +42,7 @@ void forEachOpaqueRun(const std::uint8_t* row0, int width, int height, std::ptrd
                 ++x;
             }
             if (x > start) emit(PixelRun{start, y, x});
-            ++x;  // skip the transparent pixel that ended the run
+            ++x; // skip the transparent pixel that ended the run
         }
     }
 }
@@ -50,4 +50,4 @@ void forEachOpaqueRun(const std::uint8_t* row0, int width, int height, std::ptrd
 std::vector<PixelRun> opaqueRuns(const std::uint8_t* row0, int width, int height, std::ptrdiff_t stride,
                                  TColor transparent, int tolerance);
 
-}  // namespace penta
+} // namespace penta

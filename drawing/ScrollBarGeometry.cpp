@@ -110,18 +110,10 @@ std::array<BarPoint, 6> ChevronArrow(const BarRect& r, ArrowDirection Direction)
     for (std::size_t i = 0; i < shape.size(); ++i) {
         const int along = shape[i].X, side = shape[i].Y;
         switch (Direction) {
-        case ArrowDirection::Left:
-            points[i] = {(L + R1 - 2) / 2 - l + along, (T + B1) / 2 + side};
-            break;
-        case ArrowDirection::Right:
-            points[i] = {(L + R1 + 2) / 2 + l - along, (T + B1) / 2 + side};
-            break;
-        case ArrowDirection::Up:
-            points[i] = {(L + R1) / 2 + side, (T + B1 - 2) / 2 - l + along};
-            break;
-        case ArrowDirection::Down:
-            points[i] = {(L + R1) / 2 + side, (T + B1 + 2) / 2 + l - along};
-            break;
+        case ArrowDirection::Left: points[i] = {(L + R1 - 2) / 2 - l + along, (T + B1) / 2 + side}; break;
+        case ArrowDirection::Right: points[i] = {(L + R1 + 2) / 2 + l - along, (T + B1) / 2 + side}; break;
+        case ArrowDirection::Up: points[i] = {(L + R1) / 2 + side, (T + B1 - 2) / 2 - l + along}; break;
+        case ArrowDirection::Down: points[i] = {(L + R1) / 2 + side, (T + B1 + 2) / 2 + l - along}; break;
         }
     }
     return points;

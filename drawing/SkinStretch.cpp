@@ -16,4 +16,4 @@ std::vector<SkinBand> skinBands(int pictureLength, int center, int targetLength)
     return bands;
 }
 
-}  // namespace penta
+} // namespace penta

@@ -22,4 +22,4 @@ struct SkinBand {
 // the picture.
 std::vector<SkinBand> skinBands(int pictureLength, int center, int targetLength);
 
-}  // namespace penta
+} // namespace penta

@@ -21,17 +21,16 @@ bool processOne() {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 void handleMessage() {
     if (!processOne() && !quitSeen) WaitMessage();
 }
 
 void processMessages() {
-    while (!quitSeen && processOne()) {
-    }
+    while (!quitSeen && processOne()) {}
 }
 
 bool terminated() { return quitSeen; }
 
-}  // namespace penta::Application
+} // namespace penta::Application

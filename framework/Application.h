@@ -13,4 +13,4 @@ void processMessages();
 
 bool terminated();
 
-}  // namespace penta::Application
+} // namespace penta::Application

@@ -119,7 +119,7 @@ const std::vector<std::wstring>& fallbackFaces() {
     return faces;
 }
 
-}  // namespace
+} // namespace
 
 void Canvas::selectFontFor(std::wstring_view text) {
     selectFont();
@@ -231,4 +231,4 @@ void Canvas::stretchDraw(const RECT& rect, const Graphic& graphic) {
     graphic.draw(*this, rect);
 }
 
-}  // namespace penta
+} // namespace penta

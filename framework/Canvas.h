@@ -22,7 +22,7 @@ COLORREF colorToRGB(TColor color);
 
 class Canvas {
 public:
-    explicit Canvas(HDC dc);  // the context is not owned
+    explicit Canvas(HDC dc); // the context is not owned
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -74,7 +74,7 @@ private:
     BrushStyle brushStyle_ = BrushStyle::Solid;
     TColor penColor_ = clBlack;
     HFONT fontHandle_ = nullptr;
-    HFONT fallbackHandle_ = nullptr;  // stands in for fontHandle_ for texts it lacks
+    HFONT fallbackHandle_ = nullptr; // stands in for fontHandle_ for texts it lacks
     HBRUSH brushHandle_ = nullptr;
     HPEN penHandle_ = nullptr;
     HGDIOBJ savedFont_ = nullptr;
@@ -82,4 +82,4 @@ private:
     HGDIOBJ savedPen_ = nullptr;
 };
 
-}  // namespace penta
+} // namespace penta

@@ -37,4 +37,4 @@ private:
     LONG references_ = 1;
 };
 
-}  // namespace penta
+} // namespace penta

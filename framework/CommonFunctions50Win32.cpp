@@ -35,8 +35,7 @@ public:
     std::wstring FirstStringTable() {
         UINT length = 0;
         void* value = nullptr;
-        if (!VerQueryValueW(data_.data(), L"\\VarFileInfo\\Translation", &value, &length) ||
-            length < sizeof(DWORD))
+        if (!VerQueryValueW(data_.data(), L"\\VarFileInfo\\Translation", &value, &length) || length < sizeof(DWORD))
             return {};
         DWORD translation = 0;
         std::memcpy(&translation, value, sizeof translation);
@@ -84,8 +83,7 @@ std::string OperatingSystemName(const OSVERSIONINFOW& version) {
     case 3: return "Windows nt 3.51";
     case 4:
         switch (version.dwMinorVersion) {
-        case 0:
-            return version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS ? "Windows 95" : "Windows nt 4.0";
+        case 0: return version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS ? "Windows 95" : "Windows nt 4.0";
         case 10: return "Windows 98";
         case 90: return "Windows me";
         }
@@ -119,8 +117,7 @@ double ProcessorClockGHz() {
 
 } // namespace
 
-bool GetFileVersionInfomation(const std::wstring& FileName, TFileVersionInfomation& Info,
-                              const std::string& ExtraKey) {
+bool GetFileVersionInfomation(const std::wstring& FileName, TFileVersionInfomation& Info, const std::string& ExtraKey) {
     Info = {};
     VersionBlock block;
     if (!block.Read(FileName)) return false;
@@ -143,9 +140,7 @@ bool GetFileVersionInfomation(const std::wstring& FileName, TFileVersionInfomati
     return true;
 }
 
-void LoadModuleVersion(HMODULE Module) {
-    GetFileVersionInfomation(ModuleFileName(Module), ModuleVersion);
-}
+void LoadModuleVersion(HMODULE Module) { GetFileVersionInfomation(ModuleFileName(Module), ModuleVersion); }
 
 bool IsFocusInside(HWND Wnd) {
     HWND focus = GetFocus();

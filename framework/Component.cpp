@@ -18,7 +18,7 @@ Component::~Component() {
         back.erase(std::remove(back.begin(), back.end(), this), back.end());
         other->notification(this, Operation::Remove);
     }
-    while (!components_.empty()) delete components_.back();  // each removes itself
+    while (!components_.empty()) delete components_.back(); // each removes itself
     if (Component* owner = owner_) {
         owner->removeComponent(this);
         owner->notification(this, Operation::Remove);
@@ -50,8 +50,7 @@ void Component::freeNotification(Component* other) {
 void Component::removeFreeNotification(Component* other) {
     if (!other) return;
     notified_.erase(std::remove(notified_.begin(), notified_.end(), other), notified_.end());
-    other->notified_.erase(std::remove(other->notified_.begin(), other->notified_.end(), this),
-                           other->notified_.end());
+    other->notified_.erase(std::remove(other->notified_.begin(), other->notified_.end(), this), other->notified_.end());
 }
 
-}  // namespace penta
+} // namespace penta

@@ -43,10 +43,10 @@ private:
 
     Component* owner_ = nullptr;
     std::vector<Component*> components_;
-    std::vector<Component*> notified_;  // both directions of every free-notification link
+    std::vector<Component*> notified_; // both directions of every free-notification link
     std::string name_;
     bool destroying_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-}  // namespace penta
+} // namespace penta

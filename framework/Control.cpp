@@ -185,4 +185,4 @@ void Control::dblClick() {
     if (onDblClick) onDblClick();
 }
 
-}  // namespace penta
+} // namespace penta

@@ -80,7 +80,10 @@ public:
     // Schedules a repaint of the control's area; `repaint` paints at once.
     virtual void invalidate();
     virtual void update();
-    void repaint() { invalidate(); update(); }
+    void repaint() {
+        invalidate();
+        update();
+    }
 
     POINT clientToScreen(POINT p) const;
     POINT screenToClient(POINT p) const;
@@ -148,4 +151,4 @@ public:
     using Control::Control;
 };
 
-}  // namespace penta
+} // namespace penta

@@ -53,9 +53,7 @@ void CheckBox::captionChanged() {
     if (hwnd_) SetWindowTextW(hwnd_, WideFromGbk(caption()).c_str());
 }
 
-bool CheckBox::checked() const {
-    return hwnd_ ? SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED : checked_;
-}
+bool CheckBox::checked() const { return hwnd_ ? SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED : checked_; }
 
 void CheckBox::setChecked(bool on) {
     checked_ = on;
@@ -65,14 +63,15 @@ void CheckBox::setChecked(bool on) {
 LRESULT CheckBox::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // The button handles its own mouse; the state is read from it.
     switch (message) {
-    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: case WM_MOUSEMOVE:
-        return defaultHandler(message, wParam, lParam);
-    case BM_SETCHECK:
-        checked_ = wParam == BST_CHECKED;
-        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE: return defaultHandler(message, wParam, lParam);
+    case BM_SETCHECK: checked_ = wParam == BST_CHECKED; break;
     }
     LRESULT result = WinControl::windowProc(message, wParam, lParam);
-    if (message == WM_LBUTTONUP || message == WM_KEYUP) checked_ = SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    if (message == WM_LBUTTONUP || message == WM_KEYUP)
+        checked_ = SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED;
     return result;
 }
 
@@ -138,10 +137,18 @@ void Memo::caretToEnd() {
 LRESULT Memo::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // The edit control handles its own mouse and keys.
     switch (message) {
-    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: case WM_MOUSEMOVE:
-    case WM_RBUTTONDOWN: case WM_RBUTTONUP:
-        return defaultHandler(message, wParam, lParam);
-    case WM_CHAR: case WM_IME_CHAR: case WM_PASTE: case WM_UNDO: case EM_UNDO: case EM_REPLACESEL: {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: return defaultHandler(message, wParam, lParam);
+    case WM_CHAR:
+    case WM_IME_CHAR:
+    case WM_PASTE:
+    case WM_UNDO:
+    case EM_UNDO:
+    case EM_REPLACESEL: {
         const LRESULT result = WinControl::windowProc(message, wParam, lParam);
         if (onUserEdit) onUserEdit();
         return result;
@@ -150,4 +157,4 @@ LRESULT Memo::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return WinControl::windowProc(message, wParam, lParam);
 }
 
-}  // namespace penta
+} // namespace penta

@@ -76,4 +76,4 @@ private:
     int maxLength_ = 0;
 };
 
-}  // namespace penta
+} // namespace penta

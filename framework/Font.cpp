@@ -82,4 +82,4 @@ HFONT Font::createHandle(const std::wstring& face, BYTE charset) const {
     return CreateFontIndirectW(&lf);
 }
 
-}  // namespace penta
+} // namespace penta

@@ -13,9 +13,10 @@ namespace penta {
 class Font {
 public:
     Font() = default;
-    Font(const Font& other) : name_(other.name_), height_(other.height_), color_(other.color_),
-        bold_(other.bold_), italic_(other.italic_), underline_(other.underline_), charset_(other.charset_) {}
-    Font& operator=(const Font& other);  // copies the description and fires onChange
+    Font(const Font& other)
+        : name_(other.name_), height_(other.height_), color_(other.color_), bold_(other.bold_), italic_(other.italic_),
+          underline_(other.underline_), charset_(other.charset_) {}
+    Font& operator=(const Font& other); // copies the description and fires onChange
 
     // Face name in GBK.
     const std::string& name() const { return name_; }
@@ -46,7 +47,9 @@ public:
     std::function<void()> onChange;
 
 private:
-    void changed() { if (onChange) onChange(); }
+    void changed() {
+        if (onChange) onChange();
+    }
 
     std::string name_ = "宋体";
     int height_ = -12;
@@ -57,4 +60,4 @@ private:
     BYTE charset_ = GB2312_CHARSET;
 };
 
-}  // namespace penta
+} // namespace penta

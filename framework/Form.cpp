@@ -38,4 +38,4 @@ Form* parentForm(Control* control) {
     return nullptr;
 }
 
-}  // namespace penta
+} // namespace penta

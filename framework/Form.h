@@ -30,4 +30,4 @@ private:
 // The form that holds a control, or null.
 Form* parentForm(Control* control);
 
-}  // namespace penta
+} // namespace penta

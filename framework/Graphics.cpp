@@ -17,7 +17,7 @@ Bitmap::Store::Store(int w, int h) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;  // top-down
+    info.bmiHeader.biHeight = -h; // top-down
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -211,8 +211,7 @@ void Bitmap::assign(const PixelImage& image) {
 
 bool Bitmap::assign(HBITMAP bitmap) {
     BITMAP info{};
-    if (!bitmap || !GetObjectW(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0)
-        return false;
+    if (!bitmap || !GetObjectW(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0) return false;
     setSize(info.bmWidth, info.bmHeight);
     if (!store_) return false;
     BITMAPINFO header{};
@@ -366,8 +365,8 @@ bool Picture::loadFromMemory(std::span<const std::uint8_t> data) {
         const std::vector<std::uint8_t> plainInfo = plainBmpInfo(data, *layout);
         const auto* info = reinterpret_cast<const BITMAPINFO*>(plainInfo.data());
         HDC screen = GetDC(nullptr);
-        HBITMAP handle = CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT, data.data() + layout->pixelOffset, info,
-                                        DIB_RGB_COLORS);
+        HBITMAP handle =
+            CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT, data.data() + layout->pixelOffset, info, DIB_RGB_COLORS);
         ReleaseDC(nullptr, screen);
         if (!handle) return false;
         auto bitmap = std::make_unique<Bitmap>();
@@ -414,10 +413,9 @@ bool Picture::loadFromResource(const wchar_t* name) {
 }
 
 bool Picture::decodeResource(const wchar_t* name) {
-    auto raw = moduleResource(name, MAKEINTRESOURCEW(10));  // RT_RCDATA
+    auto raw = moduleResource(name, MAKEINTRESOURCEW(10)); // RT_RCDATA
     if (!raw.empty() && loadFromMemory(raw)) return true;
-    HBITMAP handle = static_cast<HBITMAP>(
-        LoadImageW(moduleInstance(), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    HBITMAP handle = static_cast<HBITMAP>(LoadImageW(moduleInstance(), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     if (!handle) return false;
     auto bitmap = std::make_unique<Bitmap>();
     bool ok = bitmap->assign(handle);
@@ -441,4 +439,4 @@ bool loadJpegResource(Bitmap& target, const wchar_t* name) {
     return true;
 }
 
-}  // namespace penta
+} // namespace penta

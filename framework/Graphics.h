@@ -33,7 +33,9 @@ public:
     std::function<void()> onChange;
 
 protected:
-    void changed() { if (onChange) onChange(); }
+    void changed() {
+        if (onChange) onChange();
+    }
 };
 
 // Pixels are 0xAARRGGBB, top row first. With `hasAlpha` the pixels are kept
@@ -114,7 +116,7 @@ private:
         HDC dc = nullptr;
         HGDIOBJ savedBitmap = nullptr;
         bool hasAlpha = false;
-        bool handedOut = false;  // a writing pointer or context was given out
+        bool handedOut = false; // a writing pointer or context was given out
     };
     friend class DecodedPictures;
     friend class DerivedPictures;
@@ -160,7 +162,9 @@ public:
 private:
     bool decodeResource(const wchar_t* name);
     void take(std::unique_ptr<Bitmap> bitmap);
-    void changed() { if (onChange) onChange(*this); }
+    void changed() {
+        if (onChange) onChange(*this);
+    }
 
     std::unique_ptr<Bitmap> bitmap_;
 };
@@ -208,4 +212,4 @@ private:
 // unchanged, when it is missing or no picture. Decoded once per process, as above.
 bool loadJpegResource(Bitmap& target, const wchar_t* name);
 
-}  // namespace penta
+} // namespace penta

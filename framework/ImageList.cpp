@@ -73,4 +73,4 @@ bool DrawListImage(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style)
     return ImageList_Draw(list, index, dc, x, y, style) != FALSE;
 }
 
-}  // namespace penta
+} // namespace penta

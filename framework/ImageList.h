@@ -53,4 +53,4 @@ private:
     std::map<const void*, std::function<void()>> listeners_;
 };
 
-}  // namespace penta
+} // namespace penta

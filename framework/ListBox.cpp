@@ -74,11 +74,13 @@ LRESULT ListBox::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (*alive) handleDblClick(MouseButton::Left, 0, (short)LOWORD(lParam), (short)HIWORD(lParam));
         return result;
     }
-    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_MOUSEMOVE:
-    case WM_RBUTTONDOWN: case WM_RBUTTONUP:
-        return defaultHandler(message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: return defaultHandler(message, wParam, lParam);
     }
     return WinControl::windowProc(message, wParam, lParam);
 }
 
-}  // namespace penta
+} // namespace penta

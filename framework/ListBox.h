@@ -41,4 +41,4 @@ private:
     HFONT fontHandle_ = nullptr;
 };
 
-}  // namespace penta
+} // namespace penta

@@ -99,7 +99,7 @@ std::weak_ptr<MediaPlayer>& ProcessPlayer() {
     return player;
 }
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<MediaPlayer> UseMediaPlayer() {
     std::lock_guard<std::mutex> guard(PlayerLock());
@@ -138,4 +138,4 @@ std::mutex& MediaRotationLock() {
     return lock;
 }
 
-}  // namespace penta
+} // namespace penta

@@ -64,11 +64,11 @@ private:
     const Sender send_;
     MediaAliasRotation& rotation_;
     const FileCheck check_;
-    std::map<std::string, bool> known_;  // file name -> playable, on the callers' side
+    std::map<std::string, bool> known_; // file name -> playable, on the callers' side
     std::mutex lock_;
     std::condition_variable wake_;
     std::deque<std::string> queued_;
-    std::set<std::string> openAliases_;  // opened by the worker and not closed since; its own
+    std::set<std::string> openAliases_; // opened by the worker and not closed since; its own
     bool stopping_ = false;
     std::thread worker_;
 };
@@ -88,4 +88,4 @@ bool IsMediaFile(const std::string& path);
 MediaAliasRotation& ProcessMediaRotation();
 std::mutex& MediaRotationLock();
 
-}  // namespace penta
+} // namespace penta

@@ -25,4 +25,4 @@ HCURSOR moduleCursor(const wchar_t* name) {
     return cursor ? cursor : LoadCursorW(nullptr, IDC_ARROW);
 }
 
-}  // namespace penta
+} // namespace penta

@@ -17,4 +17,4 @@ std::span<const std::uint8_t> moduleResource(const wchar_t* name, const wchar_t*
 
 // A cursor resource of our module (shared, never destroyed); the arrow when missing.
 HCURSOR moduleCursor(const wchar_t* name);
-}  // namespace penta
+} // namespace penta

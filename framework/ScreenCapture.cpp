@@ -17,14 +17,15 @@ std::optional<PixelImage> CaptureScreen(const RECT& r) {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
         info.bmiHeader.biWidth = w;
-        info.bmiHeader.biHeight = -h;  // rows top-down
+        info.bmiHeader.biHeight = -h; // rows top-down
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         PixelImage pixels;
         pixels.width = w;
         pixels.height = h;
         pixels.pixels.resize(static_cast<std::size_t>(w) * h);
-        if (copied && GetDIBits(memory, bitmap, 0, static_cast<UINT>(h), pixels.pixels.data(), &info, DIB_RGB_COLORS) == h) {
+        if (copied &&
+            GetDIBits(memory, bitmap, 0, static_cast<UINT>(h), pixels.pixels.data(), &info, DIB_RGB_COLORS) == h) {
             // The screen has no alpha: the fourth byte is whatever the driver left there.
             for (std::uint32_t& p : pixels.pixels) p |= 0xFF000000u;
             image = std::move(pixels);
@@ -36,4 +37,4 @@ std::optional<PixelImage> CaptureScreen(const RECT& r) {
     return image;
 }
 
-}  // namespace penta
+} // namespace penta

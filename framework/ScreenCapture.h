@@ -16,4 +16,4 @@ namespace penta {
 // copies: from a context on the display into a compatible bitmap.
 std::optional<PixelImage> CaptureScreen(const RECT& r);
 
-}  // namespace penta
+} // namespace penta

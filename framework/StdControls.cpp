@@ -68,4 +68,4 @@ void Image::paint(Canvas& canvas) {
     }
 }
 
-}  // namespace penta
+} // namespace penta

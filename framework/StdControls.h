@@ -52,4 +52,4 @@ private:
     bool center_ = false;
 };
 
-}  // namespace penta
+} // namespace penta

@@ -30,4 +30,4 @@ void GuardSystemCallback(Body&& body) noexcept {
     });
 }
 
-}  // namespace penta
+} // namespace penta

@@ -11,7 +11,7 @@ std::map<UINT_PTR, Timer*>& liveTimers() {
     static std::map<UINT_PTR, Timer*> timers;
     return timers;
 }
-}  // namespace
+} // namespace
 
 Timer::~Timer() { setEnabled(false); }
 
@@ -48,4 +48,4 @@ void CALLBACK Timer::timerProc(HWND, UINT, UINT_PTR id, DWORD) {
     });
 }
 
-}  // namespace penta
+} // namespace penta

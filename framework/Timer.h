@@ -33,4 +33,4 @@ private:
     UINT_PTR id_ = 0;
 };
 
-}  // namespace penta
+} // namespace penta

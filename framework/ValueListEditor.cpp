@@ -14,7 +14,7 @@ namespace penta {
 namespace {
 
 constexpr wchar_t kGridProperty[] = L"PentaValueListEditor";
-constexpr int kLine = 1;  // width of the lines between cells
+constexpr int kLine = 1; // width of the lines between cells
 
 // At most maxBytes bytes of GBK text, never ending inside a double-byte character.
 std::string cutGbk(const std::string& text, std::size_t maxBytes) {
@@ -34,7 +34,7 @@ std::string windowText(HWND hwnd) {
     return GbkFromWide(wide);
 }
 
-}  // namespace
+} // namespace
 
 ValueListEditor::ValueListEditor(Component* owner) : CustomControl(owner) {
     setColor(clWindow);
@@ -43,7 +43,7 @@ ValueListEditor::ValueListEditor(Component* owner) : CustomControl(owner) {
 
 ValueListEditor::~ValueListEditor() {
     beginDestroy();
-    destroyHandle();  // the editor is a child window and goes with it
+    destroyHandle(); // the editor is a child window and goes with it
     if (fontHandle_) DeleteObject(fontHandle_);
     if (brush_) DeleteObject(brush_);
 }
@@ -58,8 +58,8 @@ void ValueListEditor::handleCreated() {
     CustomControl::handleCreated();
     if (fontHandle_) DeleteObject(fontHandle_);
     fontHandle_ = font().createHandle();
-    editor_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | ES_AUTOHSCROLL, 0, 0, 0, 0, hwnd_, nullptr,
-                              moduleInstance(), nullptr);
+    editor_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | ES_AUTOHSCROLL, 0, 0, 0, 0, hwnd_, nullptr, moduleInstance(),
+                              nullptr);
     if (!editor_) return;
     SetPropW(editor_, kGridProperty, this);
     editorProc_ = reinterpret_cast<WNDPROC>(
@@ -291,4 +291,4 @@ LRESULT CALLBACK ValueListEditor::EditorProc(HWND hwnd, UINT message, WPARAM wPa
     });
 }
 
-}  // namespace penta
+} // namespace penta

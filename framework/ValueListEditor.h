@@ -90,4 +90,4 @@ private:
     bool loadingEditor_ = false;
 };
 
-}  // namespace penta
+} // namespace penta

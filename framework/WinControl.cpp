@@ -78,26 +78,24 @@ void registerClassOnce(const CreateParams& params) {
     wc = WNDCLASSEXW{};
     wc.cbSize = sizeof wc;
     wc.style = params.classStyle;
-    wc.lpfnWndProc = DefWindowProcW;  // replaced per window once the control is known
+    wc.lpfnWndProc = DefWindowProcW; // replaced per window once the control is known
     wc.hInstance = moduleInstance();
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = params.className.c_str();
     if (RegisterClassExW(&wc)) registered.insert(params.className);
 }
 
-}  // namespace
+} // namespace
 
 WinControl::WinControl(Component* owner) : Control(owner) {}
 
 WinControl::~WinControl() {
     beginDestroy();
-    while (!controls_.empty()) delete controls_.back();  // each removes itself
+    while (!controls_.empty()) delete controls_.back(); // each removes itself
     destroyHandle();
 }
 
-WinControl* WinControl::fromHandle(HWND hwnd) {
-    return hwnd ? controlsByWindow().find(hwnd) : nullptr;
-}
+WinControl* WinControl::fromHandle(HWND hwnd) { return hwnd ? controlsByWindow().find(hwnd) : nullptr; }
 
 void WinControl::setParent(WinControl* parent) {
     if (parent == parent_) return;
@@ -127,7 +125,7 @@ void WinControl::createHandle() {
         parentWindow = parent_->handle();
         if (!parentWindow) return;
     } else if (params.style & WS_CHILD) {
-        return;  // a child window needs its parent's window first
+        return; // a child window needs its parent's window first
     }
     if (!params.systemClass) registerClassOnce(params);
     DWORD style = params.style;
@@ -135,8 +133,8 @@ void WinControl::createHandle() {
     if (!enabled_) style |= WS_DISABLED;
     DWORD exStyle = params.exStyle | (parentWindow ? WS_EX_NOPARENTNOTIFY : 0);
     std::wstring title = WideFromGbk(caption());
-    HWND hwnd = CreateWindowExW(exStyle, params.className.c_str(), title.c_str(), style, left_, top_, width_,
-                                height_, parentWindow, nullptr, moduleInstance(), nullptr);
+    HWND hwnd = CreateWindowExW(exStyle, params.className.c_str(), title.c_str(), style, left_, top_, width_, height_,
+                                parentWindow, nullptr, moduleInstance(), nullptr);
     if (!hwnd) return;
     hwnd_ = hwnd;
     controlsByWindow().add(hwnd, this);
@@ -157,8 +155,8 @@ void WinControl::createHandle() {
 void WinControl::destroyHandle() {
     if (!hwnd_) return;
     HWND hwnd = hwnd_;
-    DestroyWindow(hwnd);  // WM_NCDESTROY clears hwnd_ of this control and of its children
-    controlsByWindow().remove(hwnd);  // in case a later subclass kept WM_NCDESTROY from us
+    DestroyWindow(hwnd);             // WM_NCDESTROY clears hwnd_ of this control and of its children
+    controlsByWindow().remove(hwnd); // in case a later subclass kept WM_NCDESTROY from us
     hwnd_ = nullptr;
 }
 
@@ -192,17 +190,26 @@ LRESULT WinControl::perform(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT WinControl::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     std::optional<LRESULT> handled;
     switch (message) {
-    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
-    case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP:
-    case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
     case WM_MOUSEMOVE: handled = answerMouse(message, wParam, lParam); break;
     case WM_MOUSELEAVE: handled = answerMouseLeave(); break;
     case WM_CAPTURECHANGED: mouseControl_ = nullptr; break;
-    case WM_KEYDOWN: case WM_SYSKEYDOWN: handled = answerKeyDown(static_cast<WORD>(wParam)); break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: handled = answerKeyDown(static_cast<WORD>(wParam)); break;
     case WM_SETFOCUS: handled = answerSetFocus(message, wParam, lParam); break;
     case WM_WINDOWPOSCHANGED: followWindowPos(); break;
     case WM_NOTIFY: handled = reflectNotify(reinterpret_cast<const NMHDR*>(lParam)); break;
-    case WM_CTLCOLORLISTBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
         handled = answerChildColor(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam));
         break;
     case WM_SETCURSOR: handled = answerSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam)); break;
@@ -245,7 +252,8 @@ void WinControl::followWindowPos() {
     if (inWindowUpdate_) return;
     RECT r;
     GetWindowRect(hwnd_, &r);
-    if (HWND parentWindow = GetAncestor(hwnd_, GA_PARENT); parentWindow && (GetWindowLongW(hwnd_, GWL_STYLE) & WS_CHILD))
+    if (HWND parentWindow = GetAncestor(hwnd_, GA_PARENT);
+        parentWindow && (GetWindowLongW(hwnd_, GWL_STYLE) & WS_CHILD))
         MapWindowPoints(nullptr, parentWindow, reinterpret_cast<POINT*>(&r), 2);
     const RECT old = boundsRect();
     if (EqualRect(&old, &r)) return;
@@ -303,8 +311,10 @@ void WinControl::routeMouse(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 
     MouseButton button = MouseButton::Left;
-    if (message == WM_RBUTTONDOWN || message == WM_RBUTTONUP || message == WM_RBUTTONDBLCLK) button = MouseButton::Right;
-    if (message == WM_MBUTTONDOWN || message == WM_MBUTTONUP || message == WM_MBUTTONDBLCLK) button = MouseButton::Middle;
+    if (message == WM_RBUTTONDOWN || message == WM_RBUTTONUP || message == WM_RBUTTONDBLCLK)
+        button = MouseButton::Right;
+    if (message == WM_MBUTTONDOWN || message == WM_MBUTTONUP || message == WM_MBUTTONDBLCLK)
+        button = MouseButton::Middle;
     const bool down = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
     const bool dbl = message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
 
@@ -419,9 +429,7 @@ void WinControl::alignControls() {
                 c->setBounds(r.right - c->width(), r.top, c->width(), r.bottom - r.top);
                 r.right -= c->width();
                 break;
-            case Align::Client:
-                c->setBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
-                break;
+            case Align::Client: c->setBounds(r.left, r.top, r.right - r.left, r.bottom - r.top); break;
             case Align::None: break;
             }
         }
@@ -469,8 +477,7 @@ void WinControl::paintGraphicChildren(HDC dc) {
 
 LRESULT CustomControl::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
         // The buffer is painted only where the window needs it: the update region can be
         // a few small places far apart (a stone and a clock).
@@ -501,9 +508,7 @@ LRESULT CustomControl::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (update) DeleteObject(update);
         return 0;
     }
-    case WM_PRINTCLIENT:
-        paintTo(reinterpret_cast<HDC>(wParam));
-        return 0;
+    case WM_PRINTCLIENT: paintTo(reinterpret_cast<HDC>(wParam)); return 0;
     }
     return WinControl::windowProc(message, wParam, lParam);
 }
@@ -551,4 +556,4 @@ void CustomPanel::paint(Canvas& canvas) {
     canvas.fillRect({r.right - 1, 0, r.right, r.bottom});
 }
 
-}  // namespace penta
+} // namespace penta

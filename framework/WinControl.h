@@ -21,7 +21,7 @@ struct CreateParams {
     DWORD style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
     DWORD exStyle = 0;
     UINT classStyle = CS_DBLCLKS;
-    bool systemClass = false;  // a class of the system (LISTBOX, ...): subclassed, not registered
+    bool systemClass = false; // a class of the system (LISTBOX, ...): subclassed, not registered
 };
 
 class WinControl : public Control {
@@ -70,7 +70,9 @@ protected:
     virtual LRESULT windowProc(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT defaultHandler(UINT message, WPARAM wParam, LPARAM lParam);
     virtual void keyDown(WORD& key, unsigned shift);
-    virtual void focusEntered() { if (onEnter) onEnter(); }
+    virtual void focusEntered() {
+        if (onEnter) onEnter();
+    }
     // Background brush for a child window of a system class (WM_CTLCOLOR*).
     virtual HBRUSH childColorBrush(HDC dc) { return nullptr; }
     // A notification (WM_NOTIFY) this control's window sent its parent; true when handled.
@@ -103,8 +105,8 @@ private:
 
     std::vector<Control*> controls_;
     WNDPROC defaultProc_ = nullptr;
-    Control* mouseControl_ = nullptr;    // windowless child that holds the mouse capture
-    Control* hoverControl_ = nullptr;    // windowless child under the pointer
+    Control* mouseControl_ = nullptr; // windowless child that holds the mouse capture
+    Control* hoverControl_ = nullptr; // windowless child under the pointer
     bool trackingLeave_ = false;
     bool doubleBuffered_ = false;
     bool inWindowUpdate_ = false;
@@ -141,4 +143,4 @@ private:
     Bevel bevelOuter_ = Bevel::None;
 };
 
-}  // namespace penta
+} // namespace penta

@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     InputHistory history;
     for (std::size_t i = 0; i < text.size(); i += 3) history.Add(text.substr(i, 5));
     Check(history.Entries().size() <= kHistoryMax);
-    for (std::size_t i = 1; i < history.Entries().size(); ++i) Check(!SameEntry(history.Entries()[0], history.Entries()[i]));
+    for (std::size_t i = 1; i < history.Entries().size(); ++i)
+        Check(!SameEntry(history.Entries()[0], history.Entries()[i]));
 
     const std::string cut = CutText(text, data[1]);
     Check(cut.size() <= data[1] && text.compare(0, cut.size(), cut) == 0);

@@ -19,8 +19,8 @@ void Check(bool condition) {
 std::string Inflate(const std::string& compressed, std::size_t expected) {
     std::string out(expected + 1, '\0');
     uLongf size = static_cast<uLongf>(out.size());
-    Check(uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
-                     reinterpret_cast<const Bytef*>(compressed.data()), static_cast<uLong>(compressed.size())) == Z_OK);
+    Check(uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(compressed.data()),
+                     static_cast<uLong>(compressed.size())) == Z_OK);
     out.resize(size);
     return out;
 }

@@ -36,7 +36,8 @@ struct Script {
     std::uint8_t next() { return pos < size ? data[pos++] : 0; }
 };
 
-const char* const kAddresses[] = {"10.0.0.1", "10.0.0.2", "::ffff:10.0.0.1", "2001:db8::1", "2001:db8::2%eth0", "fe80::1"};
+const char* const kAddresses[] = {"10.0.0.1",    "10.0.0.2",         "::ffff:10.0.0.1",
+                                  "2001:db8::1", "2001:db8::2%eth0", "fe80::1"};
 const char* const kNicks[] = {"u", "[u]", "u ", "u\x01", "u:", "u\x7f"};
 
 // A packet of the kinds a plug-in sends, picked by the script.
@@ -47,7 +48,8 @@ Bytes packetFor(UserId me, Script& s) {
     case 2: return client::changeSeat(s.next() % 3, s.next() % 2);
     case 3: return client::chat(me, std::string(s.next() * 3u, 'c'));
     case 4: {
-        Bytes mood = ByteWriter().i64(0).i64(me).i64(static_cast<std::int64_t>(s.next()) * 3 - 100).shortString("m", 20).take();
+        Bytes mood =
+            ByteWriter().i64(0).i64(me).i64(static_cast<std::int64_t>(s.next()) * 3 - 100).shortString("m", 20).take();
         return tableMessage(me, kMood, mood);
     }
     case 5: return client::stone(me, s.next() % 2, 1, s.next() % 16, s.next() % 16, 0);
@@ -84,7 +86,8 @@ public:
         if (!pipe_) return false;
         reader_.append(pipe_->receive());
         while (auto packet = reader_.next())
-            answered_ = answered_ || (packet->size() >= 10 && (*packet)[0] == kTableMessage && (*packet)[9] == kServerData);
+            answered_ =
+                answered_ || (packet->size() >= 10 && (*packet)[0] == kTableMessage && (*packet)[9] == kServerData);
         return answered_;
     }
 
@@ -154,7 +157,8 @@ private:
         case 1:
             if (c) {
                 const std::uint8_t pick = s.next();
-                c->send(helloFrame(id + pick % 3, kNicks[pick % std::size(kNicks)] + std::to_string(pick % 5), pick & 0x80));
+                c->send(helloFrame(id + pick % 3, kNicks[pick % std::size(kNicks)] + std::to_string(pick % 5),
+                                   pick & 0x80));
             }
             break;
         case 2:

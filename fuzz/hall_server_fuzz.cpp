@@ -33,10 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             now += (head & 0x3f) * 1000;
             server.tick(now);
         }
-        if ((head & 0x70) == 0x70)
-            server.disconnect(from, now);
-        else
-            server.receive(from, 0, {data + pos, length}, now);
+        if ((head & 0x70) == 0x70) server.disconnect(from, now);
+        else server.receive(from, 0, {data + pos, length}, now);
         pos += length;
         server.takeDeliveries();
     }

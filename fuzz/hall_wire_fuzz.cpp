@@ -44,7 +44,8 @@ std::deque<Bytes> readByClient(std::span<const std::uint8_t> stream) {
     HallUser me;
     me.id = kFirstUserId;
     std::string error;
-    if (!client.connect("127.0.0.1:" + std::to_string(loopback.acceptor.local_endpoint().port()), me, error)) std::abort();
+    if (!client.connect("127.0.0.1:" + std::to_string(loopback.acceptor.local_endpoint().port()), me, error))
+        std::abort();
     asio::ip::tcp::socket server(loopback.io);
     loopback.acceptor.accept(server);
     Bytes hello(helloFrame({me, true}).size());

@@ -40,7 +40,9 @@ public:
         rows.erase(rows.begin() + index);
         if (selected >= RowCount()) selected = -1;
     }
-    TUserInfo* RowData(int index) override { return index >= 0 && index < RowCount() ? rows[std::size_t(index)] : nullptr; }
+    TUserInfo* RowData(int index) override {
+        return index >= 0 && index < RowCount() ? rows[std::size_t(index)] : nullptr;
+    }
     void SetRow(int index, TUserInfo* data, const std::vector<std::string>& texts) override {
         Check(index >= 0 && index < RowCount());
         rows[std::size_t(index)] = data;
@@ -74,10 +76,8 @@ void CheckChatLine(fakes::Table& t, const std::string& text, std::int64_t from) 
     for (int colorSet = 0; colorSet < 3; ++colorSet) {
         const ChatLine line = FormatLine(CutText(text, kViewLineMax), from, colorSet, sender);
         // Only the result lines the hub composes keep line breaks.
-        if (from == static_cast<std::int64_t>(LineKind::Result))
-            Check(line.Text == penta::KeepLineBreaks(line.Text));
-        else
-            Check(!HasControlByte(line.Text));
+        if (from == static_cast<std::int64_t>(LineKind::Result)) Check(line.Text == penta::KeepLineBreaks(line.Text));
+        else Check(!HasControlByte(line.Text));
         if (!IsLineKind(from) && !sender.Admin && !sender.Self && !ownAction)
             Check(line.Text.starts_with(penta::OneLine(sender.Name) + "："));
         const std::size_t end = PictureCodesEnd(line.Text, kEmotionCount, kLinePicturesMax);
@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // A value out of range ends that packet's handling; the table goes on.
         }
         at += length;
-        t.hub.SetInterface(t.host);  // the table may have been closed: it still dispatches
+        t.hub.SetInterface(t.host); // the table may have been closed: it still dispatches
         for (const auto& [text, from] : t.chat.lines) CheckChatLine(t, text, from);
         Check(t.hub.LeftUsers().size() <= TCustomPluginShare::kLeftUsersMax);
         Check(list.InfoList().size() == rows.rows.size());

@@ -79,15 +79,17 @@ TCurvePicture AnalysisCurve(const TGameAnalysis& analysis, int width, int height
     for (int x = 1; x + 1 < width; ++x) Plot(p, x, middle, kCurveMiddle);
     std::vector<TCurvePoint> points;
     for (int k = 0; k < positions; ++k)
-        points.push_back(CurvePoint(k, positions, BlackChances(analysis.Values[static_cast<std::size_t>(k)], k), width, height));
-    for (int k = 1; k < positions; ++k) Line(p, points[static_cast<std::size_t>(k) - 1], points[static_cast<std::size_t>(k)], kCurveLine);
+        points.push_back(
+            CurvePoint(k, positions, BlackChances(analysis.Values[static_cast<std::size_t>(k)], k), width, height));
+    for (int k = 1; k < positions; ++k)
+        Line(p, points[static_cast<std::size_t>(k) - 1], points[static_cast<std::size_t>(k)], kCurveLine);
     // A move's dot sits on the position after it.
     for (int move = 1; move < positions; ++move) {
         const TMoveQuality q = MoveQuality(analysis, move);
-        const std::uint32_t colour = ProvenMark(analysis, move)      ? kCurveProven
-                                     : q == TMoveQuality::Bad       ? kCurveBad
-                                     : q == TMoveQuality::Dubious   ? kCurveDubious
-                                                                    : kCurveBackground;
+        const std::uint32_t colour = ProvenMark(analysis, move)   ? kCurveProven
+                                     : q == TMoveQuality::Bad     ? kCurveBad
+                                     : q == TMoveQuality::Dubious ? kCurveDubious
+                                                                  : kCurveBackground;
         if (colour != kCurveBackground) Dot(p, points[static_cast<std::size_t>(move)], colour);
     }
     return p;

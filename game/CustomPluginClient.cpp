@@ -159,9 +159,15 @@ std::int64_t TCustomPluginClient::GetMyUserID() const { return Share ? Share->My
 std::uint8_t TCustomPluginClient::GetMySeat() const { return Share ? Share->MySeat() : 0; }
 bool TCustomPluginClient::IsSeated() const { return Share && Share->MySeated(); }
 
-void TCustomPluginClient::GetMoneyName(std::string& Text) const { Text = penta::ShortStringText(TableParams.MoneyName); }
-void TCustomPluginClient::GetMoney2Name(std::string& Text) const { Text = penta::ShortStringText(TableParams.Money2Name); }
-void TCustomPluginClient::GetScoreName(std::string& Text) const { Text = penta::ShortStringText(TableParams.ScoreName); }
+void TCustomPluginClient::GetMoneyName(std::string& Text) const {
+    Text = penta::ShortStringText(TableParams.MoneyName);
+}
+void TCustomPluginClient::GetMoney2Name(std::string& Text) const {
+    Text = penta::ShortStringText(TableParams.Money2Name);
+}
+void TCustomPluginClient::GetScoreName(std::string& Text) const {
+    Text = penta::ShortStringText(TableParams.ScoreName);
+}
 
 const TRosterEntry* TCustomPluginClient::RosterEntry(std::int64_t UserID) const {
     if (UserID <= 0) return nullptr;

@@ -58,8 +58,7 @@ public:
     void AdminKickEvent(std::uint8_t Kind, const std::string& Reason, std::int64_t TargetID,
                         std::int64_t AdminID) override;
     void ServerData(std::span<const std::uint8_t> Data) override;
-    void UserSitDown(const std::string& NickName, std::int32_t FaceNo, std::uint8_t Seat,
-                     std::int64_t UserID) override;
+    void UserSitDown(const std::string& NickName, std::int32_t FaceNo, std::uint8_t Seat, std::int64_t UserID) override;
     void UserStandUp(std::uint8_t Seat, std::int64_t UserID) override;
     virtual void SendPluginReady();
     virtual void ChangeSeat(std::uint8_t Seat, bool Seated);

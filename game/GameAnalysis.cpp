@@ -97,7 +97,8 @@ TPositionValue ValueOf(const TBoard& board, TStoneColor toMove, bool rule, const
     }
     const ShapeBoard shapes(board);
     std::vector<TCellIndex> moves;
-    for (const TCandidate& c : Candidates(shapes, toMove, rule, TCandidates::Near, limits.Moves)) moves.push_back(c.Index);
+    for (const TCandidate& c : Candidates(shapes, toMove, rule, TCandidates::Near, limits.Moves))
+        moves.push_back(c.Index);
     if (moves.empty()) {
         // The empty board: its centre.
         if (board[TCell{7, 7}.Index()] == kEmptyCell) {
@@ -210,7 +211,8 @@ private:
         if (a_.Unsettled.empty() || a_.Unsettled.back() != stonesOn) a_.Unsettled.push_back(stonesOn);
     }
     void Told() const {
-        if (progress_ && *progress_) (*progress_)(static_cast<int>(a_.Values.size()), static_cast<int>(stones_.size()) + 1);
+        if (progress_ && *progress_)
+            (*progress_)(static_cast<int>(a_.Values.size()), static_cast<int>(stones_.size()) + 1);
     }
 
     std::span<const TCell> stones_;
@@ -302,8 +304,8 @@ TStepMarks StepMarks(const TGameAnalysis& analysis, std::span<const TCell> stone
         marks.Sequence = SequenceStones(mark.line, mark.attacker);
         // What the mover should have played instead: the move itself stays in sight
         // unless it stands on the sequence.
-        marks.HidesMove =
-            mark.missed && std::ranges::any_of(marks.Sequence, [&](const TSequenceStone& s) { return s.Cell == played; });
+        marks.HidesMove = mark.missed && std::ranges::any_of(marks.Sequence,
+                                                             [&](const TSequenceStone& s) { return s.Cell == played; });
     }
     const auto at = static_cast<std::size_t>(step);
     if (at < analysis.Values.size()) {
@@ -385,8 +387,7 @@ std::vector<std::pair<int, std::string>> AnalysisComments(const TGameAnalysis& a
         if (best.OnBoard() && best != played[move - 1]) text += " 宜 " + RenjuCoordinate(best);
         comments.emplace_back(static_cast<int>(move), std::move(text));
     }
-    std::stable_sort(comments.begin(), comments.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(comments.begin(), comments.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return comments;
 }
 

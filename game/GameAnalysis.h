@@ -112,7 +112,8 @@ TGameAnalysis AnalyseGame(std::span<const TCell> stones, bool forbiddenRule, con
 
 // The value of one position for the side to move (kBlack or kWhite) within the limits.
 TPositionValue PositionValue(const TBoard& board, TStoneColor toMove, bool forbiddenRule,
-                             const TAnalysisLimits& limits = kAnalysisLimits, const std::atomic<bool>* cancel = nullptr);
+                             const TAnalysisLimits& limits = kAnalysisLimits,
+                             const std::atomic<bool>* cancel = nullptr);
 
 // The move's quality (from 1) by the values before and after it: a "恶手" turns a
 // position that the mover had won or held even (at least kEvenChances) into a lost one

@@ -13,7 +13,8 @@ std::vector<std::string_view> FilledLines(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
-        if (const std::string_view line = TrimmedLine(text.substr(pos, end - pos)); !line.empty()) lines.push_back(line);
+        if (const std::string_view line = TrimmedLine(text.substr(pos, end - pos)); !line.empty())
+            lines.push_back(line);
         pos = end + 1;
     }
     return lines;
@@ -28,7 +29,8 @@ std::optional<TCell> PiskvorkMove(std::string_view line) {
         while (i < line.size() && line[i] == ' ') ++i;
         const std::size_t start = i;
         long value = 0;
-        while (i < line.size() && line[i] >= '0' && line[i] <= '9' && i - start < 9) value = value * 10 + (line[i++] - '0');
+        while (i < line.size() && line[i] >= '0' && line[i] <= '9' && i - start < 9)
+            value = value * 10 + (line[i++] - '0');
         if (i == start) return std::nullopt;
         numbers[count++] = value;
         while (i < line.size() && line[i] == ' ') ++i;
@@ -80,8 +82,7 @@ TImport ImportGame(std::string_view text) {
         import = ReadPiskvork(lines);
     } else {
         const bool saved = lines[0].front() == '[';
-        const TRecordReading reading =
-            ReadGameRecord(text, saved ? TMoveNotation::Renju : TMoveNotation::Board);
+        const TRecordReading reading = ReadGameRecord(text, saved ? TMoveNotation::Renju : TMoveNotation::Board);
         import.Fault = FaultOf(reading.Fault);
         import.Move = reading.Move;
         if (reading.Game) {

@@ -24,14 +24,14 @@ std::vector<std::uint8_t> EncodeSeatRecord(TGameRecordType type, std::int32_t se
 // A received record the client acts on.
 struct TReceivedRecord {
     TGameRecordType Type = grRelayedStone;
-    std::uint8_t Seat = 0;        // always 0 or 1
-    TCell Cell;                   // grRelayedStone (not checked against the board)
-    std::int32_t Number = 0;      // grRelayedStone
-    std::uint8_t Color = 0;       // grRelayedStone
-    std::uint8_t ResultType = 0;  // grResult
-    std::uint8_t WinKind = 0;     // grResult
+    std::uint8_t Seat = 0;          // always 0 or 1
+    TCell Cell;                     // grRelayedStone (not checked against the board)
+    std::int32_t Number = 0;        // grRelayedStone
+    std::uint8_t Color = 0;         // grRelayedStone
+    std::uint8_t ResultType = 0;    // grResult
+    std::uint8_t WinKind = 0;       // grResult
     std::uint8_t ForbiddenKind = 0; // grResult
-    std::uint8_t UndoValue = 0;   // grUndo: 0 asks, anything else takes back moves
+    std::uint8_t UndoValue = 0;     // grUndo: 0 asks, anything else takes back moves
 };
 
 // Decodes records 3, 7, 9, 17 and 19. Other types, records shorter than their

@@ -62,7 +62,8 @@ bool TReview::Press(TReviewKey key) {
 TGameOutcome OutcomeOf(std::int32_t resultSeat, std::uint8_t resultType, std::uint8_t winKind,
                        std::uint8_t forbiddenKind, const std::uint8_t (&seatColors)[2]) {
     TGameOutcome o;
-    if (resultSeat < 0 || resultSeat > 1 || resultType == rtNone || resultType == rtPause || resultType == rtTermination)
+    if (resultSeat < 0 || resultSeat > 1 || resultType == rtNone || resultType == rtPause ||
+        resultType == rtTermination)
         return o;
     o.Type = resultType > rtFled ? static_cast<std::uint8_t>(rtFled) : resultType;
     const std::int8_t seatColor = seatColors[resultSeat] == kWhite ? 1 : 0;
@@ -189,7 +190,8 @@ std::string CommentText(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t n = GbkCharLength(text, i);
         const char c = text[i];
-        const bool breaks = n == 1 && (c == '{' || c == '}' || c == '\r' || c == '\n' || static_cast<unsigned char>(c) >= 0x81);
+        const bool breaks =
+            n == 1 && (c == '{' || c == '}' || c == '\r' || c == '\n' || static_cast<unsigned char>(c) >= 0x81);
         out += breaks ? std::string(" ") : std::string(text.substr(i, n));
         i += n;
     }
@@ -380,7 +382,8 @@ private:
         }
         if (const std::size_t dot = token.find('.'); dot != std::string_view::npos) {
             const std::string_view number = token.substr(0, dot);
-            if (number.empty() || !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            if (number.empty() ||
+                !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
                 return Refuse(TRecordFault::NotAGame);
             token = token.substr(dot + 1);
             if (token.empty()) return;
@@ -404,6 +407,8 @@ private:
 
 } // namespace
 
-TRecordReading ReadGameRecord(std::string_view text, TMoveNotation notation) { return TRecordReader(notation).Read(text); }
+TRecordReading ReadGameRecord(std::string_view text, TMoveNotation notation) {
+    return TRecordReader(notation).Read(text);
+}
 
 } // namespace penta

@@ -61,9 +61,9 @@ private:
 
 // How a game ended, told by colour.
 struct TGameOutcome {
-    std::uint8_t Type = 0;         // TResultType; 0 while no result is known
-    std::int8_t Winner = -1;       // 0 black, 1 white, -1 none (draw, no result, a flight)
-    std::uint8_t WinKind = 0;      // TPatternKind of the winning line
+    std::uint8_t Type = 0;    // TResultType; 0 while no result is known
+    std::int8_t Winner = -1;  // 0 black, 1 white, -1 none (draw, no result, a flight)
+    std::uint8_t WinKind = 0; // TPatternKind of the winning line
     std::uint8_t ForbiddenKind = 0;
 };
 
@@ -105,8 +105,8 @@ struct TGameFile {
     // Comments after stones, by stone number from 1 (GBK), written in braces;
     // reading skips them.
     std::vector<std::pair<int, std::string>> Comments;
-    std::string Result;       // "1-0" black won, "0-1" white won, "1/2-1/2" draw, "*" otherwise
-    std::string Termination;  // OutcomeText of the game
+    std::string Result;      // "1-0" black won, "0-1" white won, "1/2-1/2" draw, "*" otherwise
+    std::string Termination; // OutcomeText of the game
 };
 
 // The rules line of a table's switches.

@@ -78,11 +78,11 @@ struct TStoneRecord {
 
 // One seat of the table.
 struct TPlayerExpand {
-    std::int64_t UserID = 0;     // 0: the seat is empty
-    bool Ready = false;          // announced readiness, until the game ends or the seat changes
+    std::int64_t UserID = 0; // 0: the seat is empty
+    bool Ready = false;      // announced readiness, until the game ends or the seat changes
     penta::TStoneColor Color = penta::kBlack;
-    bool DrawAsked = false;      // a draw request of this seat is pending
-    bool UndoAsked = false;      // an undo request of this seat is pending
-    std::int32_t GameTime = 0;   // seconds left for the game; negative: exhausted
-    std::int32_t StepTime = 0;   // seconds left for the move; negative: exhausted
+    bool DrawAsked = false;    // a draw request of this seat is pending
+    bool UndoAsked = false;    // an undo request of this seat is pending
+    std::int32_t GameTime = 0; // seconds left for the game; negative: exhausted
+    std::int32_t StepTime = 0; // seconds left for the move; negative: exhausted
 };

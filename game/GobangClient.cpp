@@ -14,7 +14,8 @@ using namespace penta;
 namespace {
 
 std::int32_t ClampToInt32(std::int64_t value) {
-    constexpr std::int64_t low = std::numeric_limits<std::int32_t>::min(), high = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int64_t low = std::numeric_limits<std::int32_t>::min(),
+                           high = std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(value < low ? low : value > high ? high : value);
 }
 
@@ -151,8 +152,8 @@ void TGobangClient::UserData(std::span<const std::uint8_t> Data, std::int64_t Fr
         PlaceRemoteStone(rec->Seat, rec->Cell, rec->Number, static_cast<TStoneColor>(rec->Color));
         break;
     case grResult:
-        GameResultReceived(rec->Seat, static_cast<TResultType>(rec->ResultType), static_cast<TPatternKind>(rec->WinKind),
-                           static_cast<TForbiddenKind>(rec->ForbiddenKind));
+        GameResultReceived(rec->Seat, static_cast<TResultType>(rec->ResultType),
+                           static_cast<TPatternKind>(rec->WinKind), static_cast<TForbiddenKind>(rec->ForbiddenKind));
         break;
     case grDrawAsked: DrawRequestReceived(rec->Seat); break;
     case grUndo: UndoReceived(rec->Seat, rec->UndoValue); break;

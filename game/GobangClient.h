@@ -76,8 +76,7 @@ public:
 #if !PENTA_EARLIER
     void GetFacePath(std::string& Path) override;
 #endif
-    void UserSitDown(const std::string& NickName, std::int32_t FaceNo, std::uint8_t Seat,
-                     std::int64_t UserID) override;
+    void UserSitDown(const std::string& NickName, std::int32_t FaceNo, std::uint8_t Seat, std::int64_t UserID) override;
     void UserStandUp(std::uint8_t Seat, std::int64_t UserID) override;
     void UserReady(std::uint8_t Seat) override;
     void GameStart() override;

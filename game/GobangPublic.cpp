@@ -34,7 +34,7 @@ std::string_view PatternKindName(TPatternKind kind) {
 }
 
 std::string_view ResultTypeName(TResultType type) {
-    static constexpr std::string_view names[] = {"无", "连珠", "禁手", "和棋", "先手认输", "后手认输",
+    static constexpr std::string_view names[] = {"无",       "连珠",     "禁手", "和棋", "先手认输", "后手认输",
                                                  "先手超时", "后手超时", "暂停", "终止", "逃跑"};
     return names[std::min<std::size_t>(type, std::size(names) - 1)];
 }

@@ -28,19 +28,14 @@ inline constexpr std::string_view kFivePatterns[] = {"#11111#", "011111#", "#111
 inline constexpr std::string_view kGapSixPatterns[] = {"111101", "111011", "110111", "101111"};
 inline constexpr std::string_view kLiveFourPatterns[] = {"#011110#", "0011110#", "#0111100", "00111100"};
 inline constexpr std::string_view kDoubleFourLinePatterns[] = {
-    "0110110110", "011011011#", "#110110110", "#11011011#",
-    "01110101110", "0111010111#", "#1110101110", "#111010111#",
-    "010111010", "01011101#", "#10111010", "#1011101#"};
+    "0110110110",  "011011011#",  "#110110110", "#11011011#", "01110101110", "0111010111#",
+    "#1110101110", "#111010111#", "010111010",  "01011101#",  "#10111010",   "#1011101#"};
 inline constexpr std::string_view kFourPatterns[] = {
-    "#11110#", "#11101#", "#11011#", "#10111#", "#01111#",
-    "011110#", "011101#", "011011#", "010111#", "001111#",
-    "#111100", "#111010", "#110110", "#101110", "#011110",
-    "0111100", "0111010", "0110110", "0101110", "0011110"};
+    "#11110#", "#11101#", "#11011#", "#10111#", "#01111#", "011110#", "011101#", "011011#", "010111#", "001111#",
+    "#111100", "#111010", "#110110", "#101110", "#011110", "0111100", "0111010", "0110110", "0101110", "0011110"};
 inline constexpr std::string_view kThreePatterns[] = {
-    "#001110#", "#011100#", "#011010#", "#010110#",
-    "0001110#", "0011100#", "0011010#", "0010110#",
-    "#0011100", "#0111000", "#0110100", "#0101100",
-    "00011100", "00111000", "00110100", "00101100"};
+    "#001110#", "#011100#", "#011010#", "#010110#", "0001110#", "0011100#", "0011010#", "0010110#",
+    "#0011100", "#0111000", "#0110100", "#0101100", "00011100", "00111000", "00110100", "00101100"};
 
 std::span<const std::string_view> PatternTable(TPatternTable table);
 
@@ -132,8 +127,8 @@ TPoint CellToPixel(bool big, TCell cell);
 // The cell under a point, (-1, -1) outside the board rectangle or beyond row or column 14.
 TCell PixelToCell(bool big, TPoint point);
 // Mouse presses are moved by this before PixelToCell.
-inline constexpr TPoint kPressToBoard = edition::kPressHasOwnShift
-    ? TPoint{edition::kPressShiftX, edition::kPressShiftY} : kMouseToBoard;
+inline constexpr TPoint kPressToBoard =
+    edition::kPressHasOwnShift ? TPoint{edition::kPressShiftX, edition::kPressShiftY} : kMouseToBoard;
 
 // The cell under a mouse position of the panel.
 inline TCell MouseToCell(bool big, TPoint mouse) {
@@ -154,9 +149,7 @@ inline constexpr TPoint StartButtonCorner(bool big) {
 }
 
 // The part of the move-number switch that toggles it, in the switch's own pixels.
-inline constexpr TRect StepSwitchActiveArea(bool big) {
-    return big ? TRect{112, 8, 147, 43} : TRect{87, 7, 107, 27};
-}
+inline constexpr TRect StepSwitchActiveArea(bool big) { return big ? TRect{112, 8, 147, 43} : TRect{87, 7, 107, 27}; }
 
 // ---- Clock face ----------------------------------------------------------------
 // The digit strip holds eleven glyphs of equal width: 0 to 9, then a colon. A face
@@ -170,8 +163,8 @@ inline constexpr int kClockSlots = 5;
 inline constexpr std::int32_t kClockMaxValue = 99 * 60 + 59;
 
 struct TGlyphCopy {
-    int Glyph;     // index in the strip; the source spans Glyph * W .. (Glyph + 1) * W
-    int DestLeft;  // x of the slot in the face
+    int Glyph;    // index in the strip; the source spans Glyph * W .. (Glyph + 1) * W
+    int DestLeft; // x of the slot in the face
 };
 std::array<TGlyphCopy, kClockSlots> ComposeClockFace(std::int32_t seconds, int glyphWidth);
 

@@ -54,8 +54,8 @@ void CollectCandidates(const ShapeBoard& shapes, TStoneColor side, TCandidates k
     const TStoneColor opponent = OtherColor(side);
     out.clear();
     for (int i = 0; i < kCellCount; ++i) {
-        const bool candidate = kind == TCandidates::Near ? shapes.near(i)
-                                                         : shapes.board()[i] == kEmptyCell && MakesThree(shapes, i, side);
+        const bool candidate =
+            kind == TCandidates::Near ? shapes.near(i) : shapes.board()[i] == kEmptyCell && MakesThree(shapes, i, side);
         if (!candidate) continue;
         const std::int64_t own = shapes.worth(i, side), theirs = shapes.worth(i, opponent);
         if (kind == TCandidates::Near) {
@@ -68,7 +68,8 @@ void CollectCandidates(const ShapeBoard& shapes, TStoneColor side, TCandidates k
     }
 }
 
-std::size_t OrderCandidates(const ShapeBoard& shapes, TStoneColor side, bool rule, std::vector<TCandidate>& cells, std::size_t count) {
+std::size_t OrderCandidates(const ShapeBoard& shapes, TStoneColor side, bool rule, std::vector<TCandidate>& cells,
+                            std::size_t count) {
     std::size_t ordered = std::min(cells.size(), count + kSpareCells);
     std::partial_sort(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(ordered), cells.end(), Better);
     std::size_t kept = 0;
@@ -82,7 +83,8 @@ std::size_t OrderCandidates(const ShapeBoard& shapes, TStoneColor side, bool rul
     return kept;
 }
 
-std::vector<TCandidate> Candidates(const ShapeBoard& shapes, TStoneColor side, bool rule, TCandidates kind, std::size_t count) {
+std::vector<TCandidate> Candidates(const ShapeBoard& shapes, TStoneColor side, bool rule, TCandidates kind,
+                                   std::size_t count) {
     std::vector<TCandidate> cells;
     CollectCandidates(shapes, side, kind, cells);
     cells.resize(OrderCandidates(shapes, side, rule, cells, count));

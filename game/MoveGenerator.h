@@ -48,8 +48,8 @@ void CollectCandidates(const ShapeBoard& shapes, TStoneColor side, TCandidates k
 // Puts the best of the cells that side may play first, at most count of them, best
 // first, and returns how many were put there; only as many cells are put in order as
 // that takes.
-std::size_t OrderCandidates(const ShapeBoard& shapes, TStoneColor side, bool forbiddenRule, std::vector<TCandidate>& cells,
-                            std::size_t count);
+std::size_t OrderCandidates(const ShapeBoard& shapes, TStoneColor side, bool forbiddenRule,
+                            std::vector<TCandidate>& cells, std::size_t count);
 
 // The best count candidates of side, best first.
 std::vector<TCandidate> Candidates(const ShapeBoard& shapes, TStoneColor side, bool forbiddenRule, TCandidates kind,

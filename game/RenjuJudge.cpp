@@ -30,8 +30,8 @@ enum class TRun : std::uint8_t { Short, Five, Over };
 
 // What one line through a black stone holds.
 struct TLineFacts {
-    TRun Run = TRun::Short;   // the stone's unbroken run: under five, exactly five, longer
-    std::uint8_t Fours = 0;   // empty cells that make an exact five with it; a straight four counts once
+    TRun Run = TRun::Short;        // the stone's unbroken run: under five, exactly five, longer
+    std::uint8_t Fours = 0;        // empty cells that make an exact five with it; a straight four counts once
     std::uint16_t ThreePoints = 0; // bit k + 4: the cell k steps along makes a straight four through it
 };
 

@@ -21,8 +21,8 @@ enum class TMoveOutcome : std::uint8_t { Continue, Win, Forbidden };
 
 struct TJudgement {
     TMoveOutcome Outcome = TMoveOutcome::Continue;
-    TPatternKind Win = pkNone;          // pkFive or pkOverline for a win
-    TForbiddenKind Forbidden = fkNone;  // for a forbidden move
+    TPatternKind Win = pkNone;         // pkFive or pkOverline for a win
+    TForbiddenKind Forbidden = fkNone; // for a forbidden move
 };
 
 // The forbidden kind of every cell: fkNone for occupied cells and allowed ones.

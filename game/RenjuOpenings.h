@@ -13,9 +13,9 @@
 namespace penta {
 
 struct TOpening {
-    bool Direct = true;      // white's first stone beside the centre, else diagonal to it
-    int Number = 0;          // 1..13 in the usual order; 0: no standard opening
-    std::string_view Name;   // the usual Chinese name (GBK), e.g. "花月"
+    bool Direct = true;    // white's first stone beside the centre, else diagonal to it
+    int Number = 0;        // 1..13 in the usual order; 0: no standard opening
+    std::string_view Name; // the usual Chinese name (GBK), e.g. "花月"
 };
 
 // The opening of a game's stones (move 1 first); Number 0 when the first three

@@ -152,8 +152,7 @@ const TReach& Reach() {
 // Bits of the off-board cells of a half line that finds n cells on the board.
 constexpr std::array<std::uint32_t, kLineReach + 1> kEdgeFill = [] {
     std::array<std::uint32_t, kLineReach + 1> fill{};
-    for (int n = 0; n <= kLineReach; ++n)
-        fill[n] = (kHalfKeys - 1) & ~((1u << (kCellBits * n)) - 1);
+    for (int n = 0; n <= kLineReach; ++n) fill[n] = (kHalfKeys - 1) & ~((1u << (kCellBits * n)) - 1);
     return fill;
 }();
 
@@ -204,8 +203,8 @@ TForbiddenKind RenjuForbiddenKind(const TBoard& board, TCell cell, TStoneColor c
         const int step = kLineDirections[d].dY * kBoardSize + kLineDirections[d].dX;
         const std::uint32_t fwd = HalfKey(board.data(), index, step, reach.Forward[d][index], color);
         const std::uint32_t bwd = HalfKey(board.data(), index, -step, reach.Backward[d][index], color);
-        const TFlags flags = t.ForwardFlags[fwd] | t.BackwardFlags[bwd] |
-                             t.ThroughFlags[t.ReachKey[bwd] * kReachKeys + t.ReachKey[fwd]];
+        const TFlags flags =
+            t.ForwardFlags[fwd] | t.BackwardFlags[bwd] | t.ThroughFlags[t.ReachKey[bwd] * kReachKeys + t.ReachKey[fwd]];
         counters += t.Counters[flags];
     }
     const unsigned overline = (counters >> kOverlineShift) & 15;

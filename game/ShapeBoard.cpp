@@ -45,8 +45,10 @@ ShapeBoard::ShapeBoard(const TBoard& board) : board_(EmptyBoard()) {
                 const auto [dx, dy] = kLineDirections[line];
                 int code = 0;
                 for (int k = -kReach; k <= kReach; ++k)
-                    if (k != 0 && !TCell{x + k * dx, y + k * dy}.OnBoard()) code += kOtherDigit * ShapeScore::digitWeight(k);
-                codes_[TCell{x, y}.Index()][line] = {static_cast<std::uint16_t>(code), static_cast<std::uint16_t>(code)};
+                    if (k != 0 && !TCell{x + k * dx, y + k * dy}.OnBoard())
+                        code += kOtherDigit * ShapeScore::digitWeight(k);
+                codes_[TCell{x, y}.Index()][line] = {static_cast<std::uint16_t>(code),
+                                                     static_cast<std::uint16_t>(code)};
             }
     for (int i = 0; i < kCellCount; ++i) rescore(i);
     for (int i = 0; i < kCellCount; ++i)
@@ -76,7 +78,8 @@ void ShapeBoard::update(TCellIndex index, TStoneColor colour, int sign) {
             const int weight = kWeights[k + kReach];
             auto& codes = codes_[cell][line];
             codes[colour] = static_cast<std::uint16_t>(codes[colour] + sign * kOwnDigit * weight);
-            codes[OtherColor(colour)] = static_cast<std::uint16_t>(codes[OtherColor(colour)] + sign * kOtherDigit * weight);
+            codes[OtherColor(colour)] =
+                static_cast<std::uint16_t>(codes[OtherColor(colour)] + sign * kOtherDigit * weight);
             // A stone's own worth is of no use: it is worked out when the cell is emptied.
             if (board_[cell] == kEmptyCell) rescore(cell);
         }
@@ -84,7 +87,9 @@ void ShapeBoard::update(TCellIndex index, TStoneColor colour, int sign) {
     if (sign < 0) rescore(index);
     for (int dy = -kNear; dy <= kNear; ++dy)
         for (int dx = -kNear; dx <= kNear; ++dx)
-            if (TCell{x + dx, y + dy}.OnBoard()) nearby_[TCell{x + dx, y + dy}.Index()] = static_cast<std::uint8_t>(nearby_[TCell{x + dx, y + dy}.Index()] + sign);
+            if (TCell{x + dx, y + dy}.OnBoard())
+                nearby_[TCell{x + dx, y + dy}.Index()] =
+                    static_cast<std::uint8_t>(nearby_[TCell{x + dx, y + dy}.Index()] + sign);
 }
 
 void ShapeBoard::rescore(TCellIndex index) {

@@ -24,7 +24,9 @@ public:
 
     // The worth of a stone of colour on the empty cell, as ShapeScore::worth.
     std::int64_t worth(TCellIndex index, TStoneColor colour) const { return worth_[index][colour]; }
-    Shape shape(TCellIndex index, int line, TStoneColor colour) const { return lineShapes_[codes_[index][line][colour]]; }
+    Shape shape(TCellIndex index, int line, TStoneColor colour) const {
+        return lineShapes_[codes_[index][line][colour]];
+    }
     // An empty cell with a stone within two cells of it.
     bool near(TCellIndex index) const { return board_[index] == kEmptyCell && nearby_[index] > 0; }
     // False when a black stone on the cell surely makes no forbidden point: no run of

@@ -58,8 +58,6 @@ Shape shapeOf(Line& line, int depth) {
     }
 }
 
-
-
 // The shape of every line, indexed by its eight cells around the stone in base 3.
 class ShapeTable {
 public:
@@ -99,10 +97,10 @@ Shape ShapeScore::lineShape(const TBoard& b, int x, int y, int dx, int dy, TSton
     for (int k = kReach; k >= -kReach; --k) {
         if (k == 0) continue;
         const int cx = x + k * dx, cy = y + k * dy;
-        const std::uint8_t cell = !TCell{cx, cy}.OnBoard()                    ? kBlocked
-                                  : b[TCell{cx, cy}.Index()] == color  ? kOwn
+        const std::uint8_t cell = !TCell{cx, cy}.OnBoard()                 ? kBlocked
+                                  : b[TCell{cx, cy}.Index()] == color      ? kOwn
                                   : b[TCell{cx, cy}.Index()] == kEmptyCell ? kOpen
-                                                                   : kBlocked;
+                                                                           : kBlocked;
         code = code * 3 + cell;
     }
     return shapeTable()[code];

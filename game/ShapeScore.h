@@ -37,7 +37,7 @@ public:
     // against the line's direction up to four beyond it along it, as base-3 digits
     // (0 open, 1 the stone's colour, 2 the other colour or off the board), the
     // farthest cell along the direction the most significant.
-    static constexpr int kLineCodes = 6561;  // 3 to the 8th
+    static constexpr int kLineCodes = 6561; // 3 to the 8th
     // The weight of the digit of the cell `offset` (-4..4, not 0) cells along the line.
     static constexpr int digitWeight(int offset) {
         int w = 1;

@@ -143,7 +143,9 @@ bool Search::winsAt(TCellIndex index, TStoneColor colour) const {
     for (auto [dx, dy] : kLineDirections) {
         int run = 1;
         for (int side : {1, -1})
-            for (int k = 1; TCell{x + side * k * dx, y + side * k * dy}.OnBoard() && b[TCell{x + side * k * dx, y + side * k * dy}.Index()] == colour; ++k)
+            for (int k = 1; TCell{x + side * k * dx, y + side * k * dy}.OnBoard() &&
+                            b[TCell{x + side * k * dx, y + side * k * dy}.Index()] == colour;
+                 ++k)
                 ++run;
         if (run == 5) return true;
     }
@@ -188,7 +190,8 @@ void Search::remember(int move, int ply) {
     }
 }
 
-std::int64_t Search::negamax(TStoneColor me, int depth, int forcedLeft, int ply, std::int64_t alpha, std::int64_t beta) {
+std::int64_t Search::negamax(TStoneColor me, int depth, int forcedLeft, int ply, std::int64_t alpha,
+                             std::int64_t beta) {
     ++nodes_;
     const bool stop = outOfTime();
     if (stop && abortAtLimit_) {
@@ -296,9 +299,14 @@ void Search::store(Entry& known, const TNode& node, std::int64_t best, int bestM
     std::int64_t stored = best;
     if (stored >= kTreeWon - kPlyMargin) stored += node.ply;
     else if (stored <= -(kTreeWon - kPlyMargin)) stored -= node.ply;
-    known = {node.key, stored, static_cast<std::int16_t>(bestMove), static_cast<std::int8_t>(node.depth),
+    known = {node.key,
+             stored,
+             static_cast<std::int16_t>(bestMove),
+             static_cast<std::int8_t>(node.depth),
              static_cast<std::int8_t>(node.forcedLeft),
-             best >= beta ? Entry::kLower : best <= alphaIn ? Entry::kUpper : Entry::kExact};
+             best >= beta      ? Entry::kLower
+             : best <= alphaIn ? Entry::kUpper
+                               : Entry::kExact};
 }
 
 std::vector<TCellIndex> Search::line(TCellIndex first, TStoneColor me, std::size_t count) {
@@ -323,8 +331,7 @@ std::vector<TCellIndex> Search::line(TCellIndex first, TStoneColor me, std::size
 
 std::int64_t TreeValue(const TBoard& board, TStoneColor toMove, bool rule, const TTreeLimits& limits,
                        const TTreeStop* stop) {
-    return Search(board, rule, limits, stop, false)
-        .negamax(toMove, limits.Depth, kForcedPlies, 0, -kTreeWon, kTreeWon);
+    return Search(board, rule, limits, stop, false).negamax(toMove, limits.Depth, kForcedPlies, 0, -kTreeWon, kTreeWon);
 }
 
 TTreeChoice TreeBest(const TBoard& board, TStoneColor toMove, bool rule, const std::vector<TCellIndex>& moves,
@@ -346,8 +353,10 @@ TTreeChoice TreeBest(const TBoard& board, TStoneColor toMove, bool rule, const s
         for (const int index : order) {
             search.place(index, me);
             // After the first, a move is first proved better with a null window.
-            std::int64_t v = bestHere ? -search.negamax(opponent, depth, kForcedPlies, 1, -alpha - 1, -alpha) : alpha + 1;
-            if (v > alpha && !search.aborted()) v = -search.negamax(opponent, depth, kForcedPlies, 1, -kTreeWon - 1, -alpha);
+            std::int64_t v =
+                bestHere ? -search.negamax(opponent, depth, kForcedPlies, 1, -alpha - 1, -alpha) : alpha + 1;
+            if (v > alpha && !search.aborted())
+                v = -search.negamax(opponent, depth, kForcedPlies, 1, -kTreeWon - 1, -alpha);
             search.remove(index);
             if (search.aborted()) break;
             if (v > alpha) {
@@ -364,7 +373,7 @@ TTreeChoice TreeBest(const TBoard& board, TStoneColor toMove, bool rule, const s
             const auto at = std::find(order.begin(), order.end(), *bestHere);
             std::rotate(order.begin(), at, at + 1);
         }
-        if (alpha >= kTreeWon / 2 || alpha <= -kTreeWon / 2) break;  // a win or a loss read out
+        if (alpha >= kTreeWon / 2 || alpha <= -kTreeWon / 2) break; // a win or a loss read out
     }
     choice.Nodes = search.nodes();
     choice.Line = search.line(choice.Index, me, limits.Line);

@@ -54,8 +54,10 @@ const TWindowTable& Windows() {
 
 int RunThrough(const TBoard& board, TCell cell, TDirection d, TStoneColor color) {
     int n = 1;
-    for (TCell c{cell.X + d.dX, cell.Y + d.dY}; c.OnBoard() && board[c.Index()] == color; c = {c.X + d.dX, c.Y + d.dY}) ++n;
-    for (TCell c{cell.X - d.dX, cell.Y - d.dY}; c.OnBoard() && board[c.Index()] == color; c = {c.X - d.dX, c.Y - d.dY}) ++n;
+    for (TCell c{cell.X + d.dX, cell.Y + d.dY}; c.OnBoard() && board[c.Index()] == color; c = {c.X + d.dX, c.Y + d.dY})
+        ++n;
+    for (TCell c{cell.X - d.dX, cell.Y - d.dY}; c.OnBoard() && board[c.Index()] == color; c = {c.X - d.dX, c.Y - d.dY})
+        ++n;
     return n;
 }
 
@@ -92,8 +94,8 @@ class TVcfSearch {
 public:
     TVcfSearch(const TBoard& board, TStoneColor attacker, bool forbiddenRule, const TVcfLimits& limits,
                const std::atomic<bool>* cancel)
-        : board_(board), attacker_(attacker), defender_(OtherColor(attacker)),
-          rule_(forbiddenRule), limits_(limits), cancel_(cancel) {
+        : board_(board), attacker_(attacker), defender_(OtherColor(attacker)), rule_(forbiddenRule), limits_(limits),
+          cancel_(cancel) {
         for (auto& counts : counts_) counts.fill(0);
         for (int i = 0; i < kCellCount; ++i) {
             if (board_[i] == kEmptyCell) continue;
@@ -193,7 +195,8 @@ void TVcfSearch::VisitFours(TVisit visit) {
         for (std::int16_t cell : Windows().Cells[w]) {
             if (board_[cell] != kEmptyCell || seen_[cell] == stamp_) continue;
             seen_[cell] = stamp_;
-            if (Exact(attacker_) && JudgeMove(board_, TCell::FromIndex(cell), kBlack, true).Outcome == TMoveOutcome::Forbidden)
+            if (Exact(attacker_) &&
+                JudgeMove(board_, TCell::FromIndex(cell), kBlack, true).Outcome == TMoveOutcome::Forbidden)
                 continue;
             Place(cell, attacker_);
             TFour four{cell, FivePointsThrough(cell, attacker_)};

@@ -21,7 +21,8 @@ class TSearch {
 public:
     TSearch(const TBoard& board, TStoneColor attacker, bool rule, const TVctLimits& limits,
             const std::atomic<bool>* cancel)
-        : board_(board), shapes_(board), attacker_(attacker), defender_(OtherColor(attacker)), rule_(rule), limits_(limits), cancel_(cancel) {
+        : board_(board), shapes_(board), attacker_(attacker), defender_(OtherColor(attacker)), rule_(rule),
+          limits_(limits), cancel_(cancel) {
         for (int i = 0; i < kCellCount; ++i)
             if (board_[i] == kBlack || board_[i] == kWhite) hash_ ^= StoneKeys()[board_[i]][i];
     }

@@ -7,13 +7,13 @@
 namespace penta::chat {
 
 const std::array<const char*, kEmotionCount> kEmotionNames = {
-    "微笑", "撇嘴", "色",   "发呆", "得意",   "流泪", "害羞", "闭嘴", "睡",   "大哭",   "尴尬", "发怒", "调皮", "呲牙",
-    "惊讶", "难过", "酷",   "冷汗", "抓狂",   "吐",   "偷笑", "可爱", "白眼", "傲慢",   "饥饿", "困",   "惊恐", "流汗",
-    "憨笑", "大兵", "奋斗", "咒骂", "疑问",   "嘘...", "晕",  "折磨", "衰",   "骷髅",   "敲打", "再见", "擦汗", "抠鼻",
-    "鼓掌", "糗大了", "坏笑", "左哼哼", "右哼哼", "哈欠", "鄙视", "委屈", "快哭了", "阴险", "亲亲", "吓", "可怜", "菜刀",
-    "西瓜", "啤酒", "篮球", "乒乓", "咖啡",   "吃饭", "猪头", "玫瑰", "凋谢", "示爱",   "爱心", "心碎", "蛋糕", "闪电",
-    "炸弹", "刀",   "足球", "瓢虫", "便便",   "月亮", "太阳", "礼物", "拥抱", "强",     "弱",   "握手", "胜利", "抱拳",
-    "勾引", "拳头", "差劲", "爱你", "No",     "OK"};
+    "微笑", "撇嘴", "色",   "发呆", "得意",   "流泪", "害羞",   "闭嘴",   "睡",   "大哭", "尴尬", "发怒",   "调皮",
+    "呲牙", "惊讶", "难过", "酷",   "冷汗",   "抓狂", "吐",     "偷笑",   "可爱", "白眼", "傲慢", "饥饿",   "困",
+    "惊恐", "流汗", "憨笑", "大兵", "奋斗",   "咒骂", "疑问",   "嘘...",  "晕",   "折磨", "衰",   "骷髅",   "敲打",
+    "再见", "擦汗", "抠鼻", "鼓掌", "糗大了", "坏笑", "左哼哼", "右哼哼", "哈欠", "鄙视", "委屈", "快哭了", "阴险",
+    "亲亲", "吓",   "可怜", "菜刀", "西瓜",   "啤酒", "篮球",   "乒乓",   "咖啡", "吃饭", "猪头", "玫瑰",   "凋谢",
+    "示爱", "爱心", "心碎", "蛋糕", "闪电",   "炸弹", "刀",     "足球",   "瓢虫", "便便", "月亮", "太阳",   "礼物",
+    "拥抱", "强",   "弱",   "握手", "胜利",   "抱拳", "勾引",   "拳头",   "差劲", "爱你", "No",   "OK"};
 
 std::string EmotionCode(int emotion) {
     std::string code = "/000";
@@ -26,7 +26,7 @@ std::string EmotionCode(int emotion) {
 std::size_t FindEmotionCode(std::u16string_view text, int emotion, std::size_t from) {
     if (emotion < 0 || emotion >= kEmotionCount) return std::u16string_view::npos;
     const std::string code = EmotionCode(emotion);
-    const std::u16string wide(code.begin(), code.end());  // digits and '/' have no case
+    const std::u16string wide(code.begin(), code.end()); // digits and '/' have no case
     return text.find(wide, from);
 }
 
@@ -35,7 +35,8 @@ namespace {
 template <class Char>
 EmotionAt FindNext(std::basic_string_view<Char> text, int usable, std::size_t from) {
     usable = UsableEmotions(usable);
-    for (std::size_t at = text.find(Char('/'), from); at != std::basic_string_view<Char>::npos; at = text.find(Char('/'), at + 1)) {
+    for (std::size_t at = text.find(Char('/'), from); at != std::basic_string_view<Char>::npos;
+         at = text.find(Char('/'), at + 1)) {
         if (at + 4 > text.size()) break;
         int n = 0;
         bool digits = true;
@@ -51,7 +52,9 @@ EmotionAt FindNext(std::basic_string_view<Char> text, int usable, std::size_t fr
 
 } // namespace
 
-EmotionAt FindNextEmotion(std::u16string_view text, int usable, std::size_t from) { return FindNext(text, usable, from); }
+EmotionAt FindNextEmotion(std::u16string_view text, int usable, std::size_t from) {
+    return FindNext(text, usable, from);
+}
 EmotionAt FindNextEmotion(std::string_view text, int usable, std::size_t from) { return FindNext(text, usable, from); }
 
 std::size_t PictureCodesEnd(std::string_view line, int usable, int pictures) {
@@ -171,7 +174,8 @@ std::string WithoutFirstChar(std::string_view text) {
 }
 
 void InputHistory::Add(const std::string& text) {
-    auto same = std::find_if(entries_.begin(), entries_.end(), [&](const std::string& e) { return SameEntry(e, text); });
+    auto same =
+        std::find_if(entries_.begin(), entries_.end(), [&](const std::string& e) { return SameEntry(e, text); });
     if (same != entries_.end()) {
         std::rotate(entries_.begin(), same, same + 1);
     } else {
@@ -188,7 +192,7 @@ bool IsMuted(std::string_view mutedIDs, std::int64_t myUserID) {
 
 SendVerdict CheckSend(std::string_view trimmed, const SendState& state) {
     if (trimmed.empty()) return SendVerdict::Empty;
-    const std::uint32_t since = state.Now - state.LastTick;  // wraps with the tick counter
+    const std::uint32_t since = state.Now - state.LastTick; // wraps with the tick counter
     if (since <= kSendInterval) return SendVerdict::TooFast;
     if (IsMuted(state.MutedIDs, state.MyUserID)) return SendVerdict::Muted;
     if (since <= kDuplicateInterval && state.FirstHistoryEntry && *state.FirstHistoryEntry == trimmed)

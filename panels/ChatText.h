@@ -25,7 +25,9 @@ extern const std::array<const char*, kEmotionCount> kEmotionNames;
 // "/" and the number in three digits: "/000" .. "/089".
 std::string EmotionCode(int emotion);
 // Emotions a picture list of `pictures` frames can show.
-inline int UsableEmotions(int pictures) { return pictures < 0 ? 0 : pictures < kEmotionCount ? pictures : kEmotionCount; }
+inline int UsableEmotions(int pictures) {
+    return pictures < 0 ? 0 : pictures < kEmotionCount ? pictures : kEmotionCount;
+}
 // Position of the first code of `emotion` at or after `from` in the view's text, or npos.
 std::size_t FindEmotionCode(std::u16string_view text, int emotion, std::size_t from = 0);
 // The first code of any of the first `usable` emotions at or after `from`. Codes never
@@ -58,11 +60,11 @@ inline bool MayHoldEmotion(std::string_view line) { return line.find('/') != std
 
 // The From values that are kinds of lines; any other value is the sender's user ID.
 enum class LineKind : int {
-    System = 0,    // "[系统消息]: %s"
+    System = 0, // "[系统消息]: %s"
     Host = 1,
-    Admin = 2,     // "[管理员]: %s"
+    Admin = 2, // "[管理员]: %s"
     Result = 6,
-    Hint = 7,      // "[提示]：%s"
+    Hint = 7, // "[提示]：%s"
     Notice = 8,
     Faint = 9,
     Broadcast = 10,
@@ -103,8 +105,8 @@ ChatLine FormatLine(const std::string& text, std::int64_t from, int colorSet, co
 
 // ---- Lines of the view --------------------------------------------------------------------
 
-inline constexpr int kTrimAt = 120;     // lines in the view that start a trim
-inline constexpr int kTrimCount = 81;   // oldest lines removed then
+inline constexpr int kTrimAt = 120;   // lines in the view that start a trim
+inline constexpr int kTrimCount = 81; // oldest lines removed then
 // Longest line the view takes, in bytes: more than its 119 lines can show, and a bound
 // on the work of wrapping one long word.
 inline constexpr std::size_t kViewLineMax = 4096;
@@ -142,8 +144,8 @@ inline constexpr std::uint32_t kSendInterval = 2000;      // ms: lines closer th
 inline constexpr std::uint32_t kDuplicateInterval = 3000; // ms: a repeated line closer than this is refused
 
 struct SendState {
-    std::uint32_t Now = 0;        // tick of the attempt
-    std::uint32_t LastTick = 0;   // tick of the last line sent the same way
+    std::uint32_t Now = 0;      // tick of the attempt
+    std::uint32_t LastTick = 0; // tick of the last line sent the same way
     const std::string* FirstHistoryEntry = nullptr;
     std::string_view MutedIDs;
     std::int64_t MyUserID = 0;

@@ -25,7 +25,8 @@ bool StartsDoubleByteChar(std::string_view Text, std::size_t Index) {
 std::string CutInfoLine(std::string_view Line) {
     constexpr std::size_t kLongest = 17;
     if (Line.size() <= kLongest) return std::string(Line);
-    return StartsDoubleByteChar(Line, 15) ? std::string(Line.substr(0, 17)) + "." : std::string(Line.substr(0, 16)) + "..";
+    return StartsDoubleByteChar(Line, 15) ? std::string(Line.substr(0, 17)) + "."
+                                          : std::string(Line.substr(0, 16)) + "..";
 }
 
 std::string CutWindowCaption(std::string_view Caption) {

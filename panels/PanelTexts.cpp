@@ -40,7 +40,8 @@ bool SameKey(std::string_view a, std::string_view b) {
 }
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-    for (std::size_t at = FindText(text, from); at != std::string::npos; at = FindText(text, from, false, at + to.size()))
+    for (std::size_t at = FindText(text, from); at != std::string::npos;
+         at = FindText(text, from, false, at + to.size()))
         text.replace(at, from.size(), to);
 }
 
@@ -70,7 +71,8 @@ std::string ValidGbk(std::string_view text) {
         if (byte < 0x20 || byte == 0x7F) continue;
         if (byte < 0x80) {
             out += text[i];
-        } else if (IsGbkLeadByte(byte) && i + 1 < text.size() && IsGbkTrailByte(static_cast<unsigned char>(text[i + 1]))) {
+        } else if (IsGbkLeadByte(byte) && i + 1 < text.size() &&
+                   IsGbkTrailByte(static_cast<unsigned char>(text[i + 1]))) {
             out.append(text.substr(i, 2));
             ++i;
         }

@@ -26,7 +26,10 @@ int CompareTextNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
-template <typename T> int Compare3(T a, T b) { return a < b ? -1 : a > b ? 1 : 0; }
+template <typename T>
+int Compare3(T a, T b) {
+    return a < b ? -1 : a > b ? 1 : 0;
+}
 
 int CompareByTag(const TUserInfo& a, const TUserInfo& b, int tag) {
     switch (tag) {
@@ -103,7 +106,8 @@ void TUserListLogic::RefreshAllRows() {
     if (!View_) return;
     View_->BeginUpdate();
     const int rows = std::min<int>(int(InfoList_.size()), View_->RowCount());
-    for (int i = 0; i < rows; ++i) View_->SetRow(i, InfoList_[std::size_t(i)].get(), RowTexts(*InfoList_[std::size_t(i)]));
+    for (int i = 0; i < rows; ++i)
+        View_->SetRow(i, InfoList_[std::size_t(i)].get(), RowTexts(*InfoList_[std::size_t(i)]));
     View_->EndUpdate();
 }
 
@@ -194,7 +198,8 @@ void TUserListLogic::AddUser(const STRU_PLUGIN_USERINFO& User) {
 }
 
 void TUserListLogic::DeleteUser(std::int64_t UserID) {
-    auto it = std::find_if(InfoList_.begin(), InfoList_.end(), [&](const auto& info) { return info->UserID == UserID; });
+    auto it =
+        std::find_if(InfoList_.begin(), InfoList_.end(), [&](const auto& info) { return info->UserID == UserID; });
     if (it == InfoList_.end()) return;
     const int row = int(it - InfoList_.begin()); // rows and InfoList are in step
     std::unique_ptr<TUserInfo> info = std::move(*it);

@@ -34,4 +34,4 @@ struct TBoardPanelLayout {
 // The layout of the big or the middle board, as the edition has it.
 const TBoardPanelLayout& BoardPanelLayout(bool big);
 
-}  // namespace penta
+} // namespace penta

@@ -23,7 +23,6 @@
 
 using namespace penta;
 
-
 namespace {
 
 // A seat's label in the edition whose labels are uncut: as wide as its text, up to
@@ -113,17 +112,15 @@ void WriteNumber(Canvas& canvas, bool big, std::int32_t number, TColor color, co
                    text);
 }
 
-}  // namespace
+} // namespace
 
 TGobangBoardPanel::TGobangBoardPanel(Component* owner)
-    : CustomControl(owner),
-      Prompts_(*this, [this] { return Client_ ? Client_->Share : nullptr; }),
-      Companion_(*this),
+    : CustomControl(owner), Prompts_(*this, [this] { return Client_ ? Client_->Share : nullptr; }), Companion_(*this),
       Analyser_(*this) {
     setDoubleBuffered(true);
     setColor(0x90723A);
-    Client_ = std::make_unique<TGobangClient>(static_cast<IGobangView&>(*this), Prompts_, Companion_, Music_,
-                                              Analyser_);
+    Client_ =
+        std::make_unique<TGobangClient>(static_cast<IGobangView&>(*this), Prompts_, Companion_, Music_, Analyser_);
     Menu_ = std::make_unique<TBoardMenu>(*Client_, [this] {
         if (handleAllocated()) SetFocus(hwnd_);
     });
@@ -399,7 +396,7 @@ void TGobangBoardPanel::PlaceClocks() {
 void TGobangBoardPanel::BeginRelayout(std::uint8_t ownSeat, bool hideStepClocks) {
     OwnSeat_ = ownSeat > 1 ? 0 : ownSeat;
     DirtyAll_ = true;
-    ResultPlaceUsed_.fill(false);  // the whole picture is redrawn from the clean background
+    ResultPlaceUsed_.fill(false); // the whole picture is redrawn from the clean background
     const TBoardPanelLayout& layout = BoardPanelLayout(IsBigLayout());
     const POINT at[2] = {layout.own.avatar, layout.other.avatar};
     const std::uint8_t seats[2] = {OwnSeat_, OtherSeat(OwnSeat_)};
@@ -740,7 +737,8 @@ LRESULT TGobangBoardPanel::windowProc(UINT message, WPARAM wParam, LPARAM lParam
     const bool live = Client_ && !Destroying_;
     if (message == TGameAnalyser::kProgressMessage) {
         if (live && Analyser_.Current(wParam))
-            Client_->AnalysisProgress(static_cast<std::int32_t>(LOWORD(lParam)), static_cast<std::int32_t>(HIWORD(lParam)));
+            Client_->AnalysisProgress(static_cast<std::int32_t>(LOWORD(lParam)),
+                                      static_cast<std::int32_t>(HIWORD(lParam)));
         return 0;
     }
     if (message == TGameAnalyser::kDoneMessage) {
@@ -773,8 +771,7 @@ void TGobangBoardPanel::RightButtonUp(WPARAM wParam, LPARAM lParam) {
     // The control's own handling (capture, mouse-up) runs first.
     try {
         CustomControl::windowProc(WM_RBUTTONUP, wParam, lParam);
-    } catch (...) {
-    }
+    } catch (...) {}
     POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     ClientToScreen(hwnd_, &at);
     Menu_->Open(at);
@@ -812,9 +809,10 @@ void TGobangBoardPanel::DrawResultPicture(TSeatSide side, TResultPicture picture
     const TBoardPanelLayout& layout = BoardPanelLayout(IsBigLayout());
     const POINT at = side == TSeatSide::Own ? layout.own.result : layout.other.result;
     ResultPlaceUsed_[std::size_t(SideIndex(side))] = true;
-    DrawOnBoard(at.x, at.y, picture == TResultPicture::Win    ? WinPicture_
-                            : picture == TResultPicture::Lose ? LosePicture_
-                                                              : PeacePicture_);
+    DrawOnBoard(at.x, at.y,
+                picture == TResultPicture::Win    ? WinPicture_
+                : picture == TResultPicture::Lose ? LosePicture_
+                                                  : PeacePicture_);
 }
 
 void TGobangBoardPanel::DrawRequestMark(TSeatSide side, TRequestKind kind) {
@@ -849,8 +847,8 @@ void TGobangBoardPanel::DrawReviewCaption(std::int32_t step, std::int32_t total,
     font.setColor(kReviewCaptionColor);
     canvas.setFont(font);
     canvas.setBrushStyle(BrushStyle::Clear);
-    const std::string text =
-        "复盘" + (source.empty() ? std::string() : "（" + source + "）") + " " + std::to_string(step) + "/" + std::to_string(total);
+    const std::string text = "复盘" + (source.empty() ? std::string() : "（" + source + "）") + " " +
+                             std::to_string(step) + "/" + std::to_string(total);
     const SIZE size = canvas.textExtent(text);
     const int firstLine = g.Origin.Y + kCellSquareOffsetY + g.CellSize / 2;
     const int x = g.Origin.X + 7 * g.CellSize + g.CellSize / 2 - size.cx / 2, y = firstLine - 3 - size.cy;

@@ -34,7 +34,7 @@ class TPictureButton;
 namespace penta {
 class BoardPicture;
 class BoardLabel;
-}  // namespace penta
+} // namespace penta
 
 class TGobangBoardPanel : public penta::CustomControl, private penta::IGobangView {
 public:
@@ -202,12 +202,12 @@ private:
     std::array<penta::BoardLabel*, 2> NameLabels_{};     // by side: own, other
     std::array<penta::BoardLabel*, 2> SeatHintLabels_{}; // by side
     std::array<penta::BoardLabel*, 2> LevelLabels_{};    // by side, where the edition shows levels
-    std::array<TPictureButton*, 6> Buttons_{};        // Start, Draw, Swap, Resign, Leave, Undo
+    std::array<TPictureButton*, 6> Buttons_{};           // Start, Draw, Swap, Resign, Leave, Undo
     penta::BoardPicture* StepSwitch_ = nullptr;
-    std::array<TTimeNumber*, 4> Clocks_{};               // by TClockId
+    std::array<TTimeNumber*, 4> Clocks_{}; // by TClockId
     bool StepClocksAllowed_ = true;
     penta::Timer ClockTimer_;
-    penta::ToolTips NameHints_;  // the full names of the seats, shown on their labels
+    penta::ToolTips NameHints_; // the full names of the seats, shown on their labels
 
     bool Destroying_ = false;
 };

@@ -60,7 +60,7 @@ bool SaveScreenBmp(const RECT& r, const std::wstring& path) {
     BITMAPINFOHEADER info{};
     info.biSize = sizeof info;
     info.biWidth = w;
-    info.biHeight = h;  // rows bottom-up, as BMP files keep them
+    info.biHeight = h; // rows bottom-up, as BMP files keep them
     info.biPlanes = 1;
     info.biBitCount = 24;
     const std::size_t rowBytes = (static_cast<std::size_t>(w) * 3 + 3) & ~std::size_t{3};
@@ -132,7 +132,8 @@ void TFormPluginClient::PluginUser501SelectChange() {
         client->GetScoreName(names.Score);
         client->GetMoney2Name(names.Money2);
     }
-    const TUserInfoLines lines = UserInfoLines(*user, masked, own, names, users->GetLevelName(user->Money, user->Score));
+    const TUserInfoLines lines =
+        UserInfoLines(*user, masked, own, names, users->GetLevelName(user->Money, user->Score));
     ShowPortrait(lines.PortraitIndex);
     const std::pair<BoardLabel*, const std::string*> shown[] = {{LblNickName, &lines.NickName},
                                                                 {LblSuccess, &lines.Success},
@@ -191,8 +192,7 @@ void TFormPluginClient::ShowPortrait(int index) {
         const std::wstring path = WideFromGbk(PortraitFileName(PluginShare501->FaceDir(), index));
         if (FileExists(path) && picture.loadFromFile(path) && picture.hasGraphic())
             ImagePhoto->setPicture(*picture.graphic());
-        else
-            ImagePhoto->setPicture(Bitmap());
+        else ImagePhoto->setPicture(Bitmap());
         return;
     }
     auto* images = static_cast<HIMAGELIST>(PluginShare501->HostImages());
@@ -225,10 +225,8 @@ void TFormPluginClient::PicButtonScreenClick() {
     if (FileExists(bmpPath) && !FileExists(jpgPath)) {
         const auto image = LoadPixels(bmpPath);
         const auto jpeg = image ? encodeJpeg(*image, 100) : std::nullopt;
-        if (jpeg && WriteFileBytes(jpgPath, jpeg->data(), jpeg->size()))
-            notice = "截图路径为：\r\n" + jpgName;
-        else
-            notice = "截图未能保存为：\r\n" + jpgName;
+        if (jpeg && WriteFileBytes(jpgPath, jpeg->data(), jpeg->size())) notice = "截图路径为：\r\n" + jpgName;
+        else notice = "截图未能保存为：\r\n" + jpgName;
     } else if (!captured) {
         // A folder that cannot be written (or a screen that cannot be read) is told.
         notice = "截图未能保存到：\r\n" + ShotFolder;
@@ -333,10 +331,8 @@ bool TFormPluginClient::HandleTrayMessage(UINT message, WPARAM wParam, LPARAM lP
             ComeBackFromTray();
         } else if (wParam == HotKeyID) {
             // Alt+Q, the boss key: away to the tray with the hall, and back again.
-            if (IsWindowVisible(hwnd_))
-                HideToTray();
-            else
-                ComeBackFromTray();
+            if (IsWindowVisible(hwnd_)) HideToTray();
+            else ComeBackFromTray();
         }
         return true;
     }

@@ -43,18 +43,18 @@ int ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
 // and the column's skins.
 struct WindowLayout {
     SIZE boardArea;
-    RECT column;  // left, top, width, height
-    int columnImageCut;  // of the column's height, what its picture leaves to its colour
+    RECT column;        // left, top, width, height
+    int columnImageCut; // of the column's height, what its picture leaves to its colour
     const wchar_t* userListSkin;
     const wchar_t* chatSkin;
 };
-constexpr WindowLayout kBigWindow{{830, 734}, {817, 39, 200, 687}, 36, L"VIVUVADED_BTIMAPBUSERLIST",
-                                  L"VIVUVADED_BTIMAPBUSERCHAT"};
+constexpr WindowLayout kBigWindow{
+    {830, 734}, {817, 39, 200, 687}, 36, L"VIVUVADED_BTIMAPBUSERLIST", L"VIVUVADED_BTIMAPBUSERCHAT"};
 // The small layout has skins of its own, so that its user list and chat are skinned too.
-constexpr WindowLayout kSmallWindow{{620, 566}, {620, 32, 200, 528}, 30, L"VIVUVADED_BTIMAPSUSERLIST",
-                                    L"VIVUVADED_BTIMAPSUSERCHAT"};
+constexpr WindowLayout kSmallWindow{
+    {620, 566}, {620, 32, 200, 528}, 30, L"VIVUVADED_BTIMAPSUSERLIST", L"VIVUVADED_BTIMAPSUSERCHAT"};
 
-}  // namespace
+} // namespace
 
 TFormPluginClient::TFormPluginClient()
     : Form(nullptr, ClassName), PluginShare501(std::make_unique<TPluginShare50>(Platform)) {
@@ -142,7 +142,7 @@ void TFormPluginClient::FormCreate() {
     // The system-wide hot key Alt+Q; only one window can hold it, so a second table goes without.
     HotKeyRegistered = RegisterHotKey(handle(), HotKeyID, MOD_ALT, 0x51) != 0;
     // Children are made below their older siblings: the title band goes over the board area.
-    PanelPluginUserBox->bringToFront();  // the column overlaps the board area's right edge
+    PanelPluginUserBox->bringToFront(); // the column overlaps the board area's right edge
     Title.Background->bringToFront();
     GameBoard_->Client().OnCloseQuery = [this] { PicButtonCloseClick(); };
     GameBoard_->OnChatPicture = [this](const Bitmap& picture) {
@@ -208,7 +208,7 @@ void TFormPluginClient::ApplyShape() {
     HRGN inner = BigMode_ ? CreateRectRgn(2, 16, 1020, 730) : CreateRectRgn(2, 16, 796, 562);
     CombineRgn(region, region, inner, RGN_OR);
     DeleteObject(inner);
-    if (window && !SetWindowRgn(window, region, TRUE)) DeleteObject(region);  // owned by the window on success
+    if (window && !SetWindowRgn(window, region, TRUE)) DeleteObject(region); // owned by the window on success
     if (!window) DeleteObject(region);
     Title.Background->BandHeight = BigMode_ ? 35 : 30;
     Title.Background->setPicture(back);
@@ -291,7 +291,7 @@ std::vector<TMenuEntry> UserMenuEntries(const TUserMenu& items, int parent) {
     return entries;
 }
 
-}  // namespace
+} // namespace
 
 int TFormPluginClient::PopupUserMenu(const TUserMenu& items) {
     if (!VevevuMenu1) return -1;
@@ -319,13 +319,10 @@ void TFormPluginClient::LabelTitleMouseDown() {
 }
 
 void TFormPluginClient::LabelTitleDblClick() {
-    const RECT b = CurrentBounds();  // left, top, width, height
-    if (b.right < 300)
-        setBounds(SavedLeft, SavedTop, std::max(SavedWidth, 800), height());
-    else if (b.right >= 1000)
-        setBounds(SavedLeft, SavedTop, 800, height());
-    else if (ScreenWidth() >= 1000)
-        setBounds(0, 0, 1024, height());
+    const RECT b = CurrentBounds(); // left, top, width, height
+    if (b.right < 300) setBounds(SavedLeft, SavedTop, std::max(SavedWidth, 800), height());
+    else if (b.right >= 1000) setBounds(SavedLeft, SavedTop, 800, height());
+    else if (ScreenWidth() >= 1000) setBounds(0, 0, 1024, height());
     RememberBounds(b);
 }
 
@@ -346,9 +343,7 @@ void TFormPluginClient::PicButtonRestoreClick() {
 
 WinControl* TFormPluginClient::UserColumn() const { return PanelPluginUserBox; }
 
-void TFormPluginClient::ShowSizeButton() {
-    Title.ShowSizeButton(BigMode_, width());
-}
+void TFormPluginClient::ShowSizeButton() { Title.ShowSizeButton(BigMode_, width()); }
 
 void TFormPluginClient::PicButtonMinClick() {
     ReleaseCapture();
@@ -465,7 +460,7 @@ LRESULT TFormPluginClient::windowProc(UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     }
     if (HandleTrayMessage(message, wParam, lParam)) return 0;
-    if (message == WM_HELP) {  // F1 anywhere in the window
+    if (message == WM_HELP) { // F1 anywhere in the window
         ActionHelpExecute();
         return TRUE;
     }

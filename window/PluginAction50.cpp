@@ -26,7 +26,9 @@ TPluginAction50::TPluginAction50(Component* owner)
     Editor->setParent(this);
     for (int n = 1; n <= kActionCount; ++n) Editor->appendRow(ActionKey(n), "");
     Editor->setEditorMaxBytes(kActionMaxBytes);
-    Editor->onDrawCell = [this](Canvas& canvas, int column, int row, const RECT& rect) { DrawCell(canvas, column, row, rect); };
+    Editor->onDrawCell = [this](Canvas& canvas, int column, int row, const RECT& rect) {
+        DrawCell(canvas, column, row, rect);
+    };
     Editor->onStringsChange = [this] { Modified = true; };
     Editor->onRowDblClick = [this](int row) { UseAction(row); };
     // The buttons serve the form designer only: at run time the editor closes with its close

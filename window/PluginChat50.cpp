@@ -52,7 +52,7 @@ TPluginChat50::TPluginChat50(Component* owner) : TSkinnedPluginChat(owner) {
         }
     };
     Input->onKeyPress = [](wchar_t& c) {
-        if (c == L'\r') c = 0;  // no beep for the Enter key
+        if (c == L'\r') c = 0; // no beep for the Enter key
     };
 
     GlyphPanel = new CustomPanel(this);
@@ -88,10 +88,22 @@ TPluginChat50::~TPluginChat50() {
 
 // ---- Properties ---------------------------------------------------------------------------
 
-void TPluginChat50::SetButtonEmotionImages(ImageList* value) { EmotionButton->SetImages(value); Layout(); }
-void TPluginChat50::SetButtonActionImages(ImageList* value) { ActionButton->SetImages(value); Layout(); }
-void TPluginChat50::SetButtonShoutImages(ImageList* value) { ShoutButton->SetImages(value); Layout(); }
-void TPluginChat50::SetButtonSayImages(ImageList* value) { SayButton->SetImages(value); Layout(); }
+void TPluginChat50::SetButtonEmotionImages(ImageList* value) {
+    EmotionButton->SetImages(value);
+    Layout();
+}
+void TPluginChat50::SetButtonActionImages(ImageList* value) {
+    ActionButton->SetImages(value);
+    Layout();
+}
+void TPluginChat50::SetButtonShoutImages(ImageList* value) {
+    ShoutButton->SetImages(value);
+    Layout();
+}
+void TPluginChat50::SetButtonSayImages(ImageList* value) {
+    SayButton->SetImages(value);
+    Layout();
+}
 void TPluginChat50::SetButtonEmotionStartIndex(int value) { EmotionButton->SetStartIndex(value); }
 void TPluginChat50::SetButtonActionStartIndex(int value) { ActionButton->SetStartIndex(value); }
 void TPluginChat50::SetButtonShoutStartIndex(int value) { ShoutButton->SetStartIndex(value); }
@@ -226,7 +238,8 @@ void TPluginChat50::AddChatText(const std::string& Text, std::int64_t From) {
     if (!View->handleAllocated()) {
         // Kept for the view's window, as many as the view would keep.
         pendingLines_.emplace_back(Text, From);
-        if (pendingLines_.size() > static_cast<std::size_t>(chat::kTrimAt - 1)) pendingLines_.erase(pendingLines_.begin());
+        if (pendingLines_.size() > static_cast<std::size_t>(chat::kTrimAt - 1))
+            pendingLines_.erase(pendingLines_.begin());
         return;
     }
     // No hook while the line goes in: under Wine each message sent while one is set costs
@@ -257,7 +270,7 @@ void TPluginChat50::AddChatText(const std::string& Text, std::int64_t From) {
     if (split > 0) {
         InsertEmotions(start, pictures);
         if (split < line.Text.size()) {
-            const int end = View->TextLength() - 1;  // before the line's break
+            const int end = View->TextLength() - 1; // before the line's break
             View->Select(end, end);
             View->SelAttributes.SetFont(font().name(), font().charset(), 9, color);
             View->SetSelText(line.Text.substr(split));
@@ -278,7 +291,7 @@ void TPluginChat50::AddChatPicture(const Bitmap& picture) {
     View->SetSelStart(INT_MAX);
     const int start = View->TextLength();
     View->Lines.Add("");
-    const int end = View->TextLength() - 1;  // before the line's break
+    const int end = View->TextLength() - 1; // before the line's break
     View->Select(end, end);
     View->InsertBitmap(picture, "curve");
     TrimView(start);
@@ -327,7 +340,7 @@ void TPluginChat50::InsertEmotions(int start, int pictures) {
             picture.setTransparentColor(clFuchsia);
             back.canvas().draw(0, 0, picture);
         };
-        if (!View->InsertSharedBitmap(std::to_string(hit.Emotion), w, h, draw)) break;  // the rest stays text
+        if (!View->InsertSharedBitmap(std::to_string(hit.Emotion), w, h, draw)) break; // the rest stays text
         text.replace(hit.Pos, 4, 1, L'\xFFFC');
         from = hit.Pos + 1;
     }
@@ -375,16 +388,14 @@ void TPluginChat50::SendInput(std::uint32_t& lastTick) {
     }
     switch (chat::CheckSend(text, state)) {
     case chat::SendVerdict::Empty:
-    case chat::SendVerdict::TooFast:
-        return;
+    case chat::SendVerdict::TooFast: return;
     case chat::SendVerdict::Muted:
         if (Share) Share->ShowNotice(false, chat::kMutedNotice);
         return;
     case chat::SendVerdict::Duplicate:
         if (Share) Share->ShowNotice(false, chat::kDuplicateNotice);
         return;
-    case chat::SendVerdict::Send:
-        break;
+    case chat::SendVerdict::Send: break;
     }
     auto alive = aliveToken();
     SendChatText(text);

@@ -63,7 +63,7 @@ public:
     int PictureViewCol = 15;
     int PictureViewRow = 6;
     int PictureViewSpace = 0;
-    penta::ImageList* EmotionImages = nullptr;  // not owned
+    penta::ImageList* EmotionImages = nullptr; // not owned
     int FontColorType = 0;
 
     // Contract operations.
@@ -102,7 +102,7 @@ private:
     void TrimView(int start);
     void OpenLink(const std::string& url, penta::MouseButton button);
 
-    const penta::ImageList* sharedImages_ = nullptr;  // the list the view's kept pictures come from
+    const penta::ImageList* sharedImages_ = nullptr; // the list the view's kept pictures come from
     void EmotionChanged();
     void EmotionPicked();
     void RefreshHints();

@@ -31,7 +31,7 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
-}  // namespace
+} // namespace
 
 TPluginDialog50::TPluginDialog50(Component* owner) : TSkinnedPluginDialog(owner) {
     SetTitleShadowColor(0x83180A);
@@ -121,7 +121,7 @@ void TPluginDialog50::SetButtonStartIndex(int Value) {
 void TPluginDialog50::SetCloseStartIndex(int Value) { CloseButton->SetStartIndex(Value); }
 
 void TPluginDialog50::SetPicture(const penta::Picture* Value) {
-    Picture().assign(Value);  // rebuilds the skin
+    Picture().assign(Value); // rebuilds the skin
     const penta::Picture& skin = Picture();
     if (skin.hasGraphic() && (width() < skin.width() || height() < skin.height()))
         setBounds(left(), top(), std::max(width(), skin.width()), std::max(height(), skin.height()));
@@ -146,7 +146,8 @@ void TPluginDialog50::Layout() {
     const int buttonTop = h - OKButton->height() - buttonBottomSpace_;
     OKButton->setTop(buttonTop);
     CancelButton->setTop(buttonTop);
-    CloseButton->setBounds(w - CloseButton->width() - closeRight_, closeTop_, CloseButton->width(), CloseButton->height());
+    CloseButton->setBounds(w - CloseButton->width() - closeRight_, closeTop_, CloseButton->width(),
+                           CloseButton->height());
     if (Mode == 0) {
         OKButton->setLeft((w - OKButton->width()) / 2);
     } else if (Mode == 1 || Mode == 2) {
@@ -178,7 +179,7 @@ void TPluginDialog50::FitChoiceRows() {
 }
 
 void TPluginDialog50::paint(Canvas& canvas) {
-    TSkinnedPluginDialog::paint(canvas);  // skin and title
+    TSkinnedPluginDialog::paint(canvas); // skin and title
     if (Text.empty()) return;
     const std::vector<std::string> lines = splitLines(Text);
     const int n = static_cast<int>(lines.size());

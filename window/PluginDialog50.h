@@ -26,20 +26,48 @@ public:
     void SetButtonStartIndex(int Value);
     void SetCloseStartIndex(int Value);
     int ButtonBottomSpace() const { return buttonBottomSpace_; }
-    void SetButtonBottomSpace(int Value) { buttonBottomSpace_ = Value; Layout(); }
+    void SetButtonBottomSpace(int Value) {
+        buttonBottomSpace_ = Value;
+        Layout();
+    }
     int CloseTop() const { return closeTop_; }
-    void SetCloseTop(int Value) { if (Value != closeTop_) { closeTop_ = Value; Layout(); } }
+    void SetCloseTop(int Value) {
+        if (Value != closeTop_) {
+            closeTop_ = Value;
+            Layout();
+        }
+    }
     int CloseRight() const { return closeRight_; }
-    void SetCloseRight(int Value) { if (Value != closeRight_) { closeRight_ = Value; Layout(); } }
+    void SetCloseRight(int Value) {
+        if (Value != closeRight_) {
+            closeRight_ = Value;
+            Layout();
+        }
+    }
     int SelectLeftSpace() const { return selectLeftSpace_; }
-    void SetSelectLeftSpace(int Value) { selectLeftSpace_ = Value; Layout(); }
+    void SetSelectLeftSpace(int Value) {
+        selectLeftSpace_ = Value;
+        Layout();
+    }
     int SelectTopSpace() const { return selectTopSpace_; }
-    void SetSelectTopSpace(int Value) { selectTopSpace_ = Value; Layout(); }
+    void SetSelectTopSpace(int Value) {
+        selectTopSpace_ = Value;
+        Layout();
+    }
     int SelectRightSpace() const { return selectRightSpace_; }
-    void SetSelectRightSpace(int Value) { selectRightSpace_ = Value; Layout(); }
+    void SetSelectRightSpace(int Value) {
+        selectRightSpace_ = Value;
+        Layout();
+    }
     int SelectBottomSpace() const { return selectBottomSpace_; }
-    void SetSelectBottomSpace(int Value) { selectBottomSpace_ = Value; Layout(); }
-    void SetSelectColor(penta::TColor Value) { ChoiceList->setColor(Value); ChoiceList->invalidate(); }
+    void SetSelectBottomSpace(int Value) {
+        selectBottomSpace_ = Value;
+        Layout();
+    }
+    void SetSelectColor(penta::TColor Value) {
+        ChoiceList->setColor(Value);
+        ChoiceList->invalidate();
+    }
     TAlignment Alignment() const { return TitleAlignment(); }
     void SetAlignment(TAlignment Value) { SetTitleAlignment(Value); }
     // The skin; the dialog grows to at least the picture's size.

@@ -16,7 +16,7 @@ public:
     TVevevuTextBtn* OKButton() const { return TextButtons[0]; }
     TVevevuTextBtn* CancelButton() const { return TextButtons[1]; }
 
-    std::vector<std::string> Defaults;  // kept for the form; the panel does not use it
+    std::vector<std::string> Defaults; // kept for the form; the panel does not use it
     std::function<void()> OnAcceptOption, OnConfigOption, OnNoChange;
 
     void ShowPanel() override;

@@ -8,7 +8,9 @@ using namespace penta;
 
 TPluginUser50::TPluginUser50(Component* owner) : TVevevuPanel(owner) {
     UserListView_ = new TCardVEXListView;
-    UserListView_->OnCustomDrawItem = [this](NMLVCUSTOMDRAW& draw, bool& defaultDraw) { CustomDrawItem(draw, defaultDraw); };
+    UserListView_->OnCustomDrawItem = [this](NMLVCUSTOMDRAW& draw, bool& defaultDraw) {
+        CustomDrawItem(draw, defaultDraw);
+    };
     UserListView_->OnItemText = [this](void* data, int column) { return ItemText(data, column); };
     UserListView_->OnColumnClick = [this](int column) { ColumnClick(TagOfColumn(column)); };
     UserListView_->onDblClick = [this] {
@@ -42,9 +44,7 @@ TPluginUser50::~TPluginUser50() {
     UserListView_ = nullptr;
 }
 
-void TPluginUser50::Loaded() {
-    UserListView_->SkinHeader();
-}
+void TPluginUser50::Loaded() { UserListView_->SkinHeader(); }
 
 void TPluginUser50::NotifySelectChange() {
     if (OnSelectChange) OnSelectChange();
@@ -69,7 +69,7 @@ int CALLBACK CompareRowPlaces(LPARAM a, LPARAM b, LPARAM place) {
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
-}  // namespace
+} // namespace
 
 bool TPluginUser50::MoveRows(const std::function<int(const TUserInfo*)>& place) {
     // The view sorts its own items: one message instead of rebinding every row.
@@ -93,7 +93,8 @@ LRESULT TPluginUser50::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         LRESULT result = UserListView_->HandleNotify(*reinterpret_cast<NMHDR*>(lParam), handled);
         if (handled) return result;
     } else if (message == WM_MENTIONUSER) {
-        if (UserListView_->handleAllocated() && reinterpret_cast<HWND>(wParam) == UserListView_->handle()) MentionSelected();
+        if (UserListView_->handleAllocated() && reinterpret_cast<HWND>(wParam) == UserListView_->handle())
+            MentionSelected();
         return 0;
     }
     return TVevevuPanel::windowProc(message, wParam, lParam);

@@ -56,7 +56,9 @@ private:
 
     // The rows, kept by the list view.
     int RowCount() override { return UserListView_->ItemCount(); }
-    void InsertRow(int index, TUserInfo* data, int cellCount) override { UserListView_->InsertItem(index, data, cellCount); }
+    void InsertRow(int index, TUserInfo* data, int cellCount) override {
+        UserListView_->InsertItem(index, data, cellCount);
+    }
     void DeleteRow(int index) override { UserListView_->DeleteItem(index); }
     TUserInfo* RowData(int index) override { return static_cast<TUserInfo*>(UserListView_->ItemData(index)); }
     void SetRow(int index, TUserInfo* data, const std::vector<std::string>& texts) override;
@@ -66,7 +68,9 @@ private:
     void SelectRow(int index) override { UserListView_->Select(index); }
     void DeleteViewColumn(int column) override { UserListView_->DeleteColumn(column); }
     void SetViewColumnWidth(int column, int width) override { UserListView_->SetColumnWidth(column, width); }
-    void SetViewColumnCaption(int column, const std::string& caption) override { UserListView_->SetColumnCaption(column, caption); }
+    void SetViewColumnCaption(int column, const std::string& caption) override {
+        UserListView_->SetColumnCaption(column, caption);
+    }
     void BeginUpdate() override { UserListView_->BeginUpdate(); }
     void EndUpdate() override { UserListView_->EndUpdate(); }
     bool MoveRows(const std::function<int(const TUserInfo*)>& place) override;

@@ -65,18 +65,31 @@ public:
         Resize();
     }
     int ButtonBottomSpace() const { return buttonBottomSpace_; }
-    void SetButtonBottomSpace(int value) { buttonBottomSpace_ = value; Resize(); }
+    void SetButtonBottomSpace(int value) {
+        buttonBottomSpace_ = value;
+        Resize();
+    }
     int CloseTop() const { return closeTop_; }
-    void SetCloseTop(int value) { closeTop_ = value; Resize(); }
+    void SetCloseTop(int value) {
+        closeTop_ = value;
+        Resize();
+    }
     int CloseRight() const { return closeRight_; }
-    void SetCloseRight(int value) { closeRight_ = value; Resize(); }
-    void SetCaption(const std::string& value) { this->setCaption(value); Resize(); }
+    void SetCloseRight(int value) {
+        closeRight_ = value;
+        Resize();
+    }
+    void SetCaption(const std::string& value) {
+        this->setCaption(value);
+        Resize();
+    }
 
     // Places the children: the close button, then the panel's own layout.
     void Resize() {
         if (!built_) return;
         const int w = this->width();
-        CloseButton->setBounds(w - CloseButton->width() - closeRight_, closeTop_, CloseButton->width(), CloseButton->height());
+        CloseButton->setBounds(w - CloseButton->width() - closeRight_, closeTop_, CloseButton->width(),
+                               CloseButton->height());
         LayoutContent();
         this->invalidate();
     }

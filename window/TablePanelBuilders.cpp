@@ -21,7 +21,7 @@ void ColumnPanel::paint(Canvas& canvas) {
     if (Image && !Image->empty()) canvas.stretchDraw(RECT{0, 0, width(), ImageHeight}, *Image);
 }
 
-}  // namespace penta
+} // namespace penta
 
 namespace penta::table {
 
@@ -104,7 +104,7 @@ void PlaceChatButtons(TPluginChat50& chat, const TTableImageLists& images) {
     chat.SetButtonBottomSpace(TPluginChat50::bSay, 27);
 }
 
-}  // namespace
+} // namespace
 
 TPluginDialog50* BuildConfirmDialog(WinControl& window, const TTableImageLists& images) {
     auto* dialog = new TPluginDialog50;
@@ -235,4 +235,4 @@ TVevevuMenu* BuildSkinnedMenu(Component& window) {
     return menu;
 }
 
-}  // namespace penta::table
+} // namespace penta::table

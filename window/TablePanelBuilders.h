@@ -26,14 +26,14 @@ class CheckBox;
 // The right-hand column: its background picture at the top, its colour below.
 class ColumnPanel : public CustomControl {
 public:
-    const Bitmap* Image = nullptr;  // the layout's column picture, not owned
+    const Bitmap* Image = nullptr; // the layout's column picture, not owned
     int ImageHeight = 0;
 
 protected:
     void paint(Canvas& canvas) override;
 };
 
-}  // namespace penta
+} // namespace penta
 
 namespace penta::table {
 
@@ -64,4 +64,4 @@ TPluginChat50* BuildChatPanel(WinControl& column, const TTableImageLists& images
 // The skinned menu of the window (the user menu and the board's menu).
 TVevevuMenu* BuildSkinnedMenu(Component& window);
 
-}  // namespace penta::table
+} // namespace penta::table

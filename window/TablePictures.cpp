@@ -20,7 +20,7 @@ ImageList* Frames(Component& owner, const wchar_t* name, int width, int height) 
     return list;
 }
 
-}  // namespace
+} // namespace
 
 bool DecodePicture(Picture& target, const wchar_t* name) { return target.loadFromResource(name); }
 
@@ -51,4 +51,4 @@ TTableImageLists DecodeImageLists(Component& owner) {
     return lists;
 }
 
-}  // namespace penta::table
+} // namespace penta::table

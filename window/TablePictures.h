@@ -31,4 +31,4 @@ struct TTableImageLists {
 // Decodes the image lists once, as lists owned by owner.
 TTableImageLists DecodeImageLists(Component& owner);
 
-}  // namespace penta::table
+} // namespace penta::table

@@ -38,7 +38,7 @@ HRGN TitleBackground::BandRegion() const {
     return region ? region : CreateRectRgn(0, 0, 0, 0);
 }
 
-}  // namespace penta
+} // namespace penta
 
 using namespace penta;
 
@@ -59,7 +59,7 @@ TPictureButton* FacedButton(const std::wstring& face) {
     return b;
 }
 
-}  // namespace
+} // namespace
 
 void TTitleBand::CreateControls() {
     Title = new BoardLabel;
@@ -126,7 +126,9 @@ void TTitleBand::PlaceLabels(bool big, int windowWidth) {
 
 void TTitleBand::PlaceButtons(bool big, int windowWidth) {
     const int m = big ? 1 : 0;
-    auto place = [m](TPictureButton* b, const ::Place& p) { b->setBounds(p.left[m], p.top[m], b->width(), b->height()); };
+    auto place = [m](TPictureButton* b, const ::Place& p) {
+        b->setBounds(p.left[m], p.top[m], b->width(), b->height());
+    };
     place(Logo, kLogo);
     place(Main, kMain);
     place(Setup, kSetup);

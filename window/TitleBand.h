@@ -45,15 +45,15 @@ private:
     ToolTips hints_;
 };
 
-}  // namespace penta
+} // namespace penta
 
 // The band's controls. They are made with the window, and put on the background once
 // the window has its board and shape, in the order the window's pieces are made.
 struct TTitleBand {
     penta::TitleBackground* Background = nullptr;
-    penta::BoardLabel* Title = nullptr;       // the dragging surface across the band
-    penta::BoardLabel* Name = nullptr;        // the game's name, light
-    penta::BoardLabel* NameShadow = nullptr;  // the same name, dark, one pixel lower right
+    penta::BoardLabel* Title = nullptr;      // the dragging surface across the band
+    penta::BoardLabel* Name = nullptr;       // the game's name, light
+    penta::BoardLabel* NameShadow = nullptr; // the same name, dark, one pixel lower right
     TPictureButton *Logo = nullptr, *Main = nullptr, *Help = nullptr, *Setup = nullptr, *Topic = nullptr,
                    *Advice = nullptr, *Screen = nullptr, *Min = nullptr, *Close = nullptr, *Max = nullptr,
                    *Restore = nullptr, *Tip = nullptr;

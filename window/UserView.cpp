@@ -25,7 +25,7 @@ void InitListViews() {
     (void)done;
 }
 
-}  // namespace
+} // namespace
 
 TCardVEXCustomListView::TCardVEXCustomListView(Component* owner) : WinControl(owner) {
     InitListViews();
@@ -51,8 +51,7 @@ void TCardVEXCustomListView::handleCreated() {
     if (fontHandle_) DeleteObject(fontHandle_);
     fontHandle_ = font().createHandle();
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle_), FALSE);
-    if (rowSelect_)
-        SendMessageW(hwnd_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    if (rowSelect_) SendMessageW(hwnd_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     SetBackColor(color());
     for (auto& [caption, width] : std::exchange(pendingColumns_, {})) AddColumn(caption, width);
     if (skinRequested_) SkinHeader();
@@ -78,16 +77,15 @@ LRESULT TCardVEXCustomListView::windowProc(UINT message, WPARAM wParam, LPARAM l
         // Only the event: the system's handling would select the row under the pointer.
         handleMouseDown(MouseButton::Right, 0, (short)LOWORD(lParam), (short)HIWORD(lParam));
         return 0;
-    case WM_RBUTTONUP:
-        return 0;
+    case WM_RBUTTONUP: return 0;
     case WM_LBUTTONDOWN: {
         auto alive = aliveToken();
         LRESULT result = defaultHandler(message, wParam, lParam);
         if (*alive) handleMouseDown(MouseButton::Left, 0, (short)LOWORD(lParam), (short)HIWORD(lParam));
         return result;
     }
-    case WM_LBUTTONUP: case WM_MOUSEMOVE:
-        return defaultHandler(message, wParam, lParam);
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE: return defaultHandler(message, wParam, lParam);
     }
     return WinControl::windowProc(message, wParam, lParam);
 }
@@ -96,7 +94,7 @@ LRESULT TCardVEXCustomListView::windowProc(UINT message, WPARAM wParam, LPARAM l
 
 void TCardVEXCustomListView::AddColumn(const std::string& caption, int width) {
     if (!hwnd_) {
-        pendingColumns_.emplace_back(caption, width);  // made with the window
+        pendingColumns_.emplace_back(caption, width); // made with the window
         return;
     }
     std::wstring text = WideFromGbk(caption);
@@ -130,9 +128,7 @@ void TCardVEXCustomListView::SetColumnCaption(int column, const std::string& cap
     defaultHandler(LVM_SETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&info));
 }
 
-int TCardVEXCustomListView::ItemCount() {
-    return hwnd_ ? static_cast<int>(defaultHandler(LVM_GETITEMCOUNT, 0, 0)) : 0;
-}
+int TCardVEXCustomListView::ItemCount() { return hwnd_ ? static_cast<int>(defaultHandler(LVM_GETITEMCOUNT, 0, 0)) : 0; }
 
 void TCardVEXCustomListView::InsertItem(int index, void* data, int) {
     if (!hwnd_) return;
@@ -241,7 +237,8 @@ LRESULT TCardVEXCustomListView::HandleNotify(NMHDR& header, bool& handled) {
         if (OnCustomDrawItem) OnCustomDrawItem(draw, defaultDraw);
         return defaultDraw ? CDRF_NEWFONT : CDRF_SKIPDEFAULT;
     }
-    case LVN_GETDISPINFOW: case LVN_GETDISPINFOA: {
+    case LVN_GETDISPINFOW:
+    case LVN_GETDISPINFOA: {
         if (!OnItemText) return 0;
         handled = true;
         AnswerItemText(header);
@@ -280,11 +277,11 @@ void TCardVEXCustomListView::AnswerItemText(NMHDR& header) {
 // ---- The skinned header --------------------------------------------------------------------
 
 void TCardVEXCustomListView::SkinHeader() {
-    skinRequested_ = true;  // a view without its window yet is skinned when the window is made
+    skinRequested_ = true; // a view without its window yet is skinned when the window is made
     if (HeaderWindow_ || !hwnd_) return;
     HeaderWindow_ = reinterpret_cast<HWND>(SendMessageW(hwnd_, LVM_GETHEADER, 0, 0));
-    if (HeaderWindow_ &&
-        !SetWindowSubclass(HeaderWindow_, &TCardVEXCustomListView::HeaderHook, kHeaderHookID, reinterpret_cast<DWORD_PTR>(this)))
+    if (HeaderWindow_ && !SetWindowSubclass(HeaderWindow_, &TCardVEXCustomListView::HeaderHook, kHeaderHookID,
+                                            reinterpret_cast<DWORD_PTR>(this)))
         HeaderWindow_ = nullptr;
 }
 
@@ -306,9 +303,12 @@ LRESULT CALLBACK TCardVEXCustomListView::HeaderHook(HWND hwnd, UINT message, WPA
             EndPaint(hwnd, &ps);
             return 0;
         }
-        case WM_ERASEBKGND:
-            return 1;  // the painting covers the whole header
-        case HDM_SETITEMA: case HDM_SETITEMW: case HDM_INSERTITEMW: case HDM_DELETEITEM: case HDM_LAYOUT: {
+        case WM_ERASEBKGND: return 1; // the painting covers the whole header
+        case HDM_SETITEMA:
+        case HDM_SETITEMW:
+        case HDM_INSERTITEMW:
+        case HDM_DELETEITEM:
+        case HDM_LAYOUT: {
             LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
             if (message != HDM_LAYOUT) {
                 HDC dc = GetDC(hwnd);
@@ -347,7 +347,7 @@ int HeaderTextWidth(HDC dc, std::string_view text) {
     return static_cast<int>(size.cx);
 }
 
-}  // namespace
+} // namespace
 
 void TCardVEXCustomListView::PaintHeaderSeparator(Canvas& canvas, int x, const RECT& r) {
     if (const Bitmap* split = HeaderSplitPicture_.hasGraphic() ? HeaderSplitPicture_.graphic() : nullptr) {

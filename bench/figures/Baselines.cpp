@@ -103,8 +103,8 @@ class BareWindow {
 public:
     BareWindow() : BareWindow(1024, 734) {}
     BareWindow(int width, int height)
-        : window_(CreateWindowExW(0, BareClass(), L"bare", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
-                                  nullptr, GetModuleHandleW(nullptr), nullptr)) {
+        : window_(CreateWindowExW(0, BareClass(), L"bare", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr)) {
         UpdateWindow(window_);
     }
     ~BareWindow() {
@@ -130,8 +130,8 @@ void Pump() {
 HWND BareListView(HWND parent) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
-    HWND view = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, 819, 137,
-                                194, 105, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND view = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, 819, 137, 194,
+                                105, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     SendMessageW(view, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     const wchar_t* captions[4] = {L"nick", L"level", L"money", L"score"};
     for (int c = 0; c < 4; ++c) {
@@ -167,7 +167,7 @@ int CALLBACK CompareScores(LPARAM a, LPARAM b, LPARAM descending) {
     return descending ? -order : order;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<double> InOwnThread(const std::function<std::vector<double>()>& work) {
     std::vector<double> samples;
@@ -180,8 +180,8 @@ std::vector<double> BareChatLines() {
     LoadLibraryW(L"riched20.dll");
     BareWindow host;
     HWND view = CreateWindowExW(0, L"RichEdit20A", L"",
-                                WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
-                                827, 289, 180, 379, host.get(), nullptr, GetModuleHandleW(nullptr), nullptr);
+                                WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 827,
+                                289, 180, 379, host.get(), nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!view) return {};
     std::vector<double> samples;
     for (int i = 0; i < Runs(1000); ++i) {
@@ -199,16 +199,20 @@ std::vector<double> BareChatLines() {
         format.crTextColor = RGB(0, 0, (i * 40) % 256);
         // Drawn once the line is in, as the chat view is: the repaint waits for the next
         // paint message.
-        samples.push_back(TimesMs(1, [] {}, [&] {
-            SendMessageA(view, WM_SETREDRAW, FALSE, 0);
-            CHARRANGE end{INT_MAX, INT_MAX};
-            SendMessageA(view, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end));
-            SendMessageA(view, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
-            SendMessageA(view, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
-            SendMessageA(view, EM_SCROLLCARET, 0, 0);
-            SendMessageA(view, WM_SETREDRAW, TRUE, 0);
-            InvalidateRect(view, nullptr, TRUE);
-        }).front());
+        samples.push_back(TimesMs(
+                              1, [] {},
+                              [&] {
+                                  SendMessageA(view, WM_SETREDRAW, FALSE, 0);
+                                  CHARRANGE end{INT_MAX, INT_MAX};
+                                  SendMessageA(view, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end));
+                                  SendMessageA(view, EM_SETCHARFORMAT, SCF_SELECTION,
+                                               reinterpret_cast<LPARAM>(&format));
+                                  SendMessageA(view, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+                                  SendMessageA(view, EM_SCROLLCARET, 0, 0);
+                                  SendMessageA(view, WM_SETREDRAW, TRUE, 0);
+                                  InvalidateRect(view, nullptr, TRUE);
+                              })
+                              .front());
     }
     DestroyWindow(view);
     return samples;
@@ -237,10 +241,12 @@ std::vector<double> BareRowInsertAndRepaint() {
     HWND view = BareListView(host.get());
     Pump();
     int next = 0;
-    return TimesMs(200, [] {}, [&] {
-        AddRow(view, next++);
-        UpdateWindow(view);
-    });
+    return TimesMs(
+        200, [] {},
+        [&] {
+            AddRow(view, next++);
+            UpdateWindow(view);
+        });
 }
 
 std::vector<double> BareListSort200() {
@@ -249,10 +255,12 @@ std::vector<double> BareListSort200() {
     for (int i = 0; i < 200; ++i) AddRow(view, i);
     Pump();
     bool descending = false;
-    return TimesMs(20, [] {}, [&] {
-        descending = !descending;
-        SendMessageW(view, LVM_SORTITEMS, descending, reinterpret_cast<LPARAM>(CompareScores));
-    });
+    return TimesMs(
+        20, [] {},
+        [&] {
+            descending = !descending;
+            SendMessageW(view, LVM_SORTITEMS, descending, reinterpret_cast<LPARAM>(CompareScores));
+        });
 }
 
 std::vector<double> BarePictureWindowShown() {
@@ -283,13 +291,15 @@ std::vector<double> BareBoardBlit() {
     {
         BareWindow window(830, 734);
         Pump();
-        samples = TimesMs(100, [] {}, [&] {
-            InvalidateRect(window.get(), nullptr, FALSE);
-            UpdateWindow(window.get());
-        });
+        samples = TimesMs(
+            100, [] {},
+            [&] {
+                InvalidateRect(window.get(), nullptr, FALSE);
+                UpdateWindow(window.get());
+            });
     }
     tPainted.clear();
     return samples;
 }
 
-}  // namespace penta::figures
+} // namespace penta::figures

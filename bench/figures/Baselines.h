@@ -32,4 +32,4 @@ std::vector<double> BareBoardBlit();
 // The samples of `work` taken in a new thread (no thread hooks).
 std::vector<double> InOwnThread(const std::function<std::vector<double>()>& work);
 
-}  // namespace penta::figures
+} // namespace penta::figures

@@ -35,7 +35,7 @@ struct Registration {
 // unit; the program prints its median and the figure's ratio to it, against `target`.
 struct Baseline {
     std::string figure;
-    double target = 0;  // the ratio to reach; 0 when none is set
+    double target = 0; // the ratio to reach; 0 when none is set
     std::function<std::vector<double>()> samples;
 };
 
@@ -65,15 +65,14 @@ inline std::vector<double> TimesMs(int runs, const std::function<void()>& prepar
     return samples;
 }
 
-}  // namespace penta::figures
+} // namespace penta::figures
 
-#define PENTA_FIGURE(id, unit)                                                                     \
-    static std::vector<double> penta_figure_##id();                                                \
-    static const ::penta::figures::Registration penta_figure_registration_##id(#id, unit,          \
-                                                                               penta_figure_##id); \
+#define PENTA_FIGURE(id, unit)                                                                                         \
+    static std::vector<double> penta_figure_##id();                                                                    \
+    static const ::penta::figures::Registration penta_figure_registration_##id(#id, unit, penta_figure_##id);          \
     static std::vector<double> penta_figure_##id()
 
 // PENTA_BASELINE(chat_line_into_view, 1.5, BareChatLines); the samples come from a
 // function of Baselines.h.
-#define PENTA_BASELINE(id, target, samples)                                                       \
+#define PENTA_BASELINE(id, target, samples)                                                                            \
     static const ::penta::figures::BaselineRegistration penta_baseline_registration_##id(#id, target, samples)

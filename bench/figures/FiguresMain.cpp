@@ -60,9 +60,9 @@ void PrintBaseline(const Figure& figure, double median, const Baseline& baseline
     std::fflush(stdout);
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace penta::figures
+} // namespace penta::figures
 
 int main(int argc, char** argv) {
     using namespace penta::figures;

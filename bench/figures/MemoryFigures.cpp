@@ -62,7 +62,8 @@ BOOL CALLBACK AddEncodedSize(HMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR
 BOOL CALLBACK AddBitmapSize(HMODULE module, LPCWSTR, LPWSTR name, LONG_PTR sizes) {
     if (HANDLE h = LoadImageW(module, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)) {
         BITMAP b{};
-        if (GetObjectW(h, sizeof b, &b)) reinterpret_cast<PictureSizeSet*>(sizes)->insert({b.bmWidth, std::abs(b.bmHeight)});
+        if (GetObjectW(h, sizeof b, &b))
+            reinterpret_cast<PictureSizeSet*>(sizes)->insert({b.bmWidth, std::abs(b.bmHeight)});
         DeleteObject(h);
     }
     return TRUE;
@@ -72,16 +73,16 @@ BOOL CALLBACK AddBitmapSize(HMODULE module, LPCWSTR, LPWSTR name, LONG_PTR sizes
 PictureSizeSet PictureSizes(HMODULE module) {
     PictureSizeSet sizes;
     const auto param = reinterpret_cast<LONG_PTR>(&sizes);
-    EnumResourceNamesW(module, MAKEINTRESOURCEW(10), AddEncodedSize, param);  // RT_RCDATA
+    EnumResourceNamesW(module, MAKEINTRESOURCEW(10), AddEncodedSize, param); // RT_RCDATA
     EnumResourceNamesW(module, L"JPEG", AddEncodedSize, param);
-    EnumResourceNamesW(module, MAKEINTRESOURCEW(2), AddBitmapSize, param);  // RT_BITMAP
+    EnumResourceNamesW(module, MAKEINTRESOURCEW(2), AddBitmapSize, param); // RT_BITMAP
     return sizes;
 }
 
 // Bitmaps alive that the plug-in made, by kind.
 struct BitmapLedger {
     PictureSizeSet pictureSizes;
-    std::map<HGDIOBJ, std::pair<bool, std::size_t>> live;  // handle -> picture?, bytes
+    std::map<HGDIOBJ, std::pair<bool, std::size_t>> live; // handle -> picture?, bytes
     std::size_t pictures = 0, surfaces = 0;
 
     void Add(HBITMAP bitmap) {
@@ -138,7 +139,8 @@ public:
     }
     ~CountedBitmaps() {
         HMODULE dll = Plugin().module();
-        if (gCreateDIBSection) PatchImport(dll, "gdi32.dll", "CreateDIBSection", reinterpret_cast<void*>(gCreateDIBSection));
+        if (gCreateDIBSection)
+            PatchImport(dll, "gdi32.dll", "CreateDIBSection", reinterpret_cast<void*>(gCreateDIBSection));
         if (gCreateCompatibleBitmap)
             PatchImport(dll, "gdi32.dll", "CreateCompatibleBitmap", reinterpret_cast<void*>(gCreateCompatibleBitmap));
         if (gDeleteObject) PatchImport(dll, "gdi32.dll", "DeleteObject", reinterpret_cast<void*>(gDeleteObject));
@@ -150,7 +152,7 @@ public:
 
 // The memory bare controls of a class take, per control, in a shown window.
 double BareControlsMegabytes(const wchar_t* className, DWORD style, int width, int height) {
-    constexpr int kControls = 50;  // enough that the heaps' slack does not hide them
+    constexpr int kControls = 50; // enough that the heaps' slack does not hide them
     LoadLibraryW(L"riched20.dll");
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
@@ -201,7 +203,8 @@ public:
             Plugin().module(), "winmm.dll", "mciSendStringW", reinterpret_cast<void*>(CountedMciSendString)));
     }
     ~CountedMediaCommands() {
-        if (gMciSendString) PatchImport(Plugin().module(), "winmm.dll", "mciSendStringW", reinterpret_cast<void*>(gMciSendString));
+        if (gMciSendString)
+            PatchImport(Plugin().module(), "winmm.dll", "mciSendStringW", reinterpret_cast<void*>(gMciSendString));
         std::lock_guard<std::mutex> guard(gMediaCommandsLock);
         gMediaCommands = nullptr;
     }
@@ -219,7 +222,7 @@ double BareMediaCommandsMegabytes(const std::vector<std::wstring>& commands) {
 
 struct Breakdown {
     double total = 0, pictures = 0, surfaces = 0, richView = 0, listView = 0, mediaDriver = 0;
-    double picturesOnce = 0;  // picture-sized bitmaps the first table made beyond what each later one did
+    double picturesOnce = 0; // picture-sized bitmaps the first table made beyond what each later one did
 };
 
 const std::optional<Breakdown>& TenTables() {
@@ -263,7 +266,7 @@ std::vector<double> Part(double Breakdown::*part) {
     return TenTables() ? std::vector<double>{(*TenTables()).*part} : std::vector<double>{};
 }
 
-}  // namespace
+} // namespace
 
 PENTA_FIGURE(table_memory_breakdown_total, "MB") { return Part(&Breakdown::total); }
 PENTA_FIGURE(table_memory_breakdown_pictures, "MB") { return Part(&Breakdown::pictures); }

@@ -34,9 +34,11 @@ PENTA_FIGURE(plugin_receive_remote_stone, "us") {
         table.Receive(TableMessage(0, 49));
         for (std::uint8_t move = 0; move < 200; ++move) {
             const std::uint8_t seat = move % 2;
-            const Bytes stone = TableMessage(seat == 0 ? 2002 : 3003, 17,
-                                             StoneRecord(3, seat, move + 1, {move % 15, move / 15}, seat));
-            for (double ms : TimesMs(1, [] {}, [&] { table.Receive(stone); })) samples.push_back(ms);
+            const Bytes stone =
+                TableMessage(seat == 0 ? 2002 : 3003, 17, StoneRecord(3, seat, move + 1, {move % 15, move / 15}, seat));
+            for (double ms : TimesMs(
+                     1, [] {}, [&] { table.Receive(stone); }))
+                samples.push_back(ms);
         }
         table.Receive(TableMessage(0, 50));
     }
@@ -48,5 +50,6 @@ PENTA_FIGURE(plugin_receive_ignored_packet, "us") {
     PluginTable table;
     if (table.Open(kKey + 1, "abc", kMe, "xyz") != S_OK) return {};
     const Bytes ignored = TableMessage(2002, 22);
-    return Microseconds(TimesMs(1000, [] {}, [&] { table.Receive(ignored); }));
+    return Microseconds(TimesMs(
+        1000, [] {}, [&] { table.Receive(ignored); }));
 }

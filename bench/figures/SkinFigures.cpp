@@ -15,7 +15,8 @@ using penta::figures::TimesMs;
 namespace {
 
 std::vector<double> RegionTimes(const Bitmap& picture) {
-    return TimesMs(11, [] {}, [&] { DeleteObject(BitmapToRegion(&picture, clFuchsia, 0)); });
+    return TimesMs(
+        11, [] {}, [&] { DeleteObject(BitmapToRegion(&picture, clFuchsia, 0)); });
 }
 
 } // namespace
@@ -46,8 +47,8 @@ PENTA_FIGURE(skin_panel_273x129_repaint_with_title, "ms") {
     panel->SetTitleHeight(30);
     panel->setCaption("确认");
     penta::test::pump();
-    std::vector<double> times =
-        TimesMs(101, [] {}, [&] { RedrawWindow(panel->handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); });
+    std::vector<double> times = TimesMs(
+        101, [] {}, [&] { RedrawWindow(panel->handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); });
     delete panel;
     return times;
 }

@@ -46,8 +46,13 @@ public:
         const std::uint32_t samples = 400;
         std::vector<std::uint8_t> wav;
         auto text = [&](const char* t) { wav.insert(wav.end(), t, t + 4); };
-        auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
-        auto u16 = [&](std::uint16_t v) { wav.push_back(static_cast<std::uint8_t>(v)); wav.push_back(static_cast<std::uint8_t>(v >> 8)); };
+        auto u32 = [&](std::uint32_t v) {
+            for (int i = 0; i < 4; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        };
+        auto u16 = [&](std::uint16_t v) {
+            wav.push_back(static_cast<std::uint8_t>(v));
+            wav.push_back(static_cast<std::uint8_t>(v >> 8));
+        };
         text("RIFF");
         u32(36 + samples);
         text("WAVE");
@@ -115,8 +120,12 @@ public:
     HRESULT STDMETHODCALLTYPE Reserved10(std::int64_t k, std::int32_t a) override { return inner_.Reserved10(k, a); }
     HRESULT STDMETHODCALLTYPE Reserved11(std::int64_t k, std::int32_t a) override { return inner_.Reserved11(k, a); }
     HRESULT STDMETHODCALLTYPE PluginClosed(std::int64_t k) override { return inner_.PluginClosed(k); }
-    HRESULT STDMETHODCALLTYPE ShowUserInfo(std::int64_t k, std::int64_t u) override { return inner_.ShowUserInfo(k, u); }
-    HRESULT STDMETHODCALLTYPE GetHostDirectory(std::int64_t k, char** p) override { return inner_.GetHostDirectory(k, p); }
+    HRESULT STDMETHODCALLTYPE ShowUserInfo(std::int64_t k, std::int64_t u) override {
+        return inner_.ShowUserInfo(k, u);
+    }
+    HRESULT STDMETHODCALLTYPE GetHostDirectory(std::int64_t k, char** p) override {
+        return inner_.GetHostDirectory(k, p);
+    }
     HRESULT STDMETHODCALLTYPE GetImageList(std::int64_t k, void** i) override { return inner_.GetImageList(k, i); }
     HRESULT STDMETHODCALLTYPE AddFriend(std::int64_t k, std::int64_t u) override { return inner_.AddFriend(k, u); }
     HRESULT STDMETHODCALLTYPE Reserved17(std::int64_t k, std::int32_t a) override { return inner_.Reserved17(k, a); }
@@ -158,7 +167,12 @@ std::vector<double> ClickTimes() {
 std::vector<double> RemoteStoneTimes() {
     GameTable t;
     const Bytes remote = TableMessage(0, 17, StoneRecord(3, 1, 2, {8, 8}, 1));
-    return TimesMs(100, [&] { t.ServerState(RunningGame(1, {{7, 7}})); }, [&] { t.Receive(remote); });
+    return TimesMs(
+        100,
+        [&] {
+            t.ServerState(RunningGame(1, {{7, 7}}));
+        },
+        [&] { t.Receive(remote); });
 }
 
 } // namespace
@@ -171,7 +185,11 @@ PENTA_FIGURE(table_pointer_move_to_new_cell, "ms") {
     GameTable t;
     t.ServerState(RunningGame(0, {}));
     int step = 0;
-    return TimesMs(100, [] {}, [&] { SendMouse(t.board, WM_MOUSEMOVE, 0, CellMouse(kBig, {3 + (step++ % 2), 4})); });
+    return TimesMs(
+        100, [] {},
+        [&] {
+            SendMouse(t.board, WM_MOUSEMOVE, 0, CellMouse(kBig, {3 + (step++ % 2), 4}));
+        });
 }
 
 // With the stone sound installed, played through MCI on every stone.
@@ -195,7 +213,7 @@ struct OpenFigures {
 
 // Ten tables opened one after another and kept open until all are measured.
 const std::optional<OpenFigures>& TenTables() {
-    static const std::optional<OpenFigures> figures = [] () -> std::optional<OpenFigures> {
+    static const std::optional<OpenFigures> figures = []() -> std::optional<OpenFigures> {
         OpenFigures out;
         std::vector<std::unique_ptr<PluginTable>> tables;
         const std::size_t before = CommittedPrivateBytes();
@@ -217,9 +235,7 @@ const std::optional<OpenFigures>& TenTables() {
 
 } // namespace
 
-PENTA_FIGURE(table_open_to_visible_window, "ms") {
-    return TenTables() ? TenTables()->opensMs : std::vector<double>{};
-}
+PENTA_FIGURE(table_open_to_visible_window, "ms") { return TenTables() ? TenTables()->opensMs : std::vector<double>{}; }
 PENTA_BASELINE(table_open_to_visible_window, 0, penta::figures::BarePictureWindowShown);
 
 // The media driver's part of a table's opening: the music's OPEN that the table sends
@@ -232,7 +248,8 @@ PENTA_FIGURE(table_open_music_command_bare, "ms") {
     dir.resize(dir.find_last_of(L"\\/") + 1);
     const std::wstring command =
         L"OPEN \"" + dir + L"Sound\\" + kPluginClassIDText + L"\\\u80cc\u666f\u97f3\u4e50.mp3\" ALIAS NN";
-    return TimesMs(10, [] {}, [&] { mciSendStringW(command.c_str(), nullptr, 0, nullptr); });
+    return TimesMs(
+        10, [] {}, [&] { mciSendStringW(command.c_str(), nullptr, 0, nullptr); });
 }
 
 PENTA_FIGURE(table_memory_per_open_table_of_ten, "MB") {
@@ -248,15 +265,15 @@ const std::array<std::vector<double>, 2>& CrossTimes() {
     static const std::array<std::vector<double>, 2> samples = [] {
         std::array<std::vector<double>, 2> out;
         GameTable t;
-        const std::vector<BoardCell> game{{11, 9}, {12, 3}, {6, 6}, {7, 13}, {5, 5}, {8, 5}, {8, 9}, {6, 10},
-                                          {5, 9},  {2, 8},  {7, 3}, {8, 6},  {5, 7}, {4, 9}, {7, 7}, {7, 8},
-                                          {1, 5},  {8, 4},  {14, 6}, {3, 8}, {7, 9}, {7, 6}, {6, 5}};
+        const std::vector<BoardCell> game{{11, 9}, {12, 3}, {6, 6},  {7, 13}, {5, 5}, {8, 5}, {8, 9}, {6, 10},
+                                          {5, 9},  {2, 8},  {7, 3},  {8, 6},  {5, 7}, {4, 9}, {7, 7}, {7, 8},
+                                          {1, 5},  {8, 4},  {14, 6}, {3, 8},  {7, 9}, {7, 6}, {6, 5}};
         const Bytes remote = TableMessage(0, 17, StoneRecord(3, 1, 24, {8, 8}, 1));
         for (int i = 0; i < penta::figures::Runs(200); ++i) {
             const int on = (i + 1) % 2; // the switch starts off; each run turns it over
             SendMessageW(t.board, WM_COMMAND, MAKEWPARAM(TGobangBoardPanel::cmdForbiddenMarks, 0), 0);
-            const std::vector<double> one =
-                TimesMs(1, [&] { t.ServerState(RunningGame(1, game)); }, [&] { t.Receive(remote); });
+            const std::vector<double> one = TimesMs(
+                1, [&] { t.ServerState(RunningGame(1, game)); }, [&] { t.Receive(remote); });
             out[on].push_back(one.front());
         }
         return out;

@@ -43,12 +43,18 @@ void ClickHeader(HWND view, int column) {
     SendMessageW(GetParent(view), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&nm));
 }
 
-}  // namespace
+} // namespace
 
 PENTA_FIGURE(user_list_packet_200, "ms") {
     const Bytes list = packets::UserList(Watchers(200, 50000));
     std::unique_ptr<GameTable> t;
-    return TimesMs(10, [&] { t.reset(); t = std::make_unique<GameTable>(); }, [&] { t->Receive(list); });
+    return TimesMs(
+        10,
+        [&] {
+            t.reset();
+            t = std::make_unique<GameTable>();
+        },
+        [&] { t->Receive(list); });
 }
 PENTA_BASELINE(user_list_packet_200, 1.5, BareListFill200);
 
@@ -57,7 +63,8 @@ PENTA_FIGURE(user_list_enter_each_of_200, "ms") {
     std::vector<Bytes> entries;
     for (const auto& u : Watchers(200, 60000)) entries.push_back(packets::UserEnter(u));
     std::size_t next = 0;
-    return TimesMs(200, [] {}, [&] { t.Receive(entries[next++]); });
+    return TimesMs(
+        200, [] {}, [&] { t.Receive(entries[next++]); });
 }
 PENTA_BASELINE(user_list_enter_each_of_200, 2, BareRowInsertAndRepaint);
 
@@ -65,7 +72,8 @@ PENTA_FIGURE(user_list_sort_200, "ms") {
     GameTable t;
     t.Receive(packets::UserList(Watchers(200, 70000)));
     HWND view = ListView(t);
-    return TimesMs(20, [] {}, [&] { ClickHeader(view, 3); });
+    return TimesMs(
+        20, [] {}, [&] { ClickHeader(view, 3); });
 }
 PENTA_BASELINE(user_list_sort_200, 2, BareListSort200);
 
@@ -93,14 +101,14 @@ const std::array<std::vector<double>, 2>& ChurnTimes() {
             const double ms = Milliseconds(Clock::now() - start);
             if (b < sampled) out[0].push_back(ms);
             if (b >= batches - sampled) out[1].push_back(ms);
-            t.table.host.Calls.clear();  // the recording host would keep every request
+            t.table.host.Calls.clear(); // the recording host would keep every request
         }
         return out;
     }();
     return samples;
 }
 
-}  // namespace
+} // namespace
 
 PENTA_FIGURE(user_churn_start_per_100, "ms") { return ChurnTimes()[0]; }
 PENTA_FIGURE(user_churn_end_per_100, "ms") { return ChurnTimes()[1]; }

@@ -80,7 +80,8 @@ TEST_F(ChatTest, ActionNamesContainingTheMarkerAreNotExpandedTwice) {
     u.host->sent.clear();
     u.hub.SendChatText("&hug");
     auto& b = u.host->sent.at(0).bytes;
-    EXPECT_EQ(std::string(b.begin() + 10, b.end()), "\x07" "a%2b hugs 大家(a%2b)&hug");
+    EXPECT_EQ(std::string(b.begin() + 10, b.end()), "\x07"
+                                                    "a%2b hugs 大家(a%2b)&hug");
 }
 
 TEST_F(ChatTest, AdminLinesAndSpeakNotice) {

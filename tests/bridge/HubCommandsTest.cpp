@@ -112,9 +112,10 @@ TEST_F(CommandsTest, CloseQueryWarnsAboutUnfinishedMatchGames) {
     p.LeavePenalty1 = 1;
     p.RequiredGames = 5;
     p.MinPlayerCount = 2;
-    t.receive(packets::TableMessage(0, 17, packets::TableParamsRecord(
-                                              p, {packets::Roster(1001, "me", 2), packets::Roster(2, "two", 2),
-                                                  packets::Roster(3, "x", 0)})));
+    t.receive(packets::TableMessage(
+        0, 17,
+        packets::TableParamsRecord(
+            p, {packets::Roster(1001, "me", 2), packets::Roster(2, "two", 2), packets::Roster(3, "x", 0)})));
     bool canClose = true;
     t.hub.FormCloseQuery(canClose);
     EXPECT_TRUE(t.log.has("dialog.ShowModal 警告|您已经玩2局,未玩满5局,退出\r\n将会扣除您的或! |1|30"));
@@ -210,8 +211,11 @@ TEST_F(CommandsTest, SafeBoxTexts) {
         std::uint8_t b0, b1, code;
         std::string text;
     };
-    const Case cases[] = {{0, 0, 0, "请求成功。"}, {0, 0, 1, "请求失败。"}, {1, 0, 0, "取出成功。"},
-                          {1, 1, 1, "存入失败。"}, {1, 1, 4, "对不起，只有会员才有权限。"},
+    const Case cases[] = {{0, 0, 0, "请求成功。"},
+                          {0, 0, 1, "请求失败。"},
+                          {1, 0, 0, "取出成功。"},
+                          {1, 1, 1, "存入失败。"},
+                          {1, 1, 4, "对不起，只有会员才有权限。"},
                           {0, 0, 9, ""}};
     for (const Case& c : cases) {
         Bytes reply(11, 0);

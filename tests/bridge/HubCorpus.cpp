@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     reply[0] = 1;
     const std::pair<const char*, Bytes> seeds[] = {
         {"03-17-stone", packets::TableMessage(0, 17, Bytes{3, 7, 7, 0})},
-        {"03-17-params", packets::TableMessage(0, 17, packets::TableParamsRecord(params, {packets::Roster(2, "two", 1)}))},
+        {"03-17-params",
+         packets::TableMessage(0, 17, packets::TableParamsRecord(params, {packets::Roster(2, "two", 1)}))},
         {"03-17-tip", packets::TableMessage(0, 17, Bytes{254, 'h', 'i', 0})},
         {"03-18-server", packets::TableMessage(0, 18, Bytes{1, 2, 3})},
         {"03-19-ready", packets::UserReady(2, 2)},

@@ -16,10 +16,22 @@ using packets::User;
 namespace {
 
 // The operations the edition does not have are absent, not stubbed.
-template <class Hub> concept AsksAPlayerToLeave = requires(Hub& hub) { hub.SendAskLeave(std::int64_t{}); };
-template <class Hub> concept OffersVipMembership = requires(Hub& hub) { hub.SendBecomeVip(); };
-template <class Hub> concept VisitsSpaces = requires(Hub& hub) { hub.SendVisitSpace(std::int64_t{}); };
-template <class Client> concept AllowsAskingToLeave = requires(Client& client) { client.AllowAskLeave(); };
+template <class Hub>
+concept AsksAPlayerToLeave = requires(Hub& hub) {
+    hub.SendAskLeave(std::int64_t{});
+};
+template <class Hub>
+concept OffersVipMembership = requires(Hub& hub) {
+    hub.SendBecomeVip();
+};
+template <class Hub>
+concept VisitsSpaces = requires(Hub& hub) {
+    hub.SendVisitSpace(std::int64_t{});
+};
+template <class Client>
+concept AllowsAskingToLeave = requires(Client& client) {
+    client.AllowAskLeave();
+};
 static_assert(!AsksAPlayerToLeave<TCustomPluginShare>);
 static_assert(!OffersVipMembership<TCustomPluginShare>);
 static_assert(!VisitsSpaces<TCustomPluginShare>);
@@ -133,7 +145,8 @@ namespace {
 
 namespace E = penta::usermenu::earlier;
 
-template <std::size_t N> void Name(std::uint8_t (&field)[N], const std::string& text) {
+template <std::size_t N>
+void Name(std::uint8_t (&field)[N], const std::string& text) {
     field[0] = std::uint8_t(text.size());
     std::memcpy(field + 1, text.data(), text.size());
 }
@@ -153,7 +166,9 @@ struct EarlierMenu : ::testing::Test {
     Table t;
     void SetUp() override {
         auto levels = std::make_shared<fakes::Ini>();
-        levels->values = {{"Level/LevelCount", "2"}, {"Level/Level1Name", "L1"}, {"Level/Level2Score", "100"},
+        levels->values = {{"Level/LevelCount", "2"},
+                          {"Level/Level1Name", "L1"},
+                          {"Level/Level2Score", "100"},
                           {"Level/Level2Name", "L2"}};
         t.platform.inis["C:\\Plugin\\{00017D3C-1760-4799-BA81-8F3E8EB0F37C}.ini"] = levels;
         t.open(0xABC, 1001, "me");
@@ -192,19 +207,27 @@ TEST_F(EarlierMenu, CaptionsFollowTheUserRecord) {
         std::vector<std::string> captions;
     };
     const Case cases[] = {
-        {"other player", 20002, false,
+        {"other player",
+         20002,
+         false,
          {"two[20002]", "做动作", "游戏豆:700 Kelvar币:****", "等级:L2 积分:150", "胜:6 负:3 平:1", "-", "胜率: 60.00",
           "逃跑率: 10.00", "旁观对象: ", "网络响应时间间隔: 2", "加为好友", "踢出用户", "24小时踢出", "永久踢出",
           "发起驱逐", "屏蔽该玩家信息", "禁言此玩家"}},
-        {"spectator without games", 30003, false,
+        {"spectator without games",
+         30003,
+         false,
          {"watcher[30003]", "做动作", "游戏豆:700 Kelvar币:****", "等级:L2 积分:150", "胜:0 负:0 平:0", "-", "胜率: 0",
           "逃跑率: 0", "旁观对象: two", "网络响应时间间隔: 3", "加为好友", "踢出用户", "24小时踢出", "永久踢出",
           "发起驱逐", "屏蔽该玩家信息", "禁言此玩家"}},
-        {"own user", 1001, false,
-         {"me[1001]", "做动作", "游戏豆:10 Kelvar币:5", "等级:L1 积分:40", "胜:0 负:0 平:0", "-", "胜率: 0", "逃跑率: 0",
-          "旁观对象: ", "网络响应时间间隔: 1", "加为好友", "踢出用户", "24小时踢出", "永久踢出", "发起驱逐",
-          "屏蔽该玩家信息", "禁言此玩家"}},
-        {"own user, information hidden", 1001, true,
+        {"own user",
+         1001,
+         false,
+         {"me[1001]", "做动作", "游戏豆:10 Kelvar币:5", "等级:L1 积分:40", "胜:0 负:0 平:0", "-", "胜率: 0",
+          "逃跑率: 0", "旁观对象: ", "网络响应时间间隔: 1", "加为好友", "踢出用户", "24小时踢出", "永久踢出",
+          "发起驱逐", "屏蔽该玩家信息", "禁言此玩家"}},
+        {"own user, information hidden",
+         1001,
+         true,
          {"me[1001]", "做动作", "游戏豆:10 Kelvar币:****", "等级:L1 积分:40", "胜:0 负:0 平:0", "-", "胜率: 0",
           "逃跑率: 0", "旁观对象: ", "网络响应时间间隔: 1", "加为好友", "踢出用户", "24小时踢出", "永久踢出",
           "发起驱逐", "屏蔽该玩家信息", "禁言此玩家"}},

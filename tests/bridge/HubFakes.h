@@ -49,7 +49,7 @@ public:
     std::string hostDirectory = "C:\\Hall";
     std::set<std::string> failing; // names of requests that answer a failure status
     bool filterIdentity = true;
-    std::string filterAnswer;      // used when filterIdentity is false
+    std::string filterAnswer;       // used when filterIdentity is false
     std::int32_t filterOutLen = -1; // when >= 0, the length answered instead of the text's
     int images = 0;
     std::vector<std::string> submitted; // texts of SubmitText, in order
@@ -60,7 +60,8 @@ public:
         value = 77;
         return status("GetHostParam");
     }
-    std::int32_t FilterText(std::int64_t, const char* text, std::int32_t len, char*& out, std::int32_t& outLen) override {
+    std::int32_t FilterText(std::int64_t, const char* text, std::int32_t len, char*& out,
+                            std::int32_t& outLen) override {
         std::string answer = filterIdentity ? std::string(text, std::size_t(len)) : filterAnswer;
         std::size_t n = std::min<std::size_t>(answer.size(), std::size_t(outLen));
         std::memcpy(out, answer.data(), n);
@@ -102,7 +103,8 @@ public:
     std::int32_t SendPacket(std::int64_t key, std::int64_t target, std::int32_t len, const void* data) override {
         auto p = static_cast<const std::uint8_t*>(data);
         sent.push_back({key, target, std::vector<std::uint8_t>(p, p + len)});
-        log_.add("host.SendPacket " + std::to_string(int(p[0])) + (p[0] == 3 && len >= 10 ? "/" + std::to_string(int(p[9])) : ""));
+        log_.add("host.SendPacket " + std::to_string(int(p[0])) +
+                 (p[0] == 3 && len >= 10 ? "/" + std::to_string(int(p[9])) : ""));
         return status("SendPacket");
     }
 
@@ -130,7 +132,9 @@ public:
     std::string ReadString(std::string_view s, std::string_view k, std::string_view def) override {
         return ini_->ReadString(s, k, def);
     }
-    void WriteString(std::string_view s, std::string_view k, std::string_view v) override { ini_->WriteString(s, k, v); }
+    void WriteString(std::string_view s, std::string_view k, std::string_view v) override {
+        ini_->WriteString(s, k, v);
+    }
 
 private:
     std::shared_ptr<Ini> ini_;
@@ -143,7 +147,9 @@ struct Desktop {
 
 class Marker : public penta::IMarkerWindow {
 public:
-    Marker(Desktop& d, std::string caption) : desktop_(d), caption_(std::move(caption)) { desktop_.markers.insert(caption_); }
+    Marker(Desktop& d, std::string caption) : desktop_(d), caption_(std::move(caption)) {
+        desktop_.markers.insert(caption_);
+    }
     ~Marker() override { desktop_.markers.erase(desktop_.markers.find(caption_)); }
     std::string Caption() override { return caption_; }
     void Rename(std::string caption) {
@@ -162,9 +168,8 @@ public:
     Platform(Log& log, Desktop& desktop) : log_(log), desktop_(desktop) {}
     TCustomPluginShare* hub = nullptr; // receives the dispatch message
     std::uint32_t tick = 100000;
-    std::map<std::string, std::string> version = {{"Comments", "{00017d3c-1760-4799-ba81-8f3e8eb0f37c}"},
-                                                  {"InternalName", "Gobang"},
-                                                  {"FileVersion", "5.0.0.1"}};
+    std::map<std::string, std::string> version = {
+        {"Comments", "{00017d3c-1760-4799-ba81-8f3e8eb0f37c}"}, {"InternalName", "Gobang"}, {"FileVersion", "5.0.0.1"}};
     std::string pluginDirectory = "C:\\Plugin";
     std::set<std::string> files;
     std::map<std::string, std::shared_ptr<Ini>> inis; // by path
@@ -236,7 +241,9 @@ public:
     void UserStandUp(std::uint8_t Seat, std::int64_t UserID) override {
         log_.add("client.UserStandUp " + std::to_string(Seat) + " " + std::to_string(UserID));
     }
-    void AddUserList(int Count, const STRU_PLUGIN_USERINFO*) override { log_.add("client.AddUserList " + std::to_string(Count)); }
+    void AddUserList(int Count, const STRU_PLUGIN_USERINFO*) override {
+        log_.add("client.AddUserList " + std::to_string(Count));
+    }
     void AddUser(const STRU_PLUGIN_USERINFO& U) override { log_.add("client.AddUser " + std::to_string(U.UserID)); }
     void DeleteUser(std::int64_t UserID) override { log_.add("client.DeleteUser " + std::to_string(UserID)); }
     void UserReady(std::uint8_t Seat) override { log_.add("client.UserReady " + std::to_string(Seat)); }
@@ -246,15 +253,19 @@ public:
     void GameStart() override { log_.add("client.GameStart"); }
     void GameOver() override { log_.add("client.GameOver"); }
     void SystemText(const std::string& Text) override { log_.add("client.SystemText " + Text); }
-    void SafeBoxResult(std::span<const std::uint8_t>, const std::string& Text) override { log_.add("client.SafeBoxResult " + Text); }
+    void SafeBoxResult(std::span<const std::uint8_t>, const std::string& Text) override {
+        log_.add("client.SafeBoxResult " + Text);
+    }
     void GameScoreResult(std::uint8_t Kind, int Count, const TScoreResultArray&) override {
         log_.add("client.GameScoreResult " + std::to_string(Kind) + " " + std::to_string(Count));
     }
     void AdminText(std::uint8_t Kind, const std::string& Text, std::int32_t A, std::int32_t B) override {
-        log_.add("client.AdminText " + std::to_string(Kind) + " " + Text + " " + std::to_string(A) + " " + std::to_string(B));
+        log_.add("client.AdminText " + std::to_string(Kind) + " " + Text + " " + std::to_string(A) + " " +
+                 std::to_string(B));
     }
     void SeatData(std::int32_t Value, std::span<const std::uint8_t> Data, std::int64_t UserID) override {
-        log_.add("client.SeatData " + std::to_string(Value) + " " + std::to_string(Data.size()) + " " + std::to_string(UserID));
+        log_.add("client.SeatData " + std::to_string(Value) + " " + std::to_string(Data.size()) + " " +
+                 std::to_string(UserID));
     }
     void LookPermission(std::uint8_t Value) override { log_.add("client.LookPermission " + std::to_string(Value)); }
     void ExpelEvent(std::uint8_t Kind, const std::string&, std::int64_t TargetID, std::int64_t) override {
@@ -272,10 +283,10 @@ private:
     Log& log_;
 };
 
-#define FAKE_BROADCASTS(name)                                              \
-    void Initialize() override { log_.add(name ".Initialize"); }         \
-    void Finalize() override { log_.add(name ".Finalize"); }             \
-    void LoadOptions() override { log_.add(name ".LoadOptions"); }       \
+#define FAKE_BROADCASTS(name)                                                                                          \
+    void Initialize() override { log_.add(name ".Initialize"); }                                                       \
+    void Finalize() override { log_.add(name ".Finalize"); }                                                           \
+    void LoadOptions() override { log_.add(name ".LoadOptions"); }                                                     \
     void SaveOptions() override { log_.add(name ".SaveOptions"); }
 
 class UserPanel : public TCustomPluginUser {
@@ -287,7 +298,9 @@ public:
         TCustomPluginUser::AddUser(U);
     }
     void DeleteUser(std::int64_t UserID) override { log_.add("user.DeleteUser " + std::to_string(UserID)); }
-    void AddUserList(int Count, const STRU_PLUGIN_USERINFO*) override { log_.add("user.AddUserList " + std::to_string(Count)); }
+    void AddUserList(int Count, const STRU_PLUGIN_USERINFO*) override {
+        log_.add("user.AddUserList " + std::to_string(Count));
+    }
     void AdminListChanged(const std::string& L, std::int64_t From) override { log_.add("user.AdminListChanged " + L); }
 
 private:
@@ -377,7 +390,7 @@ public:
     }
     void LoadOptions() override { log_.add("dialog.LoadOptions"); }
     void SaveOptions() override { log_.add("dialog.SaveOptions"); }
-    std::deque<TDialogResult> answers;  // default: drOK
+    std::deque<TDialogResult> answers; // default: drOK
     int selected = -1;
     bool inModal = false;
     std::string caption;
@@ -390,7 +403,8 @@ public:
     void ResetInModal() override { inModal = false; }
     int GetSelectedIndex() override { return selected; }
     int ShowModal() override {
-        log_.add("dialog.ShowModal " + caption + "|" + Text + "|" + std::to_string(Mode) + "|" + std::to_string(lifeCount));
+        log_.add("dialog.ShowModal " + caption + "|" + Text + "|" + std::to_string(Mode) + "|" +
+                 std::to_string(lifeCount));
         TDialogResult r = answers.empty() ? drOK : answers.front();
         if (!answers.empty()) answers.pop_front();
         SetText("");

@@ -29,24 +29,24 @@ struct ResultsTest : ::testing::Test {
         p.MoneyCounted = money;
         std::memcpy(p.ScoreName, "\x04积分", 5);
         std::memcpy(p.MoneyName, "\x02豆", 3);
-        t.receive(packets::TableMessage(0, 17, packets::TableParamsRecord(
-                                                  p, {packets::Roster(1001, "me"), packets::Roster(2, "two")})));
+        t.receive(packets::TableMessage(
+            0, 17, packets::TableParamsRecord(p, {packets::Roster(1001, "me"), packets::Roster(2, "two")})));
     }
 };
 
 } // namespace
 
 TEST_F(ResultsTest, GameResultUpdatesRecordsAndPostsLines) {
-    t.receive(packets::GameResult(1, {{1001, 10, 110, 5, 505}, {2, -10, 90, 5, 495}, {3, 0, 50, 0, 60}, {0, 0, 0, 0, 0}}));
+    t.receive(
+        packets::GameResult(1, {{1001, 10, 110, 5, 505}, {2, -10, 90, 5, 495}, {3, 0, 50, 0, 60}, {0, 0, 0, 0, 0}}));
     const STRU_PLUGIN_USERINFO* me = t.hub.FindUser(1001);
     EXPECT_EQ(+me->Score, 110);
     EXPECT_EQ(+me->Money, 505);
     EXPECT_EQ(+me->Wins, 1);
-    EXPECT_EQ(+t.hub.FindUser(2)->Losses, 1);   // -10 + 5 < 0
+    EXPECT_EQ(+t.hub.FindUser(2)->Losses, 1);    // -10 + 5 < 0
     EXPECT_EQ(+t.hub.FindLeftUser(3)->Score, 0); // a left user's record is not updated
-    EXPECT_EQ(t.chat.lines, (std::vector<Line>{
-                                {"本局积分:\rme      : +10\rtwo     : -10\rthree   : 0", 6},
-                                {"本局豆:\rme      : +5\rtwo     : +5\rthree   : 0", 6}}));
+    EXPECT_EQ(t.chat.lines, (std::vector<Line>{{"本局积分:\rme      : +10\rtwo     : -10\rthree   : 0", 6},
+                                               {"本局豆:\rme      : +5\rtwo     : +5\rthree   : 0", 6}}));
     EXPECT_TRUE(t.log.has("client.GameScoreResult 1 4"));
     EXPECT_EQ(scoreChanges, 1);
 }
@@ -66,7 +66,8 @@ TEST_F(ResultsTest, NamesGoOnOneLineAndTheLinesStay) {
     TTableParams p{};
     p.ScoreCounted = 1;
     std::memcpy(p.ScoreName, "\x04积分", 5);
-    t.receive(packets::TableMessage(0, 17, packets::TableParamsRecord(p, {packets::Roster(1001, "me"), packets::Roster(2, "a\rb\nc")})));
+    t.receive(packets::TableMessage(
+        0, 17, packets::TableParamsRecord(p, {packets::Roster(1001, "me"), packets::Roster(2, "a\rb\nc")})));
     t.receive(packets::GameResult(1, {{2, 1, 0, 0, 0}, {1001, -1, 0, 0, 0}}));
     EXPECT_EQ(t.chat.lines, (std::vector<Line>{{"本局积分:\ra b c   : +1\rme      : -1", 6}}));
 }

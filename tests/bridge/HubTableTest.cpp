@@ -18,7 +18,8 @@ const std::string kClassID = "{00017D3C-1760-4799-BA81-8F3E8EB0F37C}";
 std::vector<std::string> Matching(const fakes::Log& log, const std::string& suffix) {
     std::vector<std::string> out;
     for (auto& l : log.lines)
-        if (l.size() >= suffix.size() && l.compare(l.size() - suffix.size(), suffix.size(), suffix) == 0) out.push_back(l);
+        if (l.size() >= suffix.size() && l.compare(l.size() - suffix.size(), suffix.size(), suffix) == 0)
+            out.push_back(l);
     return out;
 }
 
@@ -46,9 +47,10 @@ TEST(HubTable, OpenSetsPathsBroadcastsAndSendsReady) {
     EXPECT_EQ(t.hub.HostImages(), penta::edition::kEarlier ? nullptr : &t.host->images);
     EXPECT_EQ(initialized, 1);
 
-    EXPECT_EQ(Matching(t.log, ".LoadOptions"),
-              (std::vector<std::string>{"user.LoadOptions", "chat.LoadOptions", "client.LoadOptions", "score.LoadOptions",
-                                        "action.LoadOptions", "dialog.LoadOptions", "option.LoadOptions"}));
+    EXPECT_EQ(
+        Matching(t.log, ".LoadOptions"),
+        (std::vector<std::string>{"user.LoadOptions", "chat.LoadOptions", "client.LoadOptions", "score.LoadOptions",
+                                  "action.LoadOptions", "dialog.LoadOptions", "option.LoadOptions"}));
     EXPECT_EQ(Matching(t.log, ".Initialize"),
               (std::vector<std::string>{"user.Initialize", "chat.Initialize", "client.Initialize", "score.Initialize",
                                         "action.Initialize", "dialog.Initialize", "option.Initialize"}));
@@ -65,9 +67,9 @@ TEST(HubTable, OpenSetsPathsBroadcastsAndSendsReady) {
 TEST(HubTable, OptionsAndLevelsComeFromTheFiles) {
     Table t;
     auto ini = std::make_shared<fakes::Ini>();
-    ini->values = {{"Option/HaveSound", "0"}, {"Option/NeedShout", "0"}, {"Level/LevelCount", "3"},
-                   {"Level/Level1Score", "5000"}, {"Level/Level1Name", "L1"}, {"Level/Level2Score", "100"},
-                   {"Level/Level2Name", "L2"}, {"Level/Level3Score", "x"}, {"Level/Level3Name", "L3"},
+    ini->values = {{"Option/HaveSound", "0"},      {"Option/NeedShout", "0"},  {"Level/LevelCount", "3"},
+                   {"Level/Level1Score", "5000"},  {"Level/Level1Name", "L1"}, {"Level/Level2Score", "100"},
+                   {"Level/Level2Name", "L2"},     {"Level/Level3Score", "x"}, {"Level/Level3Name", "L3"},
                    {"Level/LevelRelateScore", "0"}};
     t.platform.inis["C:\\Plugin\\\\" + kClassID + ".ini"] = ini;
     t.platform.inis["C:\\Plugin\\" + kClassID + ".ini"] = ini;
@@ -85,7 +87,7 @@ TEST(HubTable, OptionsAndLevelsComeFromTheFiles) {
 TEST(HubTable, LevelNamesByThreshold) {
     Table t;
     auto ini = std::make_shared<fakes::Ini>();
-    ini->values = {{"Level/LevelCount", "3"}, {"Level/Level1Name", "L1"}, {"Level/Level2Score", "100"},
+    ini->values = {{"Level/LevelCount", "3"},  {"Level/Level1Name", "L1"},   {"Level/Level2Score", "100"},
                    {"Level/Level2Name", "L2"}, {"Level/Level3Score", "500"}, {"Level/Level3Name", "L3"}};
     t.platform.inis["C:\\Plugin\\" + kClassID + ".ini"] = ini;
     t.open();
@@ -209,8 +211,13 @@ TEST(HubTable, PacketsRunThroughTheDispatchMessage) {
 TEST(HubTable, MalformedPacketsAreIgnoredAndLaterPacketsWork) {
     Table t;
     t.open();
-    const Bytes bad[] = {Bytes{9, 5, 0, 0, 0, 1, 2}, Bytes{16, 1, 0xFF, 0xFF, 0xFF, 0x7F}, Bytes{10, 1, 2},
-                         Bytes{3, 1}, Bytes{19, 0}, Bytes{5}, packets::TableMessage(3, 22)};
+    const Bytes bad[] = {Bytes{9, 5, 0, 0, 0, 1, 2},
+                         Bytes{16, 1, 0xFF, 0xFF, 0xFF, 0x7F},
+                         Bytes{10, 1, 2},
+                         Bytes{3, 1},
+                         Bytes{19, 0},
+                         Bytes{5},
+                         packets::TableMessage(3, 22)};
     for (auto& b : bad) t.receive(b);
     t.receive(packets::TableMessage(0, 17, Bytes{3}));
     EXPECT_EQ(t.client.userData.size(), 1u);
@@ -310,8 +317,8 @@ TEST(HubTable, SoundsFallBackToMp3) {
     t.hub.PlaySound("Ready.wav");
     t.hub.SetSoundEnabled(false);
     t.hub.PlaySound("Start.wav");
-    EXPECT_EQ(t.log.lines, (std::vector<std::string>{"sound Start.wav", "sound Ready.mp3", "sound Start.wav",
-                                                     "sound Ready.mp3"}));
+    EXPECT_EQ(t.log.lines,
+              (std::vector<std::string>{"sound Start.wav", "sound Ready.mp3", "sound Start.wav", "sound Ready.mp3"}));
 }
 
 TEST(HubTable, SeatEventsAndServerDataReachTheClient) {

@@ -117,7 +117,9 @@ TEST(SpeakerTrust, EveryRowFromEverySender) {
         for (std::size_t s = 0; s < kSenders.size(); ++s) {
             const bool expected = c.accepted[s] == '+';
             penta::SenderStanding standing{kSenders[s].id, kMe, kSenders[s].id == kAdmin,
-                                           kSenders[s].id == kHolder ? 0 : kSenders[s].id == kOtherSeat ? 1 : -1};
+                                           kSenders[s].id == kHolder      ? 0
+                                           : kSenders[s].id == kOtherSeat ? 1
+                                                                          : -1};
             const bool own = kSenders[s].id == kMe;
             EXPECT_EQ(penta::MaySay(penta::ClaimOf(c.subCode, c.payload, kMe), standing), expected || own)
                 << c.what << " from " << kSenders[s].name;
@@ -134,7 +136,8 @@ TEST(SpeakerTrust, EveryRowHasACase) {
             return c.subCode == subCode && (record < 0 || (!c.payload.empty() && c.payload[0] == record));
         });
     };
-    for (const penta::SubCodeTrust& row : penta::kSubCodeTrust) EXPECT_TRUE(hasCase(row.SubCode, -1)) << int(row.SubCode);
+    for (const penta::SubCodeTrust& row : penta::kSubCodeTrust)
+        EXPECT_TRUE(hasCase(row.SubCode, -1)) << int(row.SubCode);
     for (const penta::RecordTrust& row : penta::kRecordTrust)
         EXPECT_TRUE(hasCase(penta::tmRemoteUserData, row.Record)) << int(row.Record);
 }

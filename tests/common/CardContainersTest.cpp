@@ -13,7 +13,8 @@ std::vector<std::int32_t> Contents(const TIntList& list) {
     return std::vector<std::int32_t>(list.Items(), list.Items() + list.Count());
 }
 
-template <typename F> std::string ListErrorOf(F&& action) {
+template <typename F>
+std::string ListErrorOf(F&& action) {
     try {
         action();
     } catch (const EListError& error) {
@@ -37,7 +38,7 @@ TEST(TIntList, InsertsAndDeletesMovingTheTail) {
     list.Insert(0, 10);
     list.Insert(1, 30);
     list.Insert(1, 20);
-    list.Insert(3, 40);  // Index = Count appends
+    list.Insert(3, 40); // Index = Count appends
     list.Insert(0, 0);
     EXPECT_EQ(Contents(list), (std::vector<std::int32_t>{0, 10, 20, 30, 40}));
     list.Delete(2);
@@ -95,7 +96,8 @@ TEST(TIntList, NotifiesOnlyForNonZeroValues) {
     list.Insert(1, 5);
     list.Delete(0);
     list.Delete(0);
-    EXPECT_EQ(list.notes, (std::vector<std::pair<std::int32_t, int>>{{5, TIntList::naInserted}, {5, TIntList::naDeleted}}));
+    EXPECT_EQ(list.notes,
+              (std::vector<std::pair<std::int32_t, int>>{{5, TIntList::naInserted}, {5, TIntList::naDeleted}}));
 }
 
 TEST(TIntList, ClearEmptiesAndReleasesTheStorage) {
@@ -176,7 +178,7 @@ TEST(TIntMap, GetItemOutsideTheEntriesIsAnAssertionFailure) {
 TEST(TIntMap, ThreadSafeMapTakesConcurrentWriters) {
     TIntMap map;
     map.SetThreadSafe(true);
-    map.Lock();  // the lock is re-entrant: operations inside a held lock still run
+    map.Lock(); // the lock is re-entrant: operations inside a held lock still run
     EXPECT_TRUE(map.Add(-1, 1));
     map.Unlock();
 
@@ -192,7 +194,7 @@ TEST(TIntMap, ThreadSafeMapTakesConcurrentWriters) {
 
     map.SetThreadSafe(false);
     EXPECT_FALSE(map.ThreadSafe());
-    map.Lock();  // no lock any more: does nothing
+    map.Lock(); // no lock any more: does nothing
     map.Unlock();
 }
 

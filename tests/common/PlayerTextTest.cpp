@@ -13,7 +13,7 @@ using penta::ShellAddress;
 TEST(PlayerText, OnlyWebAddressesReachTheShell) {
     struct Case {
         std::string text;
-        std::string opened;  // empty: shown, never opened
+        std::string opened; // empty: shown, never opened
     };
     const Case cases[] = {
         {"http://example.com/a?b=1#c", "http://example.com/a?b=1#c"},

@@ -81,7 +81,11 @@ TEST(CopyBeforeAndAfter, CutAtTheFirstOccurrence) {
 
 TEST(FilterChars, KeepsOnlyBytesOfTheSetInOrder) {
     const penta::ByteSet printable = penta::ByteRange(32, 255);
-    EXPECT_EQ(FilterChars(std::string("a\x01" "b\x1F\tc\x7F", 7), printable), "abc\x7F");
+    EXPECT_EQ(FilterChars(std::string("a\x01"
+                                      "b\x1F\tc\x7F",
+                                      7),
+                          printable),
+              "abc\x7F");
     EXPECT_EQ(FilterChars("\xB0\xD1 x", printable), "\xB0\xD1 x");
     EXPECT_EQ(FilterChars(std::string("\0\0a", 3), printable), "a");
     EXPECT_EQ(FilterChars("", printable), "");
@@ -112,8 +116,8 @@ std::string Inflate(const std::string& compressed) {
 std::string Compress2AtLevel9(const std::string& text) {
     uLongf size = compressBound(static_cast<uLong>(text.size()));
     std::string out(size, '\0');
-    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                        reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()), 9),
+    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
+                        static_cast<uLong>(text.size()), 9),
               Z_OK);
     out.resize(size);
     return out;

@@ -16,8 +16,8 @@ TEST(PanelBases, WatchRuleGrantsLookPermissionAtTheOwnSeat) {
         bool changed, sends;
     };
     const Case cases[] = {
-        {"granted", true, true, 1, true, true},      {"CanLook off", false, true, 1, true, false},
-        {"other seat", true, true, 0, true, false},  {"own user standing", true, false, 1, true, false},
+        {"granted", true, true, 1, true, true},       {"CanLook off", false, true, 1, true, false},
+        {"other seat", true, true, 0, true, false},   {"own user standing", true, false, 1, true, false},
         {"not changed", true, true, 1, false, false},
     };
     for (const Case& c : cases) {

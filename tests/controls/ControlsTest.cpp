@@ -95,14 +95,13 @@ TEST_F(SkinnedPanel, SkinStretchesAroundTheCentrePoint) {
     DeleteObject(region);
 }
 
-
 // Panels of one skin at one size (the same panel of every open table) share the
 // rendered skin's pixels; another size renders its own.
 TEST_F(SkinnedPanel, PanelsOfOneSkinAndSizeShareTheRenderedSkin) {
     Bitmap skin;
     penta::test::makeCodedSkin(skin, 20, 16);
     Picture decoded;
-    decoded.assign(skin);  // as decoded: pixels never handed out for writing
+    decoded.assign(skin); // as decoded: pixels never handed out for writing
     auto makePanel = [&](int width) {
         auto* panel = new TVevevuPanel(host);
         panel->setParent(host);
@@ -126,8 +125,8 @@ TEST_F(SkinnedPanel, ShapeFollowsThePictureAndItsTolerance) {
     panel->setBounds(0, 0, 4, 2);
     Bitmap skin(4, 2);
     skin.fill(clFuchsia);
-    skin.row(0)[1] = 0x00F000FF;  // distance 5 from fuchsia
-    skin.row(1)[2] = 0x00C000FF;  // distance 21
+    skin.row(0)[1] = 0x00F000FF; // distance 5 from fuchsia
+    skin.row(1)[2] = 0x00C000FF; // distance 21
     panel->Picture().assign(skin);
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     GetWindowRgn(panel->handle(), region);
@@ -159,7 +158,7 @@ TEST_F(SkinnedPanel, WithoutPicturePaintsWhiteAndKeepsItsShape) {
     auto shot = captureClient(panel->handle());
     EXPECT_EQ(pixelAt(*shot, 15, 10), 0xFFFFFFu);
     HRGN region = CreateRectRgn(0, 0, 0, 0);
-    EXPECT_EQ(GetWindowRgn(panel->handle(), region), ERROR);  // never shaped
+    EXPECT_EQ(GetWindowRgn(panel->handle(), region), ERROR); // never shaped
     DeleteObject(region);
 }
 
@@ -209,11 +208,11 @@ TEST_F(SkinnedPanel, TitleIsDrawnOnlyWithHeightAndCaption) {
             for (int x = 0; x < 120; ++x) {
                 std::uint32_t p = pixelAt(*shot, x, y);
                 if (p == 0) ++dark;
-                if (p == 0x0000FFu) ++shadow;  // the blue shadow
+                if (p == 0x0000FFu) ++shadow; // the blue shadow
             }
         return std::pair{dark, shadow};
     };
-    EXPECT_EQ(darkPixels().first, 0);  // TitleHeight 0
+    EXPECT_EQ(darkPixels().first, 0); // TitleHeight 0
     panel->SetTitleHeight(20);
     auto [dark, shadow] = darkPixels();
     EXPECT_GT(dark, 10);
@@ -228,14 +227,14 @@ TEST_F(SkinnedPanel, DragStartsOnlyInTheTitleBandWhenNotLocked) {
     auto* panel = new RecordingPanel(host);
     panel->setParent(host);
     panel->setBounds(0, 0, 100, 60);
-    panel->SetTitleTop(30);  // the band is measured from the top edge whatever TitleTop is
+    panel->SetTitleTop(30); // the band is measured from the top edge whatever TitleTop is
     panel->SetTitleHeight(10);
     auto press = [&](int y, UINT message = WM_LBUTTONDOWN) {
         SendMessageW(panel->handle(), message, MK_LBUTTON, MAKELPARAM(5, y));
         SendMessageW(panel->handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, y));
     };
     press(5);
-    EXPECT_TRUE(panel->commands.empty());  // locked by default
+    EXPECT_TRUE(panel->commands.empty()); // locked by default
     panel->SetLockedPoint(false);
     press(10);
     press(11);
@@ -398,7 +397,7 @@ TEST(GraphicFunctions, MaskReplaceAndIcon) {
 TEST(IrisBitmap, RowsEffectsAndRoundTrip) {
     TIrisBitmap iris;
     EXPECT_TRUE(iris.empty());
-    iris.Brightness(40, 7);  // nothing to do, nothing breaks
+    iris.Brightness(40, 7); // nothing to do, nothing breaks
     iris.Allocate(5, 3);
     ASSERT_TRUE(iris.Allocated);
     EXPECT_EQ(iris.RowTail, 1);
@@ -409,16 +408,16 @@ TEST(IrisBitmap, RowsEffectsAndRoundTrip) {
     EXPECT_FALSE(iris.Resize(5, 3));
 
     Bitmap source(5, 3);
-    source.fill(rgb(255, 255, 254));  // red 255, green 255, blue 254
+    source.fill(rgb(255, 255, 254)); // red 255, green 255, blue 254
     source.row(2)[4] = 0x00102030;
     iris.FromBitmap(source);
     std::uint8_t* p = iris.Row(2) + 12;
-    EXPECT_EQ(p[0], 0x30);  // blue
-    EXPECT_EQ(p[2], 0x10);  // red
+    EXPECT_EQ(p[0], 0x30); // blue
+    EXPECT_EQ(p[2], 0x10); // red
     iris.Brightness(10, penta::kRed);
     EXPECT_EQ(p[0], 0x30);
     EXPECT_EQ(p[1], 0x20);
-    EXPECT_EQ(p[2], 40);  // 16 + 26 * 239 / 256
+    EXPECT_EQ(p[2], 40); // 16 + 26 * 239 / 256
     iris.Gray(7);
     EXPECT_EQ(iris.Row(0)[0], 254);
     EXPECT_EQ(iris.Row(0)[1], 254);
@@ -483,7 +482,7 @@ TEST_F(ButtonFixture, ImageButtonShowsFourLooks) {
     EXPECT_EQ(button->height(), 21);
     hover(300, 250);
     EXPECT_EQ(shown(110, 110), kFrames[0]);
-    EXPECT_EQ(shown(100, 100), 0xFFFFFFu);  // fuchsia stays transparent
+    EXPECT_EQ(shown(100, 100), 0xFFFFFFu); // fuchsia stays transparent
 
     hover(110, 110);
     EXPECT_TRUE(button->Hot());
@@ -495,7 +494,7 @@ TEST_F(ButtonFixture, ImageButtonShowsFourLooks) {
     button->setEnabled(true);
     SendMessageW(host->handle(), WM_LBUTTONUP, 0, MAKELPARAM(110, 110));
     SendMessageW(host->handle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(110, 110));
-    EXPECT_TRUE(button->Pressed());  // any button presses it
+    EXPECT_TRUE(button->Pressed()); // any button presses it
     SendMessageW(host->handle(), WM_RBUTTONUP, 0, MAKELPARAM(110, 110));
 
     // The hover poll notices the pointer has gone and stops.
@@ -505,7 +504,7 @@ TEST_F(ButtonFixture, ImageButtonShowsFourLooks) {
     EXPECT_FALSE(button->HoverTimer().enabled());
     EXPECT_EQ(shown(110, 110), kFrames[0]);
 
-    delete frames;  // the button forgets the list
+    delete frames; // the button forgets the list
     EXPECT_EQ(button->Images(), nullptr);
     button->repaint();
 }
@@ -549,7 +548,7 @@ TEST_F(ButtonFixture, PictureButtonFallsBackToItsNormalFace) {
 
     hover(55, 55);
     EXPECT_TRUE(button->Hot());
-    EXPECT_EQ(shown(50, 50), 0xFF0000u);  // no MovePicture: the normal face (red as 0xRRGGBB)
+    EXPECT_EQ(shown(50, 50), 0xFF0000u); // no MovePicture: the normal face (red as 0xRRGGBB)
     SendMessageW(host->handle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(55, 55));
     EXPECT_FALSE(button->Pressed());
     SendMessageW(host->handle(), WM_RBUTTONUP, 0, MAKELPARAM(55, 55));
@@ -557,7 +556,7 @@ TEST_F(ButtonFixture, PictureButtonFallsBackToItsNormalFace) {
     // No DownPicture: the normal face, shifted by the offsets.
     EXPECT_EQ(shown(50, 50), 0xFFFFFFu);
     EXPECT_EQ(shown(51, 51), 0xFF0000u);
-    button->DownPicture().assign(down);  // only the normal face repaints by itself
+    button->DownPicture().assign(down); // only the normal face repaints by itself
     button->invalidate();
     EXPECT_EQ(shown(52, 52), 0x00FF00u);
     button->SetOffsetX(0);
@@ -602,4 +601,4 @@ TEST_F(ButtonFixture, ButtonsAndPanelsLeaveNoHandlesBehind) {
     EXPECT_EQ(after.Windows, before.Windows);
 }
 
-}  // namespace
+} // namespace

@@ -15,7 +15,7 @@ using penta::test::pixelAt;
 
 namespace {
 
-constexpr TColor kBack = 0x00C08040;  // a mid blue
+constexpr TColor kBack = 0x00C08040; // a mid blue
 constexpr std::uint32_t kBackRgb = 0x4080C0, kSkinRgb = 0xFFFFFF, kTextRgb = 0x000000;
 constexpr int kWidth = 160, kRow = 20;
 
@@ -111,6 +111,7 @@ TEST(MenuDrawing, NoBackgroundColourLeavesTheSkin) {
     m.Draw(true);
     // Without a skin picture the level's skin is white: it shows behind every item,
     // the highlighted one included.
-    for (int row = 0; row < 4; ++row) EXPECT_EQ(kSkinRgb, pixelAt(m.picture, kWidth - 30, row * kRow + kRow / 2)) << row;
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(kSkinRgb, pixelAt(m.picture, kWidth - 30, row * kRow + kRow / 2)) << row;
     EXPECT_EQ(0, m.Count(0, 0, kWidth, kBackRgb));
 }

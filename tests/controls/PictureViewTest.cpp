@@ -24,7 +24,7 @@ struct GridFixture : ::testing::Test {
         host->setParent(&penta::test::sharedForm());
         images = new ImageList(host);
         Bitmap strip(24 * 60, 24);
-        strip.fill(0x00C000);  // green frames
+        strip.fill(0x00C000); // green frames
         images->setTransparentColor(clNone);
         images->setFrames(strip, 24, 24);
         view = new TPictureView(host);
@@ -50,8 +50,8 @@ TEST_F(GridFixture, CountsCellsAndFramesTheSelectedOne) {
     view->SetSelected(3);
     view->PreviewPanel->hide();
     auto shot = captureClient(view->handle());
-    EXPECT_EQ(shot->pixelColor(2, 2), 0x00C000u);      // cell 0 at (2, 2)
-    EXPECT_EQ(shot->pixelColor(1, 1), colorToRGB(clHighlight)); // its frame from (1, 1)
+    EXPECT_EQ(shot->pixelColor(2, 2), 0x00C000u);                 // cell 0 at (2, 2)
+    EXPECT_EQ(shot->pixelColor(1, 1), colorToRGB(clHighlight));   // its frame from (1, 1)
     EXPECT_EQ(shot->pixelColor(26, 26), colorToRGB(clHighlight)); // to (27, 27)
 }
 
@@ -89,8 +89,10 @@ TEST(PopupBox, OpensOnceAndClosesWhenTheFocusLeaves) {
     auto* host = new CustomPanel();
     host->setBounds(0, 0, 200, 100);
     host->setParent(&penta::test::sharedForm());
-    HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, host->handle(), nullptr, nullptr, nullptr);
-    HWND other = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 40, 100, 20, host->handle(), nullptr, nullptr, nullptr);
+    HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, host->handle(), nullptr, nullptr,
+                                nullptr);
+    HWND other = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 40, 100, 20, host->handle(), nullptr,
+                                 nullptr, nullptr);
     const LONG_PTR own = GetWindowLongPtrW(edit, GWLP_WNDPROC);
     auto* box = new TPopupBox(host);
     box->setParent(host);
@@ -99,9 +101,9 @@ TEST(PopupBox, OpensOnceAndClosesWhenTheFocusLeaves) {
     box->Popup(POINT{300, 300});
     EXPECT_TRUE(box->IsOpen());
     EXPECT_TRUE(IsWindowVisible(box->handle()));
-    EXPECT_EQ(GetFocus(), edit);  // opening takes no focus
+    EXPECT_EQ(GetFocus(), edit); // opening takes no focus
     EXPECT_EQ(box->HookedControl, edit);
-    box->Popup(POINT{10, 10});  // already open: nothing
+    box->Popup(POINT{10, 10}); // already open: nothing
     RECT r;
     GetWindowRect(box->handle(), &r);
     EXPECT_EQ(r.left, 300);

@@ -107,7 +107,7 @@ struct ScrollBars : ::testing::Test {
         RECT r = RectIn(host->handle(), bar);
         auto shot = captureClient(host->handle());
         std::vector<int> rows;
-        const int x = (r.left + r.right) / 2 + 3;  // beside the grip's middle
+        const int x = (r.left + r.right) / 2 + 3; // beside the grip's middle
         for (int y = r.top + (r.right - r.left) + 2; y < r.bottom - (r.right - r.left) - 2; ++y)
             if (pixelAt(*shot, x, y) != kTrackPixel) rows.push_back(y);
         return rows;
@@ -143,8 +143,8 @@ TEST_F(ScrollBars, ThumbFollowsTheScrollPosition) {
     pump();
     const std::vector<int> after = ThumbRows();
     ASSERT_FALSE(after.empty());
-    EXPECT_GT(after.front(), before.back());  // the thumb went all the way down
-    EXPECT_NEAR(static_cast<int>(after.size()), static_cast<int>(before.size()), 2);  // and kept its length
+    EXPECT_GT(after.front(), before.back());                                         // the thumb went all the way down
+    EXPECT_NEAR(static_cast<int>(after.size()), static_cast<int>(before.size()), 2); // and kept its length
     // And back to the top.
     SendMessageW(list->handle(), WM_VSCROLL, SB_TOP, 0);
     pump();
@@ -158,13 +158,13 @@ TEST_F(ScrollBars, BarsCatchUpWhenAPausedHookResumes) {
     {
         TScrollBarHookPause batch;
         SendMessageW(list->handle(), WM_VSCROLL, SB_BOTTOM, 0);
-        pump();  // the list repaints unwatched: only the end of the pause can bring the bars along
+        pump(); // the list repaints unwatched: only the end of the pause can bring the bars along
     }
     pump();
     const std::vector<int> after = ThumbRows();
     ASSERT_FALSE(after.empty());
-    EXPECT_GT(after.front(), before.back());  // caught up at the end of the pause
-    SendMessageW(list->handle(), WM_VSCROLL, SB_TOP, 0);  // and watched again
+    EXPECT_GT(after.front(), before.back());             // caught up at the end of the pause
+    SendMessageW(list->handle(), WM_VSCROLL, SB_TOP, 0); // and watched again
     pump();
     EXPECT_EQ(before, ThumbRows());
 }
@@ -178,7 +178,7 @@ TEST_F(ScrollBars, BarsOfAControlInvalidatedInAPauseCatchUpWhenItPaints) {
         SendMessageW(list->handle(), WM_VSCROLL, SB_BOTTOM, 0);
         InvalidateRect(list->handle(), nullptr, TRUE);
     }
-    pump();  // the paint after the pause is watched again
+    pump(); // the paint after the pause is watched again
     const std::vector<int> after = ThumbRows();
     ASSERT_FALSE(after.empty());
     EXPECT_GT(after.front(), before.back());
@@ -218,7 +218,7 @@ TEST_F(ScrollBars, CornerBetweenTwoBarsLetsClicksThrough) {
     EXPECT_EQ(hr.bottom - hr.top, c.bottom - c.top);
     EXPECT_EQ(HTTRANSPARENT, SendMessageW(corners[0], WM_NCHITTEST, 0, MAKELPARAM(c.left, c.top)));
     auto shot = captureClient(host->handle());
-    EXPECT_EQ(0u, pixelAt(*shot, c.left + 2, c.top + 2));  // the corner colour, black
+    EXPECT_EQ(0u, pixelAt(*shot, c.left + 2, c.top + 2)); // the corner colour, black
 }
 
 TEST_F(ScrollBars, HiddenControlTakesItsOverlaysAlong) {

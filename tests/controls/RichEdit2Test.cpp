@@ -58,14 +58,14 @@ TEST_F(RichFixture, LinesAndPlainTextPositionsMatchTheControl) {
     const std::wstring text = view->GetPlainText();
     EXPECT_EQ(text.find(L'\n'), 2u);
     EXPECT_EQ(text.find(L'x'), 3u);
-    view->Select(3, 4);  // the control's own position of x
+    view->Select(3, 4); // the control's own position of x
     EXPECT_EQ(view->FindText("x", 0, -1, true), 3);
     EXPECT_EQ(view->Lines.Get(1), "xy");
     view->Lines.Insert(1, "mid");
     EXPECT_EQ(view->Lines.Get(1), "mid");
     view->Lines.Delete(0);
     EXPECT_EQ(view->GetPlainText(), L"mid\nxy\n");
-    view->Lines.DeleteFirst(5);  // more than it holds: all
+    view->Lines.DeleteFirst(5); // more than it holds: all
     EXPECT_EQ(view->Lines.Count(), 0);
 }
 
@@ -96,7 +96,7 @@ TEST_F(RichFixture, PictureReplacesTheSelectedCodeAndTheCaretFollowsIt) {
     EXPECT_EQ(ObjectPositions(), (std::vector<LONG>{1}));
     const std::wstring text = view->GetPlainText();
     ASSERT_EQ(text.size(), 5u);
-    EXPECT_EQ(text.substr(2), L"bc\n");  // shifted left by 3: the four characters became one
+    EXPECT_EQ(text.substr(2), L"bc\n"); // shifted left by 3: the four characters became one
     ASSERT_EQ(view->Objects().size(), 1u);
     EXPECT_EQ(view->Objects()[0].first, "0");
     // Deleting the text lets go of the picture.
@@ -111,7 +111,7 @@ TEST_F(RichFixture, ContentOutlivesANewWindow) {
     view->Lines.Add("kept line");
     view->SetModified(true);
     HWND before = view->handle();
-    view->setParent(nullptr);  // the window goes
+    view->setParent(nullptr); // the window goes
     EXPECT_FALSE(view->handleAllocated());
     view->setParent(host);
     ASSERT_TRUE(view->handleAllocated());
@@ -140,10 +140,10 @@ TEST_F(RichFixture, LinkClicksNeedPressAndReleaseOnTheSameLink) {
         std::size_t fired;
     };
     const Case cases[] = {
-        {WM_LBUTTONDOWN, WM_LBUTTONUP, 4, 1},   // same link, left
-        {WM_LBUTTONDOWN, WM_LBUTTONUP, 25, 0},  // released on the other link
-        {WM_RBUTTONDOWN, WM_RBUTTONUP, 4, 1},   // same link, right
-        {WM_LBUTTONDOWN, WM_RBUTTONUP, 4, 0},   // pressed left, released right
+        {WM_LBUTTONDOWN, WM_LBUTTONUP, 4, 1},  // same link, left
+        {WM_LBUTTONDOWN, WM_LBUTTONUP, 25, 0}, // released on the other link
+        {WM_RBUTTONDOWN, WM_RBUTTONUP, 4, 1},  // same link, right
+        {WM_LBUTTONDOWN, WM_RBUTTONUP, 4, 0},  // pressed left, released right
     };
     for (const Case& c : cases) {
         clicks.clear();

@@ -44,4 +44,4 @@ inline void makeFrames(ImageList& list, int width, int height, const std::uint32
     list.setFrames(strip, width, height);
 }
 
-}  // namespace penta::test
+} // namespace penta::test

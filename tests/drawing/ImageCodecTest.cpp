@@ -38,9 +38,9 @@ struct BmpFields {
     std::int32_t width = 3, height = 2;
     std::uint16_t bits = 24;
     std::uint32_t compression = 0, coloursUsed = 0, infoSize = 40;
-    std::uint32_t headerBytes = 40;  // of the info header written, whatever infoSize says
-    std::int64_t offsetShift = 0;  // added to the true offset of the rows
-    std::int64_t sizeShift = 0;    // bytes added (or cut) at the end
+    std::uint32_t headerBytes = 40; // of the info header written, whatever infoSize says
+    std::int64_t offsetShift = 0;   // added to the true offset of the rows
+    std::int64_t sizeShift = 0;     // bytes added (or cut) at the end
 };
 
 constexpr std::uint32_t kMasks[3] = {0x000000FF, 0x0000FF00, 0x00FF0000};
@@ -70,13 +70,15 @@ std::vector<std::uint8_t> bmpBytes(const BmpFields& f) {
     u32(2835);
     u32(f.coloursUsed);
     u32(7);
-    if (f.compression == 3) for (std::uint32_t m : kMasks) u32(m);
+    if (f.compression == 3)
+        for (std::uint32_t m : kMasks) u32(m);
     if (f.headerBytes >= 108) {
-        b.resize(14 + 56), u32(0x4D424544);  // the colour space: 'MBED', an embedded profile
-        b.resize(14 + 112), u32(0x7FFFFFF0), u32(0x00100000);  // the profile's offset and size
+        b.resize(14 + 56), u32(0x4D424544);                   // the colour space: 'MBED', an embedded profile
+        b.resize(14 + 112), u32(0x7FFFFFF0), u32(0x00100000); // the profile's offset and size
     }
     b.resize(14 + f.headerBytes + masksAfter);
-    for (std::uint32_t i = 0; i < colours; ++i) b.insert(b.end(), {std::uint8_t(i), std::uint8_t(i + 1), std::uint8_t(i + 2), 0});
+    for (std::uint32_t i = 0; i < colours; ++i)
+        b.insert(b.end(), {std::uint8_t(i), std::uint8_t(i + 1), std::uint8_t(i + 2), 0});
     b.resize(static_cast<std::size_t>(static_cast<std::int64_t>(offset + pixels) + f.sizeShift), 0x5A);
     return b;
 }
@@ -89,7 +91,7 @@ BmpFields laterHeader(std::uint32_t size, std::uint16_t bits, std::uint32_t comp
     return f;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ImageCodec, BmpLayoutOnlyWhenEveryPartLiesInside) {
     struct Case {
@@ -188,7 +190,7 @@ TEST(ImageCodec, TheSystemGetsAPlainHeaderWithTheMasksAndColourTable) {
         for (std::size_t m = 0; m < c.masks; ++m) EXPECT_EQ(u32(info, 40 + 4 * m), kMasks[m]);
         for (std::size_t i = 0; i < c.colours; ++i)
             EXPECT_EQ(u32(info, 40 + 4 * (c.masks + i)), std::uint32_t(i & 0xFF) | std::uint32_t((i + 1) & 0xFF) << 8 |
-                                                 std::uint32_t((i + 2) & 0xFF) << 16)
+                                                             std::uint32_t((i + 2) & 0xFF) << 16)
                 << i;
     }
 }
@@ -213,7 +215,7 @@ std::vector<std::uint8_t> jpegBytes(int w, int h, int scans) {
     std::vector<jpeg_scan_info> script;
     if (scans > 0) {
         script.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0});
-        const int bands = scans - 1;  // 3 to 189
+        const int bands = scans - 1; // 3 to 189
         for (int component = 0; component < 3; ++component) {
             const int own = bands / 3 + (component < bands % 3 ? 1 : 0);
             for (int band = 0; band < own; ++band)
@@ -226,7 +228,8 @@ std::vector<std::uint8_t> jpegBytes(int w, int h, int scans) {
     std::vector<unsigned char> row(static_cast<std::size_t>(w) * 3);
     while (info.next_scanline < info.image_height) {
         for (int x = 0; x < w; ++x)
-            row[3 * x] = std::uint8_t(x * 7 + info.next_scanline), row[3 * x + 1] = 90, row[3 * x + 2] = std::uint8_t(x);
+            row[3 * x] = std::uint8_t(x * 7 + info.next_scanline), row[3 * x + 1] = 90,
+                    row[3 * x + 2] = std::uint8_t(x);
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
     }
@@ -250,7 +253,7 @@ std::vector<std::uint8_t> claimingSize(std::vector<std::uint8_t> jpeg, int w, in
     return jpeg;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ImageCodec, JpegScansAreBounded) {
     for (int scans : {10, kMaxJpegScans, kMaxJpegScans + 1, 190}) {

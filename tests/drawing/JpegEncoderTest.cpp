@@ -54,7 +54,8 @@ TEST(JpegEncoder, RoundTripKeepsSizeAndColours) {
 TEST(JpegEncoder, HigherQualityIsLarger) {
     const PixelImage image = Quarters(64, 64);
     PixelImage noisy = image;
-    for (std::size_t i = 0; i < noisy.pixels.size(); ++i) noisy.pixels[i] ^= static_cast<std::uint32_t>(i * 2654435761u) & 0x1F1F1F;
+    for (std::size_t i = 0; i < noisy.pixels.size(); ++i)
+        noisy.pixels[i] ^= static_cast<std::uint32_t>(i * 2654435761u) & 0x1F1F1F;
     EXPECT_GT(encodeJpeg(noisy, 100)->size(), encodeJpeg(noisy, 30)->size());
 }
 

@@ -17,11 +17,17 @@ TEST(MenuLayout, LevelMeasuresWithMargins) {
     };
     const Case cases[] = {
         // Three items, margins of 6 all round: the first and last take the top and bottom margins.
-        {{{false, 60, 15}, {false, 80, 15}, {false, 70, 15}}, {6, 6, 6, 6},
-         {{false, 84, 26}, {false, 104, 20}, {false, 94, 26}}, 104, 72},
+        {{{false, 60, 15}, {false, 80, 15}, {false, 70, 15}},
+         {6, 6, 6, 6},
+         {{false, 84, 26}, {false, 104, 20}, {false, 94, 26}},
+         104,
+         72},
         // A separator keeps the height the system gave it.
-        {{{false, 40, 15}, {true, 0, 9}, {false, 50, 15}}, {0, 0, 2, 3},
-         {{false, 52, 22}, {true, 12, 9}, {false, 62, 23}}, 62, 54},
+        {{{false, 40, 15}, {true, 0, 9}, {false, 50, 15}},
+         {0, 0, 2, 3},
+         {{false, 52, 22}, {true, 12, 9}, {false, 62, 23}},
+         62,
+         54},
         // One item is first and last at once.
         {{{false, 10, 1}}, {1, 2, 3, 4}, {{false, 25, 27}}, 25, 27},
         {{}, {6, 6, 6, 6}, {}, 0, 0},

@@ -15,14 +15,14 @@ TEST(ScrollBarGeometry, ThumbFollowsTheTrackPosition) {
         int start;
     };
     const Case cases[] = {
-        {200, 17, 50, 0, 100, true, 100},   // 17 + 166 x 0.5
-        {200, 17, 0, 0, 100, true, 17},     // at the start
-        {200, 17, 100, 0, 100, true, 183},  // at the range's end
-        {200, 17, 1, 0, 3, true, 72},       // 17 + 55.33 rounds down
-        {200, 17, 2, 0, 3, true, 128},      // 17 + 110.67 rounds up
-        {200, 17, -1, 0, 100, false, 0},    // no track position
-        {200, 17, 5, 10, 10, false, 0},     // empty range
-        {200, 17, 5, 20, 10, false, 0},     // reversed range
+        {200, 17, 50, 0, 100, true, 100},  // 17 + 166 x 0.5
+        {200, 17, 0, 0, 100, true, 17},    // at the start
+        {200, 17, 100, 0, 100, true, 183}, // at the range's end
+        {200, 17, 1, 0, 3, true, 72},      // 17 + 55.33 rounds down
+        {200, 17, 2, 0, 3, true, 128},     // 17 + 110.67 rounds up
+        {200, 17, -1, 0, 100, false, 0},   // no track position
+        {200, 17, 5, 10, 10, false, 0},    // empty range
+        {200, 17, 5, 20, 10, false, 0},    // reversed range
     };
     for (const Case& c : cases) {
         int start = 0;
@@ -42,7 +42,7 @@ TEST(ScrollBarGeometry, ThumbOfTheImage) {
         BarState reported;
         bool withTrack;
         BarTrack track;
-        int top, bottom;  // from the track position
+        int top, bottom; // from the track position
     };
     const Case cases[] = {
         {"horizontal 200 x 17 at 50 of 0..100", BarKind::Horizontal, {200, 17, 40, 70}, true, {0, 100, 50}, 100, 130},
@@ -97,16 +97,16 @@ TEST(ScrollBarGeometry, ButtonsTrackAndThumb) {
 TEST(ScrollBarGeometry, PlausibleBarsAndChanges) {
     EXPECT_TRUE(PlausibleBar(BarKind::Horizontal, {10, 300, 210, 317}));
     EXPECT_TRUE(PlausibleBar(BarKind::Vertical, {0, 0, 100, 5}));
-    EXPECT_FALSE(PlausibleBar(BarKind::Vertical, {0, 0, 101, 5}));     // thicker than 100
+    EXPECT_FALSE(PlausibleBar(BarKind::Vertical, {0, 0, 101, 5})); // thicker than 100
     EXPECT_FALSE(PlausibleBar(BarKind::Horizontal, {0, 0, 5, 101}));
-    EXPECT_FALSE(PlausibleBar(BarKind::Horizontal, {10, 0, 9, 17}));   // turned inside out
+    EXPECT_FALSE(PlausibleBar(BarKind::Horizontal, {10, 0, 9, 17})); // turned inside out
     EXPECT_FALSE(PlausibleBar(BarKind::Vertical, {0, 17, 17, 16}));
 
     const BarState base{17, 300, 40, 90, false};
     EXPECT_FALSE(BarChanged(base, base));
-    for (BarState changed : {BarState{18, 300, 40, 90, false}, BarState{17, 301, 40, 90, false},
-                             BarState{17, 300, 41, 90, false}, BarState{17, 300, 40, 91, false},
-                             BarState{17, 300, 40, 90, true}})
+    for (BarState changed :
+         {BarState{18, 300, 40, 90, false}, BarState{17, 301, 40, 90, false}, BarState{17, 300, 41, 90, false},
+          BarState{17, 300, 40, 91, false}, BarState{17, 300, 40, 90, true}})
         EXPECT_TRUE(BarChanged(base, changed));
 }
 

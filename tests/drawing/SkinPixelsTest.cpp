@@ -31,15 +31,14 @@ TEST(SkinBands, StretchAroundTheCentre) {
         {10, 4, 0, {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(skinBands(c.picture, c.center, c.target), c.bands)
-            << c.picture << " " << c.center << " " << c.target;
+        EXPECT_EQ(skinBands(c.picture, c.center, c.target), c.bands) << c.picture << " " << c.center << " " << c.target;
 }
 
 TEST(ColorDistance, MeanChannelDifference) {
     EXPECT_EQ(ColorDistance(0xFF00FF, rgb(0xF0, 0x00, 0xFF)), 5);
     EXPECT_EQ(ColorDistance(0xFF00FF, rgb(0xC0, 0x00, 0xFF)), 21);
     EXPECT_EQ(ColorDistance(0, 0xFFFFFF), 255);
-    EXPECT_EQ(ColorDistance(rgb(1, 1, 0), 0), 0);  // 2 / 3 rounds down
+    EXPECT_EQ(ColorDistance(rgb(1, 1, 0), 0), 0); // 2 / 3 rounds down
 }
 
 // A 32-bit BGRx buffer from a picture of characters: '.' transparent fuchsia, 'x' opaque.
@@ -62,7 +61,7 @@ TEST(OpaqueRuns, RowRunsOfNonTransparentPixels) {
 }
 
 TEST(OpaqueRuns, BottomUpBuffersWalkWithANegativeStride) {
-    auto pixels = pixelsOf({"x.", ".x"});  // stored bottom row first
+    auto pixels = pixelsOf({"x.", ".x"}); // stored bottom row first
     const auto* last = reinterpret_cast<const std::uint8_t*>(pixels.data()) + 8;
     auto runs = opaqueRuns(last, 2, 2, -8, 0xFF00FF, 0);
     std::vector<PixelRun> expected = {{1, 0, 2}, {0, 1, 1}};
@@ -80,7 +79,7 @@ TEST(Brightness, TableAndMapping) {
     for (int v : dark) EXPECT_EQ(v, 0);
     auto same = brightnessTable(0);
     for (int i = 0; i < 256; ++i) EXPECT_EQ(same[i], i);
-    auto full = brightnessTable(250);  // clamped to 100: everything white
+    auto full = brightnessTable(250); // clamped to 100: everything white
     EXPECT_EQ(full[0], 255);
 }
 

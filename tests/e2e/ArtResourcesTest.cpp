@@ -118,8 +118,7 @@ struct Size {
 Size PngSize(std::string_view data) {
     static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     auto* p = reinterpret_cast<const uint8_t*>(data.data());
-    if (data.size() < 24 || std::memcmp(p, kSignature, 8) != 0 || std::memcmp(p + 12, "IHDR", 4) != 0)
-        return {};
+    if (data.size() < 24 || std::memcmp(p, kSignature, 8) != 0 || std::memcmp(p + 12, "IHDR", 4) != 0) return {};
     return {int(BigEndian32(p + 16)), int(BigEndian32(p + 20))};
 }
 
@@ -145,7 +144,7 @@ Size JpegSize(std::string_view data) {
 struct Rgb {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> pixels;  // rows top down, three bytes a pixel
+    std::vector<uint8_t> pixels; // rows top down, three bytes a pixel
 };
 
 struct JpegError {
@@ -312,7 +311,7 @@ TEST_F(ArtResources, WindowBackgroundsCutCleanlyAtTheirCorners) {
             unclear += d > 10 && d < 60;
         }
         EXPECT_EQ(unclear, 0);
-        EXPECT_GT(cut, 4 * 10);  // the four rounded corners, a few dozen pixels
+        EXPECT_GT(cut, 4 * 10); // the four rounded corners, a few dozen pixels
         EXPECT_LT(cut, 4 * 40);
         const int w = picture.width, h = picture.height;
         for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}})
@@ -324,7 +323,7 @@ TEST_F(ArtResources, WindowBackgroundsCutCleanlyAtTheirCorners) {
 TEST_F(ArtResources, MissingNamesAreNotFound) {
     ASSERT_NE(module_, nullptr);
     EXPECT_TRUE(Data(L"VIVUvAded_Big_Button_KaiShi5", MAKEINTRESOURCEW(10)).empty());
-    EXPECT_TRUE(Data(L"VIVUvAded_Big_Sblack", L"JPEG").empty());  // a bitmap, not a JPEG
+    EXPECT_TRUE(Data(L"VIVUvAded_Big_Sblack", L"JPEG").empty()); // a bitmap, not a JPEG
 }
 
-}  // namespace
+} // namespace

@@ -278,7 +278,8 @@ TEST(PluginObject, APacketIsHandledOnTheCallersThreadBeforeReceiveCommandReturns
     bool inCall = false;
     std::vector<std::pair<std::string, bool>> seen; // method, made during ReceiveCommand on this thread
     table.host.OnCall = [&](const HostCall& call) {
-        seen.emplace_back(call.Method, inCall && GetWindowThreadProcessId(table.window, nullptr) == GetCurrentThreadId());
+        seen.emplace_back(call.Method,
+                          inCall && GetWindowThreadProcessId(table.window, nullptr) == GetCurrentThreadId());
     };
     inCall = true;
     ASSERT_EQ(S_OK, table.Receive(packets::Challenge(52)));
@@ -297,10 +298,10 @@ TEST(PluginObject, NonPositiveLengthsAndForeignPacketsAreIgnored) {
     EXPECT_EQ(S_OK, table.plugin->ReceiveCommand(-5, packet));
     EXPECT_EQ(S_OK, table.plugin->ReceiveCommand(10, nullptr));
     const std::vector<Bytes> ignored = {
-        {5, 1, 2, 3},              // unknown type
-        TableMessage(2002, 22),     // unknown sub-code
-        {10, 1, 2},                // a user record cut short
-        {14, 1},                   // a seat change cut short
+        {5, 1, 2, 3},           // unknown type
+        TableMessage(2002, 22), // unknown sub-code
+        {10, 1, 2},             // a user record cut short
+        {14, 1},                // a seat change cut short
     };
     for (const Bytes& p : ignored) EXPECT_EQ(S_OK, table.Receive(p));
     EXPECT_EQ(mark, table.host.Calls.size());
@@ -312,8 +313,8 @@ TEST(PluginObject, InboundPacketsDriveTheOutboundAnswers) {
     std::size_t mark = table.host.Calls.size();
 
     // The user list: the own user is on seat 1 but not seated, 2002 sits on seat 0.
-    ASSERT_EQ(S_OK, table.Receive(packets::UserList({packets::User(kMe, "player", 1, false),
-                                                     packets::User(2002, "player", 0, true)})));
+    ASSERT_EQ(S_OK, table.Receive(packets::UserList(
+                        {packets::User(kMe, "player", 1, false), packets::User(2002, "player", 0, true)})));
     EXPECT_EQ((std::vector<Bytes>{{13, 1, 1}}), table.host.PacketsFrom(mark)); // asks for its own seat
 
     // A watcher arrives: the plug-in asks for the lists about him.
@@ -351,10 +352,7 @@ TEST(PluginObject, InboundPacketsDriveTheOutboundAnswers) {
     EXPECT_EQ("PluginClosed", table.host.Calls.back().Method);
 }
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 // Every inbound kind that needs no confirmation, through COM, the window message and
 // the real game client and panels: what reaches the host afterwards.
@@ -362,7 +360,8 @@ TEST(PluginObject, EveryInboundKindIsHandled) {
     constexpr std::int64_t kRival = 2002;
     PluginTable table;
     ASSERT_EQ(S_OK, table.Open(kKey, "abc", kMe, "xyz"));
-    ASSERT_EQ(S_OK, table.Receive(packets::UserList({packets::User(kMe, "me", 0, true), packets::User(kRival, "rival", 1, true)})));
+    ASSERT_EQ(S_OK, table.Receive(packets::UserList(
+                        {packets::User(kMe, "me", 0, true), packets::User(kRival, "rival", 1, true)})));
 
     struct Case {
         const char* what;

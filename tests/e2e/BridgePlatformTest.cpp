@@ -86,8 +86,9 @@ namespace {
 // A 4 x 4 BMP file of 8 bits: plain rows, or run-length coded ones (which the system's
 // own loader takes and ours does not).
 std::string EightBitBmp(bool runLength) {
-    const std::string rows = runLength ? std::string("\x04\x01\x00\x00\x04\x02\x00\x00\x04\x01\x00\x00\x04\x02\x00\x01", 16)
-                                       : std::string("\x01\x01\x01\x01\x02\x02\x02\x02\x01\x01\x01\x01\x02\x02\x02\x02", 16);
+    const std::string rows = runLength
+                                 ? std::string("\x04\x01\x00\x00\x04\x02\x00\x00\x04\x01\x00\x00\x04\x02\x00\x01", 16)
+                                 : std::string("\x01\x01\x01\x01\x02\x02\x02\x02\x01\x01\x01\x01\x02\x02\x02\x02", 16);
     std::string b(14 + 40 + 256 * 4, '\0');
     auto u32 = [&](std::size_t at, std::uint32_t v) {
         for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
@@ -103,7 +104,7 @@ std::string EightBitBmp(bool runLength) {
     b[28] = 8;
     u32(30, runLength ? 1 : 0);
     u32(34, static_cast<std::uint32_t>(rows.size()));
-    u32(54 + 4, 0x0000FF), u32(54 + 8, 0xFF0000);  // colour 1 blue, colour 2 red
+    u32(54 + 4, 0x0000FF), u32(54 + 8, 0xFF0000); // colour 1 blue, colour 2 red
     return b + rows;
 }
 
@@ -190,8 +191,8 @@ TEST(PluginPlatformWin32, DispatchErrorReachesTheSender) {
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"PentaFailingDispatch";
     RegisterClassW(&wc);
-    HWND window = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                  wc.hInstance, nullptr);
+    HWND window =
+        CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
     ASSERT_NE(nullptr, window);
     PluginPlatformWin32 platform;
     const auto handle = static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(window));

@@ -21,8 +21,8 @@ TEST(PluginResources, HundredTablesLeaveNoHandlesBehind) {
     auto cycle = [](std::int64_t key) {
         PluginTable table;
         ASSERT_EQ(S_OK, table.Open(key, "abc", kMe, "xyz"));
-        ASSERT_EQ(S_OK, table.Receive(packets::UserList({packets::User(kMe, "me", 0, true),
-                                                         packets::User(2002, "rival", 1, true)})));
+        ASSERT_EQ(S_OK, table.Receive(packets::UserList(
+                            {packets::User(kMe, "me", 0, true), packets::User(2002, "rival", 1, true)})));
         ASSERT_EQ(S_OK, table.Receive(TableMessage(0, 49)));
         ASSERT_EQ(S_OK, table.Receive(TableMessage(0, 17, StoneRecord(3, 1, 1, {7, 7}, 1))));
         ASSERT_EQ(S_OK, table.Receive(packets::TableText(2002, 67, "hi")));
@@ -39,7 +39,6 @@ TEST(PluginResources, HundredTablesLeaveNoHandlesBehind) {
     EXPECT_EQ(first.Icons, last.Icons);
     EXPECT_GT(first.Gdi, 0); // the probe sees the stock objects at least
 }
-
 
 TEST(PluginResources, CounterSeesObjectsComeAndGo) {
     auto make = [] {

@@ -66,32 +66,34 @@ HRESULT __stdcall SendPacketSlot(void* self, U32, U32, U32 targetLow, U32, std::
     return S_OK;
 }
 // Positions the plug-in must never call; their slot records a negative position.
-template <int Position> HRESULT __stdcall UnusedSlot(void* self) {
+template <int Position>
+HRESULT __stdcall UnusedSlot(void* self) {
     Self(self)->positions.push_back(-Position);
     return E_NOTIMPL;
 }
 
 void* const kHostTable[3 + 19] = {
-    reinterpret_cast<void*>(&QueryInterfaceSlot), reinterpret_cast<void*>(&AddRefSlot),
+    reinterpret_cast<void*>(&QueryInterfaceSlot),   reinterpret_cast<void*>(&AddRefSlot),
     reinterpret_cast<void*>(&ReleaseSlot),
-    reinterpret_cast<void*>(&GetHostParamSlot),   // 1
-    reinterpret_cast<void*>(&UnusedSlot<2>),      reinterpret_cast<void*>(&UnusedSlot<3>),
-    reinterpret_cast<void*>(&UnusedSlot<4>),      reinterpret_cast<void*>(&UnusedSlot<5>),
-    reinterpret_cast<void*>(&UnusedSlot<6>),      // FilterText, not reached here
-    reinterpret_cast<void*>(&UnusedSlot<7>),      reinterpret_cast<void*>(&UnusedSlot<8>),
-    reinterpret_cast<void*>(&UnusedSlot<9>),      // Invite, not reached here
-    reinterpret_cast<void*>(&UnusedSlot<10>),     reinterpret_cast<void*>(&UnusedSlot<11>),
-    reinterpret_cast<void*>(&PluginClosedSlot),   // 12
+    reinterpret_cast<void*>(&GetHostParamSlot), // 1
+    reinterpret_cast<void*>(&UnusedSlot<2>),        reinterpret_cast<void*>(&UnusedSlot<3>),
+    reinterpret_cast<void*>(&UnusedSlot<4>),        reinterpret_cast<void*>(&UnusedSlot<5>),
+    reinterpret_cast<void*>(&UnusedSlot<6>), // FilterText, not reached here
+    reinterpret_cast<void*>(&UnusedSlot<7>),        reinterpret_cast<void*>(&UnusedSlot<8>),
+    reinterpret_cast<void*>(&UnusedSlot<9>), // Invite, not reached here
+    reinterpret_cast<void*>(&UnusedSlot<10>),       reinterpret_cast<void*>(&UnusedSlot<11>),
+    reinterpret_cast<void*>(&PluginClosedSlot), // 12
     reinterpret_cast<void*>(&UnusedSlot<13>),
     reinterpret_cast<void*>(&GetHostDirectorySlot), // 14
     reinterpret_cast<void*>(&GetImageListSlot),     // 15
-    reinterpret_cast<void*>(&UnusedSlot<16>),     reinterpret_cast<void*>(&UnusedSlot<17>),
+    reinterpret_cast<void*>(&UnusedSlot<16>),       reinterpret_cast<void*>(&UnusedSlot<17>),
     reinterpret_cast<void*>(&UnusedSlot<18>),
-    reinterpret_cast<void*>(&SendPacketSlot),     // 19
+    reinterpret_cast<void*>(&SendPacketSlot), // 19
 };
 
 // The plug-in's methods called by position (after IUnknown), with their documented slots.
-template <typename F> F PluginSlot(IOrbOpenInterface* plugin, int position) {
+template <typename F>
+F PluginSlot(IOrbOpenInterface* plugin, int position) {
     void* const* vtable = *reinterpret_cast<void* const* const*>(plugin);
     return reinterpret_cast<F>(vtable[2 + position]);
 }
@@ -105,8 +107,8 @@ TEST(PluginBinding, HostAndPluginMeetByPosition) {
 
     using GetLevel = HRESULT(__stdcall*)(void*, std::int32_t*);
     using SetHost = HRESULT(__stdcall*)(void*, void*);
-    using Open = HRESULT(__stdcall*)(void*, U32, U32, const char*, std::int64_t*, const char*, std::int32_t,
-                                     U32, U32, U32);
+    using Open =
+        HRESULT(__stdcall*)(void*, U32, U32, const char*, std::int64_t*, const char*, std::int32_t, U32, U32, U32);
     using Close = HRESULT(__stdcall*)(void*, U32);
     using Receive = HRESULT(__stdcall*)(void*, std::int32_t, const char*);
     using Eleven = HRESULT(__stdcall*)(void*, U32, U32, U32, U32, U32, U32, U32, U32, U32, U32, U32);
@@ -124,8 +126,8 @@ TEST(PluginBinding, HostAndPluginMeetByPosition) {
     table.plugin.reset();
 
     // The earlier edition never asks for the host's image list (position 15).
-    const std::vector<int> called = penta::edition::kEarlier ? std::vector<int>{1, 14, 19, 19, 12}
-                                                             : std::vector<int>{1, 14, 15, 19, 19, 12};
+    const std::vector<int> called =
+        penta::edition::kEarlier ? std::vector<int>{1, 14, 19, 19, 12} : std::vector<int>{1, 14, 15, 19, 19, 12};
     EXPECT_EQ(called, host.positions);
     EXPECT_EQ((Bytes{3, 0x05, 0x04, 0x03, 0x02, 0x01, 0, 0, 0, 2}), host.ready);
     EXPECT_EQ(0u, host.readyTargetLow);

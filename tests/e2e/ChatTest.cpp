@@ -29,20 +29,19 @@ DWORD WINAPI FakeTickCount() { return g_tick; }
 
 // ---- The library's shell import ----------------------------------------------------------
 
-std::vector<std::wstring> g_opened;  // what the shell was asked to open
+std::vector<std::wstring> g_opened; // what the shell was asked to open
 HINSTANCE WINAPI RecordShell(HWND, LPCWSTR, LPCWSTR file, LPCWSTR, LPCWSTR, INT) {
     g_opened.emplace_back(file ? file : L"");
     return reinterpret_cast<HINSTANCE>(33);
 }
 
-
 // ---- The chat panel as the test sees it --------------------------------------------------
 
 struct ChatWindows {
-    HWND view = nullptr;   // the rich-edit control
-    HWND panel = nullptr;  // the chat panel
-    HWND input = nullptr;  // the combo box
-    HWND edit = nullptr;   // its edit field
+    HWND view = nullptr;  // the rich-edit control
+    HWND panel = nullptr; // the chat panel
+    HWND input = nullptr; // the combo box
+    HWND edit = nullptr;  // its edit field
 };
 
 ChatWindows FindChat(HWND window) {
@@ -117,7 +116,8 @@ constexpr std::int64_t kStranger = 3003;
 class Chat : public ::testing::Test {
 protected:
     void SetUp() override {
-        original_ = PatchImport(Plugin().module(), "kernel32.dll", "GetTickCount", reinterpret_cast<void*>(&FakeTickCount));
+        original_ =
+            PatchImport(Plugin().module(), "kernel32.dll", "GetTickCount", reinterpret_cast<void*>(&FakeTickCount));
         ASSERT_NE(original_, nullptr);
         // Every test starts well after the last line any earlier test sent.
         static DWORD epoch = 10'000'000;
@@ -157,7 +157,7 @@ protected:
     std::string Typed() {
         wchar_t buffer[512]{};
         GetWindowTextW(chat.edit, buffer, 512);
-        return std::string(buffer, buffer + std::wcslen(buffer));  // ASCII in these tests
+        return std::string(buffer, buffer + std::wcslen(buffer)); // ASCII in these tests
     }
     void Enter() {
         SendMessageW(chat.edit, WM_KEYDOWN, VK_RETURN, 0x001C0001);
@@ -203,10 +203,12 @@ protected:
     // The paragraphs the test added.
     std::vector<std::wstring> NewLines() {
         std::vector<std::wstring> all = Paragraphs(chat.view);
-        return std::vector<std::wstring>(all.begin() + static_cast<std::ptrdiff_t>(std::min(baseLines_, all.size())), all.end());
+        return std::vector<std::wstring>(all.begin() + static_cast<std::ptrdiff_t>(std::min(baseLines_, all.size())),
+                                         all.end());
     }
     // A user's line as shown: with the user's name, or "****" where the hub hides other users' names.
-    static bool ShownAs(const std::wstring& line, const std::string& before, const std::string& name, const std::string& after) {
+    static bool ShownAs(const std::wstring& line, const std::string& before, const std::string& name,
+                        const std::string& after) {
         return line == penta::WideFromGbk(before + name + after) || line == penta::WideFromGbk(before + "****" + after);
     }
 
@@ -220,12 +222,12 @@ protected:
 } // namespace
 
 TEST_F(Chat, LinesTakeTheirKindsPrefixAndColour) {
-    Line(0, 145, std::to_string(kTableOpponent) + ",");  // the opponent is an administrator
+    Line(0, 145, std::to_string(kTableOpponent) + ","); // the opponent is an administrator
     struct Case {
         std::int64_t from;
         std::uint8_t subCode;
         std::string text;
-        std::string before, name, after;  // the line shown
+        std::string before, name, after; // the line shown
         COLORREF color;
     };
     const Case cases[] = {
@@ -311,11 +313,13 @@ TEST_F(Chat, EmotionCodesBecomePicturesOnePositionEach) {
     std::wstring text = RichEditText(chat.view);
     for (LONG p : positions)
         if (p >= 0 && static_cast<std::size_t>(p) < text.size()) text[static_cast<std::size_t>(p)] = L'#';
-    EXPECT_EQ(text.substr(static_cast<std::size_t>(baseChars_ + name)), L"## /0a0 /090 x#!\r" + lines[1].substr(0, static_cast<std::size_t>(name)) + L"#\r");
+    EXPECT_EQ(text.substr(static_cast<std::size_t>(baseChars_ + name)),
+              L"## /0a0 /090 x#!\r" + lines[1].substr(0, static_cast<std::size_t>(name)) + L"#\r");
 }
 
 TEST_F(Chat, OnlyWebAddressesOfClickedLinksReachTheShell) {
-    void* original = PatchImport(Plugin().module(), "shell32.dll", "ShellExecuteW", reinterpret_cast<void*>(&RecordShell));
+    void* original =
+        PatchImport(Plugin().module(), "shell32.dll", "ShellExecuteW", reinterpret_cast<void*>(&RecordShell));
     ASSERT_NE(original, nullptr);
     struct Case {
         const wchar_t* link;
@@ -366,7 +370,7 @@ TEST_F(Chat, AFloodOfEmotionCodesStaysBoundedAndLaterLinesShow) {
     const std::wstring last = Paragraphs(chat.view).back();
     ASSERT_FALSE(last.empty());
     EXPECT_TRUE(ShownAs(last.substr(0, last.size() - 1), "", "opponent", "：after the flood "));
-    const LONG picture = static_cast<LONG>(RichEditText(chat.view).size() - 2);  // before the final break
+    const LONG picture = static_cast<LONG>(RichEditText(chat.view).size() - 2); // before the final break
     const std::vector<LONG> positions = ObjectPositions(chat.view);
     EXPECT_NE(std::find(positions.begin(), positions.end(), picture), positions.end());
 }
@@ -387,11 +391,11 @@ TEST_F(Chat, TheHundredTwentiethLineLeavesThirtyNine) {
 TEST_F(Chat, EnterAndSaySendWithinTheRateLimits) {
     struct Step {
         const char* name;
-        DWORD after;         // ms after the previous step
-        bool enter;          // Enter, else the say button
+        DWORD after; // ms after the previous step
+        bool enter;  // Enter, else the say button
         const char* typed;
-        const char* sent;    // the line sent, if any
-        const char* notice;  // the line the view shows instead, if any
+        const char* sent;   // the line sent, if any
+        const char* notice; // the line the view shows instead, if any
     };
     const Step steps[] = {
         {"first line by Enter, trimmed", 0, true, "  hello  ", "hello", nullptr},
@@ -419,10 +423,11 @@ TEST_F(Chat, EnterAndSaySendWithinTheRateLimits) {
             expected.insert(expected.end(), s.sent, s.sent + std::strlen(s.sent));
             EXPECT_EQ(packets, std::vector<Bytes>{expected}) << s.name;
             EXPECT_EQ(Typed(), "") << s.name;
-            EXPECT_EQ(lines.back(), penta::WideFromGbk(std::string("me：") + s.sent)) << s.name;  // the own name is never hidden
+            EXPECT_EQ(lines.back(), penta::WideFromGbk(std::string("me：") + s.sent))
+                << s.name; // the own name is never hidden
         } else {
             EXPECT_TRUE(SentLines(mark).empty()) << s.name;
-            EXPECT_EQ(Typed(), s.typed) << s.name;  // the input keeps the line
+            EXPECT_EQ(Typed(), s.typed) << s.name; // the input keeps the line
             EXPECT_EQ(lines.size(), before + (s.notice ? 1 : 0)) << s.name;
             if (s.notice) {
                 EXPECT_EQ(lines.back(), penta::WideFromGbk(s.notice)) << s.name;
@@ -537,7 +542,8 @@ TEST_F(Chat, BadLinesNeitherBreakTheViewNorStopLaterOnes) {
     for (int b = 1; b < 256; ++b) allBytes += static_cast<char>(b);
     std::string codes;
     for (int i = 0; i < 2000; ++i) codes += "/0" + std::to_string(10 + i % 80);
-    const std::string lines[] = {std::string(64 * 1024, 'W'), codes, "\a", "\a\a\a", allBytes, std::string(300, '\xC5')};
+    const std::string lines[] = {std::string(64 * 1024, 'W'), codes, "\a", "\a\a\a", allBytes,
+                                 std::string(300, '\xC5')};
     for (const std::string& line : lines) {
         Line(kStranger, 67, line);
         EXPECT_LE(ViewLines(chat.view), 119);
@@ -557,7 +563,9 @@ TEST_F(Chat, BadLinesNeitherBreakTheViewNorStopLaterOnes) {
 // One stone and one chat line each way, every byte as the hall carries them.
 TEST_F(Chat, AStoneAndALineCrossTheHallByteForByte) {
     const RecordingHost& host = table->table.host;
-    auto callsSince = [&](std::size_t mark) { return std::vector<HostCall>(host.Calls.begin() + mark, host.Calls.end()); };
+    auto callsSince = [&](std::size_t mark) {
+        return std::vector<HostCall>(host.Calls.begin() + mark, host.Calls.end());
+    };
     table->ServerState(RunningGame(0, {}));
 
     // Out: black on seat 0 clicks the centre, the game's first stone: record 2 in packet 3/1.
@@ -568,15 +576,15 @@ TEST_F(Chat, AStoneAndALineCrossTheHallByteForByte) {
     EXPECT_EQ(calls[0].Method, "SendPacket");
     EXPECT_EQ(calls[0].TableKey, 0x7A00);
     EXPECT_EQ(calls[0].TargetID, 0);
-    EXPECT_EQ(calls[0].Data, (Bytes{0x03, 0xE9, 0x03, 0, 0, 0, 0, 0, 0, 0x01,  // from 1001, sub-code 1
-                                    0x02, 0, 0, 0, 0, 1, 0, 0, 0,            // stone; seat 0; move 1
-                                    7, 0, 0, 0, 7, 0, 0, 0, 0x00, 0x01}));   // X 7, Y 7; black
+    EXPECT_EQ(calls[0].Data, (Bytes{0x03, 0xE9, 0x03, 0, 0, 0, 0, 0, 0,    0x01,    // from 1001, sub-code 1
+                                    0x02, 0,    0,    0, 0, 1, 0, 0, 0,             // stone; seat 0; move 1
+                                    7,    0,    0,    0, 7, 0, 0, 0, 0x00, 0x01})); // X 7, Y 7; black
     // In: the server relays the opponent's answer as record 3 in packet 3/17. It takes its
     // cell and hands the turn back: a click there sends nothing, the next stone is move 3.
     mark = table->Mark();
-    table->Receive(Bytes{0x03, 0xD2, 0x07, 0, 0, 0, 0, 0, 0, 0x11,  // from 2002, sub-code 17
-                         0x03, 1, 0, 0, 0, 2, 0, 0, 0,             // relayed stone; seat 1; move 2
-                         8, 0, 0, 0, 7, 0, 0, 0, 0x01, 0x01});     // X 8, Y 7; white
+    table->Receive(Bytes{0x03, 0xD2, 0x07, 0, 0, 0, 0, 0, 0,    0x11,   // from 2002, sub-code 17
+                         0x03, 1,    0,    0, 0, 2, 0, 0, 0,            // relayed stone; seat 1; move 2
+                         8,    0,    0,    0, 7, 0, 0, 0, 0x01, 0x01}); // X 8, Y 7; white
     EXPECT_TRUE(callsSince(mark).empty());
     table->Click(CellMouse(kBig, {8, 7}));
     EXPECT_TRUE(callsSince(mark).empty());
@@ -638,7 +646,7 @@ TEST_F(Chat, Captures) {
     EXPECT_TRUE(IsWindowVisible(box));
     HWND grid = GetWindow(box, GW_CHILD);
     ASSERT_NE(grid, nullptr);
-    SendMessageW(grid, WM_MOUSEMOVE, 0, MAKELPARAM(24 * 2 + 12, 24 * 4 + 12));  // emotion 62
+    SendMessageW(grid, WM_MOUSEMOVE, 0, MAKELPARAM(24 * 2 + 12, 24 * 4 + 12)); // emotion 62
     PumpMessages(200);
     // The preview is 32 pixels wide, the emotion of 24 x 24 unstretched in it.
     HWND preview = GetWindow(grid, GW_CHILD);

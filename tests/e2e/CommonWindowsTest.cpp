@@ -120,7 +120,8 @@ TEST(PlayMedia, PlaysExistingFilesOnly) {
     EXPECT_FALSE(PlayMedia(""));
     // More plays than aliases: every alias is closed before it is reused.
     for (int play = 0; play < 23; ++play) ASSERT_TRUE(PlayMedia(penta::GbkFromWide(wav))) << play;
-    for (int alias = 1; alias <= 21; ++alias) mciSendStringW((L"close " + std::to_wstring(alias)).c_str(), nullptr, 0, nullptr);
+    for (int alias = 1; alias <= 21; ++alias)
+        mciSendStringW((L"close " + std::to_wstring(alias)).c_str(), nullptr, 0, nullptr);
     DeleteFileW(wav.c_str());
 }
 
@@ -241,8 +242,8 @@ TEST(MediaPlayer, LetsItsSoundsPlayOutBeforeItClosesThem) {
     }
     DeleteFileW(wav.c_str());
     const std::string open = "open \"" + penta::GbkFromWide(wav) + "\" alias 1";
-    EXPECT_EQ(log, (std::vector<std::string>{open, "play 1", "status 1 mode", "status 1 mode", "status 1 mode",
-                                              "close 1"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{open, "play 1", "status 1 mode", "status 1 mode", "status 1 mode", "close 1"}));
 }
 
 TEST(GetSystemInfoText, IsWellFormed) {
@@ -253,8 +254,8 @@ TEST(GetSystemInfoText, IsWellFormed) {
 
     std::string text = GetSystemInfoText();
     std::smatch parts;
-    ASSERT_TRUE(std::regex_match(text, parts,
-                                 std::regex(R"((\d+)\*(\d+), [^,]* [^,]*, ([^,]*) [^,]*, ([^,]*), (\d+\.\d\d), (\d+)MB)")))
+    ASSERT_TRUE(std::regex_match(
+        text, parts, std::regex(R"((\d+)\*(\d+), [^,]* [^,]*, ([^,]*) [^,]*, ([^,]*), (\d+\.\d\d), (\d+)MB)")))
         << text;
     EXPECT_EQ(std::stoi(parts[1]), GetSystemMetrics(SM_CXSCREEN));
     EXPECT_EQ(std::stoi(parts[2]), GetSystemMetrics(SM_CYSCREEN));
@@ -265,12 +266,14 @@ TEST(GetSystemInfoText, IsWellFormed) {
 }
 
 TEST(IsFocusInside, FindsTheFocusInAWindowAndItsDescendants) {
-    HWND outer = CreateWindowExW(0, L"STATIC", L"outer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200,
-                                 nullptr, nullptr, nullptr, nullptr);
-    HWND middle = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 150, 150, outer, nullptr, nullptr, nullptr);
-    HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, middle, nullptr, nullptr, nullptr);
-    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 0, 200, 200,
-                                 nullptr, nullptr, nullptr, nullptr);
+    HWND outer = CreateWindowExW(0, L"STATIC", L"outer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, nullptr,
+                                 nullptr, nullptr, nullptr);
+    HWND middle =
+        CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 150, 150, outer, nullptr, nullptr, nullptr);
+    HWND edit =
+        CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, middle, nullptr, nullptr, nullptr);
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 0, 200, 200, nullptr,
+                                 nullptr, nullptr, nullptr);
     ASSERT_TRUE(outer && middle && edit && other);
 
     SetFocus(edit);

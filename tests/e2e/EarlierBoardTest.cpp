@@ -117,7 +117,8 @@ TEST(EarlierBoard, LevelNamesStandUnderThePlayersNames) {
     OptionFile levels("[Level]\r\nLevelCount=2\r\nLevel1Name=L1\r\nLevel2Score=100\r\nLevel2Name=Grandmaster\r\n");
     PluginTable table;
     ASSERT_EQ(S_OK, table.Open(0x6300, "table", kTableMe, "me"));
-    ASSERT_EQ(S_OK, table.Receive(packets::UserList({Scored(kTableMe, "me", 0, 0), Scored(kTableOpponent, "rival", 1, 500)})));
+    ASSERT_EQ(S_OK, table.Receive(
+                        packets::UserList({Scored(kTableMe, "me", 0, 0), Scored(kTableOpponent, "rival", 1, 500)})));
     HWND board = FindDescendant(table.window, L"TGobangClient");
     ASSERT_TRUE(board);
     SetWindowPos(table.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
@@ -157,10 +158,8 @@ TEST(EarlierBoard, BigLayoutPlacesTheStartButtonAndTheClocks) {
         const std::size_t mark = t.Mark();
         t.Click(p);
         const std::vector<Bytes> sent = t.table.host.PacketsFrom(mark);
-        if (p.x == 335 + 32)
-            EXPECT_EQ(std::vector<Bytes>{TableMessage(kTableMe, 3)}, sent);
-        else
-            EXPECT_TRUE(sent.empty());
+        if (p.x == 335 + 32) EXPECT_EQ(std::vector<Bytes>{TableMessage(kTableMe, 3)}, sent);
+        else EXPECT_TRUE(sent.empty());
     }
 
     // Each clock's face (60 x 19) counts at its place while its seat moves; the rows
@@ -190,7 +189,8 @@ TEST(EarlierBoard, BigLayoutPlacesTheStartButtonAndTheClocks) {
         PaintNow(t.table.window);
         for (std::size_t i = 0; i < std::size(clocks); ++i) {
             const bool counting = clocks[i].own == (toMove == 0);
-            EXPECT_EQ(counting, before[i] != area(106, clocks[i].y, 19)) << "clock at y " << clocks[i].y << ", seat " << int(toMove);
+            EXPECT_EQ(counting, before[i] != area(106, clocks[i].y, 19))
+                << "clock at y " << clocks[i].y << ", seat " << int(toMove);
         }
         for (std::size_t i = 0; i < std::size(gaps); ++i)
             EXPECT_EQ(gapsBefore[i], area(106, gaps[i].y, gaps[i].h)) << "rows from " << gaps[i].y;

@@ -64,12 +64,12 @@ TEST(EarlierEdition, VersionBlockNamesTheEarlierClassAndItsProgramID) {
         std::wstring value;
     };
     const Case cases[] = {
-        {L"Comments", kPluginClassIDText},  {L"LegalTrademarks", L"Pentaclient"},
-        {L"ProductName", L"五子棋"},        {L"InternalName", L"23"},
-        {L"OriginalFilename", L"棋类"},     {L"FileVersion", L"2.101.0.21"},
+        {L"Comments", kPluginClassIDText}, {L"LegalTrademarks", L"Pentaclient"}, {L"ProductName", L"五子棋"},
+        {L"InternalName", L"23"},          {L"OriginalFilename", L"棋类"},       {L"FileVersion", L"2.101.0.21"},
         {L"ProductVersion", L"2.1.0.20"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.value, VersionString(block, c.name)) << std::string(c.name, c.name + wcslen(c.name));
+    for (const Case& c : cases)
+        EXPECT_EQ(c.value, VersionString(block, c.name)) << std::string(c.name, c.name + wcslen(c.name));
 
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT len = 0;
@@ -145,11 +145,10 @@ TEST(EarlierEdition, HundredByteRecordsSeatThePlayers) {
         SendMessageW(board, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
         std::vector<Bytes> records;
         for (const Bytes& packet : table.host.PacketsFrom(mark))
-            if (packet.size() >= 10 && packet[0] == 3 && packet[9] == 1) records.emplace_back(packet.begin() + 10, packet.end());
-        if (c.moves)
-            EXPECT_EQ(std::vector<Bytes>{StoneRecord(2, 0, 1, {1, 1}, 0)}, records) << c.what;
-        else
-            EXPECT_TRUE(records.empty()) << c.what;
+            if (packet.size() >= 10 && packet[0] == 3 && packet[9] == 1)
+                records.emplace_back(packet.begin() + 10, packet.end());
+        if (c.moves) EXPECT_EQ(std::vector<Bytes>{StoneRecord(2, 0, 1, {1, 1}, 0)}, records) << c.what;
+        else EXPECT_TRUE(records.empty()) << c.what;
     }
 }
 
@@ -162,17 +161,20 @@ TEST(EarlierEdition, PressIsShiftedByItsOwnOffset) {
     // The press at (X, Y) chooses column (X - 249) div 34 and row (Y - 15 - 53) div 34,
     // inside the board rectangle from (247, 67); the pointer's (-3, -22) would choose
     // (0, 1), nothing, (14, 14) and (14, 14) for the first four.
-    const Case cases[] = {{{283, 120}, true, {1, 1}}, {{282, 82}, true, {0, 0}},   {{760, 580}, false, {}},
-                          {{755, 575}, true, {14, 14}}, {{300, 81}, false, {}}};
+    const Case cases[] = {{{283, 120}, true, {1, 1}},
+                          {{282, 82}, true, {0, 0}},
+                          {{760, 580}, false, {}},
+                          {{755, 575}, true, {14, 14}},
+                          {{300, 81}, false, {}}};
     for (const Case& c : cases) {
         GameTable t;
         t.ServerState(RunningGame(0, {}));
         const std::size_t mark = t.Mark();
         t.Click(c.mouse);
         if (c.hits)
-            EXPECT_EQ(std::vector<Bytes>{StoneRecord(2, 0, 1, c.cell, 0)}, t.RecordsSince(mark)) << c.mouse.x << "," << c.mouse.y;
-        else
-            EXPECT_TRUE(t.RecordsSince(mark).empty()) << c.mouse.x << "," << c.mouse.y;
+            EXPECT_EQ(std::vector<Bytes>{StoneRecord(2, 0, 1, c.cell, 0)}, t.RecordsSince(mark))
+                << c.mouse.x << "," << c.mouse.y;
+        else EXPECT_TRUE(t.RecordsSince(mark).empty()) << c.mouse.x << "," << c.mouse.y;
     }
 }
 
@@ -244,10 +246,8 @@ TEST(EarlierEdition, OwnLineIsSubmittedToTheHostBeforeItIsSent) {
         std::vector<Bytes> chat;
         for (const Bytes& p : t.table.host.PacketsFrom(mark))
             if (p.size() >= 10 && p[0] == 3 && p[9] == 67) chat.push_back(p);
-        if (c.sent)
-            EXPECT_EQ(std::vector<Bytes>{packets::TableText(kTableMe, 67, c.text)}, chat) << c.what;
-        else
-            EXPECT_TRUE(chat.empty()) << c.what;
+        if (c.sent) EXPECT_EQ(std::vector<Bytes>{packets::TableText(kTableMe, 67, c.text)}, chat) << c.what;
+        else EXPECT_TRUE(chat.empty()) << c.what;
     }
 }
 
@@ -315,10 +315,21 @@ TEST(EarlierEdition, UserMenuShowsTheEditionsItems) {
     MenuDriver driver({VK_ESCAPE});
     t.OpenMenu(driver);
     ASSERT_TRUE(driver.seen);
-    const std::vector<std::string> expected = {
-        "opponent[2002]", "做动作", "游戏豆:0 Kelvar币:****", "等级: 积分:0", "胜:3 负:1 平:0", "-", "胜率: 75.00",
-        "逃跑率: 0.00", "旁观对象: ", "网络响应时间间隔: 42", "加为好友", "踢出用户", "发起驱逐", "屏蔽该玩家信息",
-        "禁言此玩家"};
+    const std::vector<std::string> expected = {"opponent[2002]",
+                                               "做动作",
+                                               "游戏豆:0 Kelvar币:****",
+                                               "等级: 积分:0",
+                                               "胜:3 负:1 平:0",
+                                               "-",
+                                               "胜率: 75.00",
+                                               "逃跑率: 0.00",
+                                               "旁观对象: ",
+                                               "网络响应时间间隔: 42",
+                                               "加为好友",
+                                               "踢出用户",
+                                               "发起驱逐",
+                                               "屏蔽该玩家信息",
+                                               "禁言此玩家"};
     EXPECT_EQ(expected, Captions(driver.items));
     // A level-1 administrator may kick for 24 hours, not for good.
     ASSERT_EQ(expected.size(), driver.items.size());
@@ -369,7 +380,8 @@ TEST(EarlierEdition, UserCommandsReachTheHost) {
         MenuDriver driver(c.keys);
         t.OpenMenu(driver);
         ASSERT_TRUE(driver.seen) << c.method;
-        std::vector<HostCall> calls(t.table.host.Calls.begin() + static_cast<std::ptrdiff_t>(mark), t.table.host.Calls.end());
+        std::vector<HostCall> calls(t.table.host.Calls.begin() + static_cast<std::ptrdiff_t>(mark),
+                                    t.table.host.Calls.end());
         ASSERT_EQ(1u, calls.size()) << c.method;
         EXPECT_EQ(c.method, calls[0].Method);
         EXPECT_EQ(0x7A00, calls[0].TableKey) << c.method;

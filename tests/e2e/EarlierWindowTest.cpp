@@ -110,16 +110,17 @@ HINSTANCE WINAPI RecordShell(HWND, LPCWSTR, LPCWSTR file, LPCWSTR, LPCWSTR, INT)
 } // namespace
 
 TEST(EarlierWindow, HomeAndLogoPicturesOpenTheirLinks) {
-    static const bool patched =
-        PatchImport(Plugin().module(), "shell32.dll", "ShellExecuteW", reinterpret_cast<void*>(&RecordShell)) != nullptr;
+    static const bool patched = PatchImport(Plugin().module(), "shell32.dll", "ShellExecuteW",
+                                            reinterpret_cast<void*>(&RecordShell)) != nullptr;
     ASSERT_TRUE(patched);
-    OptionFileScope file("[URL]\r\n主页面链接地址=https://home.example.org/\r\n最左上角链接地址=http://logo.example.org/\r\n");
+    OptionFileScope file(
+        "[URL]\r\n主页面链接地址=https://home.example.org/\r\n最左上角链接地址=http://logo.example.org/\r\n");
     GameTable t;
     HWND band = TitleBand(t.table.window);
     ASSERT_TRUE(band);
     g_opened.clear();
-    ClickButton(band, kMain, 18, 7);   // 36 x 14
-    ClickButton(band, kLogo, 16, 15);  // 32 x 30
+    ClickButton(band, kMain, 18, 7);  // 36 x 14
+    ClickButton(band, kLogo, 16, 15); // 32 x 30
     EXPECT_EQ((std::vector<std::string>{"https://home.example.org/", "http://logo.example.org/"}), g_opened);
 
     // Anything but a web address stays unopened.
@@ -140,12 +141,13 @@ TEST(EarlierWindow, SizeButtonsFollowTheWidth) {
         bool maximise, restore;
     };
     // 900 keeps the big layout, so the window stays 900 wide; 800 is the small window.
-    const Case cases[] = {{1024, 1024, false, true}, {900, 900, false, false}, {800, 800, true, false},
-                          {1024, 1024, false, true}};
+    const Case cases[] = {
+        {1024, 1024, false, true}, {900, 900, false, false}, {800, 800, true, false}, {1024, 1024, false, true}};
     for (const Case& c : cases) {
         RECT r;
         GetWindowRect(t.table.window, &r);
-        SetWindowPos(t.table.window, nullptr, 0, 0, c.asked, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(t.table.window, nullptr, 0, 0, c.asked, r.bottom - r.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         PumpMessages(20);
         EXPECT_EQ(c.width, WindowWidth(t.table.window)) << c.asked;
         const std::multiset<std::string> hints = HintsOf(band);
@@ -283,27 +285,26 @@ TEST(EarlierWindow, InformationShowsTheFacePictureAndWholeLines) {
         table.host.HostDirectory = HallWithFaces();
         ASSERT_EQ(S_OK, table.Open(0x7C00, "table", kTableMe, "me"));
         table.Receive(RoomParams(hidden));
-        table.Receive(packets::UserList({Person(kTableMe, "me", 5), Person(kTableOpponent, "opponent", 3),
-                                         Person(3003, longNick, 3)}));
+        table.Receive(packets::UserList(
+            {Person(kTableMe, "me", 5), Person(kTableOpponent, "opponent", 3), Person(3003, longNick, 3)}));
         SetWindowPos(table.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
         PumpMessages(50);
         ASSERT_TRUE(ListView(table.window));
 
         struct Case {
             const char* nick;
-            COLORREF portrait;  // 0: no picture of either face
+            COLORREF portrait; // 0: no picture of either face
         };
         // Face 3 has its picture, face 5 none; hidden data shows face 0 (and "****" in the
         // list) for everybody else.
         const char* other = hidden ? "****" : "opponent";
-        const Case cases[] = {{other, hidden ? kFaceZero : kFaceThree}, {"me", 0}, {other, hidden ? kFaceZero : kFaceThree}};
+        const Case cases[] = {
+            {other, hidden ? kFaceZero : kFaceThree}, {"me", 0}, {other, hidden ? kFaceZero : kFaceThree}};
         for (const Case& c : cases) {
             SelectNick(table.window, c.nick);
             const COLORREF shown = PortraitPixel(table.window);
-            if (c.portrait)
-                EXPECT_EQ(c.portrait, shown) << c.nick << " hidden " << hidden;
-            else
-                EXPECT_TRUE(shown != kFaceZero && shown != kFaceThree) << c.nick << " hidden " << hidden;
+            if (c.portrait) EXPECT_EQ(c.portrait, shown) << c.nick << " hidden " << hidden;
+            else EXPECT_TRUE(shown != kFaceZero && shown != kFaceThree) << c.nick << " hidden " << hidden;
         }
         // The lines have no hints.
         EXPECT_TRUE(HintsOf(Column(table.window)).empty());

@@ -49,7 +49,7 @@ TEST(EngineProcess, AStreamingEngineIsEndedByItsDeadlineOrItsByteBound) {
         EXPECT_TRUE(engine.failed());
         EXPECT_EQ(engine.error(), c.error);
         EXPECT_FALSE(engine.running());
-        EXPECT_FALSE(engine.move(upperRowsTaken(), kWhite));  // asked no more
+        EXPECT_FALSE(engine.move(upperRowsTaken(), kWhite)); // asked no more
     }
 }
 
@@ -76,4 +76,4 @@ TEST(EngineProcess, ControlBytesOfAnAnswerAreShownEscaped) {
     EXPECT_EQ(printableBytes("a\\b\r\n\xB0\xA1"), "a\\x5Cb\\x0D\\x0A\\xB0\\xA1");
 }
 
-}  // namespace
+} // namespace

@@ -125,8 +125,8 @@ TEST(TableScreenshot, UnwritableFolderLeavesNothing) {
 
 TEST(TableBossKey, AltQHidesTableAndHallToTheTrayAndBringsThemBack) {
     // A hall as the hall program makes it: a main window owned by the application's window.
-    HWND application = CreateWindowExW(0, L"STATIC", L"hall application", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10,
-                                       nullptr, nullptr, nullptr, nullptr);
+    HWND application = CreateWindowExW(0, L"STATIC", L"hall application", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr,
+                                       nullptr, nullptr, nullptr);
     std::wstring caption = L"游戏大厅[" + std::to_wstring(kTableMe) + L"]";
     HWND hall = CreateWindowExW(0, L"STATIC", caption.c_str(), WS_POPUP | WS_VISIBLE, 20, 20, 100, 100, application,
                                 nullptr, nullptr, nullptr);
@@ -141,12 +141,12 @@ TEST(TableBossKey, AltQHidesTableAndHallToTheTrayAndBringsThemBack) {
             bool tableShown, applicationShown;
         };
         const Step steps[] = {
-            {WM_HOTKEY, 123, MAKELPARAM(MOD_ALT, 'Q'), false, false},  // away
-            {WM_HOTKEY, 123, MAKELPARAM(MOD_ALT, 'Q'), true, true},    // back
-            {WM_HOTKEY, 123, MAKELPARAM(MOD_ALT, 'Q'), false, false},  // away again
-            {0x414, 0, WM_MOUSEMOVE, false, false},                    // the pointer passes the icon
-            {0x414, 0, WM_LBUTTONUP, true, true},                      // a click brings both back
-            {WM_HOTKEY, 77, MAKELPARAM(MOD_ALT, 'W'), true, true},     // another hot key: nothing
+            {WM_HOTKEY, 123, MAKELPARAM(MOD_ALT, 'Q'), false, false}, // away
+            {WM_HOTKEY, 123, MAKELPARAM(MOD_ALT, 'Q'), true, true},   // back
+            {WM_HOTKEY, 123, MAKELPARAM(MOD_ALT, 'Q'), false, false}, // away again
+            {0x414, 0, WM_MOUSEMOVE, false, false},                   // the pointer passes the icon
+            {0x414, 0, WM_LBUTTONUP, true, true},                     // a click brings both back
+            {WM_HOTKEY, 77, MAKELPARAM(MOD_ALT, 'W'), true, true},    // another hot key: nothing
         };
         for (const Step& s : steps) {
             SendMessageW(t.table.window, s.message, s.wParam, s.lParam);
@@ -178,15 +178,16 @@ NotifyFunction g_realNotify = nullptr;
 
 BOOL WINAPI RecordTrayCall(DWORD message, PNOTIFYICONDATAW data) {
     const BOOL result = g_realNotify(message, data);
-    g_trayCalls.push_back({message, data->cbSize, data->uFlags, data->uCallbackMessage,
-                           penta::GbkFromWide(data->szTip), result});
+    g_trayCalls.push_back(
+        {message, data->cbSize, data->uFlags, data->uCallbackMessage, penta::GbkFromWide(data->szTip), result});
     return result;
 }
 
 } // namespace
 
 TEST(TableBossKey, AltQIsTheTablesHotKeyAndTheTrayIconCarriesTheTip) {
-    void* real = PatchImport(Plugin().module(), "shell32.dll", "Shell_NotifyIconW", reinterpret_cast<void*>(&RecordTrayCall));
+    void* real =
+        PatchImport(Plugin().module(), "shell32.dll", "Shell_NotifyIconW", reinterpret_cast<void*>(&RecordTrayCall));
     ASSERT_TRUE(real);
     g_realNotify = reinterpret_cast<NotifyFunction>(real);
     g_trayCalls.clear();
@@ -243,7 +244,7 @@ TEST(TableTitleBand, Captures) {
     t.ServerState(RunningGame(0, {{7, 7}, {8, 6}}));
     t.BringToFront();
     EXPECT_TRUE(SaveWindowPng(t.table.window, CapturePath("table-title-buttons-big.png")));
-    ClickAt(TitleBand(t.table.window), 900 + 12, 8 + 10);  // restore: the small window
+    ClickAt(TitleBand(t.table.window), 900 + 12, 8 + 10); // restore: the small window
     t.BringToFront();
     EXPECT_TRUE(SaveWindowPng(t.table.window, CapturePath("table-title-buttons-small.png")));
 }
@@ -306,7 +307,8 @@ std::map<int, std::string> InformationHints(HWND window) {
             TOOLINFOW info{};
             info.cbSize = sizeof info;
             info.lpszText = text;
-            if (!SendMessageW(tips, TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(&info)) || info.rect.left != 76) continue;
+            if (!SendMessageW(tips, TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(&info)) || info.rect.left != 76)
+                continue;
             hints[info.rect.top] = penta::GbkFromWide(text);
         }
     }
@@ -323,9 +325,7 @@ HWND ListView(HWND window) { return FindDescendant(window, L"SysListView32"); }
 HWND ChatView(HWND window) { return FindDescendant(window, L"RichEdit20A"); }
 
 // The chat view's whole text as GBK.
-std::string ChatText(HWND window) {
-    return penta::GbkFromWide(RichEditText(ChatView(window)));
-}
+std::string ChatText(HWND window) { return penta::GbkFromWide(RichEditText(ChatView(window))); }
 
 // The row of the list that shows the nick in its first column, or -1.
 int RowOf(HWND view, const std::string& nick) {
@@ -354,10 +354,9 @@ Bytes RoomParams(bool hideInfo) {
     const TTableParams params = packets::NamedRoomParams(hideInfo);
     // The roster names the players whose results count.
     return TableMessage(0, 17,
-                        packets::TableParamsRecord(params, {packets::Roster(kTableMe, "me"),
-                                                            packets::Roster(kTableOpponent, "opponent"),
-                                                            packets::Roster(3003, "abcdefghijk"),
-                                                            packets::Roster(3004, "abcdefghijkl")}));
+                        packets::TableParamsRecord(
+                            params, {packets::Roster(kTableMe, "me"), packets::Roster(kTableOpponent, "opponent"),
+                                     packets::Roster(3003, "abcdefghijk"), packets::Roster(3004, "abcdefghijkl")}));
 }
 
 STRU_PLUGIN_USERINFO Person(std::int64_t id, const std::string& nick, std::int64_t score, std::int64_t money,
@@ -409,9 +408,9 @@ struct InfoTable {
         table.host.ImageList = portraits;
         if (table.Open(0x7B00, "table", kTableMe, "me") != S_OK) return;
         table.Receive(RoomParams(hideInfo));
-        table.Receive(packets::UserList({Person(kTableMe, "me", 1200, 350, 77, 1),
-                                         Person(kTableOpponent, "opponent", 150, 700, 5, 1),
-                                         Person(3003, "abcdefghijk", 1, 2, 3, 1), Person(3004, "abcdefghijkl", 4, 5, 6, 0)}));
+        table.Receive(packets::UserList(
+            {Person(kTableMe, "me", 1200, 350, 77, 1), Person(kTableOpponent, "opponent", 150, 700, 5, 1),
+             Person(3003, "abcdefghijk", 1, 2, 3, 1), Person(3004, "abcdefghijkl", 4, 5, 6, 0)}));
         view = ListView(table.window);
         SetWindowPos(table.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
         PumpMessages(50);
@@ -442,10 +441,14 @@ TEST(TableInformation, LinesOfTheSelectedUser) {
         {"opponent",
          {{13, "昵称：opponent"}, {27, "积分：150"}, {41, "等级："}, {55, "Kelvar币：****"}, {69, "游戏豆：700"}},
          kPortraits[1]},
-        {"me", {{13, "昵称：me"}, {27, "积分：1200"}, {41, "等级："}, {55, "Kelvar币：77"}, {69, "游戏豆：350"}}, kPortraits[1]},
-        {"abcdefghijk", {{13, "昵称：abcdefghijk"}, {27, "积分：1"}, {41, "等级："}, {55, "Kelvar币：****"}, {69, "游戏豆：2"}},
+        {"me",
+         {{13, "昵称：me"}, {27, "积分：1200"}, {41, "等级："}, {55, "Kelvar币：77"}, {69, "游戏豆：350"}},
          kPortraits[1]},
-        {"abcdefghijkl", {{13, "昵称：abcdefghij.."}, {27, "积分：4"}, {41, "等级："}, {55, "Kelvar币：****"}, {69, "游戏豆：5"}},
+        {"abcdefghijk",
+         {{13, "昵称：abcdefghijk"}, {27, "积分：1"}, {41, "等级："}, {55, "Kelvar币：****"}, {69, "游戏豆：2"}},
+         kPortraits[1]},
+        {"abcdefghijkl",
+         {{13, "昵称：abcdefghij.."}, {27, "积分：4"}, {41, "等级："}, {55, "Kelvar币：****"}, {69, "游戏豆：5"}},
          kPortraits[0]},
     };
     for (const Case& c : cases) {
@@ -470,9 +473,11 @@ TEST(TableInformation, AnonymousRoomMasksOthersButNotMe) {
               t.Select(me));
     EXPECT_EQ(kPortraits[1], PortraitPixel(t.table.window));
     const int other = me == 0 ? 1 : 0;
-    EXPECT_EQ((Lines{{13, "昵称：****"}, {27, "积分：****"}, {41, "等级：****"}, {55, "Kelvar币：****"}, {69, "游戏豆：****"}}),
-              t.Select(other));
-    EXPECT_EQ(kPortraits[0], PortraitPixel(t.table.window));  // the first picture for everybody else
+    EXPECT_EQ(
+        (Lines{
+            {13, "昵称：****"}, {27, "积分：****"}, {41, "等级：****"}, {55, "Kelvar币：****"}, {69, "游戏豆：****"}}),
+        t.Select(other));
+    EXPECT_EQ(kPortraits[0], PortraitPixel(t.table.window)); // the first picture for everybody else
 }
 
 // The information labels are as wide as the layout shows them, from the moment the
@@ -549,9 +554,9 @@ TEST(TableBackground, FileThatIsNotAPictureGivesTheNotice) {
     {
         std::ofstream(folder + "notes.jpg") << "not a picture";
         // A 1 x 1 BMP: file header, info header, one padded row.
-        const unsigned char bmp[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0,
-                                     0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                     0, 0, 0, 0, 0x20, 0x40, 0x80, 0};
+        const unsigned char bmp[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0,  0, 54, 0, 0, 0, 40,   0,    0,    0, 1, 0,
+                                     0,   0,   1,  0, 0, 0, 1, 0, 24, 0, 0,  0, 0, 0, 4,    0,    0,    0, 0, 0,
+                                     0,   0,   0,  0, 0, 0, 0, 0, 0,  0, 0,  0, 0, 0, 0x20, 0x40, 0x80, 0};
         std::ofstream(folder + "dot.bmp", std::ios::binary).write(reinterpret_cast<const char*>(bmp), sizeof bmp);
     }
     struct Case {
@@ -590,7 +595,8 @@ HWND VerticalOverlayOf(HWND control) {
         GetClassNameW(w, cls, 64);
         RECT r;
         GetWindowRect(w, &r);
-        if (std::wstring(cls) == L"TISEmbedScrollBar" && IsWindowVisible(w) && EqualRect(&r, &info.rcScrollBar)) return w;
+        if (std::wstring(cls) == L"TISEmbedScrollBar" && IsWindowVisible(w) && EqualRect(&r, &info.rcScrollBar))
+            return w;
     }
     return nullptr;
 }
@@ -622,8 +628,7 @@ TEST(TableScrollBars, OverlaysOnTheUserListAndTheChatFollowScrolling) {
         PumpMessages(20);
         const std::vector<int> after = OverlayThumbRows(VerticalOverlayOf(views[i]));
         ASSERT_FALSE(after.empty()) << i;
-        EXPECT_GT(after.front(), before[i].front() + 10) << i;  // the thumb went down
-
+        EXPECT_GT(after.front(), before[i].front() + 10) << i; // the thumb went down
     }
     EXPECT_TRUE(SaveWindowPng(t.table.window, "table-scrollbars-bottom.png"));
 }

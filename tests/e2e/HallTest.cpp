@@ -92,7 +92,7 @@ protected:
 
 void expectWholeGame(const SessionLog& log) {
     EXPECT_EQ(log.refused, 0);
-    EXPECT_TRUE(log.acknowledgedParams);  // the plug-in applied the table parameters
+    EXPECT_TRUE(log.acknowledgedParams); // the plug-in applied the table parameters
     EXPECT_GT(log.stones, 8);
     ASSERT_TRUE(log.resultType);
     EXPECT_TRUE(*log.resultType == 1 || *log.resultType == 3) << int(*log.resultType);
@@ -203,8 +203,8 @@ TEST_F(Hall, AHostOutlivesItsTableServer) {
     std::string error;
     ASSERT_TRUE(link.connect("127.0.0.1:" + std::to_string(service->port()), me, error)) << error;
     HostSession& session = openSession(link, 0x2001, me.id, me.nickName);
-    ASSERT_TRUE(runUntil([&] { return session.log().acknowledgedParams; }, 30,
-                         [&](std::int64_t now) { service->step(now); }));
+    ASSERT_TRUE(
+        runUntil([&] { return session.log().acknowledgedParams; }, 30, [&](std::int64_t now) { service->step(now); }));
     service.reset();
     ASSERT_TRUE(runUntil([&] { return session.serverLost(); }, 30));
     EXPECT_EQ(session.log().refused, 0);
@@ -263,7 +263,7 @@ TEST_F(Hall, AComputerGameUnderTheFifthMoveChoiceReachesBothPlugIns) {
     EXPECT_EQ(drops.find("dropped a packet of user 90000"), std::string::npos) << drops;
     const auto& moves = hall.server().game().moves();
     ASSERT_GE(moves.size(), 7u);
-    EXPECT_TRUE(moves[6] == moves[4] || moves[6] == moves[5]);  // white kept one offered stone
+    EXPECT_TRUE(moves[6] == moves[4] || moves[6] == moves[5]); // white kept one offered stone
     watcher.close();
     EXPECT_TRUE(watcher.closed());
 }
@@ -277,8 +277,8 @@ std::string resultLine(const std::string& output) {
 TEST(HallPrograms, SelfPlayHostRunsAGameToAResult) {
     for (const char* rule : {"", " --fifth-move"}) {
         SCOPED_TRACE(rule);
-        Child host(std::string("\"") + HALL_HOST + "\" --self-play --time-limit 240" + rule + " --plugin \"" +
-                   kPlugin + "\"");
+        Child host(std::string("\"") + HALL_HOST + "\" --self-play --time-limit 240" + rule + " --plugin \"" + kPlugin +
+                   "\"");
         ASSERT_TRUE(host.started());
         auto code = host.waitExit(300'000);
         ASSERT_TRUE(code) << host.output();
@@ -347,7 +347,7 @@ TEST(HallPrograms, HostDrawsTheOwnNameLetterByLetter) {
     ASSERT_TRUE(first && second);
     ASSERT_EQ(first->width, second->width);
     ASSERT_EQ(first->height, second->height);
-    constexpr int kSeatColumn = 240;  // left of the board, both layouts
+    constexpr int kSeatColumn = 240; // left of the board, both layouts
     int differing = 0;
     RECT box{first->width, first->height, -1, -1};
     for (int y = 0; y < first->height; ++y)
@@ -358,7 +358,7 @@ TEST(HallPrograms, HostDrawsTheOwnNameLetterByLetter) {
                    std::max<LONG>(box.bottom, y)};
         }
     EXPECT_GT(differing, 0);
-    EXPECT_LE(box.right - box.left, 90) << box.left << "," << box.top;  // the width of a name label
+    EXPECT_LE(box.right - box.left, 90) << box.left << "," << box.top; // the width of a name label
     EXPECT_LE(box.bottom - box.top, 16) << box.left << "," << box.top;
 }
 
@@ -375,8 +375,8 @@ TEST(HallPrograms, TwoHostsMeetOnLoopback) {
     std::string address = "127.0.0.1:" + m[1].str();
     // One computer, two tables for the plug-in: each host needs its own table key.
     auto hostCommand = [&](const char* nick, const char* id) {
-        return std::string("\"") + HALL_HOST + "\" --self-play --time-limit 240 --server " + address + " --nick " + nick +
-               " --user-id " + id + " --table-key " + id + " --plugin \"" + kPlugin + "\"";
+        return std::string("\"") + HALL_HOST + "\" --self-play --time-limit 240 --server " + address + " --nick " +
+               nick + " --user-id " + id + " --table-key " + id + " --plugin \"" + kPlugin + "\"";
     };
     Child first(hostCommand("east", "31")), second(hostCommand("west", "32"));
     // Both pipes are drained while waiting, so that neither child blocks on its output.

@@ -15,7 +15,7 @@ struct HandleCounts {
     int Gdi = 0;     // bitmaps, DCs, brushes, pens, fonts, regions, palettes
     int Windows = 0; // windows of the calling thread, top-level and child
     int Menus = 0;
-    int Icons = 0;   // icons and cursors
+    int Icons = 0; // icons and cursors
 };
 
 namespace detail {
@@ -25,7 +25,10 @@ constexpr std::uintptr_t kLastSlot = 0xFFFF;
 // even one below it.
 constexpr std::uintptr_t kFirstUserSlot = 0x20;
 
-template <typename H> H Slot(std::uintptr_t value) { return reinterpret_cast<H>(value); }
+template <typename H>
+H Slot(std::uintptr_t value) {
+    return reinterpret_cast<H>(value);
+}
 
 // Only the calling thread's windows count: the code under test makes its windows on
 // the thread that calls it, while system helpers (winmm's device thread under Wine)

@@ -73,8 +73,9 @@ public:
                   info.dwTypeData = text;
                   info.cch = 255;
                   GetMenuItemInfoW(handle, static_cast<UINT>(i), TRUE, &info);
-                  items.push_back({penta::GbkFromWide(text), (info.fType & MFT_SEPARATOR) != 0, (info.fState & MFS_DISABLED) != 0,
-                                   info.wID, info.hSubMenu ? MenuCaptions(info.hSubMenu) : std::vector<std::string>{},
+                  items.push_back({penta::GbkFromWide(text), (info.fType & MFT_SEPARATOR) != 0,
+                                   (info.fState & MFS_DISABLED) != 0, info.wID,
+                                   info.hSubMenu ? MenuCaptions(info.hSubMenu) : std::vector<std::string>{},
                                    (info.fState & MFS_CHECKED) != 0});
               }
               HRGN region = CreateRectRgn(0, 0, 0, 0);

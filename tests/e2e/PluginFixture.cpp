@@ -32,13 +32,12 @@ void PluginTable::LocateWindow() {
         if (std::find(before_.begin(), before_.end(), w) == before_.end()) window = w;
 }
 
-HRESULT PluginTable::Open(std::int64_t tableKey, const char* title, std::int64_t userID,
-                          const char* nickName) {
+HRESULT PluginTable::Open(std::int64_t tableKey, const char* title, std::int64_t userID, const char* nickName) {
     return OpenWithValue(tableKey, title, userID, nickName, 0);
 }
 
-HRESULT PluginTable::OpenWithValue(std::int64_t tableKey, const char* title, std::int64_t userID,
-                                   const char* nickName, std::int32_t value) {
+HRESULT PluginTable::OpenWithValue(std::int64_t tableKey, const char* title, std::int64_t userID, const char* nickName,
+                                   std::int32_t value) {
     HRESULT hr = plugin->SetHostInterface(&host);
     if (SUCCEEDED(hr)) hr = plugin->OpenTable(tableKey, title, &userID, nickName, value, 0, 0, 0);
     LocateWindow();

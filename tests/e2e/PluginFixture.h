@@ -21,14 +21,13 @@ struct PluginTable {
     PluginTable();
     // SetHostInterface, then OpenTable with Value 0 (or value).
     HRESULT Open(std::int64_t tableKey, const char* title, std::int64_t userID, const char* nickName);
-    HRESULT OpenWithValue(std::int64_t tableKey, const char* title, std::int64_t userID,
-                          const char* nickName, std::int32_t value);
+    HRESULT OpenWithValue(std::int64_t tableKey, const char* title, std::int64_t userID, const char* nickName,
+                          std::int32_t value);
     HRESULT Receive(const Bytes& packet);
 
 private:
     void LocateWindow();
     std::vector<HWND> before_;
 };
-
 
 } // namespace penta::e2e

@@ -87,8 +87,8 @@ Bytes RoomParams(bool hideInfo) {
         std::memcpy(&fields[at + 1], text.data(), text.size());
     };
     name(45, "Kelvar币"); // Money2Name
-    name(87, "游戏豆");    // MoneyName
-    name(108, "积分");     // ScoreName
+    name(87, "游戏豆");   // MoneyName
+    name(108, "积分");    // ScoreName
     record.insert(record.end(), fields.begin(), fields.end());
     record.insert(record.end(), {0, 0, 0, 0}); // no roster
     return packets::TableMessage(0, 17, record);
@@ -210,10 +210,19 @@ struct UserTable : GameTable {
     void RightClick(int row) { RightClickListRow(view, row); }
 };
 
-const std::vector<std::string> kOpponentMenu = {
-    "acc2002[2002]，普通用户", "昵称：opponent", "游戏豆：700", "-", "胜：6  负：3  平：1  局数：10",
-    "胜率：60.00%  逃跑率：10.00%  断线率：0.00%", "游戏等级：  积分：150", "-", "请他(她)离开", "成为VIP会员",
-    "进入他(她)的空间", "-", "屏蔽该玩家信息"};
+const std::vector<std::string> kOpponentMenu = {"acc2002[2002]，普通用户",
+                                                "昵称：opponent",
+                                                "游戏豆：700",
+                                                "-",
+                                                "胜：6  负：3  平：1  局数：10",
+                                                "胜率：60.00%  逃跑率：10.00%  断线率：0.00%",
+                                                "游戏等级：  积分：150",
+                                                "-",
+                                                "请他(她)离开",
+                                                "成为VIP会员",
+                                                "进入他(她)的空间",
+                                                "-",
+                                                "屏蔽该玩家信息"};
 
 } // namespace
 
@@ -298,8 +307,10 @@ TEST(UserList, HeaderClicksSortOwnRowFirst) {
     };
     // Columns: 0 nick, 1 level, 2 money, 3 score. Every table starts with each column unclicked.
     const Case clicks[] = {
-        {3, {"me", "opponent", "Bob", "al", "carol"}}, {3, {"me", "carol", "al", "Bob", "opponent"}},
-        {0, {"me", "al", "Bob", "carol", "opponent"}}, {0, {"me", "opponent", "carol", "Bob", "al"}},
+        {3, {"me", "opponent", "Bob", "al", "carol"}},
+        {3, {"me", "carol", "al", "Bob", "opponent"}},
+        {0, {"me", "al", "Bob", "carol", "opponent"}},
+        {0, {"me", "opponent", "carol", "Bob", "al"}},
     };
     // The rows move with their users, and the selection with its user.
     SelectRow(t.view, 3);
@@ -316,7 +327,8 @@ TEST(UserList, HeaderClicksSortOwnRowFirst) {
 TEST(UserList, AnonymousRoomMasksOthersAndKeepsTheOrder) {
     UserTable t(true);
     t.Receive(Enter({3003, "carol", 0, 0, 40, 0, 300}));
-    EXPECT_EQ(ReadRows(t.view), (Rows{{"me", "", "0", "0"}, {"****", "****", "****", "****"}, {"****", "****", "****", "****"}}));
+    EXPECT_EQ(ReadRows(t.view),
+              (Rows{{"me", "", "0", "0"}, {"****", "****", "****", "****"}, {"****", "****", "****", "****"}}));
     ClickHeader(t.view, 3); // no sorting in an anonymous room
     SelectRow(t.view, 2);
     ClickHeader(t.view, 3);

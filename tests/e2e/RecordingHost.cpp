@@ -53,9 +53,8 @@ HRESULT STDMETHODCALLTYPE RecordingHost::GetHostParam(std::int32_t* Value) {
     return hr;
 }
 
-HRESULT STDMETHODCALLTYPE RecordingHost::FilterText(std::int64_t TableKey, const char* Text,
-                                                    std::int32_t TextLen, char** OutText,
-                                                    std::int32_t* OutLen) {
+HRESULT STDMETHODCALLTYPE RecordingHost::FilterText(std::int64_t TableKey, const char* Text, std::int32_t TextLen,
+                                                    char** OutText, std::int32_t* OutLen) {
     Bytes text;
     if (Text && TextLen > 0) text.assign(Text, Text + TextLen);
     HRESULT hr = Record({"FilterText", TableKey, 0, text});
@@ -71,8 +70,7 @@ HRESULT STDMETHODCALLTYPE RecordingHost::SubmitText(std::int64_t TableKey, const
                                                     std::uint8_t* Allowed) {
     std::string text = Text ? Text : "";
     HRESULT hr = Record({"SubmitText", TableKey, Mode, Bytes(text.begin(), text.end())});
-    if (SUCCEEDED(hr) && Allowed && !RefusedWord.empty() && text.find(RefusedWord) != std::string::npos)
-        *Allowed = 0;
+    if (SUCCEEDED(hr) && Allowed && !RefusedWord.empty() && text.find(RefusedWord) != std::string::npos) *Allowed = 0;
     return hr;
 }
 
@@ -110,8 +108,8 @@ HRESULT STDMETHODCALLTYPE RecordingHost::GetImageList(std::int64_t TableKey, voi
     return hr;
 }
 
-HRESULT STDMETHODCALLTYPE RecordingHost::SendPacket(std::int64_t TableKey, std::int64_t TargetID,
-                                                    std::int32_t Len, const void* Data) {
+HRESULT STDMETHODCALLTYPE RecordingHost::SendPacket(std::int64_t TableKey, std::int64_t TargetID, std::int32_t Len,
+                                                    const void* Data) {
     Bytes bytes;
     if (Data && Len > 0) {
         auto* p = static_cast<const std::uint8_t*>(Data);
@@ -120,9 +118,9 @@ HRESULT STDMETHODCALLTYPE RecordingHost::SendPacket(std::int64_t TableKey, std::
     return Record({"SendPacket", TableKey, TargetID, bytes});
 }
 
-#define PENTA_RESERVED(n)                                                                            \
-    HRESULT STDMETHODCALLTYPE RecordingHost::Reserved##n(std::int64_t TableKey, std::int32_t) {     \
-        return Record({"Reserved" #n, TableKey});                                                    \
+#define PENTA_RESERVED(n)                                                                                              \
+    HRESULT STDMETHODCALLTYPE RecordingHost::Reserved##n(std::int64_t TableKey, std::int32_t) {                        \
+        return Record({"Reserved" #n, TableKey});                                                                      \
     }
 PENTA_RESERVED(2)
 PENTA_RESERVED(3)
@@ -165,8 +163,7 @@ namespace {
 BOOL CALLBACK CollectPluginWindow(HWND window, LPARAM found) {
     wchar_t name[64] = {};
     GetClassNameW(window, name, 64);
-    if (std::wcscmp(name, L"TFormPluginClient") == 0)
-        reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+    if (std::wcscmp(name, L"TFormPluginClient") == 0) reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
     return TRUE;
 }
 

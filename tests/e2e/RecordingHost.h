@@ -18,16 +18,15 @@ namespace penta::e2e {
 using Bytes = packets::Bytes;
 
 // The class ID in the plug-in's version block, of the edition this build makes.
-inline constexpr CLSID kCurrentClassID = {
-    0x00017D3C, 0x1760, 0x4799, {0xBA, 0x81, 0x8F, 0x3E, 0x8E, 0xB0, 0xF3, 0x7C}};
-inline constexpr CLSID kEarlierClassID = {
-    0x0017AFF1, 0x1298, 0x495F, {0x8C, 0xA9, 0x22, 0x79, 0x3B, 0x72, 0x16, 0x6C}};
+inline constexpr CLSID kCurrentClassID = {0x00017D3C, 0x1760, 0x4799, {0xBA, 0x81, 0x8F, 0x3E, 0x8E, 0xB0, 0xF3, 0x7C}};
+inline constexpr CLSID kEarlierClassID = {0x0017AFF1, 0x1298, 0x495F, {0x8C, 0xA9, 0x22, 0x79, 0x3B, 0x72, 0x16, 0x6C}};
 inline constexpr CLSID kPluginClassID = edition::kEarlier ? kEarlierClassID : kCurrentClassID;
-inline constexpr const wchar_t* kPluginClassIDText = edition::kEarlier
-    ? L"{0017AFF1-1298-495F-8CA9-22793B72166C}" : L"{00017D3C-1760-4799-BA81-8F3E8EB0F37C}";
+inline constexpr const wchar_t* kPluginClassIDText =
+    edition::kEarlier ? L"{0017AFF1-1298-495F-8CA9-22793B72166C}" : L"{00017D3C-1760-4799-BA81-8F3E8EB0F37C}";
 
 // An owning COM reference.
-template <typename T> class ComRef {
+template <typename T>
+class ComRef {
 public:
     ComRef() = default;
     explicit ComRef(T* adopted) : p_(adopted) {}
@@ -57,9 +56,9 @@ private:
 
 // One request the plug-in made of the host.
 struct HostCall {
-    std::string Method;      // "GetHostParam", "FilterText", "SubmitText", "Invite", "PluginClosed",
-                             // "ShowUserInfo", "GetHostDirectory", "GetImageList", "AddFriend",
-                             // "SendPacket", "Reserved<n>"
+    std::string Method; // "GetHostParam", "FilterText", "SubmitText", "Invite", "PluginClosed",
+                        // "ShowUserInfo", "GetHostDirectory", "GetImageList", "AddFriend",
+                        // "SendPacket", "Reserved<n>"
     std::int64_t TableKey = 0;
     std::int64_t TargetID = 0; // SendPacket's target, Invite's argument, the user of
                                // ShowUserInfo and AddFriend
@@ -106,8 +105,8 @@ public:
     HRESULT STDMETHODCALLTYPE Reserved3(std::int64_t TableKey, std::int32_t) override;
     HRESULT STDMETHODCALLTYPE Reserved4(std::int64_t TableKey, std::int32_t) override;
     HRESULT STDMETHODCALLTYPE Reserved5(std::int64_t TableKey, std::int32_t) override;
-    HRESULT STDMETHODCALLTYPE FilterText(std::int64_t TableKey, const char* Text, std::int32_t TextLen,
-                                         char** OutText, std::int32_t* OutLen);
+    HRESULT STDMETHODCALLTYPE FilterText(std::int64_t TableKey, const char* Text, std::int32_t TextLen, char** OutText,
+                                         std::int32_t* OutLen);
     // Records the text (Data) and the mode (TargetID).
     HRESULT STDMETHODCALLTYPE SubmitText(std::int64_t TableKey, const char* Text, std::int32_t Mode,
                                          std::uint8_t* Allowed);

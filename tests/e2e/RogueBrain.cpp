@@ -27,7 +27,7 @@ int serve(Answer answer) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main() {
     const char* mode = std::getenv("ROGUE_BRAIN");

@@ -4,7 +4,6 @@
 
 int main() {
     char line[256];
-    while (std::fgets(line, sizeof line, stdin)) {
-    }
+    while (std::fgets(line, sizeof line, stdin)) {}
     return 0;
 }

@@ -15,8 +15,7 @@ TEST(SmallLayout, UserListColumnsAndScrollBarStayInTheWindow) {
     GameTable t;
     SetWindowPos(t.table.window, nullptr, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOACTIVATE);
     PumpMessages(50);
-    for (int i = 0; i < 14; ++i)
-        t.Receive(packets::UserEnter(packets::User(3000 + i, "user" + std::to_string(i))));
+    for (int i = 0; i < 14; ++i) t.Receive(packets::UserEnter(packets::User(3000 + i, "user" + std::to_string(i))));
     t.BringToFront();
     PumpMessages(50);
     HWND view = FindDescendant(t.table.window, L"SysListView32");

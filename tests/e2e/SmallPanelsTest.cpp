@@ -246,7 +246,7 @@ TEST(OptionPanel, CancelAndTheCloseButtonChangeNothing) {
 
 TEST(OptionPanel, BareWindowOpensItWithDefaultsWithoutAFile) {
     RecordImports();
-    OptionFileScope file("");  // no file at all: sound on, music off
+    OptionFileScope file(""); // no file at all: sound on, music off
     GameTable t;
     HWND panel = Descendant(t.table.window, L"TPluginOption50");
     ASSERT_TRUE(panel);
@@ -290,7 +290,8 @@ TEST(EventsPanel, ShowsTheFourFieldsOfOneMessage) {
     ASSERT_TRUE(memo);
     const POINT details = BottomButton(kEvents, 0);
 
-    t.Receive(packets::TableText(0, 65, "@$周末五子棋大赛今晚八点开始！@$比赛通知@$去报名@$http://gobang.example.com/event"));
+    t.Receive(
+        packets::TableText(0, 65, "@$周末五子棋大赛今晚八点开始！@$比赛通知@$去报名@$http://gobang.example.com/event"));
     ASSERT_TRUE(IsWindowVisible(panel));
     EXPECT_EQ("周末五子棋大赛今晚八点开始！", Text(memo));
     EXPECT_EQ("比赛通知", Text(panel));
@@ -311,7 +312,8 @@ TEST(EventsPanel, ShowsTheFourFieldsOfOneMessage) {
         return pixels;
     };
     const auto first = buttonPixels();
-    t.Receive(packets::TableText(0, 65, "@$周末五子棋大赛今晚八点开始！@$比赛通知@$活动详情@$http://gobang.example.com/event"));
+    t.Receive(packets::TableText(
+        0, 65, "@$周末五子棋大赛今晚八点开始！@$比赛通知@$活动详情@$http://gobang.example.com/event"));
     PumpMessages(30);
     EXPECT_NE(first, buttonPixels());
 

@@ -44,8 +44,9 @@ GameTable::GameTable(std::uint8_t mySeat, IOrbOpenInterfaceReq* host) {
     } else if (table.Open(0x7A00 + mySeat, "table", kTableMe, "me") != S_OK) {
         return;
     }
-    Receive(packets::UserList({packets::User(kTableMe, "me", mySeat, true),
-                               packets::User(kTableOpponent, "opponent", static_cast<std::uint8_t>(1 - mySeat), true)}));
+    Receive(
+        packets::UserList({packets::User(kTableMe, "me", mySeat, true),
+                           packets::User(kTableOpponent, "opponent", static_cast<std::uint8_t>(1 - mySeat), true)}));
     board = FindDescendant(table.window, L"TGobangClient");
     BringToFront();
 }

@@ -43,7 +43,6 @@ using packets::TableStateText;
 // the given moves made; clocks of 600 and 60 seconds; forbidden moves on.
 TableStateText RunningGame(std::uint8_t seatToMove, const std::vector<BoardCell>& moves);
 
-
 class GameTable {
 public:
     PluginTable table;

@@ -169,8 +169,8 @@ TEST(TableResources, FiftyTableLivesLeaveNoHandlesOrThreadsBehind) {
     const Counts after = settled();
     std::printf("GDI %d -> %d, windows %d -> %d, menus %d -> %d, icons %d -> %d, threads %d -> %d\n",
                 before.handles.Gdi, after.handles.Gdi, before.handles.Windows, after.handles.Windows,
-                before.handles.Menus, after.handles.Menus, before.handles.Icons, after.handles.Icons,
-                before.threads, after.threads);
+                before.handles.Menus, after.handles.Menus, before.handles.Icons, after.handles.Icons, before.threads,
+                after.threads);
     EXPECT_EQ(before.handles.Gdi, after.handles.Gdi);
     EXPECT_EQ(before.handles.Windows, after.handles.Windows);
     EXPECT_EQ(before.handles.Menus, after.handles.Menus);
@@ -243,8 +243,7 @@ TEST(TableResources, TablesClosedDuringOrAfterAnAnalysisLeaveNoThreadsOrHandlesB
         GameTable t;
         // The long game keeps the analysis busy until the table closes.
         t.ServerState(FinishedState(analysis == Analysis::ClosedDuringIt ? kLongGame : kDecided));
-        if (analysis != Analysis::None)
-            SendMessageW(t.board, WM_COMMAND, MAKEWPARAM(TBoardMenu::cmdAnalyseGame, 0), 0);
+        if (analysis != Analysis::None) SendMessageW(t.board, WM_COMMAND, MAKEWPARAM(TBoardMenu::cmdAnalyseGame, 0), 0);
         if (analysis == Analysis::ClosedAfterIt) {
             // The done message comes back within a bounded number of turns.
             auto told = [&] { return t.ChatText().find("错过胜机") != std::string::npos; };

@@ -13,7 +13,6 @@
 #include <richedit.h>
 #include <richole.h>
 
-
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -35,9 +34,7 @@ namespace {
 bool IsRed(COLORREF c) { return GetRValue(c) >= 170 && GetGValue(c) <= 90 && GetBValue(c) <= 90; }
 bool IsDark(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c) < 180; }
 // A white stone is a light grey; the wood around it is far more red than blue.
-bool IsLight(COLORREF c) {
-    return GetRValue(c) > 150 && GetBValue(c) > 150 && GetRValue(c) < GetBValue(c) + 40;
-}
+bool IsLight(COLORREF c) { return GetRValue(c) > 150 && GetBValue(c) > 150 && GetRValue(c) < GetBValue(c) + 40; }
 
 void Command(const GameTable& t, WORD command) { SendMessageW(t.board, WM_COMMAND, MAKEWPARAM(command, 0), 0); }
 void Key(const GameTable& t, WPARAM key) {
@@ -68,7 +65,7 @@ constexpr BoardCell kDoubleThree{7, 7};
 
 TableStateText FinishedGame() {
     TableStateText s = RunningGame(0, kGame);
-    s.Set(0, 0);                    // no game runs
+    s.Set(0, 0);                                   // no game runs
     s.Set(20, 1).Set(21, 1).Set(22, 1).Set(23, 2); // white (seat 1) won with a five
     return s;
 }
@@ -147,8 +144,8 @@ struct ExpectedItem {
 // The menu's items, switch first, as they should stand.
 // A game can be opened once the game is finished, as it can be reviewed.
 std::vector<ExpectedItem> Expected(bool marksOn, bool finished) {
-    return {{"显示禁手点", true, marksOn}, {"复制棋谱", finished, false},    {"保存棋谱...", finished, false},
-            {"复盘", finished, false},        {"分析", finished, false},        {"打开棋谱...", finished, false},
+    return {{"显示禁手点", true, marksOn}, {"复制棋谱", finished, false}, {"保存棋谱...", finished, false},
+            {"复盘", finished, false},     {"分析", finished, false},     {"打开棋谱...", finished, false},
             {"粘贴棋谱", finished, false}};
 }
 
@@ -212,7 +209,8 @@ TEST(TableReview, RightClickOpensTheBoardMenu) {
     watch.Join();
     ASSERT_TRUE(watch.seen);
     ExpectItems(watch.items, Expected(false, true));
-    EXPECT_EQ(penta::GbkFromWide(ClipboardText(t.table.window)), "1.h7 2.a1 3.h6 4.a3 5.f8 6.a5 7.g8 8.o15 白胜（五子）");
+    EXPECT_EQ(penta::GbkFromWide(ClipboardText(t.table.window)),
+              "1.h7 2.a1 3.h6 4.a3 5.f8 6.a5 7.g8 8.o15 白胜（五子）");
 }
 
 TEST(TableReview, ForbiddenCrossesFollowTheTableState) {
@@ -248,7 +246,8 @@ TEST(TableReview, CopiesTheFinishedGame) {
         CloseClipboard();
     }
     Command(t, TGobangBoardPanel::cmdCopyGame);
-    EXPECT_EQ(penta::GbkFromWide(ClipboardText(t.table.window)), "1.h7 2.a1 3.h6 4.a3 5.f8 6.a5 7.g8 8.o15 白胜（五子）");
+    EXPECT_EQ(penta::GbkFromWide(ClipboardText(t.table.window)),
+              "1.h7 2.a1 3.h6 4.a3 5.f8 6.a5 7.g8 8.o15 白胜（五子）");
 }
 
 TEST(TableReview, SavesTheGameThroughTheSaveDialog) {
@@ -348,12 +347,13 @@ TEST(TableReview, Captures) {
         if (!big) SetWindowPos(t.table.window, nullptr, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOACTIVATE);
         t.BringToFront();
         // A middle game where black has double-three and double-four points.
-        t.ServerState(RunningGame(0, {{11, 9}, {12, 3}, {6, 6}, {7, 13}, {5, 5}, {8, 5}, {8, 9}, {6, 10},
-                                      {5, 9}, {2, 8}, {7, 3}, {8, 6}, {5, 7}, {4, 9}, {7, 7}, {7, 8},
-                                      {1, 5}, {8, 4}, {14, 6}, {3, 8}, {7, 9}, {7, 6}, {6, 5}, {8, 8}}));
+        t.ServerState(RunningGame(0, {{11, 9}, {12, 3}, {6, 6},  {7, 13}, {5, 5}, {8, 5}, {8, 9}, {6, 10},
+                                      {5, 9},  {2, 8},  {7, 3},  {8, 6},  {5, 7}, {4, 9}, {7, 7}, {7, 8},
+                                      {1, 5},  {8, 4},  {14, 6}, {3, 8},  {7, 9}, {7, 6}, {6, 5}, {8, 8}}));
         Command(t, TGobangBoardPanel::cmdForbiddenMarks);
         PumpMessages(50);
-        EXPECT_TRUE(SaveWindowPng(t.table.window, CapturePath(big ? "table-forbidden-big.png" : "table-forbidden-middle.png")));
+        EXPECT_TRUE(
+            SaveWindowPng(t.table.window, CapturePath(big ? "table-forbidden-big.png" : "table-forbidden-middle.png")));
         Command(t, TGobangBoardPanel::cmdForbiddenMarks);
     }
     // The open dialog, its filter's Chinese name readable.
@@ -362,8 +362,9 @@ TEST(TableReview, Captures) {
     std::atomic<bool> captured{false};
     std::thread capture([&] {
         HWND dialog = nullptr;
-        penta::test::waitUntil(std::chrono::seconds(5), [&] { return dialog != nullptr; },
-                               [&] { EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&dialog)); });
+        penta::test::waitUntil(
+            std::chrono::seconds(5), [&] { return dialog != nullptr; },
+            [&] { EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&dialog)); });
         if (!dialog) return;
         RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         captured = SaveWindowPng(dialog, CapturePath("dialog-open-game.png"));
@@ -486,14 +487,18 @@ TEST_F(AnalysedTable, SteppingBackShowsTheLineOfEachMarkedMove) {
         const char* capture;
     };
     ShowStep(static_cast<int>(kDecided.size()));
-    for (Step s : {Step{11, kVcf, "table-analysis-big.png"}, {10, kVcf, nullptr}, {9, vct, nullptr}, {8, vct, nullptr},
+    for (Step s : {Step{11, kVcf, "table-analysis-big.png"},
+                   {10, kVcf, nullptr},
+                   {9, vct, nullptr},
+                   {8, vct, nullptr},
                    {7, none, nullptr}}) {
         Key(t, VK_LEFT);
         PaintNow(t.table.window);
         for (BoardCell c : s.sequence)
             EXPECT_GT(SequencePixels(t, c), 20) << "step " << s.step << " at " << c.X << "," << c.Y;
         if (s.sequence.empty()) {
-            for (BoardCell c : kVcf) EXPECT_EQ(SequencePixels(t, c), 0) << "step " << s.step << " at " << c.X << "," << c.Y;
+            for (BoardCell c : kVcf)
+                EXPECT_EQ(SequencePixels(t, c), 0) << "step " << s.step << " at " << c.X << "," << c.Y;
         }
         // The game's own stones stay: move 11 (m3) at step 11, white's o1 at step 10.
         if (s.step == 11) {
@@ -560,7 +565,8 @@ TEST(TableReview, ASecondAnalyseStopsTheFirst) {
     EXPECT_TRUE(Told(t, "分析已停止")) << t.ChatText();
     for (int turn = 0; turn < 25; ++turn) PumpMessages(20);
     const std::string chat = t.ChatText();
-    for (const char* notice : {"失误", "错过胜机", "未发现胜机", "恶手"}) EXPECT_EQ(chat.find(notice), std::string::npos) << chat;
+    for (const char* notice : {"失误", "错过胜机", "未发现胜机", "恶手"})
+        EXPECT_EQ(chat.find(notice), std::string::npos) << chat;
 }
 
 TEST(TableReview, AGameStartCancelsARunningAnalysis) {
@@ -582,7 +588,8 @@ TEST(TableReview, AGameStartCancelsARunningAnalysis) {
     EXPECT_EQ(threadsLeftByAGameStart(true), plain);
     for (int turn = 0; turn < 50; ++turn) PumpMessages(20);
     const std::string chat = t.ChatText();
-    for (const char* notice : {"失误", "错过胜机", "未发现胜机"}) EXPECT_EQ(chat.find(notice), std::string::npos) << chat;
+    for (const char* notice : {"失误", "错过胜机", "未发现胜机"})
+        EXPECT_EQ(chat.find(notice), std::string::npos) << chat;
     // The table goes on: the next game's stones show.
     t.ServerState(RunningGame(0, {{3, 3}}));
     EXPECT_TRUE(IsDark(StoneBody(t, kBig, {3, 3})));

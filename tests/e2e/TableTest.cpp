@@ -27,7 +27,9 @@ using namespace penta::e2e;
 namespace {
 
 bool IsRed(COLORREF c) { return GetRValue(c) >= 200 && GetGValue(c) <= 60 && GetBValue(c) <= 60; }
-bool IsGreen(COLORREF c) { return GetRValue(c) <= 40 && GetGValue(c) >= 100 && GetGValue(c) <= 160 && GetBValue(c) <= 40; }
+bool IsGreen(COLORREF c) {
+    return GetRValue(c) <= 40 && GetGValue(c) >= 100 && GetGValue(c) <= 160 && GetBValue(c) <= 40;
+}
 bool IsDark(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c) < 180; }
 
 // Pixels of a one-pixel line of the bracket mark around a square: the top-left arm.
@@ -96,9 +98,9 @@ TEST(TableWindow, HitTestFollowsThePointerOffset) {
         const std::size_t mark = t.Mark();
         t.Click(c.mouse);
         if (c.hits)
-            EXPECT_EQ(std::vector<Bytes>{StoneRecord(2, 0, 1, c.cell, 0)}, t.RecordsSince(mark)) << c.mouse.x << "," << c.mouse.y;
-        else
-            EXPECT_TRUE(t.RecordsSince(mark).empty()) << c.mouse.x << "," << c.mouse.y;
+            EXPECT_EQ(std::vector<Bytes>{StoneRecord(2, 0, 1, c.cell, 0)}, t.RecordsSince(mark))
+                << c.mouse.x << "," << c.mouse.y;
+        else EXPECT_TRUE(t.RecordsSince(mark).empty()) << c.mouse.x << "," << c.mouse.y;
     }
 }
 
@@ -200,7 +202,7 @@ TEST(TableWindow, ResultMarksTheFiveAndShowsThePictures) {
     t.Receive(TableMessage(0, 50));
     const COLORREF own = t.Pixel(130 + 16, 350 + 16), other = t.Pixel(130 + 16, 52 + 16);
     EXPECT_NE(before, own);
-    EXPECT_TRUE(IsRed(own) || GetRValue(own) > GetBValue(own) + 80) << std::hex << own; // "胜" on red
+    EXPECT_TRUE(IsRed(own) || GetRValue(own) > GetBValue(own) + 80) << std::hex << own;    // "胜" on red
     EXPECT_GT(GetBValue(other) + GetGValue(other), GetRValue(other)) << std::hex << other; // "负" on blue-grey
     // The winning stones carry the win ring: their picture differs from a plain stone.
     const POINT s = CellSquare(kBig, {5, 7}), plain = CellSquare(kBig, {5, 8});
@@ -283,9 +285,7 @@ std::optional<penta::PixelImage> ResourcePicture(const wchar_t* name) {
 }
 
 // The top-left corner of a window as on screen, as 0x00RRGGBB pixels.
-std::vector<std::uint32_t> CornerPixels(HWND window, int size) {
-    return ShownPixels(window, RECT{0, 0, size, size});
-}
+std::vector<std::uint32_t> CornerPixels(HWND window, int size) { return ShownPixels(window, RECT{0, 0, size, size}); }
 
 // How many fully opaque pixels of the face, put at (x, y), the corner shows as they are.
 int FaceMatches(const std::vector<std::uint32_t>& corner, int size, const penta::PixelImage& face, int x, int y) {
@@ -305,7 +305,8 @@ TEST(TableWindow, TitleButtonFaceStaysInPlaceWhilePressed) {
     GameTable t;
     HWND band = FindDescendant(t.table.window, L"TTitleBackground");
     ASSERT_NE(band, nullptr);
-    const auto normal = ResourcePicture(L"VIVUVADED_PICBUTTONLOGO1"), down = ResourcePicture(L"VIVUVADED_PICBUTTONLOGO2");
+    const auto normal = ResourcePicture(L"VIVUVADED_PICBUTTONLOGO1"),
+               down = ResourcePicture(L"VIVUVADED_PICBUTTONLOGO2");
     ASSERT_TRUE(normal && down);
     constexpr int kCorner = 64;
     // Where the logo button shows its face near the band's corner.
@@ -327,7 +328,7 @@ TEST(TableWindow, TitleButtonFaceStaysInPlaceWhilePressed) {
     SendMessageW(band, WM_LBUTTONUP, 0, middle);
     const int inPlace = FaceMatches(corner, kCorner, *down, at.x, at.y);
     EXPECT_GT(inPlace, FaceMatches(corner, kCorner, *down, at.x + 1, at.y + 1));
-    EXPECT_GT(inPlace, FaceMatches(corner, kCorner, *normal, at.x, at.y));  // the pressed face shows
+    EXPECT_GT(inPlace, FaceMatches(corner, kCorner, *normal, at.x, at.y)); // the pressed face shows
 }
 
 TEST(TableWindow, Captures) {
@@ -526,12 +527,11 @@ DialogSeen DialogFor(GameTable& t, const Bytes& packet) {
                 // two readings in a row agree.
                 std::vector<std::uint32_t> last;
                 penta::test::waitUntil(
-                    std::chrono::seconds(2),
-                    [&] { return !seen.body.empty() && seen.body == last; },
+                    std::chrono::seconds(2), [&] { return !seen.body.empty() && seen.body == last; },
                     [&] {
                         last = std::move(seen.body);
                         seen.body = GetUpdateRect(search.found, nullptr, FALSE) ? std::vector<std::uint32_t>{}
-                                                                                 : BodyPixels(search.found);
+                                                                                : BodyPixels(search.found);
                     },
                     std::chrono::milliseconds(20));
                 seen.shown = true;
@@ -662,7 +662,8 @@ TEST(TableWindow, ClockValuesAtTheEndsOfTheRangeLeaveTheTablePlaying) {
     GameTable t;
     // The opponent's seat empties during the game: the wait countdown runs from the state.
     t.Receive(packets::UserLeave(kTableOpponent));
-    const std::uint32_t ends[][2] = {{0x80000000u, 0x7FFFFFFFu}, {0x7FFFFFFFu, 0x80000000u}, {0xFFFFFFFFu, 0x7FFFFFFFu}};
+    const std::uint32_t ends[][2] = {
+        {0x80000000u, 0x7FFFFFFFu}, {0x7FFFFFFFu, 0x80000000u}, {0xFFFFFFFFu, 0x7FFFFFFFu}};
     for (const auto& end : ends) {
         TableStateText state = RunningGame(0, {{7, 7}});
         state.Set(6, end[0]).Set(30, end[1]).Set(15, end[0]).Set(16, end[1]).Set(17, end[1]).Set(18, end[0]);
@@ -834,7 +835,8 @@ LONG WINAPI RecordDisplaySwitch(DEVMODEW* mode, DWORD flags) {
 TEST(TableWindow, ClosingTheTableSwitchesTheDisplayBack) {
     HMODULE plugin = Plugin().module();
     void* caps = PatchImport(plugin, "gdi32.dll", "GetDeviceCaps", reinterpret_cast<void*>(&TestDeviceCaps));
-    void* change = PatchImport(plugin, "user32.dll", "ChangeDisplaySettingsW", reinterpret_cast<void*>(&RecordDisplaySwitch));
+    void* change =
+        PatchImport(plugin, "user32.dll", "ChangeDisplaySettingsW", reinterpret_cast<void*>(&RecordDisplaySwitch));
     ASSERT_TRUE(caps && change);
     struct Case {
         const char* what;

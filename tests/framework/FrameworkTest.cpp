@@ -146,7 +146,7 @@ TEST_F(FormFixture, LabelAndImagePaintOnTheirParent) {
     image->picture().assign(picture);
     auto shot = captureClient(panel->handle());
     EXPECT_EQ(shot->pixelColor(13, 13), kRed);
-    EXPECT_EQ(shot->pixelColor(14, 14), kGreen);  // natural size
+    EXPECT_EQ(shot->pixelColor(14, 14), kGreen); // natural size
     image->setStretch(true);
     shot = captureClient(panel->handle());
     EXPECT_EQ(shot->pixelColor(29, 29), kRed);
@@ -159,7 +159,7 @@ TEST_F(FormFixture, LabelAndImagePaintOnTheirParent) {
     int ink = 0;
     for (int y = 50; y < 70; ++y)
         for (int x = 50; x < 130; ++x) ink += shot->pixelColor(x, y) != kGreen;
-    EXPECT_GT(ink, 10);  // text drawn, background left clear
+    EXPECT_GT(ink, 10); // text drawn, background left clear
     EXPECT_EQ(shot->pixelColor(128, 68), kGreen);
 }
 
@@ -170,7 +170,8 @@ TEST(Timer, FiresWhileEnabledAndNeverAfterDeletion) {
     timer->setInterval(20);
     timer->onTimer = [&] { ++ticks; };
     timer->start();
-    ASSERT_TRUE(penta::test::waitUntil(10s, [&] { return ticks >= 3; }, [] { penta::test::pump(); }));
+    ASSERT_TRUE(penta::test::waitUntil(
+        10s, [&] { return ticks >= 3; }, [] { penta::test::pump(); }));
     // A second timer of the same interval is the witness: while it fires three times, the
     // stopped and the deleted one fire never.
     int witnessed = 0;
@@ -180,7 +181,8 @@ TEST(Timer, FiresWhileEnabledAndNeverAfterDeletion) {
     auto witnessFiresThrice = [&] {
         witnessed = 0;
         witness.start();
-        const bool fired = penta::test::waitUntil(10s, [&] { return witnessed >= 3; }, [] { penta::test::pump(); });
+        const bool fired = penta::test::waitUntil(
+            10s, [&] { return witnessed >= 3; }, [] { penta::test::pump(); });
         witness.stop();
         return fired;
     };
@@ -243,7 +245,7 @@ TEST(Bitmap, BlendLeavesOutTheTransparentColourAndMixesByOpacity) {
     Bitmap board(4, 1);
     board.fill(rgb(0xFF, 0xFF, 0xFF));
     Bitmap stone(2, 1);
-    stone.pixels()[0] = 0xFF00FFu;  // the transparent colour, fuchsia
+    stone.pixels()[0] = 0xFF00FFu; // the transparent colour, fuchsia
     stone.pixels()[1] = 0x000000u;
     stone.setTransparent(true);
 
@@ -282,12 +284,13 @@ TEST(Picture, LoadsPngJpegAndBmpAndRefusesBrokenData) {
     EXPECT_NEAR(blueOf(c), 10, 3);
 
     // A BMP file: 2 x 2, 24 bits, bottom-up.
-    std::vector<std::uint8_t> bmp = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0,
-                                     0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                     0, 0};
-    for (std::uint8_t v : {0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0, 0, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0, 0}) bmp.push_back(v);
+    std::vector<std::uint8_t> bmp = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0,  0,
+                                     2,   0,   0,  0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0,  0, 16, 0,
+                                     0,   0,   0,  0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0,  0, 0,  0};
+    for (std::uint8_t v : {0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0, 0, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0, 0})
+        bmp.push_back(v);
     ASSERT_TRUE(picture.loadFromMemory(bmp));
-    EXPECT_EQ(picture.graphic()->pixelColor(0, 1), rgb(0xFF, 0, 0));  // first stored row is the bottom
+    EXPECT_EQ(picture.graphic()->pixelColor(0, 1), rgb(0xFF, 0, 0)); // first stored row is the bottom
     EXPECT_EQ(picture.graphic()->pixelColor(1, 0), rgb(0xFF, 0xFF, 0xFF));
     const int loaded = changes;
     EXPECT_EQ(loaded, 3);
@@ -297,7 +300,8 @@ TEST(Picture, LoadsPngJpegAndBmpAndRefusesBrokenData) {
     auto jpeg = encodeJpeg(9, 7, 1, 2, 3);
     std::vector<std::uint8_t> cutJpeg(jpeg.begin(), jpeg.begin() + 40);
     std::vector<std::uint8_t> shortBmp(bmp.begin(), bmp.begin() + 60);
-    for (const auto& broken : {cut, cutJpeg, shortBmp, std::vector<std::uint8_t>{1, 2, 3}, std::vector<std::uint8_t>{}}) {
+    for (const auto& broken :
+         {cut, cutJpeg, shortBmp, std::vector<std::uint8_t>{1, 2, 3}, std::vector<std::uint8_t>{}}) {
         EXPECT_FALSE(picture.loadFromMemory(broken));
         EXPECT_EQ(picture.width(), 2);
     }
@@ -324,10 +328,10 @@ TEST(Picture, AV5BmpIsReadWithItsMasksAndWithoutItsProfile) {
     bmp[28] = 32;
     u32(30, 3);
     u32(34, 8);
-    u32(54, 0x000000FF), u32(58, 0x0000FF00), u32(62, 0x00FF0000);  // red, green, blue
-    u32(70, 0x4D424544);                      // colour space: an embedded profile
-    u32(14 + 112, 0x7FFFFFF0), u32(14 + 116, 0x00100000);  // its offset and size
-    u32(138, 0x000000FF), u32(142, 0x00FF0000);  // a red pixel, a blue one
+    u32(54, 0x000000FF), u32(58, 0x0000FF00), u32(62, 0x00FF0000); // red, green, blue
+    u32(70, 0x4D424544);                                           // colour space: an embedded profile
+    u32(14 + 112, 0x7FFFFFF0), u32(14 + 116, 0x00100000);          // its offset and size
+    u32(138, 0x000000FF), u32(142, 0x00FF0000);                    // a red pixel, a blue one
     Picture picture;
     ASSERT_TRUE(picture.loadFromMemory(bmp));
     EXPECT_EQ(picture.graphic()->pixelColor(0, 0), rgb(0xFF, 0, 0));
@@ -367,7 +371,7 @@ TEST(Bitmap, CopiesSharePixelsUntilOneOfThemWrites) {
     copy.assign(decoded);
     EXPECT_EQ(std::as_const(copy).pixels(), std::as_const(decoded).pixels());
     const TColor blue = rgb(0, 0, 0xFF);
-    copy.canvas().setBrushColor(blue);  // a writer gets pixels of its own
+    copy.canvas().setBrushColor(blue); // a writer gets pixels of its own
     copy.canvas().fillRect(RECT{0, 0, 2, 2});
     GdiFlush();
     EXPECT_NE(std::as_const(copy).pixels(), std::as_const(decoded).pixels());
@@ -383,7 +387,7 @@ TEST(Bitmap, CopiesSharePixelsUntilOneOfThemWrites) {
 
 TEST(DecodedPictures, SharesAPictureWhileABitmapHoldsIt) {
     const std::wstring key = DecodedPictures::key(L"test", L"Board");
-    EXPECT_EQ(key, DecodedPictures::key(L"test", L"BOARD"));  // resource names ignore case
+    EXPECT_EQ(key, DecodedPictures::key(L"test", L"BOARD")); // resource names ignore case
     Bitmap found;
     {
         auto decoded = std::make_unique<Bitmap>();
@@ -392,12 +396,12 @@ TEST(DecodedPictures, SharesAPictureWhileABitmapHoldsIt) {
         ASSERT_TRUE(DecodedPictures::find(key, found));
         EXPECT_EQ(std::as_const(found).pixels(), std::as_const(*decoded).pixels());
     }
-    Bitmap again;  // the first holder is gone; `found` still holds the pixels
+    Bitmap again; // the first holder is gone; `found` still holds the pixels
     ASSERT_TRUE(DecodedPictures::find(key, again));
     EXPECT_EQ(again.pixelColor(0, 0), rgb(0x44, 0x55, 0x66));
     found.setSize(0, 0);
     again.setSize(0, 0);
-    EXPECT_FALSE(DecodedPictures::find(key, again));  // gone with the last holder
+    EXPECT_FALSE(DecodedPictures::find(key, again)); // gone with the last holder
 }
 
 TEST(DecodedPictures, ShareNoPicturesWrittenInPlace) {
@@ -405,7 +409,7 @@ TEST(DecodedPictures, ShareNoPicturesWrittenInPlace) {
     Bitmap decoded;
     Decoded(decoded, 0x00445566);
     DecodedPictures::keep(key, decoded);
-    decoded.pixels()[0] = 0;  // its only holder writes it
+    decoded.pixels()[0] = 0; // its only holder writes it
     Bitmap found;
     EXPECT_FALSE(DecodedPictures::find(key, found));
 }
@@ -416,7 +420,7 @@ TEST(DerivedPictures, ShareWhatWasMadeFromTheSamePixelsTheSameWay) {
     Bitmap source;
     Decoded(source, 0x00102030);
     Bitmap sourceCopy;
-    sourceCopy.assign(source);  // another table's copy of the decoded picture
+    sourceCopy.assign(source); // another table's copy of the decoded picture
     auto made = std::make_unique<Bitmap>(3, 3);
     made->fill(rgb(7, 8, 9));
     made->settle();
@@ -427,28 +431,28 @@ TEST(DerivedPictures, ShareWhatWasMadeFromTheSamePixelsTheSameWay) {
     EXPECT_EQ(std::as_const(shared).pixels(), std::as_const(*made).pixels());
     EXPECT_FALSE(DerivedPictures::find(sourceCopy, L"4x4", other));
     Bitmap unrelated;
-    Decoded(unrelated, 0x00102030);  // equal pixels, but not the same ones
+    Decoded(unrelated, 0x00102030); // equal pixels, but not the same ones
     EXPECT_FALSE(DerivedPictures::find(unrelated, L"3x3", other));
 
-    made.reset();  // `shared` still holds the pixels
+    made.reset(); // `shared` still holds the pixels
     ASSERT_TRUE(DerivedPictures::find(source, L"3x3", other));
     EXPECT_EQ(other.pixelColor(2, 2), rgb(7, 8, 9));
     other.setSize(0, 0);
-    shared.pixels()[0] = 0;  // its only holder writes it
+    shared.pixels()[0] = 0; // its only holder writes it
     EXPECT_FALSE(DerivedPictures::find(source, L"3x3", other));
 
     Bitmap remade(3, 3);
     remade.settle();
     DerivedPictures::keep(source, L"3x3", remade);
     sourceCopy.setSize(0, 0);
-    source.pixels()[0] = 0;  // the source's only holder writes it: what was made from it is stale
+    source.pixels()[0] = 0; // the source's only holder writes it: what was made from it is stale
     EXPECT_FALSE(DerivedPictures::find(source, L"3x3", other));
 }
 
 TEST(ImageList, DrawsFramesWithoutTheTransparentColour) {
     Bitmap strip(8, 4);
     strip.fill(clFuchsia);
-    strip.pixels()[5] = 0x00123456;  // frame 1, column 1, row 0
+    strip.pixels()[5] = 0x00123456; // frame 1, column 1, row 0
     ImageList list;
     ASSERT_TRUE(list.setFrames(strip, 4, 4));
     EXPECT_EQ(list.count(), 2);
@@ -457,7 +461,7 @@ TEST(ImageList, DrawsFramesWithoutTheTransparentColour) {
     list.drawInto(target, 0, 0, 1);
     EXPECT_EQ(target.pixelColor(1, 0), rgb(0x12, 0x34, 0x56));
     EXPECT_EQ(target.pixelColor(0, 0), clWhite);
-    list.drawInto(target, 0, 0, 7);  // no such frame: nothing drawn
+    list.drawInto(target, 0, 0, 7); // no such frame: nothing drawn
     EXPECT_EQ(target.pixelColor(0, 0), clWhite);
 }
 
@@ -479,7 +483,7 @@ TEST(Leaks, FormsControlsAndPaintingLeaveNoHandles) {
     // Warm up: the system keeps a few device contexts cached once they were needed.
     for (int i = 0; i < 50; ++i) cycle();
     const penta::e2e::HandleCounts before = penta::e2e::CountHandles();
-    HBRUSH probe = CreateSolidBrush(0);  // the counters see what they count
+    HBRUSH probe = CreateSolidBrush(0); // the counters see what they count
     EXPECT_EQ(penta::e2e::CountHandles().Gdi, before.Gdi + 1);
     DeleteObject(probe);
     EXPECT_GE(before.Windows, 3);
@@ -489,4 +493,4 @@ TEST(Leaks, FormsControlsAndPaintingLeaveNoHandles) {
     EXPECT_EQ(after.Windows, before.Windows);
 }
 
-}  // namespace
+} // namespace

@@ -28,7 +28,9 @@ inline void pump() {
 }
 
 // Pumps messages for about `ms` milliseconds.
-inline void pumpFor(DWORD ms) { keepRunning(std::chrono::milliseconds(ms), [] { pump(); }); }
+inline void pumpFor(DWORD ms) {
+    keepRunning(std::chrono::milliseconds(ms), [] { pump(); });
+}
 
 // One shown top-level form for the whole test program: Wine without a window
 // manager waits up to two seconds whenever a shown top-level window goes away, so
@@ -104,7 +106,8 @@ inline bool writePng(const wchar_t* path, int width, int height, const std::vect
     HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
-    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
+    bool ok =
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
     CloseHandle(file);
     return ok;
 }
@@ -116,4 +119,4 @@ inline bool writePng(const wchar_t* path, const Bitmap& bitmap) {
     return writePng(path, bitmap.width(), bitmap.height(), pixels);
 }
 
-}  // namespace penta::test
+} // namespace penta::test

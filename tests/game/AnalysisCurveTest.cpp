@@ -17,8 +17,9 @@ TPositionValue Reading(int chances) { return {TValueProof::None, chances, At("a1
 TGameAnalysis FixedGame() {
     TGameAnalysis a;
     a.Played = {At("h8"), At("h9"), At("j10"), At("k11"), At("l12"), At("m13"), At("n14"), At("o15")};
-    a.Values = {Reading(50), Reading(50), Reading(50), Reading(50), Reading(50),
-                Reading(50), Reading(80), Reading(90), {TValueProof::Vcf, 100, At("a1"), {}}};
+    a.Values = {Reading(50), Reading(50), Reading(50),
+                Reading(50), Reading(50), Reading(50),
+                Reading(80), Reading(90), {TValueProof::Vcf, 100, At("a1"), {}}};
     return a;
 }
 
@@ -34,8 +35,8 @@ TEST(AnalysisCurve, PutsTheValuesWhereBlacksChancesAre) {
 
     constexpr int n = 9;
     const int black[n] = {50, 50, 50, 50, 50, 50, 80, 10, 100};
-    const std::uint32_t colour[n] = {kCurveLine, kCurveLine, kCurveLine,    kCurveLine, kCurveLine,
-                                     kCurveLine, kCurveDubious, kCurveBad, kCurveBad};
+    const std::uint32_t colour[n] = {kCurveLine, kCurveLine,    kCurveLine, kCurveLine, kCurveLine,
+                                     kCurveLine, kCurveDubious, kCurveBad,  kCurveBad};
     for (int k = 0; k < n; ++k) {
         EXPECT_EQ(BlackChances(a.Values[k], k), black[k]) << k;
         const TCurvePoint at = CurvePoint(k, n, black[k], 240, 72);

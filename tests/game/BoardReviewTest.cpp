@@ -117,7 +117,10 @@ TEST_F(BoardReview, StepsThroughAFinishedGameAndLeavesOnANewState) {
         TReviewKey key;
         std::size_t shown;
     };
-    for (Step s : {Step{TReviewKey::Back, 7}, {TReviewKey::Back, 6}, {TReviewKey::Home, 0}, {TReviewKey::Forward, 1},
+    for (Step s : {Step{TReviewKey::Back, 7},
+                   {TReviewKey::Back, 6},
+                   {TReviewKey::Home, 0},
+                   {TReviewKey::Forward, 1},
                    {TReviewKey::End, 8}}) {
         EXPECT_TRUE(c.ReviewInput(s.key));
         ASSERT_TRUE(c.State().Review.Active());
@@ -261,7 +264,8 @@ protected:
 } // namespace
 
 // What the analysis of kDecided tells: black won by threats from move 8 on.
-const std::vector<std::string> kTold = {"失误（VCT）：第8手", "错过胜机（VCT）：第9手", "失误：第10手", "错过胜机：第11手"};
+const std::vector<std::string> kTold = {"失误（VCT）：第8手", "错过胜机（VCT）：第9手", "失误：第10手",
+                                        "错过胜机：第11手"};
 
 TEST_F(BoardAnalysis, CountsThePositionsThenTellsTheMarksAndDrawsTheCurve) {
     ASSERT_TRUE(c.StartAnalysis());
@@ -315,7 +319,8 @@ TEST_F(BoardAnalysis, EachMarkedStepShowsItsMarkValueAndLine) {
     for (Step s : {Step{TReviewKey::Back, "11/12 错过胜机 恶手 白必胜（VCT）", vcf},
                    {TReviewKey::Back, "10/12 失误 恶手 黑必胜（VCF）", vcf},
                    {TReviewKey::Back, "9/12 错过胜机（VCT） 恶手 白必胜（VCT）", vct, true},
-                   {TReviewKey::Back, "8/12 失误（VCT） 黑必胜（VCT）", vct}, {TReviewKey::Back, "7/12 白 ", none},
+                   {TReviewKey::Back, "8/12 失误（VCT） 黑必胜（VCT）", vct},
+                   {TReviewKey::Back, "7/12 白 ", none},
                    {TReviewKey::Forward, "8/12 失误（VCT） 黑必胜（VCT）", vct}}) {
         ASSERT_TRUE(c.ReviewInput(s.key));
         EXPECT_EQ(t.View.ReviewCaption.rfind(s.caption, 0), 0u) << t.View.ReviewCaption;
@@ -392,7 +397,8 @@ TEST_F(BoardAnalysis, ATableStateOrAGameStartCancelsIt) {
         // A result that was under way is not told.
         c.AnalysisFinished(DecidedAnalysis());
         for (const std::string& line : chat.Lines)
-            for (const char* told : {"失误", "错过胜机", "未发现胜机"}) EXPECT_EQ(line.find(told), std::string::npos) << line;
+            for (const char* told : {"失误", "错过胜机", "未发现胜机"})
+                EXPECT_EQ(line.find(told), std::string::npos) << line;
         EXPECT_EQ(c.GameAnalysis(), nullptr);
     }
     // Nothing to analyse while a game runs.

@@ -125,8 +125,8 @@ TEST(GameAnalysis, NoticesNameTheMarkedMovesInOrder) {
     EXPECT_EQ(notices[4].rfind("黑：恶手 ", 0), 0u) << notices[4];
     EXPECT_EQ(notices[5].rfind("白：恶手 ", 0), 0u) << notices[5];
     notices.resize(4);
-    EXPECT_EQ(notices,
-              (std::vector<std::string>{"失误（VCT）：第8手", "错过胜机（VCT）：第9手", "失误：第10手", "错过胜机：第11手"}));
+    EXPECT_EQ(notices, (std::vector<std::string>{"失误（VCT）：第8手", "错过胜机（VCT）：第9手", "失误：第10手",
+                                                 "错过胜机：第11手"}));
     TGameAnalysis later;
     later.MissedWin.Move = 5;
     later.Blunder.Move = 14;
@@ -151,7 +151,8 @@ TEST(GameAnalysis, TheSavedGameCarriesItAsCommentsThatReadingSkips) {
     // White's 12th stone blocks the five that black no longer has: black is lost.
     EXPECT_NE(text.find("12. h8 {黑必败"), std::string::npos) << text;
     // Black's 11th was played where the analysis preferred the four-three.
-    EXPECT_NE(text.find("11. m3 {错过胜机：VCF h8 i8 h11 h12 h7} {恶手 白必胜（VCT） 宜 h8}"), std::string::npos) << text;
+    EXPECT_NE(text.find("11. m3 {错过胜机：VCF h8 i8 h11 h12 h7} {恶手 白必胜（VCT） 宜 h8}"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("8. g7 {失误（VCT）：对方 "), std::string::npos) << text;
     EXPECT_NE(text.find("9. g8 {错过胜机（VCT）："), std::string::npos) << text;
     EXPECT_NE(text.find("10. o1 {失误：对方 VCF h8 "), std::string::npos) << text;
@@ -180,8 +181,8 @@ const std::vector<TCell> kWhiteTakesIt =
 // White's twos as above, and black builds a split four on the diagonal through h8
 // (f6 g7 _ i9 j10): its 9th stone, i9, makes it. White's forced block on h8 makes the
 // two open threes, so black's 9th handed white the win by threats.
-const std::vector<TCell> kBlockWinsGame = Cells({{9, 5}, {7, 5}, {5, 9}, {7, 6}, {6, 8}, {5, 7}, {0, 0}, {6, 7},
-                                                 {8, 6}, {7, 7}, {4, 7}, {7, 4}, {7, 3}, {7, 8}});
+const std::vector<TCell> kBlockWinsGame = Cells(
+    {{9, 5}, {7, 5}, {5, 9}, {7, 6}, {6, 8}, {5, 7}, {0, 0}, {6, 7}, {8, 6}, {7, 7}, {4, 7}, {7, 4}, {7, 3}, {7, 8}});
 // The colours the other way round: black's h8 would be a double three.
 const std::vector<TCell> kBlackTwosGame =
     Cells({{7, 5}, {0, 0}, {7, 6}, {14, 0}, {5, 7}, {0, 14}, {6, 7}, {14, 14}, {12, 12}});
@@ -211,8 +212,8 @@ void ExpectWinningLine(std::span<const TCell> stones, int before, const std::vec
 struct TThreatCase {
     const char* name;
     const std::vector<TCell>* game;
-    int threats;    // the threat search's bound
-    int missedVct;  // the expected marks, 0 for none
+    int threats;   // the threat search's bound
+    int missedVct; // the expected marks, 0 for none
     int vctBlunder;
 };
 
@@ -230,17 +231,18 @@ TEST_P(ThreatMarks, MarkTheFirstMovesThatLetAVctGoOrHandedItOver) {
     if (c.vctBlunder != 0) ExpectWinningLine(*c.game, c.vctBlunder, a.VctBlunder.Vct.Line);
 }
 
-INSTANTIATE_TEST_SUITE_P(GameAnalysis, ThreatMarks, ::testing::Values(
-    TThreatCase{"WhiteLetsTheDoubleThreeGo", &kWhiteTwosGame, 3, 10, 9},
-    TThreatCase{"OneThreatIsEnoughForWhite", &kWhiteTwosGame, 1, 10, 9},
-    TThreatCase{"PlayingTheThreatKeepsIt", &kWhiteTakesIt, 3, 0, 9},
-    // With one threat black has nothing: its h8 is forbidden.
-    TThreatCase{"BlacksDoubleThreeIsForbidden", &kBlackTwosGame, 1, 0, 0},
-    // Before the four-three of the VCF marks black won by threats already.
-    TThreatCase{"ThreatsBeforeTheVcf", &kGame, 3, 9, 8},
-    // The win begins with the forced block: marked at the four that forced it, not
-    // two moves later when white's VCF comes.
-    TThreatCase{"TheForcedBlockWins", &kBlockWinsGame, 3, 0, 9}),
+INSTANTIATE_TEST_SUITE_P(
+    GameAnalysis, ThreatMarks,
+    ::testing::Values(TThreatCase{"WhiteLetsTheDoubleThreeGo", &kWhiteTwosGame, 3, 10, 9},
+                      TThreatCase{"OneThreatIsEnoughForWhite", &kWhiteTwosGame, 1, 10, 9},
+                      TThreatCase{"PlayingTheThreatKeepsIt", &kWhiteTakesIt, 3, 0, 9},
+                      // With one threat black has nothing: its h8 is forbidden.
+                      TThreatCase{"BlacksDoubleThreeIsForbidden", &kBlackTwosGame, 1, 0, 0},
+                      // Before the four-three of the VCF marks black won by threats already.
+                      TThreatCase{"ThreatsBeforeTheVcf", &kGame, 3, 9, 8},
+                      // The win begins with the forced block: marked at the four that forced it, not
+                      // two moves later when white's VCF comes.
+                      TThreatCase{"TheForcedBlockWins", &kBlockWinsGame, 3, 0, 9}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameAnalysis, TheThreatMarksShowTheirLinesAndTellTheirNames) {
@@ -271,9 +273,9 @@ TEST(GameAnalysis, PositionsTooDeepToSettleAreTold) {
     const std::vector<std::string> notices = AnalysisNotices(a);
     ASSERT_EQ(notices.size(), 4u);
     EXPECT_EQ(notices[0], "未发现胜机");
-    EXPECT_EQ(notices[1].rfind("局面过深，未能判定 VCT：第" + std::to_string(a.Unsettled[0]) + "手后", 0), 0u) << notices[1];
+    EXPECT_EQ(notices[1].rfind("局面过深，未能判定 VCT：第" + std::to_string(a.Unsettled[0]) + "手后", 0), 0u)
+        << notices[1];
 }
-
 
 // ---- Values ------------------------------------------------------------------------------
 
@@ -311,21 +313,26 @@ TEST_P(PositionValues, ProvenOnesAreNoNumber) {
 // Black's four j9..m9 (row 9 from the top, closed by white's e9) has one five point, j9.
 const std::vector<std::string> kBlackFour{"", "", "", "", "", "", "....OXXXX.", "......O"};
 // White's open four d8..g8 against black's scattered stones.
-const std::vector<std::string> kWhiteOpenFour{"", "", "", "", "", "", "......X", "...OOOO....", "......X.X", ".......X"};
+const std::vector<std::string> kWhiteOpenFour{"",          "",        "", "", "", "", "......X", "...OOOO....",
+                                              "......X.X", ".......X"};
 
-INSTANTIATE_TEST_SUITE_P(GameAnalysis, PositionValues, ::testing::Values(
-    TValueCase{"TheOneWinningCellWins", kBlackFour, kBlack, TValueProof::Vcf, "j9", "黑必胜（VCF）"},
-    // The defender's best is the block, and its value a reading.
-    TValueCase{"TheDefenderBlocksIt", kBlackFour, kWhite, TValueProof::None, "j9", nullptr},
-    TValueCase{"AnOpenFourIsAProvenLoss", kWhiteOpenFour, kBlack, TValueProof::Lost, nullptr, "黑必败"},
-    TValueCase{"TheDoubleThreeWinsByThreats", penta::test::kWhiteTwos, kWhite, TValueProof::Vct, "h8", "白必胜（VCT）"},
-    // Black stops it on the one cell where the threes meet.
-    TValueCase{"TheMeetingPointIsTaken", penta::test::kWhiteTwos, kBlack, TValueProof::None, "h8", nullptr}),
+INSTANTIATE_TEST_SUITE_P(
+    GameAnalysis, PositionValues,
+    ::testing::Values(
+        TValueCase{"TheOneWinningCellWins", kBlackFour, kBlack, TValueProof::Vcf, "j9", "黑必胜（VCF）"},
+        // The defender's best is the block, and its value a reading.
+        TValueCase{"TheDefenderBlocksIt", kBlackFour, kWhite, TValueProof::None, "j9", nullptr},
+        TValueCase{"AnOpenFourIsAProvenLoss", kWhiteOpenFour, kBlack, TValueProof::Lost, nullptr, "黑必败"},
+        TValueCase{"TheDoubleThreeWinsByThreats", penta::test::kWhiteTwos, kWhite, TValueProof::Vct, "h8",
+                   "白必胜（VCT）"},
+        // Black stops it on the one cell where the threes meet.
+        TValueCase{"TheMeetingPointIsTaken", penta::test::kWhiteTwos, kBlack, TValueProof::None, "h8", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameAnalysis, TheValueIsTheSideToMoves) {
     // Black's three stones against two of white's: black is ahead whoever is to move.
-    const TBoard board = penta::test::DrawBoard({"", "", "", "", "", "", "......X", ".......XO", "......X.", "......O"});
+    const TBoard board =
+        penta::test::DrawBoard({"", "", "", "", "", "", "......X", ".......XO", "......X.", "......O"});
     const TPositionValue black = PositionValue(board, kBlack, true), white = PositionValue(board, kWhite, true);
     ASSERT_EQ(black.Proof, TValueProof::None);
     ASSERT_EQ(white.Proof, TValueProof::None);
@@ -339,9 +346,7 @@ TEST(GameAnalysis, TheValueIsTheSideToMoves) {
 }
 
 TPositionValue Reading(int chances, const char* best = "a1") { return {TValueProof::None, chances, At(best), {}}; }
-TPositionValue Proven(TValueProof proof) {
-    return {proof, proof == TValueProof::Lost ? 0 : 100, At("a1"), {}};
-}
+TPositionValue Proven(TValueProof proof) { return {proof, proof == TValueProof::Lost ? 0 : 100, At("a1"), {}}; }
 
 struct TQualityCase {
     const char* name;
@@ -374,18 +379,20 @@ TEST_P(MoveQualities, FollowTheValuesAroundTheMove) {
         << marks.Note;
 }
 
-INSTANTIATE_TEST_SUITE_P(GameAnalysis, MoveQualities, ::testing::Values(
-    TQualityCase{"AWonPositionGivenAway", Proven(TValueProof::Vcf), Proven(TValueProof::Vct), TMoveQuality::Bad},
-    TQualityCase{"AnEvenOneLostByReading", Reading(50), Reading(90), TMoveQuality::Bad},
-    TQualityCase{"AnEvenOneHandingAWin", Reading(40), Proven(TValueProof::Vcf), TMoveQuality::Bad},
-    TQualityCase{"AWinKept", Proven(TValueProof::Vcf), Proven(TValueProof::Lost), TMoveQuality::Good},
-    TQualityCase{"AWinLetGoForAReading", Proven(TValueProof::Vct), Reading(50), TMoveQuality::Dubious},
-    TQualityCase{"AClearPartGivenAway", Reading(70), Reading(55), TMoveQuality::Dubious},
-    TQualityCase{"ABehindOneLostIsNoBlunder", Reading(30), Reading(90), TMoveQuality::Dubious},
-    TQualityCase{"ASmallDropIsNothing", Reading(55), Reading(60), TMoveQuality::Good},
-    TQualityCase{"NothingToLoseWhenLost", Proven(TValueProof::Lost), Proven(TValueProof::Vcf), TMoveQuality::Good},
-    // The move preferred is never marked.
-    TQualityCase{"ThePreferredMove", Reading(70, "b2"), Reading(60), TMoveQuality::Good}),
+INSTANTIATE_TEST_SUITE_P(
+    GameAnalysis, MoveQualities,
+    ::testing::Values(
+        TQualityCase{"AWonPositionGivenAway", Proven(TValueProof::Vcf), Proven(TValueProof::Vct), TMoveQuality::Bad},
+        TQualityCase{"AnEvenOneLostByReading", Reading(50), Reading(90), TMoveQuality::Bad},
+        TQualityCase{"AnEvenOneHandingAWin", Reading(40), Proven(TValueProof::Vcf), TMoveQuality::Bad},
+        TQualityCase{"AWinKept", Proven(TValueProof::Vcf), Proven(TValueProof::Lost), TMoveQuality::Good},
+        TQualityCase{"AWinLetGoForAReading", Proven(TValueProof::Vct), Reading(50), TMoveQuality::Dubious},
+        TQualityCase{"AClearPartGivenAway", Reading(70), Reading(55), TMoveQuality::Dubious},
+        TQualityCase{"ABehindOneLostIsNoBlunder", Reading(30), Reading(90), TMoveQuality::Dubious},
+        TQualityCase{"ASmallDropIsNothing", Reading(55), Reading(60), TMoveQuality::Good},
+        TQualityCase{"NothingToLoseWhenLost", Proven(TValueProof::Lost), Proven(TValueProof::Vcf), TMoveQuality::Good},
+        // The move preferred is never marked.
+        TQualityCase{"ThePreferredMove", Reading(70, "b2"), Reading(60), TMoveQuality::Good}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameAnalysis, TheOpeningIsNotJudged) {
@@ -418,7 +425,8 @@ TEST(GameAnalysis, EveryPositionIsValuedAndToldAsItGoes) {
     ASSERT_FALSE(marks.BestLine.empty());
     EXPECT_EQ(marks.BestLine.front().Cell, TCell(7, 7));
     // A game that ended in five: the last position is lost for the side to move.
-    std::vector<TCell> five = {At("h8"), At("a1"), At("h9"), At("a3"), At("h10"), At("a5"), At("h11"), At("a7"), At("h12")};
+    std::vector<TCell> five = {At("h8"), At("a1"),  At("h9"), At("a3"), At("h10"),
+                               At("a5"), At("h11"), At("a7"), At("h12")};
     const TGameAnalysis won = AnalyseGame(five, true);
     ASSERT_EQ(won.Values.size(), five.size() + 1);
     EXPECT_EQ(won.Values.back().Proof, TValueProof::Over);

@@ -35,33 +35,35 @@ TEST_P(Imports, ReadTheGameOrSayWhyNot) {
 // The board's own cells: h8 is the centre (7, 7), h9 the row below it, a1 the top left.
 const std::vector<TCell> kThree{{7, 7}, {7, 8}, {9, 9}};
 
-INSTANTIATE_TEST_SUITE_P(GameImport, Imports, ::testing::Values(
-    TImportCase{"BareMoves", "h8 h9 j10", TImportFault::None, kThree},
-    TImportCase{"NumberedMovesAsCopied", "1.h8 2.h9 3.j10 黑胜（五子）", TImportFault::None, kThree},
-    TImportCase{"NumbersApartOverLines", "1. h8\r\n2. h9 3. j10\r\n", TImportFault::None, kThree},
-    TImportCase{"CapitalLetters", "H8 H9 J10", TImportFault::None, kThree},
-    // Renju notation counts rows from the bottom: the file's h8 h7 j6 are the cells above.
-    TImportCase{"SavedGame", "[Game \"Renju\"]\r\n[Rules \"Renju\"]\r\n\r\n1. h8 2. h7 {a comment} 3. j6 1-0\r\n",
-                TImportFault::None, kThree, TGameForm::SavedGame},
-    TImportCase{"Piskvork", "Piskvorky 15x15, 11:11, 0\n8,8,1000\n8,9,0\n10,10,31\n-1\nbrain.exe\n",
-                TImportFault::None, kThree, TGameForm::Piskvork},
-    TImportCase{"PiskvorkWithoutTimes", "Piskvorky 15x15, 1:1, 0\r\n8,8\r\n8,9\r\n10,10\r\n", TImportFault::None,
-                kThree, TGameForm::Piskvork},
-    TImportCase{"PiskvorkStopsAtTheFirstOtherLine", "header\n8,8,0\n8,9,0\n10,10,0\nfoo\n1,1,0\n",
-                TImportFault::None, kThree, TGameForm::Piskvork},
-    TImportCase{"OffTheBoard", "h8 p3", TImportFault::OffBoard, {}},
-    TImportCase{"RowOffTheBoard", "1.h8 2.h16", TImportFault::OffBoard, {}},
-    TImportCase{"PiskvorkOffTheBoard", "Piskvorky 20x20, 1:1, 0\n8,8,0\n16,3,0\n", TImportFault::OffBoard, {}},
-    TImportCase{"PiskvorkRowZero", "header\n8,8,0\n3,0,0\n", TImportFault::OffBoard, {}},
-    TImportCase{"TakenCell", "h8 h9 h8", TImportFault::TakenCell, {}},
-    TImportCase{"PiskvorkTakenCell", "header\n8,8,0\n8,8,0\n", TImportFault::TakenCell, {}},
-    TImportCase{"SavedGameTakenCell", "[Game \"Renju\"]\n1. h8 2. h8 *\n", TImportFault::TakenCell, {}},
-    TImportCase{"Prose", "hello, how are you?", TImportFault::NotAGame, {}},
-    TImportCase{"Empty", " \r\n\r\n", TImportFault::NotAGame, {}},
-    TImportCase{"OnlyAResult", "1-0", TImportFault::NotAGame, {}},
-    TImportCase{"PiskvorkWithoutMoves", "Piskvorky 15x15, 1:1, 0\n-1\n", TImportFault::NotAGame, {}},
-    TImportCase{"ABrokenTag", "[Game \"Renju\n1. h8\n", TImportFault::NotAGame, {}},
-    TImportCase{"OverAMegabyte", std::string(kMaxGameText + 1, ' '), TImportFault::TooLarge, {}}),
+INSTANTIATE_TEST_SUITE_P(
+    GameImport, Imports,
+    ::testing::Values(
+        TImportCase{"BareMoves", "h8 h9 j10", TImportFault::None, kThree},
+        TImportCase{"NumberedMovesAsCopied", "1.h8 2.h9 3.j10 黑胜（五子）", TImportFault::None, kThree},
+        TImportCase{"NumbersApartOverLines", "1. h8\r\n2. h9 3. j10\r\n", TImportFault::None, kThree},
+        TImportCase{"CapitalLetters", "H8 H9 J10", TImportFault::None, kThree},
+        // Renju notation counts rows from the bottom: the file's h8 h7 j6 are the cells above.
+        TImportCase{"SavedGame", "[Game \"Renju\"]\r\n[Rules \"Renju\"]\r\n\r\n1. h8 2. h7 {a comment} 3. j6 1-0\r\n",
+                    TImportFault::None, kThree, TGameForm::SavedGame},
+        TImportCase{"Piskvork", "Piskvorky 15x15, 11:11, 0\n8,8,1000\n8,9,0\n10,10,31\n-1\nbrain.exe\n",
+                    TImportFault::None, kThree, TGameForm::Piskvork},
+        TImportCase{"PiskvorkWithoutTimes", "Piskvorky 15x15, 1:1, 0\r\n8,8\r\n8,9\r\n10,10\r\n", TImportFault::None,
+                    kThree, TGameForm::Piskvork},
+        TImportCase{"PiskvorkStopsAtTheFirstOtherLine", "header\n8,8,0\n8,9,0\n10,10,0\nfoo\n1,1,0\n",
+                    TImportFault::None, kThree, TGameForm::Piskvork},
+        TImportCase{"OffTheBoard", "h8 p3", TImportFault::OffBoard, {}},
+        TImportCase{"RowOffTheBoard", "1.h8 2.h16", TImportFault::OffBoard, {}},
+        TImportCase{"PiskvorkOffTheBoard", "Piskvorky 20x20, 1:1, 0\n8,8,0\n16,3,0\n", TImportFault::OffBoard, {}},
+        TImportCase{"PiskvorkRowZero", "header\n8,8,0\n3,0,0\n", TImportFault::OffBoard, {}},
+        TImportCase{"TakenCell", "h8 h9 h8", TImportFault::TakenCell, {}},
+        TImportCase{"PiskvorkTakenCell", "header\n8,8,0\n8,8,0\n", TImportFault::TakenCell, {}},
+        TImportCase{"SavedGameTakenCell", "[Game \"Renju\"]\n1. h8 2. h8 *\n", TImportFault::TakenCell, {}},
+        TImportCase{"Prose", "hello, how are you?", TImportFault::NotAGame, {}},
+        TImportCase{"Empty", " \r\n\r\n", TImportFault::NotAGame, {}},
+        TImportCase{"OnlyAResult", "1-0", TImportFault::NotAGame, {}},
+        TImportCase{"PiskvorkWithoutMoves", "Piskvorky 15x15, 1:1, 0\n-1\n", TImportFault::NotAGame, {}},
+        TImportCase{"ABrokenTag", "[Game \"Renju\n1. h8\n", TImportFault::NotAGame, {}},
+        TImportCase{"OverAMegabyte", std::string(kMaxGameText + 1, ' '), TImportFault::TooLarge, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameImport, TheReasonNamesTheMove) {

@@ -37,14 +37,14 @@ TEST(GameRecords, DecodesReceivedRecords) {
 TEST(GameRecords, RejectsShortRecordsBadSeatsAndOtherTypes) {
     const std::vector<std::vector<std::uint8_t>> bad = {
         {},
-        {3, 1, 0, 0, 0, 9, 0, 0, 0, 14, 0, 0, 0, 2, 0, 0, 0},       // stone without colour
-        {7, 0, 0, 0, 0, 0, 0, 0, 1, 2},                             // result without forbidden kind
-        {9, 0, 0, 0, 1, 0, 0},                                      // seat cut short
-        {17, 0, 0, 0, 1, 0, 0, 0},                                  // undo without value
-        {19, 0, 0, 0, 2, 0, 0, 0},                                  // seat 2
-        {9, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF},                       // seat -1
-        {3, 0, 0, 0, 1, 9, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 1, 1},  // stone of seat 256
-        {2, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1},  // our own record type
+        {3, 1, 0, 0, 0, 9, 0, 0, 0, 14, 0, 0, 0, 2, 0, 0, 0},      // stone without colour
+        {7, 0, 0, 0, 0, 0, 0, 0, 1, 2},                            // result without forbidden kind
+        {9, 0, 0, 0, 1, 0, 0},                                     // seat cut short
+        {17, 0, 0, 0, 1, 0, 0, 0},                                 // undo without value
+        {19, 0, 0, 0, 2, 0, 0, 0},                                 // seat 2
+        {9, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF},                      // seat -1
+        {3, 0, 0, 0, 1, 9, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 1, 1}, // stone of seat 256
+        {2, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1}, // our own record type
         {254, 0},
     };
     for (const auto& rec : bad) EXPECT_FALSE(DecodeGameRecord(rec)) << int(rec.empty() ? -1 : rec[0]);
@@ -78,7 +78,7 @@ TEST(TableState, MalformedFieldsReadAsZero) {
     EXPECT_EQ(s->Ready[1], 0);     // trailing blank
     EXPECT_EQ(s->StepLimit, 0x3c); // lower case is fine
     EXPECT_EQ(s->GameTime[0], 0x12345678);
-    EXPECT_EQ(s->StepTime[0], 0);  // beyond 32 bits
+    EXPECT_EQ(s->StepTime[0], 0); // beyond 32 bits
     EXPECT_EQ(s->BlackSeat, 1);
     ASSERT_EQ(s->ListedMoves, 3); // the odd last digit is ignored
     EXPECT_EQ(s->Moves[1], (TCell{14, 14}));
@@ -99,12 +99,11 @@ TEST(TableState, ShortAndEmptyTextsClearTheLaterFields) {
 TEST(TableState, RejectsStatesTheBoardCannotHold) {
     const std::string many(2 * (kMaxMoves + 1), '7');
     const std::string fields = "1,0,0,0,0,0,0,0,0,0,0,0,0,";
-    for (const std::string& text :
-         {fields + "0,0,0,0,0,0,E5,0,0,0,0,0,0,0,0,0,0,0,0,",           // 229 moves
-          fields + "0,0,0,0,0,0,FFFFFFFF,0,0,0,0,0,0,0,0,0,0,0,0,",      // negative count
-          fields + "0,0,0,0,0,0,3,0,0,0,0,0,0,0,0,0,0,0,0," + many,      // more listed than room
-          fields + "2,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,",             // black seat 2
-          fields + "0,FF,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"})           // seat to move 255
+    for (const std::string& text : {fields + "0,0,0,0,0,0,E5,0,0,0,0,0,0,0,0,0,0,0,0,",       // 229 moves
+                                    fields + "0,0,0,0,0,0,FFFFFFFF,0,0,0,0,0,0,0,0,0,0,0,0,", // negative count
+                                    fields + "0,0,0,0,0,0,3,0,0,0,0,0,0,0,0,0,0,0,0," + many, // more listed than room
+                                    fields + "2,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,",        // black seat 2
+                                    fields + "0,FF,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"})      // seat to move 255
         EXPECT_FALSE(ParseTableState(text)) << text.substr(0, 60);
     EXPECT_TRUE(ParseTableState(fields + "0,0,0,0,0,0,E4,0,0,0,0,0,0,0,0,0,0,0,0," + std::string(2 * kMaxMoves, '7')));
 }

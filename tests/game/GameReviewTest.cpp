@@ -65,9 +65,9 @@ TEST(GameReview, ReviewSteps) {
         int step;
     };
     const Step steps[] = {
-        {TReviewKey::Forward, 0, false, 3}, {TReviewKey::Back, 0, true, 2},  {TReviewKey::Back, 0, true, 1},
-        {TReviewKey::Back, 0, true, 0},     {TReviewKey::Back, 0, false, 0}, {TReviewKey::Forward, 0, true, 1},
-        {TReviewKey::End, 0, true, 3},      {TReviewKey::End, 0, false, 3},  {TReviewKey::Home, 0, true, 0},
+        {TReviewKey::Forward, 0, false, 3}, {TReviewKey::Back, 0, true, 2},    {TReviewKey::Back, 0, true, 1},
+        {TReviewKey::Back, 0, true, 0},     {TReviewKey::Back, 0, false, 0},   {TReviewKey::Forward, 0, true, 1},
+        {TReviewKey::End, 0, true, 3},      {TReviewKey::End, 0, false, 3},    {TReviewKey::Home, 0, true, 0},
         {TReviewKey::Home, 0, false, 0},    {TReviewKey::Back, -120, true, 1}, {TReviewKey::Back, 120, true, 0},
     };
     for (const Step& s : steps) {
@@ -171,7 +171,8 @@ TEST(GameReview, ReadsPlainMoveTextAndRefusesBrokenFiles) {
     ASSERT_TRUE(plain.has_value());
     EXPECT_EQ(plain->Stones, (std::vector<TCell>{{7, 7}, {7, 6}, {9, 5}}));
     EXPECT_EQ(plain->Result, "1-0");
-    for (const char* bad : {"", "[Black \"x\"]\n", "1. h8 2. h8", "1. h8 2. z9", "[Black x]\n1. h8", "x1. h8", "1. h8 2."})
+    for (const char* bad :
+         {"", "[Black \"x\"]\n", "1. h8 2. h8", "1. h8 2. z9", "[Black x]\n1. h8", "x1. h8", "1. h8 2."})
         EXPECT_EQ(ReadGameFile(bad).has_value(), std::string(bad) == "1. h8 2.") << bad;
 }
 

@@ -12,8 +12,8 @@ namespace {
 
 // Three levels by score: L1 from the bottom, L2 from 100, L3 from 500.
 std::map<std::string, std::string> Levels() {
-    return {{"Level/LevelCount", "3"},   {"Level/Level1Name", "L1"},   {"Level/Level2Score", "100"},
-            {"Level/Level2Name", "L2"},  {"Level/Level3Score", "500"}, {"Level/Level3Name", "L3"}};
+    return {{"Level/LevelCount", "3"},  {"Level/Level1Name", "L1"},   {"Level/Level2Score", "100"},
+            {"Level/Level2Name", "L2"}, {"Level/Level3Score", "500"}, {"Level/Level3Name", "L3"}};
 }
 
 STRU_PLUGIN_USERINFO Scored(std::int64_t id, std::uint8_t seat, bool seated, const char* nick, std::int64_t score) {
@@ -26,15 +26,16 @@ STRU_PLUGIN_USERINFO Scored(std::int64_t id, std::uint8_t seat, bool seated, con
 
 TEST(EarlierSeats, LevelNameFollowsThePlayerOnTheSeat) {
     TTable t(Levels());
-    t.Deliver(packets::UserList({Scored(TTable::kMe, 0, true, "me", 0), Scored(TTable::kOpponent, 1, true, "rival", 500)}));
+    t.Deliver(
+        packets::UserList({Scored(TTable::kMe, 0, true, "me", 0), Scored(TTable::kOpponent, 1, true, "rival", 500)}));
     EXPECT_EQ(t.View.Labels[TSeatSide::Own].Level, "L1");
     // The other player's name is hidden without a user panel; the level is not.
     EXPECT_EQ(t.View.Labels[TSeatSide::Other].Name, "****");
     EXPECT_EQ(t.View.Labels[TSeatSide::Other].Level, "L3");
 
     // New scores of the players on the table's roster move the rival down a level.
-    t.Record(packets::TableParamsRecord(TTableParams{}, {packets::Roster(TTable::kMe, "me"),
-                                                         packets::Roster(TTable::kOpponent, "rival")}));
+    t.Record(packets::TableParamsRecord(
+        TTableParams{}, {packets::Roster(TTable::kMe, "me"), packets::Roster(TTable::kOpponent, "rival")}));
     t.Deliver(packets::GameResult(2, {{TTable::kOpponent, -450, 50, 0, 0}}));
     EXPECT_EQ(t.View.Labels[TSeatSide::Other].Level, "L1");
 

@@ -170,8 +170,8 @@ public:
 
 class FakePrompts : public IGobangPrompts {
 public:
-    std::deque<bool> WarningAnswers;  // default: No
-    std::deque<TDialogResult> DialogAnswers;    // default: drTimeout (ran out)
+    std::deque<bool> WarningAnswers;         // default: No
+    std::deque<TDialogResult> DialogAnswers; // default: drTimeout (ran out)
     bool DialogFree = true;
     std::vector<std::string> Warnings;
     std::vector<std::pair<std::string, std::string>> Dialogs; // caption, text

@@ -18,8 +18,8 @@ std::string StateText(int moveCount, const std::string& moves, int seatToMove, b
                       const char* rules = "1,0,0,0", const char* resultTail = "FFFFFFFF,0,0,0,0,0") {
     char text[160];
     // fields 0-6, then forbidden, -, fifth, swap, last forbidden, -, black seat, seat to move
-    std::snprintf(text, sizeof text, "%d,0,0,0,0,0,3C,%s,0,0,0,%X,384,3C,384,3C,%X,%s,0,0,0,0,0,0,",
-                  running ? 1 : 0, rules, seatToMove, moveCount, resultTail);
+    std::snprintf(text, sizeof text, "%d,0,0,0,0,0,3C,%s,0,0,0,%X,384,3C,384,3C,%X,%s,0,0,0,0,0,0,", running ? 1 : 0,
+                  rules, seatToMove, moveCount, resultTail);
     return text + moves;
 }
 
@@ -40,8 +40,16 @@ TEST_F(GobangFlow, TurnRule) {
         int move;
         int seat;
     };
-    for (Case k : {Case{false, 0, 0}, {false, 1, 0}, {false, 2, 1}, {false, 6, 1}, {false, 7, 0}, {true, 5, 0},
-                   {true, 6, 0}, {true, 7, 1}, {true, 8, 1}, {true, 9, 0}}) {
+    for (Case k : {Case{false, 0, 0},
+                   {false, 1, 0},
+                   {false, 2, 1},
+                   {false, 6, 1},
+                   {false, 7, 0},
+                   {true, 5, 0},
+                   {true, 6, 0},
+                   {true, 7, 1},
+                   {true, 8, 1},
+                   {true, 9, 0}}) {
         edit.FifthChoiceRule = k.fifth;
         EXPECT_EQ(c.SeatOfMove(k.move), k.seat) << k.fifth << " " << k.move;
     }
@@ -358,15 +366,15 @@ TEST_F(GobangFlow, ExtremeClockValuesOfATableStateHoldToTheClockRange) {
     constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
     const Case cases[] = {
-        {"80000000", "7FFFFFFF", kMin, kMin},
-        {"80000000", "0", kMin, kMin},
-        {"7FFFFFFF", "80000000", kMax, kMax - 1},
-        {"7FFFFFFF", "FFFFFFC4", kMax, kMax - 1},  // absent -60
+        {"80000000", "7FFFFFFF", kMin, kMin},      {"80000000", "0", kMin, kMin},
+        {"7FFFFFFF", "80000000", kMax, kMax - 1},  {"7FFFFFFF", "FFFFFFC4", kMax, kMax - 1}, // absent -60
         {"78", "A", 120 - 59 - 10, 120 - 59 - 11},
     };
     for (const Case& k : cases) {
-        t.State(std::string("1,0,0,1,1,0,") + k.stepLimit + ",1,0,0,0,0,0,0,0,80000000,7FFFFFFF,7FFFFFFF,80000000,0,"
-                "FFFFFFFF,0,0,0,0,0,0,0,0,0," + k.absent + ",,");
+        t.State(std::string("1,0,0,1,1,0,") + k.stepLimit +
+                ",1,0,0,0,0,0,0,0,80000000,7FFFFFFF,7FFFFFFF,80000000,0,"
+                "FFFFFFFF,0,0,0,0,0,0,0,0,0," +
+                k.absent + ",,");
         EXPECT_EQ(c.State().WaitCountdown, k.countdown) << k.stepLimit << " " << k.absent;
         c.ClockTick();
         EXPECT_EQ(c.State().WaitCountdown, k.afterTick) << k.stepLimit << " " << k.absent;
@@ -433,8 +441,7 @@ TEST_F(GobangFlow, MusicFollowsTheGame) {
     t.SeatBoth(0);
     c.SetMusic(1);
     EXPECT_EQ(t.Music.Commands.back(), "CLOSE ANIMATION");
-    EXPECT_EQ(t.Music.Commands.front(),
-              "OPEN \"C:\\Plug\\Sound\\" + t.Hub.ClassIDText() + "\\背景音乐.mp3\" ALIAS NN");
+    EXPECT_EQ(t.Music.Commands.front(), "OPEN \"C:\\Plug\\Sound\\" + t.Hub.ClassIDText() + "\\背景音乐.mp3\" ALIAS NN");
     t.Start();
     EXPECT_EQ(t.Music.Commands.back(), "PLAY NN REPEAT");
     c.SetMusic(0);
@@ -485,10 +492,10 @@ TEST(GobangGeometry, PixelToCellInBothLayouts) {
         TCell cell;
     };
     const Case cases[] = {
-        {true, {250, 89}, {0, 0}},    {true, {251, 100}, {0, 0}},   {true, {285, 123}, {0, 1}},
-        {true, {761, 584}, {14, 14}}, {true, {762, 300}, kNoCell},  {true, {400, 585}, kNoCell},
-        {true, {400, 88}, kNoCell},   {true, {249, 300}, kNoCell},  {false, {174, 79}, {0, 0}},
-        {false, {563, 445}, {14, 14}}, {false, {300, 82}, {4, 1}}, {false, {200, 81}, {1, 0}},
+        {true, {250, 89}, {0, 0}},     {true, {251, 100}, {0, 0}},  {true, {285, 123}, {0, 1}},
+        {true, {761, 584}, {14, 14}},  {true, {762, 300}, kNoCell}, {true, {400, 585}, kNoCell},
+        {true, {400, 88}, kNoCell},    {true, {249, 300}, kNoCell}, {false, {174, 79}, {0, 0}},
+        {false, {563, 445}, {14, 14}}, {false, {300, 82}, {4, 1}},  {false, {200, 81}, {1, 0}},
     };
     for (const Case& k : cases)
         EXPECT_EQ(MouseToCell(k.big, k.mouse), k.cell) << k.big << " " << k.mouse.X << "," << k.mouse.Y;
@@ -511,8 +518,8 @@ TEST(GobangGeometry, ClockFaceGlyphs) {
 
 TEST_F(GobangFlow, SeatLabelsForPlayersAndWatchers) {
     // A watcher of seat 0 with nobody on seat 1: the seat hint and the avatar.
-    t.Deliver(packets::UserList({TTable::User(TTable::kMe, 0, false, "me"),
-                                 TTable::User(TTable::kOpponent, 0, true, "rival")}));
+    t.Deliver(packets::UserList(
+        {TTable::User(TTable::kMe, 0, false, "me"), TTable::User(TTable::kOpponent, 0, true, "rival")}));
     ASSERT_FALSE(c.IsSeated());
     c.UpdatePlayerLabels();
     EXPECT_EQ(t.View.Labels[TSeatSide::Other], (TSeatLabels{true, true, false, std::nullopt, std::nullopt}));
@@ -531,19 +538,17 @@ TEST_F(GobangFlow, SeatLabelsForPlayersAndWatchers) {
     TTable seated;
     seated.SeatBoth(1);
     seated.Client.UserStandUp(0, TTable::kOpponent);
-    EXPECT_EQ(seated.View.Labels[TSeatSide::Other],
-              (TSeatLabels{false, false, false, std::nullopt, std::nullopt}));
+    EXPECT_EQ(seated.View.Labels[TSeatSide::Other], (TSeatLabels{false, false, false, std::nullopt, std::nullopt}));
     seated.Start();
     seated.Client.UpdatePlayerLabels();
-    EXPECT_EQ(seated.View.Labels[TSeatSide::Other],
-              (TSeatLabels{true, false, std::nullopt, "等待中..", std::nullopt}));
+    EXPECT_EQ(seated.View.Labels[TSeatSide::Other], (TSeatLabels{true, false, std::nullopt, "等待中..", std::nullopt}));
     EXPECT_EQ(seated.View.Labels[TSeatSide::Own].Name, "me");
 }
 
 TEST_F(GobangFlow, SeatsFollowSittingDownAndStandingUpAtOnce) {
     // Seated alone at seat 0; the other user watches.
-    t.Deliver(packets::UserList({TTable::User(TTable::kMe, 0, true, "me"),
-                                 TTable::User(TTable::kOpponent, 0, false, "rival")}));
+    t.Deliver(packets::UserList(
+        {TTable::User(TTable::kMe, 0, true, "me"), TTable::User(TTable::kOpponent, 0, false, "rival")}));
     const TSeatLabels emptyToPlayer{false, false, false, std::nullopt, std::nullopt};
     EXPECT_EQ(t.View.Labels[TSeatSide::Other], emptyToPlayer);
     const auto seat = [&](std::int64_t id, std::uint8_t s, bool seated) {
@@ -564,8 +569,8 @@ TEST_F(GobangFlow, SeatsFollowSittingDownAndStandingUpAtOnce) {
 
 TEST_F(GobangFlow, WatcherSittingOnTheOtherSeatKeepsTheOwnAvatar) {
     // Watching seat 0 while both seats are empty and no game runs.
-    t.Deliver(packets::UserList({TTable::User(TTable::kMe, 0, false, "me"),
-                                 TTable::User(TTable::kOpponent, 0, false, "rival")}));
+    t.Deliver(packets::UserList(
+        {TTable::User(TTable::kMe, 0, false, "me"), TTable::User(TTable::kOpponent, 0, false, "rival")}));
     c.UpdatePlayerLabels();
     EXPECT_EQ(t.View.AvatarShown, (std::map<int, bool>{{0, true}, {1, true}}));
 
@@ -604,9 +609,9 @@ TEST_F(GobangFlow, LeaveOnlyBetweenGames) {
 
 TEST_F(GobangFlow, StoneAfterTheEndIsNotReportedButARemovalIs) {
     // A watcher of seat 0 sees every stone come from the server.
-    t.Deliver(packets::UserList({TTable::User(TTable::kMe, 0, false, "me"),
-                                 TTable::User(TTable::kOpponent, 0, true, "black"),
-                                 TTable::User(3003, 1, true, "white")}));
+    t.Deliver(
+        packets::UserList({TTable::User(TTable::kMe, 0, false, "me"), TTable::User(TTable::kOpponent, 0, true, "black"),
+                           TTable::User(3003, 1, true, "white")}));
     t.Start();
     t.State(StateText(0, "", 0, true, "1,0,1,0"));
     const TCell cells[] = {{7, 7}, {7, 8}, {8, 8}, {6, 6}, {9, 9}, {5, 5}};

@@ -140,9 +140,9 @@ TEST_F(GobangGame, TheServersForbiddenVerdictEndsTheGameAndTheCompanionHeardEver
 
     // Everything the companion heard, in order.
     const std::vector<std::string> expected = {
-        "Begin",      "Point,5,7",  "Point,0,0", "Point,6,7", "Point,0,2", "Point,7,5", "Point,0,4",
-        "Point,7,6",  "Point,0,6",  "Point,7,7", "HuiQi, 1",  "HuiQi, 1",  "Point,1,6", "Point,7,7",
-        "Win,0,7576576777,2,0,3"};
+        "Begin",     "Point,5,7", "Point,0,0", "Point,6,7", "Point,0,2",
+        "Point,7,5", "Point,0,4", "Point,7,6", "Point,0,6", "Point,7,7",
+        "HuiQi, 1",  "HuiQi, 1",  "Point,1,6", "Point,7,7", "Win,0,7576576777,2,0,3"};
     EXPECT_EQ(t.Companion.Texts, expected);
     // Own stones were sent with their move numbers and black's colour.
     std::vector<std::vector<std::uint8_t>> stones;

@@ -24,11 +24,13 @@ std::vector<int> Cells(const std::vector<TCandidate>& candidates) {
     return cells;
 }
 
-bool Contains(const std::vector<int>& cells, int index) { return std::find(cells.begin(), cells.end(), index) != cells.end(); }
+bool Contains(const std::vector<int>& cells, int index) {
+    return std::find(cells.begin(), cells.end(), index) != cells.end();
+}
 
 struct ForbiddenCase {
     const char* name;
-    bool swapColours;  // the twos white's
+    bool swapColours; // the twos white's
     TStoneColor side;
     bool rule;
     bool h8First;
@@ -50,11 +52,11 @@ TEST_P(Forbidden, CellsAreLeftOutOnlyForBlackUnderTheRule) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(MoveGenerator, Forbidden, ::testing::Values(
-    ForbiddenCase{"BlackUnderTheRule", false, kBlack, true, false},
-    ForbiddenCase{"BlackWithoutTheRule", false, kBlack, false, true},
-    ForbiddenCase{"WhiteUnderTheRule", true, kWhite, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(MoveGenerator, Forbidden,
+                         ::testing::Values(ForbiddenCase{"BlackUnderTheRule", false, kBlack, true, false},
+                                           ForbiddenCase{"BlackWithoutTheRule", false, kBlack, false, true},
+                                           ForbiddenCase{"WhiteUnderTheRule", true, kWhite, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MoveGenerator, ThreatsAreTheCellsThatMakeAThreeBestFirst) {
     const ShapeBoard shapes(DrawBoard(kBlackTwos, true));

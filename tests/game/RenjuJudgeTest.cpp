@@ -313,18 +313,36 @@ TEST_P(MoveJudgement, DecidesTheGame) {
     EXPECT_EQ(j.Forbidden, c.forbidden);
 }
 
-INSTANTIATE_TEST_SUITE_P(Renju, MoveJudgement, ::testing::Values(
-    MoveCase{"BlackFive", {"XXXX*.X"}, kBlack, true, TMoveOutcome::Win, pkFive, fkNone},
-    MoveCase{"BlackOverlineLoses", {"XXX*XX"}, kBlack, true, TMoveOutcome::Forbidden, pkNone, fkOverline},
-    MoveCase{"BlackOverlineWinsWithoutTheRule", {"XXX*XX"}, kBlack, false, TMoveOutcome::Win, pkOverline, fkNone},
-    MoveCase{"WhiteOverlineWins", {"OOO*OO"}, kWhite, true, TMoveOutcome::Win, pkOverline, fkNone},
-    MoveCase{"WhiteDoubleThreeIsFine", {"...O", "...O", ".OO*"}, kWhite, true, TMoveOutcome::Continue, pkNone, fkNone},
-    MoveCase{"BlackDoubleThreeLoses", {"", "", "", "", "", ".......X", ".......X", ".....XX*"}, kBlack, true,
-             TMoveOutcome::Forbidden, pkNone, fkDoubleThree},
-    MoveCase{"BlackDoubleThreeWithoutTheRule", {"", "", "", "", "", ".......X", ".......X", ".....XX*"}, kBlack, false,
-             TMoveOutcome::Continue, pkNone, fkNone},
-    MoveCase{"FiveAndDoubleFourIsAWin", {"", "", ".......X", ".......X", ".......X", "", "", "...XXXX*"}, kBlack, true,
-             TMoveOutcome::Win, pkFive, fkNone}),
+INSTANTIATE_TEST_SUITE_P(
+    Renju, MoveJudgement,
+    ::testing::Values(
+        MoveCase{"BlackFive", {"XXXX*.X"}, kBlack, true, TMoveOutcome::Win, pkFive, fkNone},
+        MoveCase{"BlackOverlineLoses", {"XXX*XX"}, kBlack, true, TMoveOutcome::Forbidden, pkNone, fkOverline},
+        MoveCase{"BlackOverlineWinsWithoutTheRule", {"XXX*XX"}, kBlack, false, TMoveOutcome::Win, pkOverline, fkNone},
+        MoveCase{"WhiteOverlineWins", {"OOO*OO"}, kWhite, true, TMoveOutcome::Win, pkOverline, fkNone},
+        MoveCase{
+            "WhiteDoubleThreeIsFine", {"...O", "...O", ".OO*"}, kWhite, true, TMoveOutcome::Continue, pkNone, fkNone},
+        MoveCase{"BlackDoubleThreeLoses",
+                 {"", "", "", "", "", ".......X", ".......X", ".....XX*"},
+                 kBlack,
+                 true,
+                 TMoveOutcome::Forbidden,
+                 pkNone,
+                 fkDoubleThree},
+        MoveCase{"BlackDoubleThreeWithoutTheRule",
+                 {"", "", "", "", "", ".......X", ".......X", ".....XX*"},
+                 kBlack,
+                 false,
+                 TMoveOutcome::Continue,
+                 pkNone,
+                 fkNone},
+        MoveCase{"FiveAndDoubleFourIsAWin",
+                 {"", "", ".......X", ".......X", ".......X", "", "", "...XXXX*"},
+                 kBlack,
+                 true,
+                 TMoveOutcome::Win,
+                 pkFive,
+                 fkNone}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // clang-format off
@@ -518,10 +536,11 @@ TEST(RenjuJudge, QuickWarningAgainstTheExactJudge) {
         }
     }
     const long differ = quickOnly + exactOnly + otherKind;
-    std::printf("quick warning vs exact judge: %ld of %ld empty cells differ (%.3f%%); %ld forbidden by the exact rule; "
-                "warned but allowed %ld, forbidden but not warned %ld, other kind %ld\n",
-                differ, cells, 100.0 * static_cast<double>(differ) / static_cast<double>(cells), forbidden, quickOnly,
-                exactOnly, otherKind);
+    std::printf(
+        "quick warning vs exact judge: %ld of %ld empty cells differ (%.3f%%); %ld forbidden by the exact rule; "
+        "warned but allowed %ld, forbidden but not warned %ld, other kind %ld\n",
+        differ, cells, 100.0 * static_cast<double>(differ) / static_cast<double>(cells), forbidden, quickOnly,
+        exactOnly, otherKind);
     EXPECT_GT(forbidden, 0);
 }
 

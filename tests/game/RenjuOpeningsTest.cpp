@@ -26,12 +26,11 @@ const std::vector<OpeningCase> kCharts = {
     {"h9", "i9", true, 4, "花月"},   {"h9", "j9", true, 5, "残月"},   {"h9", "i8", true, 6, "雨月"},
     {"h9", "j8", true, 7, "金星"},   {"h9", "h7", true, 8, "松月"},   {"h9", "i7", true, 9, "丘月"},
     {"h9", "j7", true, 10, "新月"},  {"h9", "h6", true, 11, "瑞星"},  {"h9", "i6", true, 12, "山月"},
-    {"h9", "j6", true, 13, "游星"},
-    {"i9", "j10", false, 1, "长星"}, {"i9", "j9", false, 2, "峡月"},  {"i9", "i8", false, 3, "恒星"},
-    {"i9", "j8", false, 4, "水月"},  {"i9", "g7", false, 5, "流星"},  {"i9", "h7", false, 6, "云月"},
-    {"i9", "i7", false, 7, "浦月"},  {"i9", "j7", false, 8, "岚月"},  {"i9", "f6", false, 9, "银月"},
-    {"i9", "g6", false, 10, "明星"}, {"i9", "h6", false, 11, "斜月"}, {"i9", "i6", false, 12, "名月"},
-    {"i9", "j6", false, 13, "彗星"},
+    {"h9", "j6", true, 13, "游星"},  {"i9", "j10", false, 1, "长星"}, {"i9", "j9", false, 2, "峡月"},
+    {"i9", "i8", false, 3, "恒星"},  {"i9", "j8", false, 4, "水月"},  {"i9", "g7", false, 5, "流星"},
+    {"i9", "h7", false, 6, "云月"},  {"i9", "i7", false, 7, "浦月"},  {"i9", "j7", false, 8, "岚月"},
+    {"i9", "f6", false, 9, "银月"},  {"i9", "g6", false, 10, "明星"}, {"i9", "h6", false, 11, "斜月"},
+    {"i9", "i6", false, 12, "名月"}, {"i9", "j6", false, 13, "彗星"},
 };
 
 using penta::test::At;
@@ -47,7 +46,8 @@ TEST(RenjuOpenings, NamesEveryChartUnderEverySymmetry) {
     std::vector<std::string> names;
     for (const OpeningCase& c : kCharts)
         for (int s = 0; s < 8; ++s) {
-            const std::vector<TCell> stones = {At("h8"), Symmetric(At(c.white), s), Symmetric(At(c.third), s), At("a1")};
+            const std::vector<TCell> stones = {At("h8"), Symmetric(At(c.white), s), Symmetric(At(c.third), s),
+                                               At("a1")};
             const TOpening o = RenjuOpening(stones);
             EXPECT_EQ(o.Number, c.number) << c.name << " symmetry " << s;
             EXPECT_EQ(o.Direct, c.direct) << c.name << " symmetry " << s;

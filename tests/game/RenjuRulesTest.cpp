@@ -31,17 +31,27 @@ TEST(RenjuRules, ForbiddenKindsOfBlackMoves) {
         {"double three, open on both sides", With({{5, 7}, {6, 7}, {7, 5}, {7, 6}}), {7, 7}, fkDoubleThree},
         {"single three", With({{5, 7}, {6, 7}}), {7, 7}, fkNone},
         {"six in a row beside a five",
-         With({{1, 7}, {2, 7}, {3, 7}, {4, 7}, {5, 7}, {6, 3}, {6, 4}, {6, 5}, {6, 6}}), {6, 7}, fkOverline},
+         With({{1, 7}, {2, 7}, {3, 7}, {4, 7}, {5, 7}, {6, 3}, {6, 4}, {6, 5}, {6, 6}}),
+         {6, 7},
+         fkOverline},
         {"two fours in one line", With({{3, 7}, {4, 7}, {6, 7}, {9, 7}, {10, 7}}), {7, 7}, fkDoubleFour},
-        {"four and four across", With({{4, 7}, {5, 7}, {6, 7}, {7, 4}, {7, 5}, {7, 6}}, {{3, 7}, {7, 3}}), {7, 7},
+        {"four and four across",
+         With({{4, 7}, {5, 7}, {6, 7}, {7, 4}, {7, 5}, {7, 6}}, {{3, 7}, {7, 3}}),
+         {7, 7},
          fkDoubleFour},
         {"live four and two threes",
-         With({{5, 7}, {6, 7}, {7, 7}, {8, 5}, {8, 6}, {7, 6}, {6, 5}}), {8, 7}, fkFourThreeThree},
+         With({{5, 7}, {6, 7}, {7, 7}, {8, 5}, {8, 6}, {7, 6}, {6, 5}}),
+         {8, 7},
+         fkFourThreeThree},
         // At the edge the same shape is a plain four, so only the threes count.
-        {"edge four and two threes", With({{0, 7}, {1, 7}, {2, 7}, {3, 5}, {3, 6}, {2, 6}, {1, 5}}), {3, 7},
+        {"edge four and two threes",
+         With({{0, 7}, {1, 7}, {2, 7}, {3, 5}, {3, 6}, {2, 6}, {1, 5}}),
+         {3, 7},
          fkDoubleThree},
         {"a five does not cancel a double three",
-         With({{3, 7}, {4, 7}, {5, 7}, {6, 7}, {7, 5}, {7, 6}, {5, 5}, {6, 6}}), {7, 7}, fkDoubleThree},
+         With({{3, 7}, {4, 7}, {5, 7}, {6, 7}, {7, 5}, {7, 6}, {5, 5}, {6, 6}}),
+         {7, 7},
+         fkDoubleThree},
         {"a plain five", With({{3, 7}, {4, 7}, {5, 7}, {6, 7}}), {7, 7}, fkNone},
         {"three blocked by white", With({{5, 7}, {6, 7}, {7, 5}, {7, 6}}, {{4, 7}}), {7, 7}, fkNone},
     };
@@ -72,8 +82,7 @@ TEST(RenjuRules, LineTextReadsEdgeAndOpponent) {
 
 namespace {
 
-std::array<std::uint8_t, kCellCount> Marked(const TBoard& board, TStoneColor color, TCell cell,
-                                            TPatternKind kind) {
+std::array<std::uint8_t, kCellCount> Marked(const TBoard& board, TStoneColor color, TCell cell, TPatternKind kind) {
     std::array<std::uint8_t, kCellCount> highlight{};
     MarkPatternStones(board, color, cell, kind, highlight);
     return highlight;

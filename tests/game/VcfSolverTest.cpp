@@ -66,7 +66,8 @@ private:
         if (moves <= 1) return false;
         for (int cell = 0; cell < kCellCount; ++cell) {
             if (board_[cell] != kEmptyCell || StonesInALine(cell, attacker_) < 3) continue;
-            if (JudgeMove(board_, TCell::FromIndex(cell), attacker_, rule_).Outcome == TMoveOutcome::Forbidden) continue;
+            if (JudgeMove(board_, TCell::FromIndex(cell), attacker_, rule_).Outcome == TMoveOutcome::Forbidden)
+                continue;
             board_[cell] = attacker_;
             const std::vector<int> fives = WinningCellsOf(attacker_);
             const bool won = !fives.empty() && Defend(moves - 1, fives);
@@ -82,7 +83,8 @@ private:
         if (!WinningCellsOf(defender_).empty()) return false;
         for (int cell = 0; cell < kCellCount; ++cell) {
             if (board_[cell] != kEmptyCell) continue;
-            if (JudgeMove(board_, TCell::FromIndex(cell), defender_, rule_).Outcome == TMoveOutcome::Forbidden) continue;
+            if (JudgeMove(board_, TCell::FromIndex(cell), defender_, rule_).Outcome == TMoveOutcome::Forbidden)
+                continue;
             board_[cell] = defender_;
             // A reply off the five points leaves one of them: the attacker still wins there.
             const bool leftFive = std::any_of(fives.begin(), fives.end(), [&](int f) { return Wins(f, attacker_); });
@@ -109,10 +111,12 @@ private:
         const TJudgement j = JudgeMove(board, cell, attacking ? attacker : defender, rule);
         const bool last = i + 1 == vcf.Moves.size();
         if (attacking) {
-            if (j.Outcome == TMoveOutcome::Forbidden) return ::testing::AssertionFailure() << "move " << i + 1 << " is forbidden";
-            if (last) return j.Outcome == TMoveOutcome::Win && vcf.Ending == TVcfEnding::Five
-                                 ? ::testing::AssertionSuccess()
-                                 : ::testing::AssertionFailure() << "the last move is no five";
+            if (j.Outcome == TMoveOutcome::Forbidden)
+                return ::testing::AssertionFailure() << "move " << i + 1 << " is forbidden";
+            if (last)
+                return j.Outcome == TMoveOutcome::Win && vcf.Ending == TVcfEnding::Five
+                           ? ::testing::AssertionSuccess()
+                           : ::testing::AssertionFailure() << "the last move is no five";
             board[cell.Index()] = attacker;
             if (WinningCells(board, attacker, rule).empty())
                 return ::testing::AssertionFailure() << "move " << i + 1 << " makes no four";
@@ -122,9 +126,10 @@ private:
                 return ::testing::AssertionFailure() << "reply " << i + 1 << " blocks no five point";
             if (!WinningCells(board, defender, rule).empty())
                 return ::testing::AssertionFailure() << "the defender had a five before reply " << i + 1;
-            if (last) return j.Outcome == TMoveOutcome::Forbidden && vcf.Ending == TVcfEnding::ForbiddenBlock
-                                 ? ::testing::AssertionSuccess()
-                                 : ::testing::AssertionFailure() << "the last block is allowed";
+            if (last)
+                return j.Outcome == TMoveOutcome::Forbidden && vcf.Ending == TVcfEnding::ForbiddenBlock
+                           ? ::testing::AssertionSuccess()
+                           : ::testing::AssertionFailure() << "the last block is allowed";
             board[cell.Index()] = defender;
         }
     }
@@ -141,7 +146,8 @@ int AttackerMoves(const TVcf& vcf) {
 std::string Picture(const TBoard& b, const TVcf& v) {
     std::string s = "\n";
     for (int y = 0; y < 15; ++y) {
-        for (int x = 0; x < 15; ++x) s += b[TCell{x, y}.Index()] == kEmptyCell ? '.' : b[TCell{x, y}.Index()] == kBlack ? 'X' : 'O';
+        for (int x = 0; x < 15; ++x)
+            s += b[TCell{x, y}.Index()] == kEmptyCell ? '.' : b[TCell{x, y}.Index()] == kBlack ? 'X' : 'O';
         s += '\n';
     }
     for (TCell c : v.Moves) s += "(" + std::to_string(c.X) + "," + std::to_string(c.Y) + ") ";

@@ -28,7 +28,7 @@ struct VctCase {
     TStoneColor attacker;
     int threats;
     bool found;
-    TCell move;  // when found
+    TCell move; // when found
 };
 
 class Finds : public ::testing::TestWithParam<VctCase> {};
@@ -47,16 +47,17 @@ TEST_P(Finds, TheVctOrItsAbsence) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(VctSearch, Finds, ::testing::Values(
-    // No four to make: no VCF, so no VCT without a threat.
-    VctCase{"NoThreatNoWin", &kWhiteTwos, kWhite, 0, false, {}},
-    // h8 makes two open threes: one threat wins.
-    VctCase{"TwoThreesAtOnce", &kWhiteTwos, kWhite, 1, true, {7, 7}},
-    // For black h8 is a double three, forbidden: no one-threat win is left.
-    VctCase{"BlackNeverThreatensFromAForbiddenCell", &kBlackTwos, kBlack, 1, false, {}},
-    // Black answers h8 by the four on i8, which also blocks white's row: refuted.
-    VctCase{"ACounterFourRefutesTheThreat", &kWhiteTwosBlackThree, kWhite, 1, false, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(VctSearch, Finds,
+                         ::testing::Values(
+                             // No four to make: no VCF, so no VCT without a threat.
+                             VctCase{"NoThreatNoWin", &kWhiteTwos, kWhite, 0, false, {}},
+                             // h8 makes two open threes: one threat wins.
+                             VctCase{"TwoThreesAtOnce", &kWhiteTwos, kWhite, 1, true, {7, 7}},
+                             // For black h8 is a double three, forbidden: no one-threat win is left.
+                             VctCase{"BlackNeverThreatensFromAForbiddenCell", &kBlackTwos, kBlack, 1, false, {}},
+                             // Black answers h8 by the four on i8, which also blocks white's row: refuted.
+                             VctCase{"ACounterFourRefutesTheThreat", &kWhiteTwosBlackThree, kWhite, 1, false, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VctSearch, TheAnswersToTheFirstThreatAreTheCellsOfItsVcf) {
     const TVct vct = FindVct(DrawBoard(kWhiteTwos), kWhite, true, threats(1));
@@ -105,17 +106,23 @@ TEST_P(AgainstEveryDefence, TheSideNotToMoveWinsOrNot) {
     EXPECT_EQ(*wins, c.wins);
 }
 
-INSTANTIATE_TEST_SUITE_P(VctSearch, AgainstEveryDefence, ::testing::Values(
-    // White's h8 stands: two open threes, black blocks one and the other becomes an open four.
-    DefenceCase{"TwoOpenThrees", {"X.............X", "", "", "", "", ".......O", ".......O", ".....OOO"}, true},
-    // The twos only: black, to move, is free to take h8.
-    DefenceCase{"NothingToAnswer", kWhiteTwos, false},
-    // Black's i8 four blocks the row and its five point then blocks the column.
-    DefenceCase{"ACounterFourHolds", {"X.............X", "", "", "", "", ".......O", ".......O", ".....OOO", "........X",
-                                      "........X", "........X", "........O"}, false},
-    // Black has a four of its own to complete: it wins first.
-    DefenceCase{"TheDefenderMakesFive", {"X.............X", "", "", "", "", ".......O", ".......O", ".....OOO", "........X",
-                                          "........X", "........X", "........X"}, false}),
+INSTANTIATE_TEST_SUITE_P(
+    VctSearch, AgainstEveryDefence,
+    ::testing::Values(
+        // White's h8 stands: two open threes, black blocks one and the other becomes an open four.
+        DefenceCase{"TwoOpenThrees", {"X.............X", "", "", "", "", ".......O", ".......O", ".....OOO"}, true},
+        // The twos only: black, to move, is free to take h8.
+        DefenceCase{"NothingToAnswer", kWhiteTwos, false},
+        // Black's i8 four blocks the row and its five point then blocks the column.
+        DefenceCase{"ACounterFourHolds",
+                    {"X.............X", "", "", "", "", ".......O", ".......O", ".....OOO", "........X", "........X",
+                     "........X", "........O"},
+                    false},
+        // Black has a four of its own to complete: it wins first.
+        DefenceCase{"TheDefenderMakesFive",
+                    {"X.............X", "", "", "", "", ".......O", ".......O", ".....OOO", "........X", "........X",
+                     "........X", "........X"},
+                    false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VctSearch, AnExhaustedBudgetIsNotSettled) {

@@ -18,7 +18,7 @@ TEST(ChatText, KindsTakeTheirPrefixAndTheColourOfTheSet) {
     struct Case {
         std::int64_t from;
         const char* shown;
-        LineColor colors[4];  // sets 0, 1, 2 and an unknown set (which uses set 0)
+        LineColor colors[4]; // sets 0, 1, 2 and an unknown set (which uses set 0)
     };
     const Case cases[] = {
         {0, "[系统消息]: x", {0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000}},
@@ -117,12 +117,12 @@ TEST(ChatText, EmotionCodesAreFoundWhereTheyStand) {
     };
     const std::size_t none = std::u16string_view::npos;
     const Case cases[] = {
-        {"/000/001", 0, 0},  {"/000/001", 1, 4}, {"a/0890", 89, 1}, {"/0a0", 0, none},
-        {"/090", 89, none},  {"/09", 9, none},   {"//001", 1, 1},   {"", 0, none},
+        {"/000/001", 0, 0}, {"/000/001", 1, 4}, {"a/0890", 89, 1}, {"/0a0", 0, none},
+        {"/090", 89, none}, {"/09", 9, none},   {"//001", 1, 1},   {"", 0, none},
     };
     for (const Case& c : cases) EXPECT_EQ(FindEmotionCode(Wide(c.text), c.emotion), c.at) << c.text << " " << c.emotion;
     EXPECT_EQ(FindEmotionCode(Wide("/000x/000"), 0, 1), 5u);
-    EXPECT_EQ(FindEmotionCode(Wide("/090"), 90), none);  // no 91st emotion
+    EXPECT_EQ(FindEmotionCode(Wide("/090"), 90), none); // no 91st emotion
     struct Next {
         const char* text;
         int usable;
@@ -130,7 +130,7 @@ TEST(ChatText, EmotionCodesAreFoundWhereTheyStand) {
         int emotion;
     };
     const Next next[] = {
-        {"a/0a0/001", 90, 5, 1}, {"/089", 90, 0, 89}, {"/089", 89, none, -1}, {"/090/0", 90, none, -1},
+        {"a/0a0/001", 90, 5, 1}, {"/089", 90, 0, 89},  {"/089", 89, none, -1},    {"/090/0", 90, none, -1},
         {"x/00", 90, none, -1},  {"//012", 90, 1, 12}, {"/000/001", 0, none, -1},
     };
     for (const Next& c : next) {
@@ -179,7 +179,7 @@ TEST(ChatText, HistoryMovesRepeatsToTheTopAndKeepsTheNewestFifty) {
     EXPECT_EQ(history.Entries().back(), "line 1");
     history.Add("LINE 10");
     EXPECT_EQ(history.Entries().size(), 50u);
-    EXPECT_EQ(history.Entries().front(), "line 10");  // the stored entry moves, as typed first
+    EXPECT_EQ(history.Entries().front(), "line 10"); // the stored entry moves, as typed first
     EXPECT_EQ(history.Entries()[1], "line 50");
     history.Clear();
     EXPECT_EQ(history.First(), nullptr);
@@ -227,7 +227,8 @@ TEST(ChatText, APictureBoundCutsTheLineAfterItsLastPicture) {
         {"a/000b/001c", 90, 1, 5}, {"a/000b/001c", 90, 2, 10}, {"a/000b/001c", 90, 9, 10}, {"a/000b/001c", 90, 0, 0},
         {"/0a0/090", 90, 4, 0},    {"/089", 89, 1, 0},         {"你/001", 90, 1, 6},
     };
-    for (const Case& c : cases) EXPECT_EQ(PictureCodesEnd(c.line, c.usable, c.pictures), c.end) << c.line << " " << c.pictures;
+    for (const Case& c : cases)
+        EXPECT_EQ(PictureCodesEnd(c.line, c.usable, c.pictures), c.end) << c.line << " " << c.pictures;
     EXPECT_EQ(PicturesForLine(0), kLinePicturesMax);
     EXPECT_EQ(PicturesForLine(kViewPicturesMax - 3), 3);
     EXPECT_EQ(PicturesForLine(kViewPicturesMax + 50), 0);

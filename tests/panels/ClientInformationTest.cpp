@@ -30,12 +30,12 @@ TEST(ClientInformation, NameLineIsCutAt17BytesWithoutSplittingACharacter) {
     };
     // "昵称：" is 6 bytes.
     const Case cases[] = {
-        {"abcdefghijk", "昵称：abcdefghijk"},          // 17 bytes: kept
-        {"abcdefghijkl", "昵称：abcdefghij.."},        // 18 bytes: 16 and ".."
-        {"abcdefghi中x", "昵称：abcdefghi中."},        // byte 16 starts "中": 17 and "."
-        {"abcdefgh中xx", "昵称：abcdefgh中.."},        // byte 16 ends "中": 16 and ".."
-        {"五子棋高手五子棋", "昵称：五子棋高手.."},    // byte 16 ends "手": 16 and ".."
-        {"a五子棋高手五子", "昵称：a五子棋高手."},      // byte 16 starts "手": 17 and "."
+        {"abcdefghijk", "昵称：abcdefghijk"},       // 17 bytes: kept
+        {"abcdefghijkl", "昵称：abcdefghij.."},     // 18 bytes: 16 and ".."
+        {"abcdefghi中x", "昵称：abcdefghi中."},     // byte 16 starts "中": 17 and "."
+        {"abcdefgh中xx", "昵称：abcdefgh中.."},     // byte 16 ends "中": 16 and ".."
+        {"五子棋高手五子棋", "昵称：五子棋高手.."}, // byte 16 ends "手": 16 and ".."
+        {"a五子棋高手五子", "昵称：a五子棋高手."},  // byte 16 starts "手": 17 and "."
         {"", "昵称："},
     };
     for (const Case& c : cases) {
@@ -55,15 +55,21 @@ TEST(ClientInformation, MaskedOwnAndOtherUsers) {
         TUserInfoLines expected;
     };
     const Case cases[] = {
-        {"other, open room", false, false,
-         {"昵称：Alice", "积分：1200", "等级：棋圣", "银子：****", "游戏豆：350", 3}},
-        {"other, anonymous room", true, false,
+        {"other, open room", false, false, {"昵称：Alice", "积分：1200", "等级：棋圣", "银子：****", "游戏豆：350", 3}},
+        {"other, anonymous room",
+         true,
+         false,
          {"昵称：****", "积分：****", "等级：****", "银子：****", "游戏豆：****", 0}},
-        {"own user, anonymous room", false, true,
+        {"own user, anonymous room",
+         false,
+         true,
          {"昵称：Alice", "积分：1200", "等级：棋圣", "银子：-7", "游戏豆：350", 3}},
     };
     for (const Case& c : cases) {
-        const TUserInfoLines lines = UserInfoLines(User("Ali\x01" "ce", 1200, 350, -7, 3), c.masked, c.own, kNames, "棋圣");
+        const TUserInfoLines lines = UserInfoLines(User("Ali\x01"
+                                                        "ce",
+                                                        1200, 350, -7, 3),
+                                                   c.masked, c.own, kNames, "棋圣");
         EXPECT_EQ(c.expected.NickName, lines.NickName) << c.name;
         EXPECT_EQ(c.expected.Success, lines.Success) << c.name;
         EXPECT_EQ(c.expected.Level, lines.Level) << c.name;
@@ -89,14 +95,17 @@ TEST(ClientInformation, ShotFileNames) {
 TEST(ClientInformation, CaptionCutTo23BytesWhenByte22StartsADoubleByteCharacter) {
     struct Case {
         const char* name;
-        std::string caption, window;  // window empty: the caption stays
+        std::string caption, window; // window empty: the caption stays
     };
     const Case cases[] = {
         {"byte 22 leads", "abcdefghijklmnopqrstu中文字", "abcdefghijklmnopqrstu中.]"},
         {"byte 22 trails", "abcdefghijklmnopqrst中文字", ""},
         {"ascii", "abcdefghijklmnopqrstuvwxyz", ""},
         {"exactly 23 bytes", "abcdefghijklmnopqrstu中", ""},
-        {"control bytes removed first", "\x01" "abcdefghijklmnopqrstu中文", "abcdefghijklmnopqrstu中.]"},
+        {"control bytes removed first",
+         "\x01"
+         "abcdefghijklmnopqrstu中文",
+         "abcdefghijklmnopqrstu中.]"},
         {"short", "五子棋[me]", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(c.window, CutWindowCaption(c.caption)) << c.name;

@@ -57,15 +57,30 @@ TEST(PanelTexts, ActionTextsKeepGbkCharactersAndCutAtABoundary) {
         const char* name;
         std::string in, out;
     };
-    const std::string han = "好";  // two bytes
+    const std::string han = "好"; // two bytes
     const Case cases[] = {
         {"plain", "%1 waves", "%1 waves"},
         {"chinese", "%1微笑", "%1微笑"},
-        {"lone 0x80 and 0xFF", std::string("a\x80" "b\xFF" "c"), "abc"},
+        {"lone 0x80 and 0xFF",
+         std::string("a\x80"
+                     "b\xFF"
+                     "c"),
+         "abc"},
         {"lead byte at the end", "ab" + std::string("\xB0"), "ab"},
-        {"lead byte before a digit", std::string("\xB0" "1") + "ok", "1ok"},
-        {"lead byte and a letter are one character", std::string("\xB0" "A"), std::string("\xB0" "A")},
-        {"control bytes", std::string("a\tb\x01" "c\x7F"), "abc"},
+        {"lead byte before a digit",
+         std::string("\xB0"
+                     "1") +
+             "ok",
+         "1ok"},
+        {"lead byte and a letter are one character",
+         std::string("\xB0"
+                     "A"),
+         std::string("\xB0"
+                     "A")},
+        {"control bytes",
+         std::string("a\tb\x01"
+                     "c\x7F"),
+         "abc"},
         {"120 bytes stay", std::string(120, 'x'), std::string(120, 'x')},
         {"121 bytes are cut", std::string(121, 'x'), std::string(120, 'x')},
         {"cut never splits a character", "x" + Repeat(han, 60), "x" + Repeat(han, 59)},
@@ -78,9 +93,10 @@ TEST(PanelTexts, LoadActionsFromTheFileWithDefaults) {
     fakes::Ini ini;
     const std::vector<std::string> defaults = DefaultActionLines();
     ini.values["Action/&3"] = "%1 jumps";
-    ini.values["Action/&4"] = "";  // present and empty: stays empty
+    ini.values["Action/&4"] = ""; // present and empty: stays empty
     ini.values["Action/&7"] = std::string(300, 'y');
-    ini.values["Action/&9"] = std::string("bad\x80\xFF" "end\xC4");
+    ini.values["Action/&9"] = std::string("bad\x80\xFF"
+                                          "end\xC4");
     const ActionTexts texts = LoadActions(ini, defaults);
     EXPECT_EQ("%1 jumps", texts[2]);
     EXPECT_EQ("", texts[3]);
@@ -143,7 +159,8 @@ TEST(PanelTexts, EventsMessageFields) {
         EventsMessage fields;
     };
     const Case cases[] = {
-        {"four fields", "@$周末比赛开始了@$比赛通知@$去看看@$http://example.com/e",
+        {"four fields",
+         "@$周末比赛开始了@$比赛通知@$去看看@$http://example.com/e",
          {"周末比赛开始了", "比赛通知", "去看看", "http://example.com/e"}},
         {"two fields", "@$notice@$title", {"notice", "title", "", ""}},
         {"one field", "@$only", {"only", "", "", ""}},

@@ -39,7 +39,9 @@ public:
     void SetRow(int index, TUserInfo* data, const std::vector<std::string>& texts) override {
         rows[std::size_t(index)] = Row{data, texts};
     }
-    void SetRowTexts(int index, const std::vector<std::string>& texts) override { rows[std::size_t(index)].texts = texts; }
+    void SetRowTexts(int index, const std::vector<std::string>& texts) override {
+        rows[std::size_t(index)].texts = texts;
+    }
     int SelectedRow() override { return selected; }
     int SelectedCount() override { return selected >= 0 ? 1 : 0; }
     void SelectRow(int index) override { selected = index; }
@@ -48,7 +50,9 @@ public:
         widths.erase(widths.begin() + column);
     }
     void SetViewColumnWidth(int column, int width) override { widths[std::size_t(column)] = width; }
-    void SetViewColumnCaption(int column, const std::string& caption) override { columns[std::size_t(column)] = caption; }
+    void SetViewColumnCaption(int column, const std::string& caption) override {
+        columns[std::size_t(column)] = caption;
+    }
 
     std::vector<std::int64_t> ids() const {
         std::vector<std::int64_t> out;
@@ -113,12 +117,13 @@ TEST_F(UserListTest, RowsFollowArrivalsWithTheOwnRowOnTop) {
     EXPECT_EQ(view.rows[1].texts, (std::vector<std::string>{"2", "Bob", "", "900", "120", "****"}));
     EXPECT_EQ(view.rows[0].texts, (std::vector<std::string>{"1001", "me", "", "300", "100", "10010"}));
     EXPECT_EQ(t.hub.GetDisplayName(2), "Bob"); // a linked, open list shows names
-    EXPECT_EQ(list.GetSelectedUserID(), 2); // later arrivals keep the selection
+    EXPECT_EQ(list.GetSelectedUserID(), 2);    // later arrivals keep the selection
     expectRowsMatchHub();
 }
 
 TEST_F(UserListTest, ListPacketSelectsTheOwnRowAndSkipsRepeats) {
-    t.receive(packets::UserList({Rich(2, "Bob", 1, 1), Rich(1001, "me", 2, 2), Rich(2, "again", 3, 3), Rich(4, "dan", 4, 4)}));
+    t.receive(packets::UserList(
+        {Rich(2, "Bob", 1, 1), Rich(1001, "me", 2, 2), Rich(2, "again", 3, 3), Rich(4, "dan", 4, 4)}));
     EXPECT_EQ(view.ids(), (std::vector<std::int64_t>{1001, 2, 4}));
     EXPECT_EQ(list.GetSelectedUserID(), 1001);
     EXPECT_EQ(view.texts(2)[1], "Bob");
@@ -153,8 +158,8 @@ TEST_F(UserListTest, HeaderClicksSortAscendingThenDescendingOwnRowFirst) {
         std::vector<std::int64_t> order;
     };
     const Case clicks[] = {
-        {ucScore, {1001, 3, 5, 2}}, {ucScore, {1001, 2, 5, 3}},  // ascending, then descending
-        {ucNick, {1001, 3, 2, 5}},  {ucNick, {1001, 5, 2, 3}},   // case-insensitive: al, Bob, eve
+        {ucScore, {1001, 3, 5, 2}},  {ucScore, {1001, 2, 5, 3}}, // ascending, then descending
+        {ucNick, {1001, 3, 2, 5}},   {ucNick, {1001, 5, 2, 3}},  // case-insensitive: al, Bob, eve
         {ucUserID, {1001, 2, 3, 5}}, {ucMoney, {1001, 5, 2, 3}}, // money runs opposite to the IDs here
     };
     for (const Case& c : clicks) {
@@ -195,7 +200,7 @@ TEST_F(UserListTest, ResultsAndDeltasUpdateTheRows) {
     EXPECT_EQ(list.InfoList()[1]->Score, 140);
     EXPECT_EQ(std::int64_t{t.hub.FindUser(2)->Score}, 140);
     EXPECT_EQ(std::int64_t{t.hub.FindUser(2)->Money}, 887);
-    EXPECT_EQ(view.texts(2)[4], "135"); // deltas repaint nothing
+    EXPECT_EQ(view.texts(2)[4], "135");  // deltas repaint nothing
     list.AddScoreDeltas(2, 500, deltas); // a count beyond the array is cut to it
     EXPECT_EQ(std::int64_t{t.hub.FindUser(2)->Score}, 145);
 }
@@ -279,15 +284,16 @@ TEST(FitCaption, EllipsisOnCharacterBoundaries) {
         std::string fitted;
     };
     const Case cases[] = {
-        {"Score", 30, "Score"},      // fits exactly
-        {"Score", 29, "S..."},       // "Sc..." is 30
-        {"Score", 1, "S..."},        // not even the shortest form fits: it is used anyway
+        {"Score", 30, "Score"},       // fits exactly
+        {"Score", 29, "S..."},        // "Sc..." is 30
+        {"Score", 1, "S..."},         // not even the shortest form fits: it is used anyway
         {"游戏等级", 48, "游戏等级"}, //
         {"游戏等级", 47, "游戏..."},  // "游戏等..." would be 54; a lead byte is never cut off its pair
         {"游戏等级", 40, "游..."},    // "游戏..." is 42
         {"", 0, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(FitCaption(c.caption, c.width, width), c.fitted) << c.caption << " " << c.width;
+    for (const Case& c : cases)
+        EXPECT_EQ(FitCaption(c.caption, c.width, width), c.fitted) << c.caption << " " << c.width;
 }
 
 TEST_F(UserListTest, ColumnsAndTagsMapBothWays) {

@@ -80,7 +80,7 @@ inline TCell At(const char* renju) { return *ParseRenjuCoordinate(renju); }
 // h12 h7), and black's 11th, m3, lets it go: after white's h8 black has no win left.
 inline const std::vector<TCell> kMissedWinGame = {
     At("e8"), At("d8"), At("f8"), At("f6"), At("h10"), At("o15"),
-    At("h9"), At("g7"),  At("g8"), At("o1"),  At("m3"),  At("h8"),
+    At("h9"), At("g7"), At("g8"), At("o1"), At("m3"),  At("h8"),
 };
 
 } // namespace penta::test

@@ -44,7 +44,8 @@ bool waitUntil(std::chrono::milliseconds limit, Done done, Step step,
 template <class Step>
 void keepRunning(std::chrono::milliseconds limit, Step step,
                  std::chrono::milliseconds pause = std::chrono::milliseconds(5)) {
-    waitUntil(limit, [] { return false; }, step, pause);
+    waitUntil(
+        limit, [] { return false; }, step, pause);
 }
 
-}  // namespace penta::test
+} // namespace penta::test

@@ -171,7 +171,7 @@ inline Bytes Challenge(std::uint8_t type) {
 inline TTableParams NamedRoomParams(bool hideInfo) {
     TTableParams params{};
     params.HideInfo = hideInfo ? 1 : 0;
-    auto name = [](std::uint8_t* field, const std::string& text) {  // a length byte, then the text
+    auto name = [](std::uint8_t* field, const std::string& text) { // a length byte, then the text
         field[0] = static_cast<std::uint8_t>(text.size());
         std::memcpy(field + 1, text.data(), text.size());
     };
@@ -228,7 +228,8 @@ inline Bytes SeatRecord(std::uint8_t type, std::int32_t seat, const Bytes& tail 
     return w.take();
 }
 
-inline Bytes ResultRecord(std::int32_t seat, std::uint8_t resultType, std::uint8_t winKind, std::uint8_t forbiddenKind) {
+inline Bytes ResultRecord(std::int32_t seat, std::uint8_t resultType, std::uint8_t winKind,
+                          std::uint8_t forbiddenKind) {
     return SeatRecord(7, seat, {resultType, winKind, forbiddenKind});
 }
 

@@ -11,10 +11,10 @@
 #include "game/VcfSolver.h"
 
 using namespace penta::hall;
-using penta::kBlack;
 using penta::JudgeMove;
-using penta::TMoveOutcome;
+using penta::kBlack;
 using penta::TJudgement;
+using penta::TMoveOutcome;
 
 namespace {
 
@@ -68,19 +68,22 @@ TEST_P(Exchanges, AnswerTheLastLine) {
     EXPECT_EQ(last, e.answer);
 }
 
-INSTANTIATE_TEST_SUITE_P(BrainProtocol, Exchanges, ::testing::Values(
-    Exchange{"UnknownBeforeStart", {"FROBNICATE 1"}, {"UNKNOWN FROBNICATE"}},
-    Exchange{"KnownBeforeStart", {"TURN 7,7"}, {"ERROR the board is not started"}},
-    Exchange{"EmptyLine", {"START 15", ""}, {}},
-    Exchange{"BlankLine", {"START 15", " \t "}, {}},
-    Exchange{"EmptyLineInABoard", {"START 15", "BOARD", ""}, {}},
-    Exchange{"BoardLineNotNumbers", {"START 15", "BOARD", "foo"}, {"ERROR not a board line x,y,field: foo"}},
-    Exchange{"BoardLineOffTheBoard", {"START 15", "BOARD", "99,99,1"}, {"ERROR not on the board: 99,99,1"}},
-    Exchange{"BoardLineOfNoField", {"START 15", "BOARD", "7,7,4"}, {"ERROR the field is not 1, 2 or 3: 7,7,4"}},
-    Exchange{"BoardLineOnATakenCell", {"START 15", "BOARD", "7,7,1", "7,7,2"}, {"ERROR the cell is taken already: 7,7,2"}},
-    Exchange{"TakeBackOfAnEmptyCell", {"START 15", "TAKEBACK 7,7"}, {"ERROR no stone to take back on 7,7"}},
-    Exchange{"TakeBackOffTheBoard", {"START 15", "TAKEBACK 15,0"}, {"ERROR not a cell: 15,0"}},
-    Exchange{"InfoIsNotAnswered", {"START 15", "INFO max_memory 83886080"}, {}}),
+INSTANTIATE_TEST_SUITE_P(
+    BrainProtocol, Exchanges,
+    ::testing::Values(
+        Exchange{"UnknownBeforeStart", {"FROBNICATE 1"}, {"UNKNOWN FROBNICATE"}},
+        Exchange{"KnownBeforeStart", {"TURN 7,7"}, {"ERROR the board is not started"}},
+        Exchange{"EmptyLine", {"START 15", ""}, {}}, Exchange{"BlankLine", {"START 15", " \t "}, {}},
+        Exchange{"EmptyLineInABoard", {"START 15", "BOARD", ""}, {}},
+        Exchange{"BoardLineNotNumbers", {"START 15", "BOARD", "foo"}, {"ERROR not a board line x,y,field: foo"}},
+        Exchange{"BoardLineOffTheBoard", {"START 15", "BOARD", "99,99,1"}, {"ERROR not on the board: 99,99,1"}},
+        Exchange{"BoardLineOfNoField", {"START 15", "BOARD", "7,7,4"}, {"ERROR the field is not 1, 2 or 3: 7,7,4"}},
+        Exchange{"BoardLineOnATakenCell",
+                 {"START 15", "BOARD", "7,7,1", "7,7,2"},
+                 {"ERROR the cell is taken already: 7,7,2"}},
+        Exchange{"TakeBackOfAnEmptyCell", {"START 15", "TAKEBACK 7,7"}, {"ERROR no stone to take back on 7,7"}},
+        Exchange{"TakeBackOffTheBoard", {"START 15", "TAKEBACK 15,0"}, {"ERROR not a cell: 15,0"}},
+        Exchange{"InfoIsNotAnswered", {"START 15", "INFO max_memory 83886080"}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The bad board lines leave the board as the good ones made it: the brain (black,
@@ -88,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(BrainProtocol, Exchanges, ::testing::Values(
 TEST(BrainProtocol, ABadBoardLineLeavesTheBoardAsItWas) {
     BrainProtocol brain(1);
     brain.handle("START 15");
-    for (const char* line : {"BOARD", "7,7,1", "7,7,2", "foo", "99,99,1", "8,8,2", "6,6,1", "9,9,2"}) brain.handle(line);
+    for (const char* line : {"BOARD", "7,7,1", "7,7,2", "foo", "99,99,1", "8,8,2", "6,6,1", "9,9,2"})
+        brain.handle(line);
     const auto move = moveOf(brain.handle("DONE"));
     ASSERT_TRUE(onBoard(move.first, move.second));
     for (std::pair<int, int> taken : {std::pair{7, 7}, {8, 8}, {6, 6}, {9, 9}}) EXPECT_NE(move, taken);
@@ -108,19 +112,20 @@ TEST_P(Budgets, BoundEachReply) {
     EXPECT_EQ(brain.replyBudget().count(), GetParam().milliseconds);
 }
 
-INSTANTIATE_TEST_SUITE_P(BrainProtocol, Budgets, ::testing::Values(
-    // The turn's time less 60 ms and a tenth.
-    Budget{"TurnLimit", {"INFO timeout_turn 1000"}, 840},
-    Budget{"ShortTurn", {"INFO timeout_turn 100"}, 30},
-    Budget{"TurnShorterThanTheMargin", {"INFO timeout_turn 50"}, 0},
-    Budget{"AtOnce", {"INFO timeout_turn 0"}, 0},
-    // A twelfth of the match's time left, less 60 ms, when that is less.
-    Budget{"TimeLeft", {"INFO timeout_turn 1000", "INFO time_left 6000"}, 440},
-    Budget{"LittleTimeLeft", {"INFO timeout_turn 1000", "INFO time_left 100"}, 0},
-    Budget{"MatchBeforeTimeLeft", {"INFO timeout_match 3000"}, 190},
-    Budget{"UnlimitedTimeLeft", {"INFO timeout_turn 1000", "INFO time_left 2147483647"}, 840},
-    Budget{"NoNumber", {"INFO timeout_turn soon"}, std::numeric_limits<std::int32_t>::max()}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BrainProtocol, Budgets,
+                         ::testing::Values(
+                             // The turn's time less 60 ms and a tenth.
+                             Budget{"TurnLimit", {"INFO timeout_turn 1000"}, 840},
+                             Budget{"ShortTurn", {"INFO timeout_turn 100"}, 30},
+                             Budget{"TurnShorterThanTheMargin", {"INFO timeout_turn 50"}, 0},
+                             Budget{"AtOnce", {"INFO timeout_turn 0"}, 0},
+                             // A twelfth of the match's time left, less 60 ms, when that is less.
+                             Budget{"TimeLeft", {"INFO timeout_turn 1000", "INFO time_left 6000"}, 440},
+                             Budget{"LittleTimeLeft", {"INFO timeout_turn 1000", "INFO time_left 100"}, 0},
+                             Budget{"MatchBeforeTimeLeft", {"INFO timeout_match 3000"}, 190},
+                             Budget{"UnlimitedTimeLeft", {"INFO timeout_turn 1000", "INFO time_left 2147483647"}, 840},
+                             Budget{"NoNumber", {"INFO timeout_turn soon"}, std::numeric_limits<std::int32_t>::max()}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The reply stops at the deadline: a clock that moves a millisecond at each reading
 // is read about as many times as the turn's budget has milliseconds, where without a
@@ -145,7 +150,7 @@ TEST(BrainProtocol, TheReplyStopsAtTheTurnsDeadline) {
         }
         return *readings;
     };
-    const int bounded = readingsFor("INFO timeout_turn 100");  // 30 ms
+    const int bounded = readingsFor("INFO timeout_turn 100"); // 30 ms
     EXPECT_LE(bounded, 32);
     EXPECT_GT(readingsFor("INFO rule 4"), 4 * bounded);
 }
@@ -155,7 +160,7 @@ TEST(BrainProtocol, PlaysItsVcfFromABoard) {
     BrainProtocol brain(2);
     brain.handle("START 15");
     brain.handle("INFO rule 4");
-    const Lines board = {"BOARD", "7,5,1", "7,6,1", "4,7,1", "5,7,1", "6,7,1",
+    const Lines board = {"BOARD", "7,5,1", "7,6,1",   "4,7,1",  "5,7,1", "6,7,1",
                          "3,7,2", "0,0,2", "14,14,2", "0,14,2", "14,0,2"};
     for (const std::string& line : board) EXPECT_TRUE(brain.handle(line).empty());
     EXPECT_EQ(moveOf(brain.handle("DONE")), (std::pair{7, 7}));

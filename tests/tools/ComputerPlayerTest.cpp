@@ -16,15 +16,15 @@
 #include <vector>
 
 using namespace penta::hall;
+using penta::ExactForbiddenKind;
+using penta::fkDoubleThree;
+using penta::fkNone;
+using penta::JudgeMove;
 using penta::kBlack;
 using penta::kWhite;
-using penta::JudgeMove;
-using penta::ExactForbiddenKind;
-using penta::TMoveOutcome;
-using penta::fkNone;
-using penta::fkDoubleThree;
 using penta::Shape;
 using penta::ShapeScore;
+using penta::TMoveOutcome;
 using penta::test::DrawBoard;
 
 namespace {
@@ -33,7 +33,7 @@ struct PickCase {
     const char* name;
     std::vector<std::string> rows;
     penta::TStoneColor color;
-    std::vector<std::pair<int, int>> expected;  // any of these
+    std::vector<std::pair<int, int>> expected; // any of these
 };
 
 class Picks : public ::testing::TestWithParam<PickCase> {};
@@ -46,13 +46,18 @@ TEST_P(Picks, ChoosesTheRightCell) {
         << "picked " << cell->first << "," << cell->second;
 }
 
-INSTANTIATE_TEST_SUITE_P(Computer, Picks, ::testing::Values(
-    PickCase{"FirstStoneInTheCentre", {}, kBlack, {{7, 7}}},
-    PickCase{"WinsItsFive", {"", "", "", "", "", "", "", "...XXXX", "...OOOO"}, kBlack, {{7, 7}, {2, 7}}},
-    PickCase{"WinsRatherThanBlocks", {"", "", "", "", "", "", "", "...XXXX.", "...OOOO."}, kWhite, {{7, 8}, {2, 8}}},
-    PickCase{"BlocksTheFive", {"", "", "", "", "", "", "", "...OOOOX", "....XX.", "....X"}, kBlack, {{2, 7}}},
-    PickCase{"BlocksAnOpenThree", {"", "", "", "", "", "", "", "....OOO", "", "..X.......X"}, kBlack, {{3, 7}, {7, 7}}},
-    PickCase{"MakesAnOpenFour", {"", "", "", "", "", "", "", "....XXX", "", "...O..O..O"}, kBlack, {{3, 7}, {7, 7}}}),
+INSTANTIATE_TEST_SUITE_P(
+    Computer, Picks,
+    ::testing::Values(
+        PickCase{"FirstStoneInTheCentre", {}, kBlack, {{7, 7}}},
+        PickCase{"WinsItsFive", {"", "", "", "", "", "", "", "...XXXX", "...OOOO"}, kBlack, {{7, 7}, {2, 7}}},
+        PickCase{
+            "WinsRatherThanBlocks", {"", "", "", "", "", "", "", "...XXXX.", "...OOOO."}, kWhite, {{7, 8}, {2, 8}}},
+        PickCase{"BlocksTheFive", {"", "", "", "", "", "", "", "...OOOOX", "....XX.", "....X"}, kBlack, {{2, 7}}},
+        PickCase{
+            "BlocksAnOpenThree", {"", "", "", "", "", "", "", "....OOO", "", "..X.......X"}, kBlack, {{3, 7}, {7, 7}}},
+        PickCase{
+            "MakesAnOpenFour", {"", "", "", "", "", "", "", "....XXX", "", "...O..O..O"}, kBlack, {{3, 7}, {7, 7}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MovePicker, BlackNeverTakesAForbiddenCellEvenToBlock) {
@@ -74,7 +79,7 @@ struct LocalTable {
     TableServer server;
     std::map<UserId, ComputerPlayer*> players;
     std::int64_t now = 0;
-    std::vector<std::pair<UserId, std::string>> chat;  // chat lines as the first player got them
+    std::vector<std::pair<UserId, std::string>> chat; // chat lines as the first player got them
 
     void join(ComputerPlayer& p) {
         players[p.id()] = &p;
@@ -120,9 +125,8 @@ TEST(ComputerPlayer, TwoComputersPlayAGameToAResult) {
     EXPECT_TRUE(*a.lastResult() == ResultType::Line || *a.lastResult() == ResultType::Draw)
         << static_cast<int>(*a.lastResult());
     EXPECT_EQ(table.server.game().lastEnd()->type, *a.lastResult());
-    EXPECT_EQ(table.server.droppedPackets(), 0);  // nobody answers the stone that ended the game
-    EXPECT_EQ(table.server.findUser(1)->wins + table.server.findUser(2)->wins +
-                  table.server.findUser(1)->draws, 1);
+    EXPECT_EQ(table.server.droppedPackets(), 0); // nobody answers the stone that ended the game
+    EXPECT_EQ(table.server.findUser(1)->wins + table.server.findUser(2)->wins + table.server.findUser(1)->draws, 1);
     // Each greets when the game starts and says its line when it is over, once each.
     ASSERT_EQ(table.chat.size(), 4u);
     for (int i : {0, 1}) EXPECT_EQ(table.chat[i].second, ComputerPlayer::kGreeting);
@@ -144,7 +148,7 @@ TEST(ComputerPlayer, TwoComputersPlayThroughTheFifthMoveChoice) {
     ASSERT_TRUE(a.lastResult());
     EXPECT_TRUE(*a.lastResult() == ResultType::Line || *a.lastResult() == ResultType::Draw)
         << static_cast<int>(*a.lastResult());
-    EXPECT_EQ(table.server.droppedPackets(), 0);  // every offer and choice was legal
+    EXPECT_EQ(table.server.droppedPackets(), 0); // every offer and choice was legal
     const auto& moves = table.server.game().moves();
     ASSERT_GE(moves.size(), 8u);
     EXPECT_NE(moves[4], moves[5]);
@@ -201,17 +205,17 @@ TEST(ComputerPlayer, KeepsTheWeakerOfferedFifthStone) {
                 t.play(c);
                 break;
             }
-        ASSERT_EQ(t.server.game().moveCount(), 4);  // the computer answered both
+        ASSERT_EQ(t.server.game().moveCount(), 4); // the computer answered both
         auto strong = MovePicker::pick(t.server.game().board(), kBlack, true);
         ASSERT_TRUE(strong);
         std::pair<int, int> weak{0, 0};
         ASSERT_EQ(t.server.game().board()[cellIndex(0, 0)], kEmpty);
         t.play(strongFirst ? *strong : weak);
-        EXPECT_EQ(t.server.game().moveCount(), 5);  // the computer waits for the second offer
+        EXPECT_EQ(t.server.game().moveCount(), 5); // the computer waits for the second offer
         t.play(strongFirst ? weak : *strong);
         ASSERT_GE(t.server.game().moveCount(), 7);
         EXPECT_EQ(t.server.game().moves()[6], weak);
-        EXPECT_EQ(t.server.game().moveCount(), 8);  // and then made its own move 8
+        EXPECT_EQ(t.server.game().moveCount(), 8); // and then made its own move 8
         // Black takes back over the choice; the computer follows and chooses again.
         t.undo();
         EXPECT_EQ(t.server.game().moveCount(), 5);
@@ -228,7 +232,7 @@ TEST(ComputerPlayer, OffersTwoAllowedFifthStonesAsBlack) {
     ComputerPlayer cpu(2, false);
     HallUser robot;
     robot.id = 2;
-    server.join(robot, 0);  // seat 0: black in the first game
+    server.join(robot, 0); // seat 0: black in the first game
     HallUser human;
     human.id = 1;
     human.nickName = "human";
@@ -251,7 +255,7 @@ TEST(ComputerPlayer, OffersTwoAllowedFifthStonesAsBlack) {
         server.receive(1, 0, client::stone(1, 1, server.game().moveCount() + 1, cell.first, cell.second, 1), 0);
         pump();
     }
-    ASSERT_EQ(server.game().moveCount(), 6);  // both fifth stones offered, white to choose
+    ASSERT_EQ(server.game().moveCount(), 6); // both fifth stones offered, white to choose
     EXPECT_EQ(server.game().seatToMove(), 1);
     const auto& m = server.game().moves();
     EXPECT_NE(m[4], m[5]);
@@ -303,7 +307,7 @@ struct LevelCase {
     std::vector<std::string> rows;
     penta::TStoneColor color;
     int level;
-    std::vector<std::pair<int, int>> expected;  // any of these; empty: judged by the opponent's VCF after it
+    std::vector<std::pair<int, int>> expected; // any of these; empty: judged by the opponent's VCF after it
 };
 
 class LevelPicks : public ::testing::TestWithParam<LevelCase> {};
@@ -330,20 +334,32 @@ TEST_P(LevelPicks, ChoosesTheRightCell) {
     EXPECT_TRUE(left.Settled);
 }
 
-INSTANTIATE_TEST_SUITE_P(Computer, LevelPicks, ::testing::Values(
-    // h8 is a four-three; the window count alone prefers other cells.
-    LevelCase{"PlaysItsFourThree", {"", "", "", "", "", ".......X", ".......X", "...OXXX"}, kBlack, 2, {{7, 7}}},
-    // White's four-three at h8 must be stopped: its cells, not the busiest one.
-    LevelCase{"StopsTheOpponentsVcf", {"", "", "", "", "", ".......O", ".......O", "...XOOO", "", "", ".X...X"}, kBlack, 2, {}},
-    // Two open threes at once: white's VCT, which only level 3 looks for.
-    LevelCase{"LevelThreeMakesTwoThrees", {"X", "", "", "", "", ".......O", ".......O", ".....OO", "", "", "", "", "", "",
-                                           "X.............X"}, kWhite, 3, {{7, 7}}},
-    // White's open three must be stopped at one of its ends; a cell beyond leaves an open four.
-    LevelCase{"BlocksAnOpenThree", {"X", "", "", "", "", "", "", ".....OOO", "", "", "", "", "", "", "X.............X"},
-              kBlack, 2, {{4, 7}, {8, 7}}},
-    // White's two twos meet at h8: a stone there is a double three, a VCT of one move.
-    // Only h8 and the cells next to the twos take it away.
-    // clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Computer, LevelPicks,
+    ::testing::Values(
+        // h8 is a four-three; the window count alone prefers other cells.
+        LevelCase{"PlaysItsFourThree", {"", "", "", "", "", ".......X", ".......X", "...OXXX"}, kBlack, 2, {{7, 7}}},
+        // White's four-three at h8 must be stopped: its cells, not the busiest one.
+        LevelCase{"StopsTheOpponentsVcf",
+                  {"", "", "", "", "", ".......O", ".......O", "...XOOO", "", "", ".X...X"},
+                  kBlack,
+                  2,
+                  {}},
+        // Two open threes at once: white's VCT, which only level 3 looks for.
+        LevelCase{"LevelThreeMakesTwoThrees",
+                  {"X", "", "", "", "", ".......O", ".......O", ".....OO", "", "", "", "", "", "", "X.............X"},
+                  kWhite,
+                  3,
+                  {{7, 7}}},
+        // White's open three must be stopped at one of its ends; a cell beyond leaves an open four.
+        LevelCase{"BlocksAnOpenThree",
+                  {"X", "", "", "", "", "", "", ".....OOO", "", "", "", "", "", "", "X.............X"},
+                  kBlack,
+                  2,
+                  {{4, 7}, {8, 7}}},
+        // White's two twos meet at h8: a stone there is a double three, a VCT of one move.
+        // Only h8 and the cells next to the twos take it away.
+        // clang-format off
     LevelCase{"StopsTheOpponentsDoubleThree", {"X.............X", "", "", "", "", ".......O", ".......O", ".....OO", "", "", "",
                                                "", "", "", "X.............X"},
               kBlack, 2, {{7, 7}, {4, 7}, {8, 7}, {7, 4}, {7, 8}}},
@@ -355,11 +371,11 @@ INSTANTIATE_TEST_SUITE_P(Computer, LevelPicks, ::testing::Values(
     LevelCase{"BlackPlaysNoForbiddenFour", {"", "", "", ".......O", ".......X", ".......X", ".......X", "...OXXX"}, kBlack, 2,
               {{8, 7}, {7, 8}, {6, 5}, {6, 6}}}),
     [](const auto& info) { return std::string(info.param.name); });
-    // clang-format on
+// clang-format on
 
 struct ShapeCase {
     const char* name;
-    std::string row;  // the stone goes on the one '*', black's line read left to right
+    std::string row; // the stone goes on the one '*', black's line read left to right
     Shape expected;
 };
 
@@ -370,21 +386,21 @@ TEST_P(LineShapes, ReadsTheShapeTheStoneMakes) {
     const Board b = DrawBoard({"", "", "", "", "", "", "", c.row});
     const int x = static_cast<int>(c.row.find('*'));
     EXPECT_EQ(ShapeScore::lineShape(b, x, 7, 1, 0, kBlack), c.expected);
-    EXPECT_EQ(ShapeScore::lineShape(b, x, 7, 0, 1, kBlack), Shape::None);  // nothing in the column
+    EXPECT_EQ(ShapeScore::lineShape(b, x, 7, 0, 1, kBlack), Shape::None); // nothing in the column
 }
 
-INSTANTIATE_TEST_SUITE_P(Computer, LineShapes, ::testing::Values(
-    ShapeCase{"Five", "...XX*XX", Shape::Five},
-    ShapeCase{"OpenFour", "...XX*X..", Shape::OpenFour},
-    ShapeCase{"FourAgainstAStone", "..OXX*X..", Shape::Four},
-    ShapeCase{"BrokenFour", "...X.*XX..", Shape::Four},
-    ShapeCase{"OpenThree", "....X*X....", Shape::OpenThree},
-    ShapeCase{"BrokenOpenThree", "....X.*X...", Shape::OpenThree},
-    ShapeCase{"ThreeAgainstAStone", "...OX*X....", Shape::Three},
-    ShapeCase{"ThreeAtTheEdge", "*XX.....", Shape::Three},
-    ShapeCase{"OpenTwo", ".....*X.....", Shape::OpenTwo},
-    ShapeCase{"NoRoomForFive", "O.X*.O", Shape::None}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Computer, LineShapes,
+                         ::testing::Values(ShapeCase{"Five", "...XX*XX", Shape::Five},
+                                           ShapeCase{"OpenFour", "...XX*X..", Shape::OpenFour},
+                                           ShapeCase{"FourAgainstAStone", "..OXX*X..", Shape::Four},
+                                           ShapeCase{"BrokenFour", "...X.*XX..", Shape::Four},
+                                           ShapeCase{"OpenThree", "....X*X....", Shape::OpenThree},
+                                           ShapeCase{"BrokenOpenThree", "....X.*X...", Shape::OpenThree},
+                                           ShapeCase{"ThreeAgainstAStone", "...OX*X....", Shape::Three},
+                                           ShapeCase{"ThreeAtTheEdge", "*XX.....", Shape::Three},
+                                           ShapeCase{"OpenTwo", ".....*X.....", Shape::OpenTwo},
+                                           ShapeCase{"NoRoomForFive", "O.X*.O", Shape::None}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShapeScore, TwoThreatsAtOnceOutweighEverySingleOne) {
     // h8 makes an open three in the row and in the column; g9 an open three alone.
@@ -422,13 +438,13 @@ TEST(ComputerPlayer, GrantsUndoAndPlaysOnAgainstAScriptedUser) {
     server.receive(1, 0, client::ready(1), 0);
     pump();
     ASSERT_TRUE(server.game().running());
-    ASSERT_EQ(server.game().blackSeat(), 0);  // the human is black
+    ASSERT_EQ(server.game().blackSeat(), 0); // the human is black
     server.receive(1, 0, client::stone(1, 0, 1, 7, 7, 0), 0);
     pump();
-    ASSERT_EQ(server.game().moveCount(), 2);  // the computer answered
+    ASSERT_EQ(server.game().moveCount(), 2); // the computer answered
     server.receive(1, 0, client::request(1, kUndoRequest, 0), 0);
     pump();
-    EXPECT_EQ(server.game().moveCount(), 0);  // granted: both stones went back
+    EXPECT_EQ(server.game().moveCount(), 0); // granted: both stones went back
     server.receive(1, 0, client::stone(1, 0, 1, 6, 6, 0), 0);
     pump();
     EXPECT_EQ(server.game().moveCount(), 2);

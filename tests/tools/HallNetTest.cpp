@@ -79,7 +79,7 @@ TEST(TableService, AHostPlaysTheComputerOverLoopback) {
     std::deque<Bytes> inbox;
     ASSERT_TRUE(runUntil(service, client, inbox, [&] { return service.users() == 1 && !inbox.empty(); }));
     EXPECT_EQ(inbox.front()[0], kUserList);
-    client.send(0, client::changeSeat(0, true));  // as the plug-in asks for the seat its record names
+    client.send(0, client::changeSeat(0, true)); // as the plug-in asks for the seat its record names
     client.send(0, client::pluginReady(17));
     client.send(0, client::ready(17));
     ASSERT_TRUE(runUntil(service, client, inbox, [&] { return hasMessage(inbox, kGameStart); }));
@@ -144,7 +144,8 @@ TEST(TableService, DisconnectLosesByFlightAndAClientSeesTheServerGo) {
     service->step(0);
     service.reset();
     penta::test::waitUntil(
-        std::chrono::seconds(2), [&] { return !late.connected(); }, [&] { late.poll(0); }, std::chrono::milliseconds(0));
+        std::chrono::seconds(2), [&] { return !late.connected(); }, [&] { late.poll(0); },
+        std::chrono::milliseconds(0));
     EXPECT_FALSE(late.connected());
 }
 
@@ -166,7 +167,7 @@ TEST(TableClient, NeverWaitsForAServerThatDoesNotRead) {
     server.acceptor.accept(server.line);
     const Bytes packet(60000, 3);
     int sent = 0;
-    while (client.connected() && sent < 1000) {  // 60 MB if nothing stopped it
+    while (client.connected() && sent < 1000) { // 60 MB if nothing stopped it
         client.send(0, packet);
         ++sent;
     }
@@ -182,7 +183,7 @@ TEST(TableClient, ReadsABoundedAmountInOnePoll) {
     std::string error;
     ASSERT_TRUE(client.connect(server.address(), me, error)) << error;
     server.acceptor.accept(server.line);
-    const Bytes small = frame(Bytes(96, 1));  // 100 bytes a frame
+    const Bytes small = frame(Bytes(96, 1)); // 100 bytes a frame
     Bytes stream;
     for (int i = 0; i < 8000; ++i) stream.insert(stream.end(), small.begin(), small.end());
     std::thread writer([&] { asio::write(server.line, asio::buffer(stream)); });

@@ -23,8 +23,8 @@ using namespace penta::hall;
 
 namespace {
 
-constexpr UserId kAlice = 21;  // seat 0, black in the first game
-constexpr UserId kBob = 22;    // seat 1
+constexpr UserId kAlice = 21; // seat 0, black in the first game
+constexpr UserId kBob = 22;   // seat 1
 constexpr std::int64_t kStepMs = 10;
 
 // A TCP client that does only what a test tells it: no framing rules of its own.
@@ -61,9 +61,7 @@ private:
     asio::ip::tcp::socket socket_{io_};
 };
 
-bool isStone(const Bytes& p) {
-    return p.size() >= 11 && p[0] == kTableMessage && p[9] == kUserData && p[10] == kStone;
-}
+bool isStone(const Bytes& p) { return p.size() >= 11 && p[0] == kTableMessage && p[9] == kUserData && p[10] == kStone; }
 bool isMessage(const Bytes& p, std::uint8_t sub) { return p.size() >= 10 && p[0] == kTableMessage && p[9] == sub; }
 
 bool isRecord(const Bytes& p, std::uint8_t type) { return isMessage(p, kUserData) && p.size() >= 11 && p[10] == type; }
@@ -92,7 +90,9 @@ struct Player {
             UserId newcomer = r.i64();
             for (std::uint8_t sub : {145, 147, 146})
                 line.send(id, tableMessage(id, sub, ByteWriter().i64(sub == 146 ? 0 : newcomer).take()));
-            line.send(newcomer, tableMessage(id, kMood, ByteWriter().i64(newcomer).raw(Bytes(16, 0)).shortString("加油", 20).take()));
+            line.send(
+                newcomer,
+                tableMessage(id, kMood, ByteWriter().i64(newcomer).raw(Bytes(16, 0)).shortString("加油", 20).take()));
         }
         inbox.push_back(std::move(packet));
     }
@@ -119,11 +119,11 @@ protected:
     }();
     std::unique_ptr<TableService> service;
     std::int64_t now = 0;
-    int turns = 0;  // turns of the service's loop so far
+    int turns = 0; // turns of the service's loop so far
     Player alice, bob;
     std::size_t mostBuffered = 0;
     int moves = 0;
-    std::function<void()> hostile = [] {};  // what the hostile side does every round
+    std::function<void()> hostile = [] {}; // what the hostile side does every round
 
     void SetUp() override {
         service = std::make_unique<TableService>(options, rules);
@@ -164,7 +164,8 @@ protected:
             for (Bytes& b : p->line.poll(now)) p->take(std::move(b));
     }
     bool run(const std::function<bool()>& done) {
-        return penta::test::waitUntil(std::chrono::seconds(20), done, [&] { round(); }, std::chrono::milliseconds(1));
+        return penta::test::waitUntil(
+            std::chrono::seconds(20), done, [&] { round(); }, std::chrono::milliseconds(1));
     }
 
     // The pair plays `count` more stones, away from any line of five; true when every
@@ -183,8 +184,7 @@ protected:
     // What the service may hold at most: for every connection one unfinished frame, one
     // read budget and the output cap with the frame that passed it.
     std::size_t bound() const {
-        return options.maxConnections *
-               (2 * (kFrameHeader + kMaxFrameBody) + options.readBudget + options.maxPending);
+        return options.maxConnections * (2 * (kFrameHeader + kMaxFrameBody) + options.readBudget + options.maxPending);
     }
     void expectPairPlaysOn() {
         EXPECT_TRUE(playStones(4));
@@ -201,7 +201,7 @@ TEST_F(HostileClients, AStreamOfEmptyFramesThenAnOversizeOneClosesOnlyThatClient
     hello.user.id = 30;
     hello.takeSeat = false;
     ASSERT_TRUE(mallory.offer(helloFrame(hello)));
-    const Bytes empties(64 * 1024, 0);  // 16384 frames of no body
+    const Bytes empties(64 * 1024, 0); // 16384 frames of no body
     std::size_t streamed = 0;
     hostile = [&] {
         std::size_t n = 0;
@@ -215,7 +215,7 @@ TEST_F(HostileClients, AStreamOfEmptyFramesThenAnOversizeOneClosesOnlyThatClient
     // A length beyond any packet: the service cuts the client off instead of collecting.
     hostile = [] {};
     Bytes oversize = frame(Bytes(16, 0));
-    oversize[0] = 0xff, oversize[1] = 0xff, oversize[2] = 0x01, oversize[3] = 0x00;  // 130 KiB
+    oversize[0] = 0xff, oversize[1] = 0xff, oversize[2] = 0x01, oversize[3] = 0x00; // 130 KiB
     ASSERT_TRUE(mallory.offer(oversize));
     ASSERT_TRUE(run([&] { return !mallory.open(); }));
     EXPECT_EQ(service->hall().server().findUser(30), nullptr);
@@ -232,16 +232,17 @@ TEST_F(HostileClients, PacketsFasterThanAnyPlugInSendsAreDropped) {
     constexpr int kSent = 2000;
     // Each chat line comes with a kind the table never runs, which costs nothing.
     for (int i = 0; i < kSent; ++i)
-        for (const Bytes& f : {packetFrame(0, client::chat(32, "x")), packetFrame(32, tableMessage(32, 145, Bytes(8, 0)))})
+        for (const Bytes& f :
+             {packetFrame(0, client::chat(32, "x")), packetFrame(32, tableMessage(32, 145, Bytes(8, 0)))})
             stream.insert(stream.end(), f.begin(), f.end());
     std::size_t offered = 0;
     hostile = [&] {
         std::size_t n = 0;
         if (offered < stream.size() && mallory.offer(std::span(stream).subspan(offered), &n)) offered += n;
-        mallory.open();  // reads what it is sent, so that it stays
+        mallory.open(); // reads what it is sent, so that it stays
     };
     ASSERT_TRUE(run([&] { return offered == stream.size(); }));
-    for (int i = 0; i < 50; ++i) round();  // a few turns for what the socket still holds
+    for (int i = 0; i < 50; ++i) round(); // a few turns for what the socket still holds
     EXPECT_EQ(service->bufferedBytes(), 0u);
     EXPECT_EQ(service->cutOff(), 0);
     // The burst passed, and after it no more than one per interval: the turns taken allow
@@ -265,7 +266,7 @@ TEST_F(HostileClients, AClientThatDoesNotReadLosesTheChatFirstAndIsCutOffOnlyWhe
     int sent = 0;
     hostile = [&] {
         if (sent >= 400) return;
-        now += 2000;  // two lines every 2 s: the say button's and the Enter key's
+        now += 2000; // two lines every 2 s: the say button's and the Enter key's
         alice.line.send(0, client::chat(kAlice, line));
         alice.line.send(0, client::chat(kAlice, line));
         sent += 2;
@@ -327,8 +328,8 @@ TEST_F(HostileClients, HellosWithATakenOrReservedIdAreRefusedAndTheFirstKept) {
         const char* name;
         UserId id;
     };
-    for (Case c : {Case{"a live user's", kAlice}, Case{"the computer's", kFirstComputerId},
-                   Case{"a chat line kind", 7}, Case{"nobody", 0}}) {
+    for (Case c : {Case{"a live user's", kAlice}, Case{"the computer's", kFirstComputerId}, Case{"a chat line kind", 7},
+                   Case{"nobody", 0}}) {
         SCOPED_TRACE(c.name);
         RawClient impostor(service->port());
         Hello hello;
@@ -356,7 +357,7 @@ TEST_F(HostileClients, AClientThatComesAndGoesFiftyTimesASecondCostsThePairNothi
         ++arrivals;
     };
     const int startTurn = turns;
-    while (turns - startTurn < 400) round();  // four seconds of the service's clock
+    while (turns - startTurn < 400) round(); // four seconds of the service's clock
     for (int stone = 0; stone < 10; ++stone) {
         ASSERT_TRUE(playStones(1)) << "stone " << stone;
         for (int i = 0; i < 50; ++i) round();
@@ -364,7 +365,8 @@ TEST_F(HostileClients, AClientThatComesAndGoesFiftyTimesASecondCostsThePairNothi
     EXPECT_GE(arrivals, 400);
     // The newcomers Alice saw: the address's burst, then one for every thousand
     // milliseconds the test stepped the service's clock.
-    const auto entered = std::count_if(alice.inbox.begin(), alice.inbox.end(), [](auto& p) { return p[0] == kUserEnter; });
+    const auto entered =
+        std::count_if(alice.inbox.begin(), alice.inbox.end(), [](auto& p) { return p[0] == kUserEnter; });
     const int turnsPerPacedHello = 1000 / static_cast<int>(kStepMs);
     const int pacedHellos = (turns - startTurn) / turnsPerPacedHello;
     EXPECT_LE(entered, options.helloBurstPerAddress + pacedHellos + 1);
@@ -415,10 +417,11 @@ TEST(TableServiceAdmission, AnIdIsKeptForItsAddress) {
     auto admitted = [&](UserId id, const char* from) {
         RawClient line(service.port(), 0, from);
         line.offer(helloFrame(id, "user" + std::to_string(id)));
-        penta::test::waitUntil(std::chrono::seconds(10), [&] { return service.hall().server().findUser(id) || !line.open(); },
-                                [&] { service.step(now += kStepMs); }, std::chrono::milliseconds(1));
+        penta::test::waitUntil(
+            std::chrono::seconds(10), [&] { return service.hall().server().findUser(id) || !line.open(); },
+            [&] { service.step(now += kStepMs); }, std::chrono::milliseconds(1));
         bool in = service.hall().server().findUser(id) != nullptr;
-        return in;  // the line closes as it goes out of scope: the user leaves
+        return in; // the line closes as it goes out of scope: the user leaves
     };
     struct Case {
         const char* name;
@@ -432,24 +435,27 @@ TEST(TableServiceAdmission, AnIdIsKeptForItsAddress) {
                    Case{"a member's ID from its address", 77, "127.0.0.7", true}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(admitted(c.id, c.from), c.in);
-        for (int i = 0; i < 200; ++i) service.step(now += kStepMs);  // the leave, and the hello pace
+        for (int i = 0; i < 200; ++i) service.step(now += kStepMs); // the leave, and the hello pace
     }
 }
 
 TEST_F(HostileClients, ARequestRepeatedAHundredTimesReachesTheOpponentOnce) {
-    ASSERT_TRUE(playStones(1));  // Alice has a stone to take back
+    ASSERT_TRUE(playStones(1)); // Alice has a stone to take back
     struct Case {
         RecordType request;
         std::uint8_t seen;
     };
     for (Case c : {Case{kDrawRequest, kDrawAsked}, Case{kUndoRequest, kUndo}}) {
         SCOPED_TRACE(c.request);
-        const auto states = std::count_if(alice.inbox.begin(), alice.inbox.end(), [](auto& p) { return isMessage(p, kServerData); });
+        const auto states =
+            std::count_if(alice.inbox.begin(), alice.inbox.end(), [](auto& p) { return isMessage(p, kServerData); });
         for (int i = 0; i < 100; ++i) alice.line.send(0, client::request(kAlice, c.request, 0));
         for (int i = 0; i < 100; ++i) round();
         EXPECT_EQ(std::count_if(bob.inbox.begin(), bob.inbox.end(), [&](auto& p) { return isRecord(p, c.seen); }), 1);
         // The repeats were refused aloud: Alice's plug-in got the table state again.
-        EXPECT_GT(std::count_if(alice.inbox.begin(), alice.inbox.end(), [](auto& p) { return isMessage(p, kServerData); }), states);
+        EXPECT_GT(
+            std::count_if(alice.inbox.begin(), alice.inbox.end(), [](auto& p) { return isMessage(p, kServerData); }),
+            states);
     }
     // Bob's move turns both down; the next turn Alice may ask once more.
     ASSERT_TRUE(playStones(2));
@@ -471,10 +477,11 @@ TEST_F(HostileClients, AShoutInSomebodyElsesNameCarriesItsSender) {
     ASSERT_TRUE(run([&] {
         shouts.clear();
         for (const Bytes& p : bob.inbox)
-            if (isMessage(p, kShout)) shouts.emplace_back(ByteReader(p.data() + 1, 8).i64(), std::string(p.begin() + 10, p.end()));
+            if (isMessage(p, kShout))
+                shouts.emplace_back(ByteReader(p.data() + 1, 8).i64(), std::string(p.begin() + 10, p.end()));
         return shouts.size() == 2;
     }));
-    std::sort(shouts.begin(), shouts.end());  // the two lines may come in either order
+    std::sort(shouts.begin(), shouts.end()); // the two lines may come in either order
     EXPECT_EQ(shouts[0], (std::pair<UserId, std::string>{kAlice, honest}));
     EXPECT_EQ(shouts[1], (std::pair<UserId, std::string>{40, "[Mallory]:" + forged}));
 }
@@ -488,8 +495,9 @@ TEST(TableServiceAdmission, TheComputersIdIsKeptBeforeItSitsDown) {
     hello.user.id = kFirstComputerId;
     ASSERT_TRUE(impostor.offer(helloFrame(hello)));
     std::int64_t now = 0;
-    ASSERT_TRUE(penta::test::waitUntil(std::chrono::seconds(10), [&] { return !impostor.open(); },
-                                       [&] { service.step(now += kStepMs); }, std::chrono::milliseconds(1)));
+    ASSERT_TRUE(penta::test::waitUntil(
+        std::chrono::seconds(10), [&] { return !impostor.open(); }, [&] { service.step(now += kStepMs); },
+        std::chrono::milliseconds(1)));
     EXPECT_EQ(service.users(), 0);
     EXPECT_EQ(service.hall().server().findUser(kFirstComputerId), nullptr);
 }
@@ -507,10 +515,13 @@ TEST(TableServiceAdmission, AWaitingHelloThatHangsUpIsClosed) {
     TableService service(options);
     std::int64_t now = 0;
     auto stepUntil = [&](const std::function<bool()>& done) {
-        return penta::test::waitUntil(std::chrono::seconds(10), done, [&] {
-            service.wait(now, 5);
-            service.step(now += kStepMs);
-        }, std::chrono::milliseconds(1));
+        return penta::test::waitUntil(
+            std::chrono::seconds(10), done,
+            [&] {
+                service.wait(now, 5);
+                service.step(now += kStepMs);
+            },
+            std::chrono::milliseconds(1));
     };
     RawClient first(service.port());
     ASSERT_TRUE(first.offer(helloFrame(30, "first")));

@@ -9,10 +9,10 @@
 #include <vector>
 
 using namespace penta::hall;
-using penta::kBlack;
 using penta::ExactForbiddenKind;
-using penta::fkNone;
 using penta::FindVct;
+using penta::fkNone;
+using penta::kBlack;
 using penta::TVctLimits;
 using penta::test::DrawBoard;
 using penta::test::kBlackTwos;

@@ -28,7 +28,7 @@ std::vector<std::string> readAll(const std::string& input, std::size_t longest) 
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(LineReader, RefusesALineOverItsBoundAndReadsOn) {
     using Lines = std::vector<std::string>;

@@ -12,10 +12,10 @@
 #include <vector>
 
 using namespace penta::hall;
-using penta::kBlack;
-using penta::kWhite;
 using penta::ExactForbiddenKind;
 using penta::fkNone;
+using penta::kBlack;
+using penta::kWhite;
 using penta::ShapeBoard;
 using penta::ShapeScore;
 using penta::test::DrawBoard;
@@ -50,7 +50,7 @@ TEST(Deadline, PassesWhenTheClockReachesItAndStaysPassed) {
     EXPECT_EQ(deadline.left(), 10ms);
     hand.now += 10ms;
     EXPECT_TRUE(deadline.passed());
-    hand.now -= 5ms;  // a clock that went back does not undo it
+    hand.now -= 5ms; // a clock that went back does not undo it
     EXPECT_TRUE(deadline.passed());
     EXPECT_EQ(deadline.left(), 0ms);
 }
@@ -58,12 +58,12 @@ TEST(Deadline, PassesWhenTheClockReachesItAndStaysPassed) {
 TEST(Deadline, CutsNodeLimitsToTheTimeLeftAndTheCap) {
     HandClock hand;
     Deadline deadline(hand.clock(), 10ms);
-    EXPECT_EQ(deadline.nodes(100'000, 200), 2'000u);  // 10 ms at 200 a millisecond
+    EXPECT_EQ(deadline.nodes(100'000, 200), 2'000u); // 10 ms at 200 a millisecond
     EXPECT_EQ(deadline.nodes(500, 200), 500u);
     deadline.capNodes(300);
     EXPECT_EQ(deadline.nodes(100'000, 200), 300u);
     hand.now += 20ms;
-    EXPECT_EQ(deadline.nodes(100'000, 200), 1u);  // still one, so that a search answers
+    EXPECT_EQ(deadline.nodes(100'000, 200), 1u); // still one, so that a search answers
     Deadline unbounded;
     EXPECT_FALSE(unbounded.passed());
     EXPECT_EQ(unbounded.nodes(100'000, 200), 100'000u);
@@ -91,11 +91,13 @@ TEST(TreeSearch, StopsAtTheDeadlineWithTheBestMoveSoFar) {
     EXPECT_TRUE(soon.passed());
     EXPECT_NE(std::find(moves.begin(), moves.end(), cut.cell), moves.end());
     Deadline unbounded;
-    const TreeChoice held = TreeSearch::best(b, kBlack, true, moves, {.depth = 6, .width = 8, .maxNodes = 21 * 32}, unbounded);
+    const TreeChoice held =
+        TreeSearch::best(b, kBlack, true, moves, {.depth = 6, .width = 8, .maxNodes = 21 * 32}, unbounded);
     EXPECT_LE(cut.depth, held.depth);
 
     // Without a deadline the node limit alone ends it, deeper.
-    const TreeChoice deep = TreeSearch::best(b, kBlack, true, moves, {.depth = 6, .width = 8, .maxNodes = 20'000}, unbounded);
+    const TreeChoice deep =
+        TreeSearch::best(b, kBlack, true, moves, {.depth = 6, .width = 8, .maxNodes = 20'000}, unbounded);
     EXPECT_GT(deep.depth, cut.depth);
 }
 

@@ -68,7 +68,8 @@ struct Peer {
     }
     bool cutOff() const { return pipe->serverClosed; }
     std::size_t count(std::uint8_t sub) const {
-        return static_cast<std::size_t>(std::count_if(inbox.begin(), inbox.end(), [sub](auto& p) { return isMessage(p, sub); }));
+        return static_cast<std::size_t>(
+            std::count_if(inbox.begin(), inbox.end(), [sub](auto& p) { return isMessage(p, sub); }));
     }
     std::size_t stones() const { return static_cast<std::size_t>(std::count_if(inbox.begin(), inbox.end(), isStone)); }
     std::vector<std::string> texts(std::uint8_t sub) const {
@@ -92,7 +93,7 @@ protected:
     std::vector<std::unique_ptr<Peer>> peers;
     std::vector<std::string> log;
     std::int64_t now = 0;
-    std::function<void()> crowd = [] {};  // what the crowd does every step
+    std::function<void()> crowd = [] {}; // what the crowd does every step
 
     void start() {
         auto listener = std::make_unique<MemoryListener>();
@@ -147,8 +148,8 @@ protected:
             const std::size_t want = before + static_cast<std::size_t>(move) + 1;
             if (!stepUntil([&] { return black.stones() == want && white.stones() == want; }, 1000)) return false;
         }
-        return stepUntil([&] { return !service->hall().server().game().running(); }, 100) && black.count(kGameOver) > 0 &&
-               white.count(kGameOver) > 0;
+        return stepUntil([&] { return !service->hall().server().game().running(); }, 100) &&
+               black.count(kGameOver) > 0 && white.count(kGameOver) > 0;
     }
 };
 
@@ -162,19 +163,19 @@ TEST_F(Admission, TheReadyPacketOfAWaitingHelloComesInALaterSegmentAndIsKept) {
     bob.pipe->send(helloFrame(22, "Bob"));
     steps(3);
     ASSERT_EQ(service->hellosDeferred(), 1);
-    bob.send(0, client::pluginReady(22));  // a later segment, while the hello waits
+    bob.send(0, client::pluginReady(22)); // a later segment, while the hello waits
     steps(3);
     EXPECT_FALSE(bob.cutOff());
     EXPECT_EQ(user(22), nullptr);
     ASSERT_TRUE(stepUntil([&] { return seated(22); }));
     EXPECT_EQ(service->cutOff(), 0);
-    EXPECT_EQ(bob.count(kServerData), 1u);  // the answer to its ready packet
+    EXPECT_EQ(bob.count(kServerData), 1u); // the answer to its ready packet
     EXPECT_TRUE(playAGame(alice, bob));
 }
 
 TEST_F(Admission, FramesSplitAtEveryByteBoundaryAreTakenWhole) {
-    const Bytes stream = joined({helloFrame(22, "Bob"), packetFrame(0, client::pluginReady(22)),
-                                 packetFrame(0, client::chat(22, "hi"))});
+    const Bytes stream = joined(
+        {helloFrame(22, "Bob"), packetFrame(0, client::pluginReady(22)), packetFrame(0, client::chat(22, "hi"))});
     for (bool waits : {false, true}) {
         for (std::size_t cut = 1; cut < stream.size(); ++cut) {
             SCOPED_TRACE(std::string(waits ? "waiting, " : "") + "cut at " + std::to_string(cut));
@@ -235,7 +236,7 @@ TEST_F(Admission, ANewcomerRightAfterTwoHundredChurningConnectionsIsAdmittedAndP
     EXPECT_TRUE(playAGame(alice, bob));
     EXPECT_FALSE(alice.cutOff());
     EXPECT_FALSE(bob.cutOff());
-    EXPECT_GT(arrivals, 200);  // the crowd went on during the game
+    EXPECT_GT(arrivals, 200); // the crowd went on during the game
 }
 
 TEST_F(Admission, NicknamesThatDoNotShowAsTheyStandAreRefusedWithAReason) {
@@ -247,9 +248,17 @@ TEST_F(Admission, NicknamesThatDoNotShowAsTheyStandAreRefusedWithAReason) {
         bool in;
     };
     const Case cases[] = {
-        {"Al\x01ice", false}, {"Alice\x7f", false}, {std::string("Alice\0", 6), false}, {std::string("Al\0ice", 6), false},
-        {"[Alice]", false},   {"Alice:", false},    {"Al]ce", false},                   {"Alice ", false},
-        {"Alice\t", false},   {"Alice Liddell", true}, {"张三", true},
+        {"Al\x01ice", false},
+        {"Alice\x7f", false},
+        {std::string("Alice\0", 6), false},
+        {std::string("Al\0ice", 6), false},
+        {"[Alice]", false},
+        {"Alice:", false},
+        {"Al]ce", false},
+        {"Alice ", false},
+        {"Alice\t", false},
+        {"Alice Liddell", true},
+        {"张三", true},
     };
     UserId id = 30;
     for (const Case& c : cases) {
@@ -260,7 +269,8 @@ TEST_F(Admission, NicknamesThatDoNotShowAsTheyStandAreRefusedWithAReason) {
         ASSERT_TRUE(stepUntil([&] { return user(id) != nullptr || p.cutOff(); }, 500));
         EXPECT_EQ(user(id) != nullptr, c.in);
         if (!c.in) {
-            EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](auto& l) { return l.find("nickname") != std::string::npos; }));
+            EXPECT_TRUE(
+                std::any_of(log.begin(), log.end(), [](auto& l) { return l.find("nickname") != std::string::npos; }));
         }
         ++id;
     }
@@ -315,9 +325,9 @@ TEST_F(Admission, AddressesAreComparedInOneForm) {
         const char* address;
         const char* normal;
     };
-    for (Case c : {Case{"10.1.2.3", "10.1.2.3"}, Case{"::ffff:10.1.2.3", "10.1.2.3"},
-                   Case{"fe80::1%eth0", "fe80::/64"}, Case{"2001:db8:1:2:3:4:5:6", "2001:db8:1:2::/64"},
-                   Case{"2001:db8:1:2:ffff::1", "2001:db8:1:2::/64"}, Case{"not an address%x", "not an address"}}) {
+    for (Case c : {Case{"10.1.2.3", "10.1.2.3"}, Case{"::ffff:10.1.2.3", "10.1.2.3"}, Case{"fe80::1%eth0", "fe80::/64"},
+                   Case{"2001:db8:1:2:3:4:5:6", "2001:db8:1:2::/64"}, Case{"2001:db8:1:2:ffff::1", "2001:db8:1:2::/64"},
+                   Case{"not an address%x", "not an address"}}) {
         SCOPED_TRACE(c.address);
         EXPECT_EQ(normalAddress(c.address), c.normal);
     }
@@ -331,9 +341,10 @@ TEST_F(Admission, AddressesAreComparedInOneForm) {
         std::vector<Peer*> hosts;
         const std::string text = net;
         const auto bar = text.find('|');
-        for (const std::string& from : bar == std::string::npos
-                                           ? std::vector<std::string>{text + "1", text + "2", text + "ffff:3"}
-                                           : std::vector<std::string>{text.substr(0, bar), text.substr(bar + 1), text.substr(0, bar)})
+        for (const std::string& from :
+             bar == std::string::npos
+                 ? std::vector<std::string>{text + "1", text + "2", text + "ffff:3"}
+                 : std::vector<std::string>{text.substr(0, bar), text.substr(bar + 1), text.substr(0, bar)})
             hosts.push_back(&connect(from));
         step();
         EXPECT_FALSE(hosts[0]->cutOff());
@@ -409,13 +420,14 @@ TEST_F(Admission, APlayerInADialogKeepsHisSeatUnderAChatAndMoodFlood) {
     crowd = [&] {
         for (Peer* p : flood) {
             p->send(0, client::chat(p->id, line));
-            p->send(0, tableMessage(p->id, kMood, ByteWriter().i64(0).i64(p->id).i64(1).shortString("loud", 20).take()));
+            p->send(0,
+                    tableMessage(p->id, kMood, ByteWriter().i64(0).i64(p->id).i64(1).shortString("loud", 20).take()));
         }
     };
     // Bob's host shows a dialog for 30 s: his plug-in reads nothing. Alice moves.
     bob.pull();
     bob.pipe->clientRoom = 0;
-    ASSERT_EQ(user(21)->seat, 0);  // black in the first game
+    ASSERT_EQ(user(21)->seat, 0); // black in the first game
     alice.send(0, client::stone(21, 0, 1, 7, 7, 0));
     steps(3000);
     EXPECT_FALSE(bob.cutOff());
@@ -463,18 +475,20 @@ TEST_F(Admission, RelaysAndAdmissionsGoOnWhileTheComputerThinks) {
                                 std::unique_lock lock(gate->mutex);
                                 gate->opened.wait(lock, [&] { return gate->open; });
                                 for (int cell = 0; cell < hall::kBoardSize * hall::kBoardSize; ++cell)
-                                    if (board[cell] == hall::kEmpty) return std::pair{cell % hall::kBoardSize, cell / hall::kBoardSize};
+                                    if (board[cell] == hall::kEmpty)
+                                        return std::pair{cell % hall::kBoardSize, cell / hall::kBoardSize};
                                 return std::nullopt;
                             });
     });
     auto until = [&](const std::function<bool()>& done) {
-        return penta::test::waitUntil(std::chrono::seconds(20), done, [&] { step(); }, std::chrono::milliseconds(1));
+        return penta::test::waitUntil(
+            std::chrono::seconds(20), done, [&] { step(); }, std::chrono::milliseconds(1));
     };
     Peer& alice = player("127.0.0.1", 21, "Alice");
     ASSERT_TRUE(until([&] { return seated(21) && seated(kFirstComputerId); }));
     alice.send(0, client::ready(21));
     ASSERT_TRUE(until([&] { return service->hall().server().game().running(); }));
-    ASSERT_EQ(user(21)->seat, 0);  // black in the first game
+    ASSERT_EQ(user(21)->seat, 0); // black in the first game
     alice.send(0, client::stone(21, 0, 1, 7, 7, 0));
     ASSERT_TRUE(until([&] { return gate->searches == 1; }));
     // While it thinks, Carol's chat reaches Alice and Dave gets in.

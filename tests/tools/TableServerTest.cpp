@@ -16,9 +16,9 @@ using penta::fkDoubleThree;
 
 namespace {
 
-constexpr UserId kAlice = 101;  // takes seat 0 and plays black in the first game
-constexpr UserId kBob = 202;    // seat 1, white
-constexpr UserId kCarol = 303;  // a watcher
+constexpr UserId kAlice = 101; // takes seat 0 and plays black in the first game
+constexpr UserId kBob = 202;   // seat 1, white
+constexpr UserId kCarol = 303; // a watcher
 
 struct Record {
     std::uint8_t type = 0;
@@ -107,7 +107,8 @@ protected:
         clear();
     }
     void play(UserId id, int seat, int x, int y) {
-        send(id, client::stone(id, seat, server.game().moveCount() + 1, x, y, seat == server.game().blackSeat() ? 0 : 1));
+        send(id,
+             client::stone(id, seat, server.game().moveCount() + 1, x, y, seat == server.game().blackSeat() ? 0 : 1));
         now += 2000;
     }
     // Alternating moves, black from alice (seat 0) and white from bob (seat 1).
@@ -168,7 +169,7 @@ TEST_F(Table, JoinSeatsUsersAndAnswersThePlugInReadyPacket) {
     ByteReader r(list[0]);
     r.u8();
     EXPECT_EQ(r.i32(), 3);
-    EXPECT_EQ(r.u8(), 0);  // alice: seat 0, seated
+    EXPECT_EQ(r.u8(), 0); // alice: seat 0, seated
     EXPECT_EQ(r.u8(), 1);
     EXPECT_EQ(r.i64(), kAlice);
     r.skip(20);
@@ -180,15 +181,15 @@ TEST_F(Table, JoinSeatsUsersAndAnswersThePlugInReadyPacket) {
     send(kCarol, client::pluginReady(kCarol));
     auto params = records(kCarol, kTableParams);
     ASSERT_EQ(params.size(), 1u);
-    EXPECT_EQ(params[0].bytes.size(), 152u + 2 * 63);  // the two seated players as the roster
-    EXPECT_EQ(ByteReader(params[0].bytes.data() + 19 + 4, 4).i32(), 1);  // scores are counted
+    EXPECT_EQ(params[0].bytes.size(), 152u + 2 * 63);                   // the two seated players as the roster
+    EXPECT_EQ(ByteReader(params[0].bytes.data() + 19 + 4, 4).i32(), 1); // scores are counted
     auto state = lastTableState(kCarol);
-    ASSERT_EQ(state.size(), 32u);  // fields 0..31; the empty move list adds no field
+    ASSERT_EQ(state.size(), 32u); // fields 0..31; the empty move list adds no field
     EXPECT_EQ(state[0], "0");
     EXPECT_EQ(state[2], "9");
     EXPECT_EQ(state[6], "3C");
     EXPECT_EQ(state[7], "1");
-    EXPECT_EQ(state[9], "0");  // no fifth-move choice unless the table is set up for it
+    EXPECT_EQ(state[9], "0"); // no fifth-move choice unless the table is set up for it
     EXPECT_EQ(state[20], "FFFFFFFF");
 }
 
@@ -196,7 +197,7 @@ TEST_F(Table, SeatChangesAreAnsweredWithPacket14) {
     seatBoth();
     join(kCarol, "carol");
     clear();
-    send(kCarol, client::changeSeat(1, true));  // taken: refused
+    send(kCarol, client::changeSeat(1, true)); // taken: refused
     EXPECT_TRUE(packets(kAlice, kUserSeat).empty());
     send(kBob, client::changeSeat(1, false));
     send(kCarol, client::changeSeat(1, true));
@@ -229,7 +230,7 @@ TEST_F(Table, NewcomersWatchUntilTheyAskForTheSeatTheirRecordNames) {
     again.nickName = "alice";
     ASSERT_TRUE(server.join(a, now));
     ASSERT_TRUE(server.join(b, now));
-    EXPECT_FALSE(server.join(again, now));  // the nickname is at the table
+    EXPECT_FALSE(server.join(again, now)); // the nickname is at the table
     pump();
     EXPECT_FALSE(server.findUser(kAlice)->seated);
     // Two newcomers are offered different seats before either sits down.
@@ -246,12 +247,12 @@ TEST_F(Table, ASeatOfferNotTakenLapses) {
     HallUser idle;
     idle.id = kBob;
     idle.nickName = "idle";
-    ASSERT_TRUE(server.join(idle, now));  // offered seat 1, and never asks for it
+    ASSERT_TRUE(server.join(idle, now)); // offered seat 1, and never asks for it
     HallUser carol;
     carol.id = kCarol;
     carol.nickName = "carol";
     ASSERT_TRUE(server.join(carol, now + 9'999));
-    EXPECT_EQ(server.findUser(kCarol)->seat, 0);  // no seat to offer: the record names none
+    EXPECT_EQ(server.findUser(kCarol)->seat, 0); // no seat to offer: the record names none
     server.disconnect(kCarol, now + 9'999);
     ASSERT_TRUE(server.join(carol, now + 10'000));
     EXPECT_EQ(server.findUser(kCarol)->seat, 1);
@@ -264,7 +265,7 @@ TEST_F(Table, ReadyAndSeatChangesDoNotRepeatWithoutEnd) {
     clear();
     for (int i = 0; i < 10; ++i) send(kAlice, client::ready(kAlice));
     EXPECT_EQ(messages(kBob, kUserReady).size(), 1u);
-    EXPECT_FALSE(messages(kAlice, kServerData).empty());  // the repeats were answered with the state
+    EXPECT_FALSE(messages(kAlice, kServerData).empty()); // the repeats were answered with the state
     // Standing up and sitting down at once: four sittings down (Bob's first one among
     // them), then one per 2 s; standing up is never held back.
     clear();
@@ -297,8 +298,9 @@ TEST_F(Table, UsersOfOneAddressShareTheirAllowances) {
         send(kCarol, client::chat(kCarol, "hi"));
     }
     auto from = [&](UserId id) {
-        return std::count_if(inbox[kCarol].begin(), inbox[kCarol].end(),
-                             [id](const Bytes& p) { return p.size() > 9 && p[9] == kChat && ByteReader(p.data() + 1, 8).i64() == id; });
+        return std::count_if(inbox[kCarol].begin(), inbox[kCarol].end(), [id](const Bytes& p) {
+            return p.size() > 9 && p[9] == kChat && ByteReader(p.data() + 1, 8).i64() == id;
+        });
     };
     EXPECT_EQ(from(kAlice) + from(kBob), 3);
     EXPECT_EQ(from(kCarol), 3);
@@ -449,14 +451,14 @@ TEST_F(Table, SwapAfterTheThirdMove) {
     server = TableServer(rules);
     startGame();
     play(kAlice, 0, 7, 7);
-    send(kBob, client::request(kBob, kSwapRequest, 1));  // too early
+    send(kBob, client::request(kBob, kSwapRequest, 1)); // too early
     EXPECT_TRUE(records(kAlice, kSwapped).empty());
     play(kBob, 1, 7, 8);
     play(kAlice, 0, 8, 8);
     send(kBob, client::request(kBob, kSwapRequest, 1));
     ASSERT_EQ(records(kAlice, kSwapped).size(), 1u);
     EXPECT_EQ(server.game().blackSeat(), 1);
-    EXPECT_EQ(server.game().seatToMove(), 0);  // the new white plays move 4
+    EXPECT_EQ(server.game().seatToMove(), 0); // the new white plays move 4
 }
 
 // Fifth-move choice: black offers two fifth stones (moves 5 and 6), white keeps one (move 7).
@@ -486,27 +488,27 @@ TEST_F(FifthChoice, BlackOffersTwoStonesAndWhiteKeepsOne) {
     EXPECT_EQ(lastTableState(kAlice)[9], "1");
     clear();
     play(kAlice, 0, kOfferA.first, kOfferA.second);
-    EXPECT_EQ(server.game().seatToMove(), 0);  // black offers the second stone as well
+    EXPECT_EQ(server.game().seatToMove(), 0); // black offers the second stone as well
     play(kAlice, 0, kOfferB.first, kOfferB.second);
     EXPECT_EQ(server.game().seatToMove(), 1);
     EXPECT_EQ(at(kOfferA), penta::kBlack);
     EXPECT_EQ(at(kOfferB), penta::kBlack);
-    play(kBob, 1, kOfferB.first, kOfferB.second);  // white keeps the second offer
+    play(kBob, 1, kOfferB.first, kOfferB.second); // white keeps the second offer
 
     auto stones = records(kAlice, kStone);
     ASSERT_EQ(stones.size(), 3u);
     const Bytes& choice = stones[2].bytes;
     ByteReader r(choice);
     r.u8();
-    EXPECT_EQ(r.i32(), 1);  // seat
-    EXPECT_EQ(r.i32(), 7);  // move number
+    EXPECT_EQ(r.i32(), 1); // seat
+    EXPECT_EQ(r.i32(), 7); // move number
     EXPECT_EQ(r.i32(), kOfferB.first);
     EXPECT_EQ(r.i32(), kOfferB.second);
-    EXPECT_EQ(r.u8(), 1);   // the chooser's colour, as the plug-in sends it
-    EXPECT_EQ(stones[1].bytes[17], 0);  // the second offer is black
+    EXPECT_EQ(r.u8(), 1);              // the chooser's colour, as the plug-in sends it
+    EXPECT_EQ(stones[1].bytes[17], 0); // the second offer is black
     EXPECT_EQ(at(kOfferA), kEmpty);
     EXPECT_EQ(at(kOfferB), penta::kBlack);
-    EXPECT_EQ(server.game().seatToMove(), 1);  // white's own stone is move 8
+    EXPECT_EQ(server.game().seatToMove(), 1); // white's own stone is move 8
     play(kBob, 1, 10, 10);
     EXPECT_EQ(server.game().seatToMove(), 0);
 
@@ -514,21 +516,19 @@ TEST_F(FifthChoice, BlackOffersTwoStonesAndWhiteKeepsOne) {
     auto fields = lastTableState(kAlice);
     ASSERT_GE(fields.size(), 33u);
     EXPECT_EQ(fields[19], "8");
-    EXPECT_EQ(fields[32], "77788868975959aa");  // move 7 repeats the kept cell
+    EXPECT_EQ(fields[32], "77788868975959aa"); // move 7 repeats the kept cell
 }
 
 TEST_F(FifthChoice, MovesOutOfTheRuleAreDroppedAndPutRight) {
     struct Case {
         const char* name;
-        int offers;  // fifth stones offered before the bad move
+        int offers; // fifth stones offered before the bad move
         UserId who;
         std::pair<int, int> cell;
     };
     const Case cases[] = {
-        {"second offer on the first", 1, kAlice, kOfferA},
-        {"white keeps an empty cell", 2, kBob, {10, 10}},
-        {"white keeps one of its own stones", 2, kBob, {7, 8}},
-        {"white keeps black's first stone", 2, kBob, {7, 7}},
+        {"second offer on the first", 1, kAlice, kOfferA},      {"white keeps an empty cell", 2, kBob, {10, 10}},
+        {"white keeps one of its own stones", 2, kBob, {7, 8}}, {"white keeps black's first stone", 2, kBob, {7, 7}},
         {"black chooses for white", 2, kAlice, kOfferA},
     };
     for (const Case& c : cases) {
@@ -542,7 +542,7 @@ TEST_F(FifthChoice, MovesOutOfTheRuleAreDroppedAndPutRight) {
         play(c.who, c.who == kAlice ? 0 : 1, c.cell.first, c.cell.second);
         EXPECT_EQ(server.droppedPackets(), dropped + 1);
         EXPECT_TRUE(records(kAlice, kStone).empty());
-        EXPECT_FALSE(messages(c.who, kServerData).empty());  // the sender's board is put right
+        EXPECT_FALSE(messages(c.who, kServerData).empty()); // the sender's board is put right
         EXPECT_EQ(server.game().moveCount(), 4 + c.offers);
         EXPECT_EQ(server.game().board(), before);
     }
@@ -593,7 +593,7 @@ TEST_F(FifthChoice, UndoAroundTheChoiceRestoresTheOffers) {
 TEST_F(FifthChoice, WhiteRunsOutOfTimeWhileChoosing) {
     offerBoth();
     clear();
-    now += 57'000;  // white's turn began 2 s ago
+    now += 57'000; // white's turn began 2 s ago
     server.tick(now);
     pump();
     EXPECT_TRUE(server.game().running());
@@ -612,7 +612,7 @@ TEST_F(FifthChoice, BlackFiveAfterTheChoiceIsJudgedOnTheKeptStone) {
     // Black has (4,9) (6,9) (7,9) (8,9) and the empty (5,9): no five yet.
     EXPECT_TRUE(server.game().running());
     EXPECT_EQ(at(kOfferB), kEmpty);
-    play(kAlice, 0, kOfferB.first, kOfferB.second);  // now black fills (5,9): five in a row
+    play(kAlice, 0, kOfferB.first, kOfferB.second); // now black fills (5,9): five in a row
     ASSERT_FALSE(server.game().running());
     EXPECT_EQ(server.game().lastEnd()->type, ResultType::Line);
     EXPECT_EQ(server.game().lastEnd()->seat, 0);
@@ -630,8 +630,8 @@ TEST_F(Table, ClocksJudgeTimeouts) {
     now += 60'000;
     server.tick(now);
     pump();
-    EXPECT_TRUE(server.game().running());  // within the grace second
-    play(kAlice, 0, 7, 7);                  // charged 60 s of black's game time
+    EXPECT_TRUE(server.game().running()); // within the grace second
+    play(kAlice, 0, 7, 7);                // charged 60 s of black's game time
     now += 61'500;
     server.tick(now);
     pump();
@@ -642,9 +642,9 @@ TEST_F(Table, GameTimeRunsOutAcrossMoves) {
     rules.gameSeconds = 5;
     server = TableServer(rules);
     startGame();
-    play(kAlice, 0, 7, 7);  // at once
-    play(kBob, 1, 7, 8);    // after 2 s; black's clock has run 2 s since
-    now += 3'900;           // black has used 5.9 s: within the grace second
+    play(kAlice, 0, 7, 7); // at once
+    play(kBob, 1, 7, 8);   // after 2 s; black's clock has run 2 s since
+    now += 3'900;          // black has used 5.9 s: within the grace second
     server.tick(now);
     pump();
     EXPECT_TRUE(server.game().running());
@@ -678,7 +678,7 @@ TEST_F(Table, LeavingTheSeatDuringAGameIsFlight) {
 TEST_F(Table, ASeatWhoseHolderKeepsAReadyOpponentWaitingIsFreed) {
     seatBoth();
     now += 100'000;
-    join(kCarol, "carol");  // a watcher who wants to play
+    join(kCarol, "carol"); // a watcher who wants to play
     send(kAlice, client::ready(kAlice));
     clear();
     server.tick(now + rules.readyWaitMs - 1);
@@ -706,7 +706,7 @@ TEST_F(Table, ASeatWhoseHolderKeepsAReadyOpponentWaitingIsFreed) {
     EXPECT_TRUE(server.game().running());
     // Once the wait is over he may sit down again.
     now += rules.readyWaitMs;
-    send(kCarol, client::changeSeat(1, false));  // Carol flees: the seat is free
+    send(kCarol, client::changeSeat(1, false)); // Carol flees: the seat is free
     send(kBob, client::changeSeat(1, true));
     EXPECT_TRUE(server.findUser(kBob)->seated);
 }
@@ -763,13 +763,19 @@ TEST_F(Table, TextsAreRelayedWithinThePlugInsOwnLengthAndPace) {
     std::vector<Case> cases = {
         {"the longest line", kChat, {{0, longest}}, 1},
         {"a byte more", kChat, {{0, tooLong}}, 0},
-        {"say and Enter every 2 s", kChat, {{0, line}, {0, line}, {2001, line}, {2001, line}, {4002, line}, {4002, line}}, 6},
+        {"say and Enter every 2 s",
+         kChat,
+         {{0, line}, {0, line}, {2001, line}, {2001, line}, {4002, line}, {4002, line}},
+         6},
         {"a flood", kChat, {{0, line}, {1, line}, {2, line}, {3, line}, {4, line}, {5, line}}, 3},
         {"the flood's allowance comes back", kChat, {{0, line}, {0, line}, {0, line}, {0, line}, {1000, line}}, 4},
         {"the longest broadcast", kShout, {{0, shout(kMaxShoutTextBytes)}}, 1},
         {"a longer broadcast", kShout, {{0, shout(kMaxShoutTextBytes + 1)}}, 0},
         {"a broadcast of its head alone", kShout, {{0, shout(0)}}, 0},
-        {"the longest broadcast without its head", kShout, {{0, tableMessage(kAlice, kShout, Bytes(kMaxShoutTextBytes, 'b'))}}, 1},
+        {"the longest broadcast without its head",
+         kShout,
+         {{0, tableMessage(kAlice, kShout, Bytes(kMaxShoutTextBytes, 'b'))}},
+         1},
         {"broadcasts every 5 s", kShout, {{0, shout(9)}, {5000, shout(9)}, {10000, shout(9)}}, 3},
         {"broadcasts 1 s apart", kShout, {{0, shout(9)}, {1000, shout(9)}, {2000, shout(9)}}, 2},
     };
@@ -813,8 +819,10 @@ TEST_F(Table, MalformedPacketsAreDroppedWithoutDisturbingTheGame) {
         {"bad seat change", client::changeSeat(7, true)},
         {"short mood", tableMessage(kAlice, kMood, Bytes{1, 2, 3})},
         // A plug-in fails the whole packet on a mood kind that does not fit its byte.
-        {"mood kind 256", tableMessage(kAlice, kMood, ByteWriter().i64(0).i64(kAlice).i64(256).shortString("x", 20).take())},
-        {"mood kind -1", tableMessage(kAlice, kMood, ByteWriter().i64(0).i64(kAlice).i64(-1).shortString("x", 20).take())},
+        {"mood kind 256",
+         tableMessage(kAlice, kMood, ByteWriter().i64(0).i64(kAlice).i64(256).shortString("x", 20).take())},
+        {"mood kind -1",
+         tableMessage(kAlice, kMood, ByteWriter().i64(0).i64(kAlice).i64(-1).shortString("x", 20).take())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

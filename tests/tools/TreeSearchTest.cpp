@@ -72,19 +72,20 @@ TEST_P(Values, OfTheSideToMove) {
 
 constexpr std::int64_t kWon = TreeSearch::kWon;
 
-INSTANTIATE_TEST_SUITE_P(TreeSearch, Values, ::testing::Values(
-    // A five to make wins at once, whatever the depth.
-    TreeCase{"AFivePointWinsNow", &kWhiteFour, kWhite, 3, kWon},
-    // Two five points of the opponent cannot both be blocked: lost on the next move.
-    TreeCase{"TwoFivePointsOfTheOpponentLose", &kWhiteOpenFour, kBlack, 3, -(kWon - 1)},
-    // Black's one block is a forbidden point: lost.
-    TreeCase{"AForbiddenBlockLoses", &kForbiddenBlock, kBlack, 3, -(kWon - 1)},
-    // The four's block is forced and costs no depth, so one ply reads past it to the
-    // open three that wins.
-    TreeCase{"AForcedBlockIsReadBeyondTheDepth", &kWhiteFourThree, kWhite, 1, kWon / 2},
-    // At the depth's end the side to move makes its winning shape first.
-    TreeCase{"AnOpenThreeToMoveWinsAtTheLeaf", &kWhiteOpenThree, kWhite, 0, kWon / 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TreeSearch, Values,
+                         ::testing::Values(
+                             // A five to make wins at once, whatever the depth.
+                             TreeCase{"AFivePointWinsNow", &kWhiteFour, kWhite, 3, kWon},
+                             // Two five points of the opponent cannot both be blocked: lost on the next move.
+                             TreeCase{"TwoFivePointsOfTheOpponentLose", &kWhiteOpenFour, kBlack, 3, -(kWon - 1)},
+                             // Black's one block is a forbidden point: lost.
+                             TreeCase{"AForbiddenBlockLoses", &kForbiddenBlock, kBlack, 3, -(kWon - 1)},
+                             // The four's block is forced and costs no depth, so one ply reads past it to the
+                             // open three that wins.
+                             TreeCase{"AForcedBlockIsReadBeyondTheDepth", &kWhiteFourThree, kWhite, 1, kWon / 2},
+                             // At the depth's end the side to move makes its winning shape first.
+                             TreeCase{"AnOpenThreeToMoveWinsAtTheLeaf", &kWhiteOpenThree, kWhite, 0, kWon / 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TreeSearch, TheSameBlockIsNoLossForWhite) {
     // The forbidden-block picture with the colours of the four's side swapped: white
@@ -110,7 +111,8 @@ TEST(TreeSearch, AgainstAnOpenThreeAnAnswerIsPlayed) {
     Deadline unbounded;
     const std::vector<std::pair<int, int>> offered{{7, 12}, {2, 2}, {11, 11}, {4, 7}, {8, 7}};
     const TreeChoice block = TreeSearch::best(b, kBlack, true, offered, {.depth = 3, .width = 8}, unbounded);
-    EXPECT_TRUE(block.cell == std::pair(4, 7) || block.cell == std::pair(8, 7)) << block.cell.first << "," << block.cell.second;
+    EXPECT_TRUE(block.cell == std::pair(4, 7) || block.cell == std::pair(8, 7))
+        << block.cell.first << "," << block.cell.second;
     EXPECT_GT(block.value, -kWon / 2);
     EXPECT_EQ(block.depth, 3);
     // White plays far away instead: black's reply in the line read is one of its
@@ -134,7 +136,6 @@ TEST(TreeSearch, AForbiddenDoubleFourIsNoWinningShape) {
     // The same stones white's: h8 wins for white.
     EXPECT_EQ(TreeSearch::value(DrawBoard(kBlackDoubleFour, true), kWhite, true, leaf), kWon / 2);
 }
-
 
 TEST(TreeSearch, BlacksForbiddenCellsCountNothingAtTheLeaves) {
     TreeLimits leaf;
@@ -169,14 +170,15 @@ TEST_P(Table, ChangesNoValue) {
     EXPECT_EQ(TreeSearch::value(b, c.toMove, c.rule, limits), without);
 }
 
-INSTANTIATE_TEST_SUITE_P(TreeSearch, Table, ::testing::Values(
-    TableCase{"MiddleGameBlack", &kMiddleGame, kBlack, true, 4},
-    TableCase{"MiddleGameWhite", &kMiddleGame, kWhite, true, 4},
-    TableCase{"MiddleGameWithoutTheRule", &kMiddleGame, kBlack, false, 3},
-    TableCase{"AnOpenThreeToStop", &kWhiteOpenThree, kBlack, true, 4},
-    TableCase{"AFourThreeWonWithForcedBlocks", &kWhiteFourThree, kWhite, true, 3},
-    TableCase{"BlacksDoubleThree", &kBlackTwos, kBlack, true, 4},
-    TableCase{"AForbiddenDoubleFour", &kBlackDoubleFour, kWhite, true, 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TreeSearch, Table,
+                         ::testing::Values(TableCase{"MiddleGameBlack", &kMiddleGame, kBlack, true, 4},
+                                           TableCase{"MiddleGameWhite", &kMiddleGame, kWhite, true, 4},
+                                           TableCase{"MiddleGameWithoutTheRule", &kMiddleGame, kBlack, false, 3},
+                                           TableCase{"AnOpenThreeToStop", &kWhiteOpenThree, kBlack, true, 4},
+                                           TableCase{"AFourThreeWonWithForcedBlocks", &kWhiteFourThree, kWhite, true,
+                                                     3},
+                                           TableCase{"BlacksDoubleThree", &kBlackTwos, kBlack, true, 4},
+                                           TableCase{"AForbiddenDoubleFour", &kBlackDoubleFour, kWhite, true, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -18,7 +18,7 @@ using penta::test::pump;
 
 namespace {
 
-constexpr TColor kInputColor = 0x00856C04;  // the window's: dark, and still written in the font's colour
+constexpr TColor kInputColor = 0x00856C04; // the window's: dark, and still written in the font's colour
 
 struct Colours {
     bool brush;
@@ -60,7 +60,8 @@ TEST(ChatInput, EditFieldPlaceAndColours) {
     const RECT want = penta::edition::kOwnDrawnChatInput
                           ? RECT{2, 2, 2 + client.right - button - 3, 2 + client.bottom - 4}
                           : info.rcItem;
-    EXPECT_TRUE(EqualRect(&want, &field)) << field.left << "," << field.top << "," << field.right << "," << field.bottom;
+    EXPECT_TRUE(EqualRect(&want, &field))
+        << field.left << "," << field.top << "," << field.right << "," << field.bottom;
 
     // Enabled, both write in the font's colour on the input colour, dark as it is.
     // Disabled, only the own painting turns grey.

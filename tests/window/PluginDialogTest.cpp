@@ -89,8 +89,10 @@ TEST_F(DialogFixture, EveryWayToAnswerGivesItsResult) {
         {"Cancel button", 1, [](DialogFixture& f) { f.clickAt(f.dialog->CancelButton); }, drCancel},
         {"close button", 0, [](DialogFixture& f) { f.clickAt(f.dialog->CloseButton); }, drClosed},
         {"end of the table", 1, [](DialogFixture& f) { f.dialog->Finalize(); }, drClosed},
-        {"Enter in the list", 2, [](DialogFixture& f) { SendMessageW(f.dialog->ChoiceList->handle(), WM_KEYDOWN, VK_RETURN, 0); }, drOK},
-        {"Escape in the list", 2, [](DialogFixture& f) { SendMessageW(f.dialog->ChoiceList->handle(), WM_KEYDOWN, VK_ESCAPE, 0); }, drCancel},
+        {"Enter in the list", 2,
+         [](DialogFixture& f) { SendMessageW(f.dialog->ChoiceList->handle(), WM_KEYDOWN, VK_RETURN, 0); }, drOK},
+        {"Escape in the list", 2,
+         [](DialogFixture& f) { SendMessageW(f.dialog->ChoiceList->handle(), WM_KEYDOWN, VK_ESCAPE, 0); }, drCancel},
     };
     for (const Case& c : cases) {
         dialog->SetItemsFrom({"a", "b"});
@@ -129,18 +131,20 @@ TEST_F(DialogFixture, LifeRunsOutWithZeroAndTheButtonCountsDown) {
 TEST_F(DialogFixture, ChoiceListSelectsTheFirstEntryAndAnswersADoubleClick) {
     dialog->SetItemsFrom({"一", "二", "三", "四"});
     EXPECT_EQ(dialog->GetSelectedIndex(), 0);
-    EXPECT_EQ(run(2, 30, [&] {
-        EXPECT_TRUE(dialog->ChoiceList->visible());
-        EXPECT_EQ(GetFocus(), dialog->ChoiceList->handle());
-        RECT item;
-        HWND list = dialog->ChoiceList->handle();
-        SendMessageW(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
-        const LPARAM at = MAKELPARAM(item.left + 2, item.top + 2);
-        SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        SendMessageW(list, WM_LBUTTONUP, 0, at);
-        SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-        SendMessageW(list, WM_LBUTTONUP, 0, at);
-    }), 1);
+    EXPECT_EQ(run(2, 30,
+                  [&] {
+                      EXPECT_TRUE(dialog->ChoiceList->visible());
+                      EXPECT_EQ(GetFocus(), dialog->ChoiceList->handle());
+                      RECT item;
+                      HWND list = dialog->ChoiceList->handle();
+                      SendMessageW(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
+                      const LPARAM at = MAKELPARAM(item.left + 2, item.top + 2);
+                      SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+                      SendMessageW(list, WM_LBUTTONUP, 0, at);
+                      SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+                      SendMessageW(list, WM_LBUTTONUP, 0, at);
+                  }),
+              1);
     EXPECT_EQ(dialog->GetSelectedIndex(), 2);
     dialog->SetItems(nullptr);
     EXPECT_TRUE(dialog->Items.empty());
@@ -257,10 +261,12 @@ TEST_F(DialogFixture, WindowKeepsWorkingWhileTheDialogWaits) {
 
 TEST_F(DialogFixture, ARunningDialogRefusesASecondRun) {
     int second = -1;
-    EXPECT_EQ(run(1, 30, [&] {
-        second = dialog->ShowModal();
-        key(VK_RETURN);
-    }), drOK);
+    EXPECT_EQ(run(1, 30,
+                  [&] {
+                      second = dialog->ShowModal();
+                      key(VK_RETURN);
+                  }),
+              drOK);
     EXPECT_EQ(second, drTimeout);
 }
 
@@ -313,11 +319,14 @@ TEST_F(DialogFixture, FocusGoesBackToTheWindowThatHadIt) {
         memo->show();
         memo->setFocus();
         ASSERT_EQ(GetFocus(), memo->handle()) << c.what;
-        EXPECT_EQ(run(1, 30, [&] {
-            EXPECT_NE(GetFocus(), memo->handle()) << c.what;  // the dialog took it
-            if (c.hide) memo->hide();
-            key(VK_RETURN);
-        }), drOK) << c.what;
+        EXPECT_EQ(run(1, 30,
+                      [&] {
+                          EXPECT_NE(GetFocus(), memo->handle()) << c.what; // the dialog took it
+                          if (c.hide) memo->hide();
+                          key(VK_RETURN);
+                      }),
+                  drOK)
+            << c.what;
         EXPECT_EQ(GetFocus() == memo->handle(), c.back) << c.what;
     }
 }
@@ -360,7 +369,7 @@ TEST_F(DialogFixture, CapturesEachMode) {
         dialog->SetLifeCount(30);
         std::unique_ptr<Bitmap> shot;
         soon([&] {
-            shot = captureClient(dialog->handle());  // paints what is pending first
+            shot = captureClient(dialog->handle()); // paints what is pending first
             dialog->SetModalResult(drCancel);
         });
         EXPECT_EQ(dialog->ShowModal(), drCancel);
@@ -381,4 +390,4 @@ TEST_F(DialogFixture, CapturesEachMode) {
     }
 }
 
-}  // namespace
+} // namespace

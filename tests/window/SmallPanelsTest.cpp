@@ -107,7 +107,7 @@ struct PanelsFixture : ::testing::Test {
         pump();
     }
     void TearDown() override {
-        delete host;  // the panels unlink themselves from the hub
+        delete host; // the panels unlink themselves from the hub
         t.reset();
     }
 
@@ -241,7 +241,7 @@ TEST_F(PanelsFixture, AdviceLengthRuleAndPacket) {
     t->open(0xABC, 1001, "me");
     HWND memo = advice->Memo->handle();
     struct Case {
-        std::string typed, sent;  // sent empty: refused
+        std::string typed, sent; // sent empty: refused
     };
     const Case cases[] = {
         {"too short", ""},

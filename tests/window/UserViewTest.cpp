@@ -16,9 +16,9 @@ using penta::test::pump;
 
 namespace {
 
-constexpr TColor kBack = 0x000000C0;   // dark red
-constexpr TColor kSplit = 0x0000C000;  // green
-constexpr TColor kFont = 0x00FFFFFF;   // white
+constexpr TColor kBack = 0x000000C0;  // dark red
+constexpr TColor kSplit = 0x0000C000; // green
+constexpr TColor kFont = 0x00FFFFFF;  // white
 constexpr std::uint32_t kBackRgb = 0xC00000, kSplitRgb = 0x00C000, kFontRgb = 0xFFFFFF;
 
 struct HeaderFixture : ::testing::Test {

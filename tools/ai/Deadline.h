@@ -17,7 +17,9 @@ public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
     using Milliseconds = std::chrono::milliseconds;
 
-    static Clock steadyClock() { return [] { return std::chrono::steady_clock::now(); }; }
+    static Clock steadyClock() {
+        return [] { return std::chrono::steady_clock::now(); };
+    }
 
     Deadline() = default;
     // Passes `budget` after the clock's reading now.

@@ -154,7 +154,8 @@ void addUnique(std::vector<Cell>& cells, Cell c) {
 // The best of the cells by the tree search that leaves the opponent no VCT found: the
 // tree search stops short of the deadline to leave time for the checks, of the chosen
 // cell first, then of the others in their order.
-Cell bestSafe(const Board& b, TStoneColor color, bool rule, std::vector<Cell> cells, NodeBudget& budget, Deadline& deadline) {
+Cell bestSafe(const Board& b, TStoneColor color, bool rule, std::vector<Cell> cells, NodeBudget& budget,
+              Deadline& deadline) {
     const TStoneColor opponent = OtherColor(color);
     Deadline treeDeadline = deadline.before(kVctCheckTime);
     const Cell chosen = TreeSearch::best(b, color, rule, cells, treeLimits(deadline), treeDeadline).cell;
@@ -262,11 +263,13 @@ std::optional<Cell> quietMove(const Board& b, TStoneColor color, bool rule, Node
         const bool safe = theirs.Settled && noDoubleThreat(after, opponent, rule);
         candidates.push_back({s.cell, (safe ? 2 : 0) + (idleFour ? 0 : 1), s.score});
     }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& c) { return std::pair{a.rank, a.score} > std::pair{c.rank, c.score}; });
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& c) {
+        return std::pair{a.rank, a.score} > std::pair{c.rank, c.score};
+    });
     if (candidates.empty()) return std::nullopt;
     std::vector<Cell> read;
-    for (std::size_t i = 0; i < candidates.size() && i < kReadAhead && candidates[i].rank == candidates.front().rank; ++i)
+    for (std::size_t i = 0; i < candidates.size() && i < kReadAhead && candidates[i].rank == candidates.front().rank;
+         ++i)
         read.push_back(candidates[i].cell);
     return bestSafe(b, color, rule, read, budget, deadline);
 }
@@ -284,13 +287,14 @@ std::optional<Cell> stopVct(const Board& b, TStoneColor color, bool rule, const 
     for (Cell c : threat)
         if (std::none_of(candidates.begin(), candidates.end(), [c](const Scored& s) { return s.cell == c; }))
             candidates.push_back({c, cellScore(b, c, color)});
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Scored& a, const Scored& c) { return a.score > c.score; });
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Scored& a, const Scored& c) { return a.score > c.score; });
     std::optional<Cell> unsettled;
     std::vector<Cell> defences;
     for (const Scored& s : candidates) {
         if (!allowed(b, s.cell, color, rule)) continue;
         const Board after = with(b, s.cell, color);
-        if (!WinningCells(after, color, rule).empty()) continue;  // a four only delays
+        if (!WinningCells(after, color, rule).empty()) continue; // a four only delays
         if (hasVcf(after, OtherColor(color), rule, kVcfCheck, deadline)) continue;
         if (budget.spent()) break;
         const TVct left = budget.find(after, opponent, rule, kVctCheck);
@@ -332,8 +336,7 @@ std::optional<Cell> LevelPicker::pick(const Board& b, TStoneColor color, bool ru
         return MovePicker::pick(b, color, rule);
     }
     if (deadline.passed()) return MovePicker::pick(b, color, rule);
-    if (const TVct vct = findVct(b, color, rule,
-                                 level >= kHighestLevel ? kVctSearch : kVctLevelTwo, deadline);
+    if (const TVct vct = findVct(b, color, rule, level >= kHighestLevel ? kVctSearch : kVctLevelTwo, deadline);
         vct.Found && allowed(b, pairOf(*vct.Move), color, rule))
         return pairOf(*vct.Move);
     if (level >= kHighestLevel) {

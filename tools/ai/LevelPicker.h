@@ -34,7 +34,8 @@ inline constexpr Deadline::Milliseconds kTableReply{900};
 
 class LevelPicker {
 public:
-    static std::optional<std::pair<int, int>> pick(const Board& board, TStoneColor color, bool forbiddenRule, int level);
+    static std::optional<std::pair<int, int>> pick(const Board& board, TStoneColor color, bool forbiddenRule,
+                                                   int level);
     // Within the deadline: the searches stop there and the best move found so far is played.
     static std::optional<std::pair<int, int>> pick(const Board& board, TStoneColor color, bool forbiddenRule, int level,
                                                    Deadline& deadline);

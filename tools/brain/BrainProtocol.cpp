@@ -81,10 +81,10 @@ std::vector<std::string> BrainProtocol::handle(std::string_view line) {
     if (readingBoard_) return boardLine(line);
     const std::size_t space = line.find(' ');
     const std::string command = upper(line.substr(0, space));
-    const std::string_view rest = space == std::string_view::npos ? std::string_view() : trimmed(line.substr(space + 1));
+    const std::string_view rest =
+        space == std::string_view::npos ? std::string_view() : trimmed(line.substr(space + 1));
     if (command == "START") return start(rest);
-    if (command == "ABOUT")
-        return {"name=\"Pentaclient\", version=\"1.0\", author=\"Pentaclient\", country=\"CN\""};
+    if (command == "ABOUT") return {"name=\"Pentaclient\", version=\"1.0\", author=\"Pentaclient\", country=\"CN\""};
     if (command == "END") {
         ended_ = true;
         return {};
@@ -93,8 +93,8 @@ std::vector<std::string> BrainProtocol::handle(std::string_view line) {
         info(rest);
         return {};
     }
-    const bool known = command == "RESTART" || command == "BEGIN" || command == "TURN" || command == "TAKEBACK" ||
-                       command == "BOARD";
+    const bool known =
+        command == "RESTART" || command == "BEGIN" || command == "TURN" || command == "TAKEBACK" || command == "BOARD";
     if (!known) return {"UNKNOWN " + echoed(command)};
     if (!started_) return {"ERROR the board is not started"};
     if (command == "RESTART") {
@@ -117,7 +117,8 @@ std::vector<std::string> BrainProtocol::handle(std::string_view line) {
 void BrainProtocol::info(std::string_view rest) {
     const std::size_t space = rest.find(' ');
     const std::string key = upper(rest.substr(0, space));
-    const auto value = number(space == std::string_view::npos ? std::string_view() : rest.substr(space + 1), kLongestInfoNumber);
+    const auto value =
+        number(space == std::string_view::npos ? std::string_view() : rest.substr(space + 1), kLongestInfoNumber);
     if (!value) return;
     if (key == "RULE") forbiddenRule_ = (*value & kRenjuRuleBit) != 0;
     else if (key == "TIMEOUT_TURN") turnLimit_ = *value;
@@ -183,9 +184,9 @@ std::vector<std::string> BrainProtocol::reply() {
         if (cell != kEmpty) cell = cell == kOwn ? myColor : OtherColor(myColor);
     Deadline deadline(clock_, replyBudget());
     if (memoryLimit_ > 0)
-        deadline.capNodes(std::max<std::uint64_t>(kFewestPositions,
-                                                  static_cast<std::uint64_t>(std::max<std::int64_t>(0, memoryLimit_ - kBaseMemory)) /
-                                                      kBytesPerPosition));
+        deadline.capNodes(std::max<std::uint64_t>(
+            kFewestPositions,
+            static_cast<std::uint64_t>(std::max<std::int64_t>(0, memoryLimit_ - kBaseMemory)) / kBytesPerPosition));
     const auto move = LevelPicker::pick(board, myColor, forbiddenRule_, level_, deadline);
     if (!move) return {"ERROR no move is left"};
     stones_[cellIndex(move->first, move->second)] = kOwn;

@@ -15,10 +15,8 @@ constexpr int kDrawFromMove = 100;
 std::vector<std::string> fields(std::span<const std::uint8_t> text) {
     std::vector<std::string> out(1);
     for (std::uint8_t c : text) {
-        if (c == ',')
-            out.emplace_back();
-        else
-            out.back() += static_cast<char>(c);
+        if (c == ',') out.emplace_back();
+        else out.back() += static_cast<char>(c);
     }
     return out;
 }
@@ -27,7 +25,10 @@ std::uint32_t hexField(const std::vector<std::string>& f, std::size_t i) {
     if (i >= f.size() || f[i].empty() || f[i].size() > 8) return 0;
     std::uint32_t v = 0;
     for (char c : f[i]) {
-        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        int d = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
         if (d < 0) return 0;
         v = v * 16 + static_cast<std::uint32_t>(d);
     }
@@ -97,7 +98,7 @@ void ComputerPlayer::handleRecord(std::span<const std::uint8_t> record, std::vec
         int seat = r.i32();
         r.i32();
         int x = r.i32(), y = r.i32();
-        r.u8();  // the mover's colour: the turn order tells the stone's colour
+        r.u8(); // the mover's colour: the turn order tells the stone's colour
         const int number = static_cast<int>(moves_.size()) + 1;
         if (!r.ok() || seat != seatOfMove(number) || !onBoard(x, y)) return;
         // A stone that ends the game gets no answer: the result is on its way.
@@ -122,8 +123,7 @@ void ComputerPlayer::handleRecord(std::span<const std::uint8_t> record, std::vec
     } else if (type == kUndo) {
         std::uint8_t takeBackFlag = r.u8();
         if (!r.ok()) return;
-        if (takeBackFlag)
-            takeBack(seat);
+        if (takeBackFlag) takeBack(seat);
         else if (seat != seat_ && running_ && undosGranted_ < kUndosPerGame) {
             ++undosGranted_;
             out.push_back(client::request(me_, kUndoRequest, seat_));
@@ -220,10 +220,10 @@ std::optional<std::pair<int, int>> ComputerPlayer::secondFifthStone() const {
     Board without = board_;
     without[cellIndex(fx, fy)] = kEmpty;
     Board masked = without;
-    masked[cellIndex(fx, fy)] = kWhite;  // keeps the picker off the first offer's cell
+    masked[cellIndex(fx, fy)] = kWhite; // keeps the picker off the first offer's cell
     auto cell = MovePicker::pick(masked, kBlack, forbiddenRule_);
-    if (cell && JudgeMove(without, {cell->first, cell->second}, kBlack, forbiddenRule_).Outcome !=
-                    TMoveOutcome::Forbidden)
+    if (cell &&
+        JudgeMove(without, {cell->first, cell->second}, kBlack, forbiddenRule_).Outcome != TMoveOutcome::Forbidden)
         return cell;
     for (int y = 0; y < kBoardSize; ++y)
         for (int x = 0; x < kBoardSize; ++x)

@@ -51,7 +51,9 @@ private:
     void handleRecord(std::span<const std::uint8_t> record, std::vector<Bytes>& out);
     void applyTableState(std::span<const std::uint8_t> text);
     void maybeAct(std::vector<Bytes>& out);
-    int seatOfMove(int number) const { return colorOfMove(number, fifthChoice_) == kBlack ? blackSeat_ : 1 - blackSeat_; }
+    int seatOfMove(int number) const {
+        return colorOfMove(number, fifthChoice_) == kBlack ? blackSeat_ : 1 - blackSeat_;
+    }
     // Adds a relayed or stored move; false when it does not fit the board.
     bool addMove(int x, int y);
     std::optional<std::pair<int, int>> chooseStone(int number) const;
@@ -74,8 +76,8 @@ private:
     int blackSeat_ = 0;
     Board board_ = emptyBoard();
     std::vector<std::pair<int, int>> moves_;
-    bool decided_ = false;   // the last stone ended the game; the result has not come yet
-    int awaitingMove_ = -1;  // move number of the own stone sent and not yet relayed
+    bool decided_ = false;  // the last stone ended the game; the result has not come yet
+    int awaitingMove_ = -1; // move number of the own stone sent and not yet relayed
     int undosGranted_ = 0;
     int gamesFinished_ = 0;
     std::optional<ResultType> lastResult_;

@@ -58,7 +58,7 @@ public:
         return thinking_ || !inbox_.empty();
     }
 
-    ComputerPlayer player;  // the worker's once it runs
+    ComputerPlayer player; // the worker's once it runs
 
 private:
     void run() {
@@ -88,8 +88,8 @@ private:
 
 } // namespace
 
-ComputerPlayer& addThinkingComputer(LocalTable& table, UserId id, const std::string& nickName, bool playAgain, int level,
-                                    ComputerPlayer::MoveChooser chooser) {
+ComputerPlayer& addThinkingComputer(LocalTable& table, UserId id, const std::string& nickName, bool playAgain,
+                                    int level, ComputerPlayer::MoveChooser chooser) {
     auto seated = std::make_unique<ThinkingComputer>(id, playAgain, level, std::move(chooser));
     ComputerPlayer& player = seated->player;
     table.addPlayer(id, nickName, std::move(seated));
@@ -107,7 +107,8 @@ void addComputersAfter(TableService& service, int users, int computers, bool pla
     const int count = std::clamp(computers, 0, kMaxComputers);
     service.seatAfter(users, [count, playAgain](LocalTable& table) {
         for (int i = 0; i < count; ++i)
-            addThinkingComputer(table, kFirstComputerId + i, i == 0 ? "电脑" : "电脑" + std::to_string(i + 1), playAgain);
+            addThinkingComputer(table, kFirstComputerId + i, i == 0 ? "电脑" : "电脑" + std::to_string(i + 1),
+                                playAgain);
     });
 }
 

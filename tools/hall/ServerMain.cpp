@@ -34,9 +34,11 @@ void addOptions(CLI::App& app, ServerSettings& s) {
         ->capture_default_str();
     app.add_option("--port", s.port, "TCP port (0: any free port)")->check(CLI::Range(0, 65535));
     app.add_option("--max-connections", s.options.maxConnections, "hosts connected at once")
-        ->check(CLI::Range(2, 1000))->capture_default_str();
+        ->check(CLI::Range(2, 1000))
+        ->capture_default_str();
     app.add_option("--max-per-address", s.options.maxPerAddress, "hosts connected at once from one address")
-        ->check(CLI::Range(1, 1000))->capture_default_str();
+        ->check(CLI::Range(1, 1000))
+        ->capture_default_str();
     app.add_option("--member", s.members,
                    "ID=ADDRESS: the user ID is admitted from that address only (repeat for each member)");
     app.add_option("--computers", s.computers, "computer players at the table")->check(CLI::Range(0, 2));

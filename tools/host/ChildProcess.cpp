@@ -20,13 +20,13 @@ void closeHandle(HANDLE& handle) {
 // waited for with a time limit; the child's end inheritable and plain.
 bool makePipe(bool toChild, HANDLE& ours, HANDLE& theirs) {
     static std::atomic<unsigned> counter{0};
-    const std::wstring name = L"\\\\.\\pipe\\pentaclient-child-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                              std::to_wstring(counter++);
+    const std::wstring name =
+        L"\\\\.\\pipe\\pentaclient-child-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(counter++);
     ours = CreateNamedPipeW(name.c_str(),
                             (toChild ? PIPE_ACCESS_OUTBOUND : PIPE_ACCESS_INBOUND) | FILE_FLAG_OVERLAPPED |
                                 FILE_FLAG_FIRST_PIPE_INSTANCE,
-                            PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, kPipeBuffer,
-                            kPipeBuffer, 0, nullptr);
+                            PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
+                            kPipeBuffer, kPipeBuffer, 0, nullptr);
     if (ours == INVALID_HANDLE_VALUE) {
         ours = nullptr;
         return false;

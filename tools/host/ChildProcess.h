@@ -52,8 +52,8 @@ private:
     static IoResult finish(HANDLE handle, OVERLAPPED& transfer, DWORD ms, DWORD& bytes);
 
     HANDLE process_ = nullptr;
-    HANDLE input_ = nullptr;   // our end of the program's standard input
-    HANDLE output_ = nullptr;  // our end of the program's standard output
+    HANDLE input_ = nullptr;  // our end of the program's standard input
+    HANDLE output_ = nullptr; // our end of the program's standard output
     HANDLE inputDone_ = nullptr;
     HANDLE outputDone_ = nullptr;
 };

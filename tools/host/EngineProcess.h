@@ -17,8 +17,8 @@
 namespace penta::hall {
 
 struct EngineLimits {
-    DWORD answerMs = 10000;  // to take what is sent and give the answer
-    std::size_t answerBytes = 64 * 1024;  // written while one answer is awaited, MESSAGE lines included
+    DWORD answerMs = 10000;              // to take what is sent and give the answer
+    std::size_t answerBytes = 64 * 1024; // written while one answer is awaited, MESSAGE lines included
 };
 
 class EngineProcess {

@@ -12,13 +12,13 @@ namespace {
 
 struct Level {
     const wchar_t* name;
-    int score;  // the lowest score of the level
+    int score; // the lowest score of the level
 };
 
 // A Gobang hall's usual ladder, from beginner to third dan.
 constexpr Level kLevels[] = {
-    {L"新手", 0},      {L"入门", 20},     {L"业余三级", 60}, {L"业余二级", 120},
-    {L"业余一级", 200}, {L"初段", 320},    {L"二段", 480},    {L"三段", 700},
+    {L"新手", 0},       {L"入门", 20},  {L"业余三级", 60}, {L"业余二级", 120},
+    {L"业余一级", 200}, {L"初段", 320}, {L"二段", 480},    {L"三段", 700},
 };
 
 std::wstring optionFile(const std::wstring& dllPath, const CLSID& classId) {
@@ -38,7 +38,8 @@ bool ensureLevelTable(const std::wstring& dllPath, const CLSID& classId) {
     if (GetPrivateProfileIntA("Level", "LevelCount", 0, file.c_str()) > 0) return true;
     bool ok = true;
     auto write = [&](const std::wstring& key, const std::wstring& value) {
-        ok = WritePrivateProfileStringA("Level", GbkFromWide(key).c_str(), GbkFromWide(value).c_str(), file.c_str()) && ok;
+        ok = WritePrivateProfileStringA("Level", GbkFromWide(key).c_str(), GbkFromWide(value).c_str(), file.c_str()) &&
+             ok;
     };
     int number = 0;
     for (const Level& level : kLevels) {

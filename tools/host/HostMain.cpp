@@ -37,30 +37,31 @@ struct Options {
     int face = 0;
     std::string server;
     bool selfPlay = false;
-    bool watch = false;  // join the table as a watcher, never taking a seat
+    bool watch = false; // join the table as a watcher, never taking a seat
     std::string plugin;
     int timeLimit = 600;
     // The plug-in refuses a second copy of one table on one computer: two hosts on one
     // machine need different keys.
     std::int64_t tableKey = 0x5A0001;
-    TableRules rules;  // of the table in this process
-    std::string capture;  // a PNG file for the table window once the seats show
-    std::string edition = "auto";  // of the plug-in: current, earlier, or by its class ID
-    bool levelTable = false;  // install a level table beside the plug-in when it has none
-    int computerLevel = kDefaultLevel;  // of the computer opponents in this process
-    std::string engine;  // a Gomocup brain program that takes the computer's seat
-    int engineSeconds = 10;  // how long an answer of the engine is awaited
-    std::string say;          // a chat line typed once somebody else is at the table
-    int untilChat = 0;        // quit after this many chat lines of others, with a report
-    bool autoplay = false;    // the seat's moves picked by the computer and clicked on the board
+    TableRules rules;                  // of the table in this process
+    std::string capture;               // a PNG file for the table window once the seats show
+    std::string edition = "auto";      // of the plug-in: current, earlier, or by its class ID
+    bool levelTable = false;           // install a level table beside the plug-in when it has none
+    int computerLevel = kDefaultLevel; // of the computer opponents in this process
+    std::string engine;                // a Gomocup brain program that takes the computer's seat
+    int engineSeconds = 10;            // how long an answer of the engine is awaited
+    std::string say;                   // a chat line typed once somebody else is at the table
+    int untilChat = 0;                 // quit after this many chat lines of others, with a report
+    bool autoplay = false;             // the seat's moves picked by the computer and clicked on the board
 };
 
 // Whether the plug-in is of the earlier edition: as the option says, or by the class ID
 // its version block names.
 bool isEarlierEdition(const Options& o, const CLSID& classId) {
     if (o.edition != "auto") return o.edition == "earlier";
-    std::wstring text(penta::edition::kEarlierClassID, penta::edition::kEarlierClassID +
-                                                       std::char_traits<char>::length(penta::edition::kEarlierClassID));
+    std::wstring text(penta::edition::kEarlierClassID,
+                      penta::edition::kEarlierClassID +
+                          std::char_traits<char>::length(penta::edition::kEarlierClassID));
     CLSID earlier;
     return SUCCEEDED(CLSIDFromString(text.c_str(), &earlier)) && IsEqualCLSID(earlier, classId);
 }
@@ -91,9 +92,10 @@ std::wstring findPlugin(const Options& o) {
 }
 
 void printResult(const SessionLog& log) {
-    std::printf("pentahost: game over: result type %d, seat %d, win kind %d, forbidden kind %d; %d stones, %d score packets\n",
-                log.resultType ? *log.resultType : 0, log.resultSeat, log.winKind, log.forbiddenKind, log.stones,
-                log.scorePackets);
+    std::printf(
+        "pentahost: game over: result type %d, seat %d, win kind %d, forbidden kind %d; %d stones, %d score packets\n",
+        log.resultType ? *log.resultType : 0, log.resultSeat, log.winKind, log.forbiddenKind, log.stones,
+        log.scorePackets);
     std::fflush(stdout);
 }
 
@@ -169,7 +171,7 @@ HallUser hostUser(const Options& o) {
 // engine in its seat), or one of a table server on the network.
 struct HostTable {
     std::unique_ptr<EngineProcess> engine;
-    std::unique_ptr<LocalHall> hall;  // null at a table server
+    std::unique_ptr<LocalHall> hall; // null at a table server
     std::unique_ptr<TableLink> link;
 
     // 0 once joined, otherwise the exit code (the reason is printed).
@@ -209,8 +211,8 @@ using PluginObject = std::unique_ptr<IOrbOpenInterface, ReleasePlugin>;
 class TableRun {
 public:
     TableRun(const Options& o, HostSession& session, AutoPlayer* hands)
-        : o_(o), session_(session), hands_(hands), chatDone_(o.untilChat == 0), gameDone_(!o.autoplay),
-          toSay_(o.say), started_(GetTickCount64()) {}
+        : o_(o), session_(session), hands_(hands), chatDone_(o.untilChat == 0), gameDone_(!o.autoplay), toSay_(o.say),
+          started_(GetTickCount64()) {}
 
     // The exit code.
     int run() {
@@ -290,17 +292,18 @@ private:
             printResult(session_.log());
             gameDone_ = true;
         }
-        if (!gameDone_ && timeIsUp(now))
-            exitCode_ = fail(4, "no result within " + std::to_string(o_.timeLimit) + " s");
+        if (!gameDone_ && timeIsUp(now)) exitCode_ = fail(4, "no result within " + std::to_string(o_.timeLimit) + " s");
         return true;
     }
 
     // --until-chat: the chat view is printed a while after the lines came.
     void printChatWhenItCame(std::int64_t now) {
         if (chatDone_) return;
-        if (chatSettledAt_ < 0 && session_.log().chatFromOthers >= o_.untilChat) chatSettledAt_ = now + kCaptureSettleMs;
+        if (chatSettledAt_ < 0 && session_.log().chatFromOthers >= o_.untilChat)
+            chatSettledAt_ = now + kCaptureSettleMs;
         if (chatSettledAt_ >= 0 && now >= chatSettledAt_) {
-            for (const std::string& line : chatViewLines(findTableWindow())) std::printf("pentahost: chat: %s\n", line.c_str());
+            for (const std::string& line : chatViewLines(findTableWindow()))
+                std::printf("pentahost: chat: %s\n", line.c_str());
             std::fflush(stdout);
             chatDone_ = true;
         }
@@ -399,7 +402,8 @@ int main() {
     app.add_flag("--fifth-move", o.rules.fifthChoiceRule,
                  "table in this process: black offers two fifth moves and white keeps one");
     app.add_option("--level", o.computerLevel,
-                   "the computer's strength (also of --autoplay's moves): 1 window count, 2 plays and stops VCFs, 3 also wins by threes")
+                   "the computer's strength (also of --autoplay's moves): 1 window count, 2 plays and stops VCFs, 3 "
+                   "also wins by threes")
         ->check(CLI::Range(kLowestLevel, kHighestLevel));
     app.add_option("--engine", o.engine,
                    "a Gomocup (Piskvork) brain program that takes the computer's seat at the table in this process");

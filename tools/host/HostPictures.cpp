@@ -18,7 +18,8 @@ namespace {
 struct Rgb {
     std::uint8_t r, g, b;
 };
-constexpr Rgb kFaceColours[kFaceCount] = {{0x3b, 0x7d, 0xd8}, {0xd8, 0x5a, 0x3b}, {0x4c, 0xa8, 0x5a}, {0x9b, 0x59, 0xb6}};
+constexpr Rgb kFaceColours[kFaceCount] = {
+    {0x3b, 0x7d, 0xd8}, {0xd8, 0x5a, 0x3b}, {0x4c, 0xa8, 0x5a}, {0x9b, 0x59, 0xb6}};
 
 // A round face of one colour with two eyes and a smile on a transparent ground, RGBA.
 std::vector<std::uint8_t> drawFace(int size, Rgb colour) {
@@ -35,12 +36,13 @@ std::vector<std::uint8_t> drawFace(int size, Rgb colour) {
         for (int x = 0; x < size; ++x) {
             double dx = x - c, dy = y - c, d = std::sqrt(dx * dx + dy * dy);
             if (d > radius + 1) continue;
-            double shade = 1.0 - 0.35 * (dx + dy) / (2 * radius);  // light from the top left
+            double shade = 1.0 - 0.35 * (dx + dy) / (2 * radius); // light from the top left
             Rgb k{static_cast<std::uint8_t>(std::min(255.0, colour.r * shade)),
                   static_cast<std::uint8_t>(std::min(255.0, colour.g * shade)),
                   static_cast<std::uint8_t>(std::min(255.0, colour.b * shade))};
             double eye = size * 0.08;
-            bool inEye = std::hypot(dx + size * 0.16, dy + size * 0.1) < eye || std::hypot(dx - size * 0.16, dy + size * 0.1) < eye;
+            bool inEye = std::hypot(dx + size * 0.16, dy + size * 0.1) < eye ||
+                         std::hypot(dx - size * 0.16, dy + size * 0.1) < eye;
             double smile = std::hypot(dx, dy + size * 0.02);
             bool inSmile = dy > size * 0.08 && std::abs(smile - size * 0.24) < size * 0.04;
             if (inEye || inSmile) k = {0xff, 0xff, 0xff};
@@ -68,13 +70,13 @@ bool writeBmp(const std::wstring& path, int size, const std::vector<std::uint8_t
     BITMAPINFOHEADER info{};
     info.biSize = sizeof info;
     info.biWidth = size;
-    info.biHeight = size;  // bottom row first
+    info.biHeight = size; // bottom row first
     info.biPlanes = 1;
     info.biBitCount = 24;
     info.biCompression = BI_RGB;
     info.biSizeImage = static_cast<DWORD>(stride) * size;
     BITMAPFILEHEADER header{};
-    header.bfType = 0x4D42;  // "BM"
+    header.bfType = 0x4D42; // "BM"
     header.bfOffBits = sizeof header + sizeof info;
     header.bfSize = header.bfOffBits + info.biSizeImage;
     std::vector<std::uint8_t> rows(info.biSizeImage, 0);
@@ -91,7 +93,8 @@ bool writeBmp(const std::wstring& path, int size, const std::vector<std::uint8_t
         }
     std::FILE* file = _wfopen(path.c_str(), L"wb");
     if (!file) return false;
-    const bool written = std::fwrite(&header, sizeof header, 1, file) == 1 && std::fwrite(&info, sizeof info, 1, file) == 1 &&
+    const bool written = std::fwrite(&header, sizeof header, 1, file) == 1 &&
+                         std::fwrite(&info, sizeof info, 1, file) == 1 &&
                          std::fwrite(rows.data(), 1, rows.size(), file) == rows.size();
     return std::fclose(file) == 0 && written;
 }
@@ -191,7 +194,7 @@ HIMAGELIST createUserIcons() {
         if (!bitmap) continue;
         std::vector<std::uint8_t> face = drawFace(kSize, kFaceColours[i]);
         auto* out = static_cast<std::uint8_t*>(bits);
-        for (int p = 0; p < kSize * kSize; ++p) {  // premultiplied BGRA
+        for (int p = 0; p < kSize * kSize; ++p) { // premultiplied BGRA
             std::uint8_t a = face[p * 4 + 3];
             out[p * 4 + 0] = static_cast<std::uint8_t>(face[p * 4 + 2] * a / 255);
             out[p * 4 + 1] = static_cast<std::uint8_t>(face[p * 4 + 1] * a / 255);

@@ -9,7 +9,7 @@ namespace {
 constexpr std::size_t kPathBuffer = 260;
 // Words the stand-in hall refuses in own lines of the earlier edition.
 constexpr const char* kRefusedWords[] = {"fuck", "法轮"};
-}
+} // namespace
 
 HostRequest::HostRequest(std::string hostDirectory, HIMAGELIST images, PacketSink sink)
     : hostDirectory_(std::move(hostDirectory)), images_(images), sink_(std::move(sink)) {}
@@ -82,7 +82,8 @@ HRESULT STDMETHODCALLTYPE HostRequest::GetImageList(std::int64_t, void** Images)
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE HostRequest::SendPacket(std::int64_t, std::int64_t TargetID, std::int32_t Len, const void* Data) {
+HRESULT STDMETHODCALLTYPE HostRequest::SendPacket(std::int64_t, std::int64_t TargetID, std::int32_t Len,
+                                                  const void* Data) {
     if (Len < 0 || (Len > 0 && !Data)) return E_INVALIDARG;
     if (sink_) sink_(TargetID, {static_cast<const std::uint8_t*>(Data), static_cast<std::size_t>(Len)});
     return S_OK;

@@ -89,7 +89,9 @@ public:
                                          std::uint8_t* Allowed) override;
     HRESULT STDMETHODCALLTYPE Reserved7(std::int64_t, std::int32_t) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE Reserved8(std::int64_t, std::int32_t) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE Invite(std::int64_t TableKey, std::int64_t Arg) override { return inner_->Invite(TableKey, Arg); }
+    HRESULT STDMETHODCALLTYPE Invite(std::int64_t TableKey, std::int64_t Arg) override {
+        return inner_->Invite(TableKey, Arg);
+    }
     HRESULT STDMETHODCALLTYPE Reserved10(std::int64_t, std::int32_t) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE Reserved11(std::int64_t, std::int32_t) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE PluginClosed(std::int64_t TableKey) override { return inner_->PluginClosed(TableKey); }

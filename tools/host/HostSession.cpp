@@ -61,8 +61,8 @@ HostSession::~HostSession() {
     request_->Release();
 }
 
-HRESULT HostSession::open(std::int64_t tableKey, const std::string& title, std::int64_t userId, const std::string& nickName,
-                          int faceNo) {
+HRESULT HostSession::open(std::int64_t tableKey, const std::string& title, std::int64_t userId,
+                          const std::string& nickName, int faceNo) {
     title_ = title;
     me_ = userId;
     std::int64_t id = userId;
@@ -81,12 +81,13 @@ void HostSession::pump(std::int64_t nowMs, bool holdAfterGameOver) {
         Bytes packet = std::move(pending_.front());
         pending_.pop_front();
         int gamesBefore = log_.gamesOver;
-        observeInbound(packet);  // in the table server's records
+        observeInbound(packet); // in the table server's records
         Bytes earlierForm;
         if (earlier_) earlierForm = withEarlierUserRecords(packet);
         const Bytes& handed = earlier_ ? earlierForm : packet;
         ++log_.delivered;
-        if (FAILED(plugin_->ReceiveCommand(static_cast<std::int32_t>(handed.size()), reinterpret_cast<const char*>(handed.data()))))
+        if (FAILED(plugin_->ReceiveCommand(static_cast<std::int32_t>(handed.size()),
+                                           reinterpret_cast<const char*>(handed.data()))))
             ++log_.refused;
         if (delivered_) delivered_(packet);
         if (holdAfterGameOver && log_.gamesOver > gamesBefore) return;
@@ -97,7 +98,8 @@ void HostSession::pump(std::int64_t nowMs, bool holdAfterGameOver) {
         const std::string text = "与游戏服务器的连接已断开，请关闭本桌。";
         notice.insert(notice.end(), text.begin(), text.end());
         ++log_.delivered;
-        if (FAILED(plugin_->ReceiveCommand(static_cast<std::int32_t>(notice.size()), reinterpret_cast<const char*>(notice.data()))))
+        if (FAILED(plugin_->ReceiveCommand(static_cast<std::int32_t>(notice.size()),
+                                           reinterpret_cast<const char*>(notice.data()))))
             ++log_.refused;
     }
 }

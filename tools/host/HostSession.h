@@ -16,20 +16,20 @@ namespace penta::hall {
 
 // What went through the session, for the host's report and the tests.
 struct SessionLog {
-    int delivered = 0;        // packets handed to ReceiveCommand
-    int refused = 0;          // of those, answered with a failure
-    int stones = 0;           // stone records relayed to the plug-in
+    int delivered = 0; // packets handed to ReceiveCommand
+    int refused = 0;   // of those, answered with a failure
+    int stones = 0;    // stone records relayed to the plug-in
     int scorePackets = 0;
     int gamesOver = 0;
-    bool acknowledgedParams = false;  // the plug-in answered the table parameters
-    int sent = 0;             // packets the plug-in sent
+    bool acknowledgedParams = false; // the plug-in answered the table parameters
+    int sent = 0;                    // packets the plug-in sent
     std::optional<std::uint8_t> resultType;
     int resultSeat = -1;
     std::uint8_t winKind = 0, forbiddenKind = 0;
-    int usersPresent = 0;     // at the table, by the user list and the arrivals since
-    int chatFromOthers = 0;   // chat lines of other users
-    int readiesSent = 0;      // of the packets the plug-in sent: its player got ready
-    int stonesSent = 0;       // and its player's stones
+    int usersPresent = 0;   // at the table, by the user list and the arrivals since
+    int chatFromOthers = 0; // chat lines of other users
+    int readiesSent = 0;    // of the packets the plug-in sent: its player got ready
+    int stonesSent = 0;     // and its player's stones
 };
 
 // Packets 9 and 10 with the earlier edition's 100-byte user records instead of the
@@ -46,7 +46,8 @@ public:
     HostSession(const HostSession&) = delete;
     HostSession& operator=(const HostSession&) = delete;
 
-    HRESULT open(std::int64_t tableKey, const std::string& title, std::int64_t userId, const std::string& nickName, int faceNo);
+    HRESULT open(std::int64_t tableKey, const std::string& title, std::int64_t userId, const std::string& nickName,
+                 int faceNo);
     // Delivers what arrived from the table; tells the plug-in once when the server is gone.
     // With `holdAfterGameOver`, delivery pauses after a game-over notice until the next call.
     void pump(std::int64_t nowMs, bool holdAfterGameOver = false);

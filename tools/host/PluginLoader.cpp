@@ -28,7 +28,8 @@ std::optional<std::wstring> versionComments(const std::wstring& path) {
     if (VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translations), &length))
         for (UINT i = 0; i < length / sizeof(Translation); ++i) {
             wchar_t key[64];
-            swprintf(key, 64, L"\\StringFileInfo\\%04x%04x\\Comments", translations[i].language, translations[i].codePage);
+            swprintf(key, 64, L"\\StringFileInfo\\%04x%04x\\Comments", translations[i].language,
+                     translations[i].codePage);
             keys.push_back(key);
         }
     keys.push_back(L"\\StringFileInfo\\080404b0\\Comments");
@@ -57,7 +58,8 @@ std::optional<CLSID> registerPlugin(const std::wstring& dllPath, std::string& er
         return std::nullopt;
     }
     using RegisterFn = HRESULT(STDAPICALLTYPE*)();
-    auto registerServer = reinterpret_cast<RegisterFn>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
+    auto registerServer =
+        reinterpret_cast<RegisterFn>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
     HRESULT hr = registerServer ? registerServer() : E_NOTIMPL;
     FreeLibrary(module);
     if (FAILED(hr)) {

@@ -37,7 +37,9 @@ Bytes userSeatPacket(UserId id, std::uint8_t seat, bool seated) {
 
 Bytes userRightPacket(UserId id, std::uint8_t right) { return ByteWriter().u8(kUserRight).i64(id).u8(right).take(); }
 
-Bytes userStatusPacket(UserId id, std::int32_t status) { return ByteWriter().u8(kUserStatus).i64(id).i32(status).take(); }
+Bytes userStatusPacket(UserId id, std::int32_t status) {
+    return ByteWriter().u8(kUserStatus).i64(id).i32(status).take();
+}
 
 Bytes scoresPacket(std::uint8_t kind, std::span<const ScoreEntry> entries) {
     ByteWriter w;
@@ -59,10 +61,12 @@ Bytes userReadyPayload(UserId id) { return ByteWriter().i64(id).u8(1).take(); }
 bool isChatter(std::span<const std::uint8_t> packet) {
     if (packet.size() < 10 || packet[0] != kTableMessage) return false;
     switch (packet[9]) {
-    case kSystemText: case kShout: case kChat: case kKindText: case kMood:
-        return true;
-    default:
-        return false;
+    case kSystemText:
+    case kShout:
+    case kChat:
+    case kKindText:
+    case kMood: return true;
+    default: return false;
     }
 }
 
@@ -77,8 +81,16 @@ Bytes undoRecord(int seat, bool takeBack) {
 }
 
 Bytes resultRecord(int seat, ResultType type, std::uint8_t winKind, std::uint8_t forbiddenKind) {
-    return ByteWriter().u8(kResult).u8(0).u8(0).u8(0).i32(seat)
-        .u8(static_cast<std::uint8_t>(type)).u8(winKind).u8(forbiddenKind).take();
+    return ByteWriter()
+        .u8(kResult)
+        .u8(0)
+        .u8(0)
+        .u8(0)
+        .i32(seat)
+        .u8(static_cast<std::uint8_t>(type))
+        .u8(winKind)
+        .u8(forbiddenKind)
+        .take();
 }
 
 Bytes tableParamsRecord(std::string_view scoreName, std::span<const RosterPlayer> roster) {
@@ -134,7 +146,7 @@ std::string tableStateText(const TableSnapshot& s) {
     field(s.undoAsked[0]);
     field(s.undoAsked[1]);
     field(0);
-    text += ",";  // field 31: free text, empty
+    text += ","; // field 31: free text, empty
     static const char kDigits[] = "0123456789abcde";
     for (auto [x, y] : s.moves) {
         text += kDigits[x];
@@ -153,7 +165,9 @@ Bytes chat(UserId me, std::string_view text) {
     return tableMessage(me, kChat, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 Bytes leaveTable(UserId me) { return ByteWriter().u8(kLeaveTable).i64(me).take(); }
-Bytes changeSeat(std::uint8_t seat, bool seated) { return ByteWriter().u8(kChangeSeat).u8(seat).u8(seated ? 1 : 0).take(); }
+Bytes changeSeat(std::uint8_t seat, bool seated) {
+    return ByteWriter().u8(kChangeSeat).u8(seat).u8(seated ? 1 : 0).take();
+}
 Bytes gameRecord(UserId me, std::span<const std::uint8_t> record) { return tableMessage(me, kSendUserData, record); }
 Bytes stone(UserId me, int seat, int number, int x, int y, std::uint8_t color) {
     return gameRecord(me, ByteWriter().u8(kStonePlaced).i32(seat).i32(number).i32(x).i32(y).u8(color).u8(1).take());

@@ -85,8 +85,15 @@ enum RecordType : std::uint8_t {
 
 // Result types of record 7.
 enum class ResultType : std::uint8_t {
-    None = 0, Line = 1, Forbidden = 2, Draw = 3, BlackResigned = 4, WhiteResigned = 5,
-    BlackTimeout = 6, WhiteTimeout = 7, Fled = 10,
+    None = 0,
+    Line = 1,
+    Forbidden = 2,
+    Draw = 3,
+    BlackResigned = 4,
+    WhiteResigned = 5,
+    BlackTimeout = 6,
+    WhiteTimeout = 7,
+    Fled = 10,
 };
 
 // What the server knows of a user; the fields of the 198-byte user record it fills.
@@ -103,7 +110,7 @@ struct HallUser {
     std::uint8_t right = 0;
     std::uint8_t seat = 0;
     bool seated = false;
-    bool watchOnly = false;  // joined to watch: the server keeps him off the seats
+    bool watchOnly = false; // joined to watch: the server keeps him off the seats
     // The network address he came from; empty for a user in the server's own process.
     std::string address;
 };
@@ -153,7 +160,7 @@ Bytes userReadyPayload(UserId id);
 bool isChatter(std::span<const std::uint8_t> packet);
 
 Bytes stoneRecord(int seat, int number, int x, int y, std::uint8_t color);
-Bytes seatRecord(RecordType type, int seat);  // records 9 and 19
+Bytes seatRecord(RecordType type, int seat); // records 9 and 19
 Bytes undoRecord(int seat, bool takeBack);
 Bytes resultRecord(int seat, ResultType type, std::uint8_t winKind, std::uint8_t forbiddenKind);
 // A player of the match roster that the table parameters carry: the hub names the
@@ -179,7 +186,7 @@ Bytes leaveTable(UserId me);
 Bytes changeSeat(std::uint8_t seat, bool seated);
 Bytes gameRecord(UserId me, std::span<const std::uint8_t> record);
 Bytes stone(UserId me, int seat, int number, int x, int y, std::uint8_t color);
-Bytes request(UserId me, RecordType type, int seat);  // records 6, 8, 16 and 18
+Bytes request(UserId me, RecordType type, int seat); // records 6, 8, 16 and 18
 } // namespace client
 
 } // namespace penta::hall

@@ -11,7 +11,8 @@ Bytes frame(std::span<const std::uint8_t> body) {
 }
 
 Bytes helloFrame(const Hello& h) {
-    return frame(ByteWriter().i64(h.user.id).i32(h.user.faceNo).u8(h.takeSeat ? 1 : 0).shortString(h.user.nickName, 20).take());
+    return frame(
+        ByteWriter().i64(h.user.id).i32(h.user.faceNo).u8(h.takeSeat ? 1 : 0).shortString(h.user.nickName, 20).take());
 }
 
 Bytes helloFrame(UserId id, const std::string& nickName, bool takeSeat) {

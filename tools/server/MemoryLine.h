@@ -22,7 +22,7 @@ struct MemoryPipe {
     // that stops reading sets it.
     std::size_t clientRoom = std::numeric_limits<std::size_t>::max();
     bool clientHungUp = false;
-    bool serverClosed = false;  // the service let go of the line
+    bool serverClosed = false; // the service let go of the line
 
     void send(std::span<const std::uint8_t> bytes) { toServer.insert(toServer.end(), bytes.begin(), bytes.end()); }
     // Takes what the service sent so far.

@@ -47,7 +47,7 @@ void TableClient::send(UserId target, std::span<const std::uint8_t> packet) {
 }
 
 void TableClient::flush() {
-    if (unsent_.size() > kMaxUnsent) connected_ = false;  // the server has stopped reading
+    if (unsent_.size() > kMaxUnsent) connected_ = false; // the server has stopped reading
     while (connected_ && !unsent_.empty()) {
         asio::error_code ec;
         auto waiting = unsent_.front();
@@ -71,7 +71,7 @@ std::deque<Bytes> TableClient::poll(std::int64_t) {
         std::size_t n = socket_->socket.read_some(asio::buffer(buffer, std::min(sizeof buffer, budget)), ec);
         if (ec == asio::error::would_block) break;
         if (ec) {
-            connected_ = false;  // the server closed the line or it broke
+            connected_ = false; // the server closed the line or it broke
             break;
         }
         budget -= n;

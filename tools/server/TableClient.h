@@ -15,8 +15,8 @@ namespace penta::hall {
 
 class TableClient final : public TableLink {
 public:
-    static constexpr std::size_t kReadBudget = 256 * 1024;   // bytes read in one poll
-    static constexpr std::size_t kMaxUnsent = 1024 * 1024;   // bytes queued for the server
+    static constexpr std::size_t kReadBudget = 256 * 1024; // bytes read in one poll
+    static constexpr std::size_t kMaxUnsent = 1024 * 1024; // bytes queued for the server
 
     TableClient();
     ~TableClient() override;

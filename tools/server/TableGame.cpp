@@ -64,7 +64,8 @@ Placement TableGame::place(int seat, int x, int y, std::int64_t nowMs) {
     moves_.emplace_back(x, y);
     clearRequests();
     if (j.Outcome == TMoveOutcome::Win) return {Placed::Ended, {seat, ResultType::Line, j.Win, fkNone}};
-    if (j.Outcome == TMoveOutcome::Forbidden) return {Placed::Ended, {seat, ResultType::Forbidden, pkNone, j.Forbidden}};
+    if (j.Outcome == TMoveOutcome::Forbidden)
+        return {Placed::Ended, {seat, ResultType::Forbidden, pkNone, j.Forbidden}};
     if (stonesOnBoard() == kCells) return {Placed::Ended, {0, ResultType::Draw}};
     return {Placed::Played, {}};
 }
@@ -83,7 +84,7 @@ void TableGame::takeBack(int seat, std::int64_t nowMs) {
     chargeClock(nowMs);
     while (!moves_.empty()) {
         if (rules_.fifthChoiceRule && moveCount() == kFifthChoiceMove) {
-            auto [rx, ry] = removedFifthCandidate(moves_);  // offered again; the kept one stays
+            auto [rx, ry] = removedFifthCandidate(moves_); // offered again; the kept one stays
             board_[cellIndex(rx, ry)] = kBlack;
         } else {
             auto [x, y] = moves_.back();

@@ -18,7 +18,7 @@ struct TableRules {
     std::int32_t stepSeconds = 60;
     bool forbiddenRule = true;
     bool swapRule = false;
-    bool fifthChoiceRule = false;  // black offers two fifth moves and white keeps one
+    bool fifthChoiceRule = false; // black offers two fifth moves and white keeps one
     std::int64_t scorePerGame = 10;
     // How long a seated player may leave the other, who is ready, waiting before his seat
     // is freed.
@@ -29,7 +29,7 @@ struct TableRules {
 };
 
 struct GameEnd {
-    int seat = 0;  // the winner for a line, the loser otherwise; 0 for a draw
+    int seat = 0; // the winner for a line, the loser otherwise; 0 for a draw
     ResultType type = ResultType::None;
     TPatternKind win = pkNone;
     TForbiddenKind forbidden = fkNone;

@@ -22,11 +22,19 @@ constexpr std::int64_t kOfferHeldMs = 10'000;
 // advice and the admin lists.
 bool ignoredSubCode(std::uint8_t sub) {
     switch (sub) {
-    case kExpel: case kSafeBox: case kAskLeave: case kBecomeVip: case kVisitSpace: case kLookPermission:
-    case kAdminText: case kAdvice: case kAdminList: case kMuteList: case kExtraList: case kSpeakNotice:
-        return true;
-    default:
-        return false;
+    case kExpel:
+    case kSafeBox:
+    case kAskLeave:
+    case kBecomeVip:
+    case kVisitSpace:
+    case kLookPermission:
+    case kAdminText:
+    case kAdvice:
+    case kAdminList:
+    case kMuteList:
+    case kExtraList:
+    case kSpeakNotice: return true;
+    default: return false;
     }
 }
 
@@ -50,39 +58,35 @@ PacketKind packetKind(std::span<const std::uint8_t> packet) {
         if (packet.size() < 10) return PacketKind::Other;
         if (ignoredSubCode(packet[9])) return PacketKind::Ignored;
         switch (packet[9]) {
-        case kSendUserData: case kPluginReady: case kReady: case kLeaveSeat:
-            return PacketKind::Game;
-        default:
-            return PacketKind::Other;
+        case kSendUserData:
+        case kPluginReady:
+        case kReady:
+        case kLeaveSeat: return PacketKind::Game;
+        default: return PacketKind::Other;
         }
     case kLeaveTable:
-    case kChangeSeat:
-        return PacketKind::Game;
-    case kSeatData:  // this game has none
+    case kChangeSeat: return PacketKind::Game;
+    case kSeatData: // this game has none
     case kAcknowledgeParams:
     case kAdminKickRequest:
-    case kChallengeAnswer:
-        return PacketKind::Ignored;
-    default:
-        return PacketKind::Other;
+    case kChallengeAnswer: return PacketKind::Ignored;
+    default: return PacketKind::Other;
     }
 }
 
-TableServer::TableServer(TableRules rules, Logger logger)
-    : rules_(rules), log_(std::move(logger)), game_(rules) {}
+TableServer::TableServer(TableRules rules, Logger logger) : rules_(rules), log_(std::move(logger)), game_(rules) {}
 
 HallUser* TableServer::user(UserId id) {
     auto it = std::find_if(users_.begin(), users_.end(), [id](const HallUser& u) { return u.id == id; });
     return it == users_.end() ? nullptr : &*it;
 }
 
-const HallUser* TableServer::findUser(UserId id) const {
-    return const_cast<TableServer*>(this)->user(id);
-}
+const HallUser* TableServer::findUser(UserId id) const { return const_cast<TableServer*>(this)->user(id); }
 
 bool TableServer::nickNameTaken(const std::string& nickName) const {
     const std::string wanted = nickOnRecord(nickName);
-    return std::any_of(users_.begin(), users_.end(), [&](const HallUser& u) { return nickOnRecord(u.nickName) == wanted; });
+    return std::any_of(users_.begin(), users_.end(),
+                       [&](const HallUser& u) { return nickOnRecord(u.nickName) == wanted; });
 }
 
 HallUser* TableServer::seatedAt(int seat) {
@@ -110,10 +114,8 @@ void TableServer::sendTableState(UserId to, std::int64_t nowMs) {
     s.ready[1] = ready_[1];
     std::string text = tableStateText(s);
     Bytes packet = tableMessage(0, kServerData, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-    if (to == 0)
-        broadcast(packet);
-    else
-        send(to, std::move(packet));
+    if (to == 0) broadcast(packet);
+    else send(to, std::move(packet));
 }
 
 void TableServer::drop(UserId from, const std::string& why) {
@@ -144,7 +146,8 @@ bool TableServer::allowed(const HallUser& u, RateAllowance RateAllowances::*kind
 
 int TableServer::seatToOffer(std::int64_t nowMs) const {
     for (int seat = 0; seat < 2; ++seat) {
-        bool taken = std::any_of(users_.begin(), users_.end(), [seat](const HallUser& u) { return u.seated && u.seat == seat; });
+        bool taken =
+            std::any_of(users_.begin(), users_.end(), [seat](const HallUser& u) { return u.seated && u.seat == seat; });
         // A plug-in asks for its seat at once: an offer not taken for a while is no more.
         bool offered = std::any_of(offered_.begin(), offered_.end(), [&](auto& o) {
             return o.second.seat == seat && nowMs - o.second.atMs < kOfferHeldMs;
@@ -173,7 +176,8 @@ bool TableServer::join(HallUser joiner, std::int64_t nowMs, bool takeSeat) {
     }
     if (!joiner.address.empty() && addressAllowances_.size() >= kRememberedAddresses)
         std::erase_if(addressAllowances_, [this](auto& entry) {
-            return std::none_of(users_.begin(), users_.end(), [&](const HallUser& u) { return u.address == entry.first; });
+            return std::none_of(users_.begin(), users_.end(),
+                                [&](const HallUser& u) { return u.address == entry.first; });
         });
     for (const HallUser& u : users_) send(u.id, userEnterPacket(joiner));
     users_.push_back(joiner);
@@ -197,16 +201,13 @@ void TableServer::receive(UserId from, UserId target, std::span<const std::uint8
     std::uint8_t type = r.u8();
     switch (type) {
     case kTableMessage: {
-        r.i64();  // the sender's own ID as the plug-in wrote it; the connection tells who sent it
+        r.i64(); // the sender's own ID as the plug-in wrote it; the connection tells who sent it
         std::uint8_t sub = r.u8();
         if (!r.ok()) return drop(from, "short table message");
         return handleTableMessage(*u, sub, r.rest(), nowMs);
     }
-    case kAcknowledgeParams:
-        return;
-    case kLeaveTable:
-        fleeIfPlaying(*u, false, nowMs);
-        return removeUser(from, nowMs);
+    case kAcknowledgeParams: return;
+    case kLeaveTable: fleeIfPlaying(*u, false, nowMs); return removeUser(from, nowMs);
     case kChangeSeat: {
         std::uint8_t seat = r.u8();
         bool seated = r.u8() != 0;
@@ -216,12 +217,11 @@ void TableServer::receive(UserId from, UserId target, std::span<const std::uint8
     case kChallengeAnswer:
         if (packet.size() != 17) return drop(from, "bad challenge answer");
         return;
-    case kSeatData:          // this game has none
-    case kAdminKickRequest:  // nobody holds admin rights at this table
+    case kSeatData:         // this game has none
+    case kAdminKickRequest: // nobody holds admin rights at this table
         if (log_) log_("ignored packet type " + std::to_string(type) + " of user " + std::to_string(from));
         return;
-    default:
-        return drop(from, "unknown packet type " + std::to_string(type));
+    default: return drop(from, "unknown packet type " + std::to_string(type));
     }
 }
 
@@ -231,11 +231,8 @@ void TableServer::handleTableMessage(HallUser& u, std::uint8_t sub, std::span<co
     case kSendUserData:
         if (payload.empty()) return drop(u.id, "empty game record");
         return handleRecord(u, payload, nowMs);
-    case kPluginReady:
-        sendRecord(u.id, tableParameters());
-        return sendTableState(u.id, nowMs);
-    case kReady:
-        return markReady(u, nowMs);
+    case kPluginReady: sendRecord(u.id, tableParameters()); return sendTableState(u.id, nowMs);
+    case kReady: return markReady(u, nowMs);
     case kChat:
         if (payload.empty()) return drop(u.id, "empty text");
         if (payload.size() > kMaxChatBytes) return drop(u.id, "text too long");
@@ -247,7 +244,8 @@ void TableServer::handleTableMessage(HallUser& u, std::uint8_t sub, std::span<co
         const std::string nick = nickOnRecord(u.nickName);
         const std::string head = "[" + nick + "]:";
         auto text = payload;
-        if (text.size() >= head.size() && std::equal(head.begin(), head.end(), text.begin())) text = text.subspan(head.size());
+        if (text.size() >= head.size() && std::equal(head.begin(), head.end(), text.begin()))
+            text = text.subspan(head.size());
         if (text.empty()) return drop(u.id, "empty text");
         if (text.size() > kMaxShoutTextBytes) return drop(u.id, "text too long");
         if (!allowed(u, &RateAllowances::shout, nowMs)) return drop(u.id, "texts too often");
@@ -259,17 +257,15 @@ void TableServer::handleTableMessage(HallUser& u, std::uint8_t sub, std::span<co
         if (!allowed(u, &RateAllowances::mood, nowMs)) return drop(u.id, "moods too often");
         ByteReader r(payload);
         UserId addressee = r.i64();
-        r.i64();  // the sender as the plug-in wrote it
+        r.i64(); // the sender as the plug-in wrote it
         std::int64_t kind = r.i64();
         r.shortString(20);
         if (!r.ok()) return drop(u.id, "short mood");
         // Every plug-in takes the kind as one byte and fails the packet with any other.
         if (kind < 0 || kind > 255) return drop(u.id, "mood kind out of range");
         Bytes packet = tableMessage(u.id, kMood, payload.first(45));
-        if (addressee != 0 && user(addressee))
-            send(addressee, std::move(packet));
-        else
-            broadcast(packet);
+        if (addressee != 0 && user(addressee)) send(addressee, std::move(packet));
+        else broadcast(packet);
         return;
     }
     case kLeaveSeat:
@@ -300,7 +296,8 @@ void TableServer::handleRecord(HallUser& u, std::span<const std::uint8_t> record
     int other = 1 - seat;
     switch (type) {
     case kResign:
-        return endGame({seat, game_.colorOf(seat) == kBlack ? ResultType::BlackResigned : ResultType::WhiteResigned}, nowMs);
+        return endGame({seat, game_.colorOf(seat) == kBlack ? ResultType::BlackResigned : ResultType::WhiteResigned},
+                       nowMs);
     case kDrawRequest:
         if (game_.drawAsked(other)) return endGame({seat, ResultType::Draw}, nowMs);
         if (!game_.mayAskDraw(seat)) return refuse(u, "a second draw request in one turn");
@@ -316,11 +313,10 @@ void TableServer::handleRecord(HallUser& u, std::span<const std::uint8_t> record
         game_.askUndo(seat);
         return broadcastRecord(undoRecord(seat, false));
     case kSwapRequest:
-        if (!game_.maySwap(seat)) return refuse(u, "swap not allowed now");  // the client swapped on its own
+        if (!game_.maySwap(seat)) return refuse(u, "swap not allowed now"); // the client swapped on its own
         game_.swap(nowMs);
         return broadcastRecord(seatRecord(kSwapped, seat));
-    default:
-        return refuse(u, "unknown game record " + std::to_string(type));
+    default: return refuse(u, "unknown game record " + std::to_string(type));
     }
 }
 
@@ -331,7 +327,7 @@ void TableServer::handleStone(HallUser& u, int seat, std::span<const std::uint8_
     int y = r.i32();
     if (!r.ok()) return refuse(u, "short stone record");
     const Placement placed = game_.place(seat, x, y, nowMs);
-    if (placed.outcome == Placed::Refused) return refuse(u, "illegal stone");  // the client already shows the stone
+    if (placed.outcome == Placed::Refused) return refuse(u, "illegal stone"); // the client already shows the stone
     broadcastRecord(stoneRecord(seat, game_.moveCount(), x, y, game_.colorOf(seat)));
     if (placed.outcome == Placed::Ended) endGame(placed.end, nowMs);
 }
@@ -382,7 +378,7 @@ void TableServer::startGame(std::int64_t nowMs) {
     playedBefore_ = true;
     game_.start(nextBlackSeat_, nowMs);
     nextBlackSeat_ = 1 - nextBlackSeat_;
-    broadcastRecord(tableParameters());  // this game's players, whom the result lines name
+    broadcastRecord(tableParameters()); // this game's players, whom the result lines name
     broadcast(tableMessage(0, kGameStart));
     for (int seat = 0; seat < 2; ++seat) {
         HallUser* p = seatedAt(seat);
@@ -394,8 +390,8 @@ void TableServer::startGame(std::int64_t nowMs) {
 
 void TableServer::endGame(const GameEnd& end, std::int64_t nowMs) {
     game_.finish(end);
-    broadcastRecord(resultRecord(end.seat, end.type, static_cast<std::uint8_t>(end.win),
-                                 static_cast<std::uint8_t>(end.forbidden)));
+    broadcastRecord(
+        resultRecord(end.seat, end.type, static_cast<std::uint8_t>(end.win), static_cast<std::uint8_t>(end.forbidden)));
     int winner = end.type == ResultType::Draw ? -1 : end.type == ResultType::Line ? end.seat : 1 - end.seat;
     std::vector<ScoreEntry> entries;
     for (int seat = 0; seat < 2; ++seat) {
@@ -435,7 +431,7 @@ void TableServer::disconnect(UserId id, std::int64_t nowMs) {
     lastNowMs_ = nowMs;
     HallUser* u = user(id);
     if (!u) return;
-    gone_ = id;  // nothing more can reach him
+    gone_ = id; // nothing more can reach him
     fleeIfPlaying(*u, true, nowMs);
     removeUser(id, nowMs);
     gone_ = 0;
@@ -451,8 +447,8 @@ void TableServer::tick(std::int64_t nowMs) {
 void TableServer::freeUnreadySeat(std::int64_t nowMs) {
     // Only somebody who could sit down waits for a seat: with nobody else at the table
     // (one person against the computer) the seat stays his however long he takes.
-    const bool someoneWaits = std::any_of(users_.begin(), users_.end(),
-                                          [](const HallUser& u) { return !u.seated && !u.watchOnly; });
+    const bool someoneWaits =
+        std::any_of(users_.begin(), users_.end(), [](const HallUser& u) { return !u.seated && !u.watchOnly; });
     if (game_.running() || !someoneWaits) return;
     for (int seat = 0; seat < 2; ++seat) {
         const int other = 1 - seat;

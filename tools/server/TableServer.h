@@ -25,9 +25,9 @@ struct Delivery {
 
 // What a packet of a user costs the allowances of his line (see TableService).
 enum class PacketKind {
-    Ignored,  // a kind this table never runs: thrown away before it costs anything
-    Game,     // the game records, ready, seats and the table state: a player's game
-    Other,    // chat, shouts, moods and anything unknown
+    Ignored, // a kind this table never runs: thrown away before it costs anything
+    Game,    // the game records, ready, seats and the table state: a player's game
+    Other,   // chat, shouts, moods and anything unknown
 };
 PacketKind packetKind(std::span<const std::uint8_t> packet);
 
@@ -70,7 +70,7 @@ private:
     void broadcast(const Bytes& bytes);
     void sendRecord(UserId to, const Bytes& record);
     void broadcastRecord(const Bytes& record);
-    void sendTableState(UserId to, std::int64_t nowMs);  // 0: everybody
+    void sendTableState(UserId to, std::int64_t nowMs); // 0: everybody
     void drop(UserId from, const std::string& why);
     // Drops a packet of the user's game and sends him the table state.
     void refuse(HallUser& u, const std::string& why);
@@ -99,7 +99,7 @@ private:
         int seat = 0;
         std::int64_t atMs = 0;
     };
-    std::map<UserId, Offer> offered_;  // the free seat named in a newcomer's own record
+    std::map<UserId, Offer> offered_; // the free seat named in a newcomer's own record
     std::set<UserId> owesState_;
     std::int64_t lastNowMs_ = 0;
     TableGame game_;

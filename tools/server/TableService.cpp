@@ -145,24 +145,24 @@ struct TableService::Connection {
         : line(std::move(l)), address(std::move(from)), since(nowMs), lastActive(nowMs),
           packets(o.packetBurst, o.packetIntervalMs), gamePackets(o.gameBurst, o.gameIntervalMs) {}
     std::unique_ptr<ClientLine> line;
-    std::string address;   // in its normal form
-    std::int64_t since;    // when it was accepted
-    std::int64_t lastActive;  // when it last had a packet relayed
+    std::string address;     // in its normal form
+    std::int64_t since;      // when it was accepted
+    std::int64_t lastActive; // when it last had a packet relayed
     FrameReader reader;
-    UserId user = 0;     // 0 until the hello is admitted
-    std::optional<Hello> waiting;  // a hello that waits for its turn
-    std::uint64_t helloOrder = 0;  // 0 until it said hello
+    UserId user = 0;              // 0 until the hello is admitted
+    std::optional<Hello> waiting; // a hello that waits for its turn
+    std::uint64_t helloOrder = 0; // 0 until it said hello
     OutputQueue pending;
-    int chatterDropped = 0;  // since it last read all it was sent
+    int chatterDropped = 0; // since it last read all it was sent
     RateAllowance packets;
     RateAllowance gamePackets;
-    bool owesState = false;  // a game packet of it was dropped
+    bool owesState = false; // a game packet of it was dropped
     bool closed = false;
     // It filled its read budget in the last step: more is waiting in its socket. Such a
     // client is read only after the others' packets have been relayed.
     bool heavy = false;
     std::size_t readThisStep = 0;
-    bool readMore = false;  // to be read in the second pass of this step
+    bool readMore = false; // to be read in the second pass of this step
 };
 
 TableService::TableService(std::unique_ptr<Listener> listener, const ServiceOptions& options, TableRules rules,
@@ -201,7 +201,8 @@ void TableService::cutOff(Connection& c, const std::string& why) {
     if (c.closed) return;
     c.closed = true;
     ++cutOff_;
-    if (log_) log_("closed a connection" + (c.user ? " of user " + std::to_string(c.user) : std::string()) + ": " + why);
+    if (log_)
+        log_("closed a connection" + (c.user ? " of user " + std::to_string(c.user) : std::string()) + ": " + why);
 }
 
 bool TableService::userConnected(UserId id) const {
@@ -209,7 +210,8 @@ bool TableService::userConnected(UserId id) const {
 }
 
 std::size_t TableService::live() const {
-    return static_cast<std::size_t>(std::count_if(connections_.begin(), connections_.end(), [](auto& c) { return !c->closed; }));
+    return static_cast<std::size_t>(
+        std::count_if(connections_.begin(), connections_.end(), [](auto& c) { return !c->closed; }));
 }
 
 void TableService::accept(std::int64_t nowMs) {
@@ -309,8 +311,9 @@ void TableService::admitWaiting(std::int64_t nowMs) {
                 });
             AddressHellos& fromThere =
                 addressHellos_
-                    .try_emplace(c->address, AddressHellos{{options_.helloBurstPerAddress, options_.helloIntervalPerAddressMs},
-                                                           std::numeric_limits<std::int64_t>::min()})
+                    .try_emplace(c->address,
+                                 AddressHellos{{options_.helloBurstPerAddress, options_.helloIntervalPerAddressMs},
+                                               std::numeric_limits<std::int64_t>::min()})
                     .first->second;
             if (!fromThere.pace.available(nowMs)) continue;
             if (!next || fromThere.lastAdmittedMs < nextAddress->lastAdmittedMs ||
@@ -365,7 +368,7 @@ void TableService::admit(Connection& c, std::int64_t nowMs) {
     c.lastActive = nowMs;
     hall_.joinUser(admitted.user, admitted.takeSeat);
     ++joined_;
-    takeFrames(c, nowMs);  // what came after the hello
+    takeFrames(c, nowMs); // what came after the hello
 }
 
 bool TableService::read(Connection& c, std::size_t budget, std::int64_t nowMs) {
@@ -376,7 +379,7 @@ bool TableService::read(Connection& c, std::size_t budget, std::int64_t nowMs) {
         std::size_t n = c.line->read({buffer, std::min(sizeof buffer, budget)}, status);
         if (status == ClientLine::Status::WouldBlock) break;
         if (status != ClientLine::Status::Done) {
-            c.closed = true;  // the client closed the line or it broke
+            c.closed = true; // the client closed the line or it broke
             break;
         }
         budget -= n;
@@ -394,7 +397,7 @@ void TableService::takeFrames(Connection& c, std::int64_t nowMs) {
         if (!body) return;
         if (c.user == 0) {
             hello(c, *body, nowMs);
-            continue;  // the frames after a waiting hello stay where they are
+            continue; // the frames after a waiting hello stay where they are
         }
         if (body->size() < 8) continue;
         auto packet = std::span<const std::uint8_t>(*body).subspan(8);
@@ -435,7 +438,8 @@ void TableService::write(Connection& c) {
             // It reads again: it learns what it missed.
             const std::string text =
                 "网络繁忙：" + std::to_string(std::exchange(c.chatterDropped, 0)) + " 条聊天、心情和广播未送达";
-            c.pending.append(frame(tableMessage(0, kSystemText, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})));
+            c.pending.append(
+                frame(tableMessage(0, kSystemText, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})));
         }
     }
 }
@@ -497,7 +501,7 @@ void TableService::wait(std::int64_t nowMs, std::int64_t maxMs) {
     // its answer is looked for often.
     if (hall_.busy()) timeout = std::min<std::int64_t>(timeout, kThinkingPollMs);
     for (auto& c : connections_) {
-        if (c->heavy) return;  // its socket holds more already
+        if (c->heavy) return; // its socket holds more already
         if (c->waiting) timeout = std::min<std::int64_t>(timeout, options_.helloIntervalMs);
         if (c->helloOrder == 0)
             timeout = std::min(timeout, std::max<std::int64_t>(c->since + options_.helloDeadlineMs + 1 - nowMs, 0));

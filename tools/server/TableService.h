@@ -82,20 +82,20 @@ std::string normalAddress(std::string_view address);
 std::string nickNameFault(std::string_view nickName);
 
 struct ServiceOptions {
-    std::string address = "127.0.0.1";  // the interface to listen on
-    std::uint16_t port = 0;               // 0: any free port
+    std::string address = "127.0.0.1"; // the interface to listen on
+    std::uint16_t port = 0;            // 0: any free port
     std::size_t maxConnections = 64;
-    std::size_t maxPerAddress = 4;        // connections from one address at once
+    std::size_t maxPerAddress = 4; // connections from one address at once
     std::int64_t helloDeadlineMs = 5000;
-    std::size_t readBudget = 4 * 1024;    // bytes read from one client in one step
+    std::size_t readBudget = 4 * 1024; // bytes read from one client in one step
     // Of those, bytes read before the table relays: a stone, a ready or the longest chat
     // line fits, framed.
     std::size_t firstShare = 1024;
-    std::size_t maxPending = 256 * 1024;  // bytes waiting for one client before it is cut off
+    std::size_t maxPending = 256 * 1024; // bytes waiting for one client before it is cut off
     // Bytes waiting for one client beyond which its chat, moods and shouts are dropped (at
     // most half of maxPending).
     std::size_t chatterPending = 32 * 1024;
-    int sendBuffer = 64 * 1024;           // the system's send buffer of each client's socket
+    int sendBuffer = 64 * 1024; // the system's send buffer of each client's socket
     // Packets other than the game that one client may hand the table: a burst (a full
     // table's newcomers each get a mood), then one per interval; what comes faster is dropped.
     int packetBurst = 200;
@@ -198,7 +198,7 @@ private:
     std::uint64_t hellosSeen_ = 0;
     RateAllowance hellos_;
     std::map<std::string, AddressHellos> addressHellos_;
-    std::map<UserId, KeptId> ids_;  // the address that keeps each ID
+    std::map<UserId, KeptId> ids_; // the address that keeps each ID
     int seatingWaitsFor_ = -1;
     Seating seating_;
 };
