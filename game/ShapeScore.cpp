@@ -92,26 +92,25 @@ const ShapeTable& shapeTable() {
 
 } // namespace
 
-Shape ShapeScore::lineShape(const TBoard& b, int x, int y, int dx, int dy, TStoneColor color) {
+Shape ShapeScore::lineShape(const TBoard& b, TCell cell, TDirection direction, TStoneColor color) {
     int code = 0;
     for (int k = kReach; k >= -kReach; --k) {
         if (k == 0) continue;
-        const int cx = x + k * dx, cy = y + k * dy;
-        const std::uint8_t cell = !TCell{cx, cy}.OnBoard()                 ? kBlocked
-                                  : b[TCell{cx, cy}.Index()] == color      ? kOwn
-                                  : b[TCell{cx, cy}.Index()] == kEmptyCell ? kOpen
-                                                                           : kBlocked;
-        code = code * 3 + cell;
+        const TCell c{cell.X + k * direction.dX, cell.Y + k * direction.dY};
+        const std::uint8_t kind = !c.OnBoard()                 ? kBlocked
+                                  : b[c.Index()] == color      ? kOwn
+                                  : b[c.Index()] == kEmptyCell ? kOpen
+                                                               : kBlocked;
+        code = code * 3 + kind;
     }
     return shapeTable()[code];
 }
 
 const Shape* ShapeScore::lineShapes() { return shapeTable().data(); }
 
-std::int64_t ShapeScore::worth(const TBoard& b, int x, int y, TStoneColor color) {
+std::int64_t ShapeScore::worth(const TBoard& b, TCell cell, TStoneColor color) {
     std::array<Shape, 4> shapes{};
-    for (std::size_t d = 0; d < kLineDirections.size(); ++d)
-        shapes[d] = lineShape(b, x, y, kLineDirections[d].dX, kLineDirections[d].dY, color);
+    for (std::size_t d = 0; d < kLineDirections.size(); ++d) shapes[d] = lineShape(b, cell, kLineDirections[d], color);
     return worthOf(shapes);
 }
 

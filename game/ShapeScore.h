@@ -29,9 +29,9 @@ public:
     static constexpr std::int64_t kDoubleThreat = 40'000;
 
     // The shape a stone of color on (x, y) makes in the line of direction (dx, dy).
-    static Shape lineShape(const TBoard& board, int x, int y, int dx, int dy, TStoneColor color);
-    // The worth of a stone of color on (x, y) for that colour.
-    static std::int64_t worth(const TBoard& board, int x, int y, TStoneColor color);
+    static Shape lineShape(const TBoard& board, TCell cell, TDirection direction, TStoneColor color);
+    // The worth of a stone of color on the cell for that colour.
+    static std::int64_t worth(const TBoard& board, TCell cell, TStoneColor color);
 
     // A line as a number: the eight cells around the stone, from four beyond it
     // against the line's direction up to four beyond it along it, as base-3 digits

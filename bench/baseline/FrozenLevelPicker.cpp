@@ -120,7 +120,7 @@ struct Scored {
 std::int64_t cellScore(const Board& b, Cell c, TStoneColor color) {
     const TStoneColor opponent = OtherColor(color);
     const auto [x, y] = c;
-    return (ShapeScore::worth(b, x, y, color) * 12 + ShapeScore::worth(b, x, y, opponent) * 10) * 100 +
+    return (ShapeScore::worth(b, TCell{x, y}, color) * 12 + ShapeScore::worth(b, TCell{x, y}, opponent) * 10) * 100 +
            MovePicker::windowScore(b, x, y, color) * 12 + MovePicker::windowScore(b, x, y, opponent) * 10;
 }
 
@@ -207,7 +207,7 @@ bool winsByThreat(const Board& after, TStoneColor color, bool rule, const TVcf& 
 bool noDoubleThreat(const Board& b, TStoneColor color, bool rule) {
     for (int y = 0; y < kBoardSize; ++y)
         for (int x = 0; x < kBoardSize; ++x)
-            if (b[cellIndex(x, y)] == kEmpty && ShapeScore::worth(b, x, y, color) >= ShapeScore::kDoubleThreat &&
+            if (b[cellIndex(x, y)] == kEmpty && ShapeScore::worth(b, TCell{x, y}, color) >= ShapeScore::kDoubleThreat &&
                 allowed(b, {x, y}, color, rule))
                 return false;
     return true;

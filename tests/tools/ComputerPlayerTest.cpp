@@ -24,6 +24,8 @@ using penta::kBlack;
 using penta::kWhite;
 using penta::Shape;
 using penta::ShapeScore;
+using penta::TCell;
+using penta::TDirection;
 using penta::TMoveOutcome;
 using penta::test::DrawBoard;
 
@@ -385,8 +387,8 @@ TEST_P(LineShapes, ReadsTheShapeTheStoneMakes) {
     const ShapeCase& c = GetParam();
     const Board b = DrawBoard({"", "", "", "", "", "", "", c.row});
     const int x = static_cast<int>(c.row.find('*'));
-    EXPECT_EQ(ShapeScore::lineShape(b, x, 7, 1, 0, kBlack), c.expected);
-    EXPECT_EQ(ShapeScore::lineShape(b, x, 7, 0, 1, kBlack), Shape::None); // nothing in the column
+    EXPECT_EQ(ShapeScore::lineShape(b, TCell{x, 7}, TDirection{1, 0}, kBlack), c.expected);
+    EXPECT_EQ(ShapeScore::lineShape(b, TCell{x, 7}, TDirection{0, 1}, kBlack), Shape::None); // nothing in the column
 }
 
 INSTANTIATE_TEST_SUITE_P(Computer, LineShapes,
@@ -407,8 +409,8 @@ TEST(ShapeScore, TwoThreatsAtOnceOutweighEverySingleOne) {
     // clang-format off
     const Board b = DrawBoard({"", "", "", "", "", ".......X", ".......X", ".....XX"});
     // clang-format on
-    EXPECT_GE(ShapeScore::worth(b, 7, 7, kBlack), ShapeScore::kDoubleThreat);
-    EXPECT_LT(ShapeScore::worth(b, 4, 7, kBlack), ShapeScore::kDoubleThreat);
+    EXPECT_GE(ShapeScore::worth(b, TCell{7, 7}, kBlack), ShapeScore::kDoubleThreat);
+    EXPECT_LT(ShapeScore::worth(b, TCell{4, 7}, kBlack), ShapeScore::kDoubleThreat);
 }
 
 TEST(ComputerPlayer, GrantsUndoAndPlaysOnAgainstAScriptedUser) {

@@ -142,8 +142,10 @@ TEST(ShapeBoard, KeepsTheShapesOfEveryCellMoveByMove) {
             for (int i = 0; i < kCells; ++i) {
                 if (board[i] != kEmpty) continue;
                 const int x = i % kBoardSize, y = i / kBoardSize;
-                ASSERT_EQ(shapes.worth(i, kBlack), ShapeScore::worth(board, x, y, kBlack)) << "cell " << i;
-                ASSERT_EQ(shapes.worth(i, kWhite), ShapeScore::worth(board, x, y, kWhite)) << "cell " << i;
+                ASSERT_EQ(shapes.worth(i, kBlack), ShapeScore::worth(board, penta::TCell{x, y}, kBlack))
+                    << "cell " << i;
+                ASSERT_EQ(shapes.worth(i, kWhite), ShapeScore::worth(board, penta::TCell{x, y}, kWhite))
+                    << "cell " << i;
                 if (!shapes.mayBeForbidden(i)) {
                     ASSERT_EQ(ExactForbiddenKind(board, {x, y}), fkNone) << "cell " << i;
                 }
