@@ -379,13 +379,15 @@ namespace {
 
 // The blue of a sequence's rings and numbers: nothing of the game is that blue.
 bool IsSequenceBlue(COLORREF c) { return GetBValue(c) >= 200 && GetRValue(c) <= 60 && GetGValue(c) <= 160; }
-int SequencePixels(const GameTable& t, BoardCell cell) {
+// How many pixels of the cell's square on the big board are of the colour.
+int PixelsOf(const GameTable& t, BoardCell cell, bool (*colour)(COLORREF)) {
     const POINT square = CellSquare(kBig, cell);
     int n = 0;
     for (int y = square.y; y < square.y + kBig.cell; ++y)
-        for (int x = square.x; x < square.x + kBig.cell; ++x) n += IsSequenceBlue(t.Pixel(x, y));
+        for (int x = square.x; x < square.x + kBig.cell; ++x) n += colour(t.Pixel(x, y));
     return n;
 }
+int SequencePixels(const GameTable& t, BoardCell cell) { return PixelsOf(t, cell, IsSequenceBlue); }
 
 bool Told(const GameTable& t, const char* text) { return t.ChatText().find(text) != std::string::npos; }
 
@@ -402,13 +404,7 @@ int ChatObjects(const GameTable& t) {
 
 // The green of the ring around a move the analysis prefers: no blue, no stone's grey.
 bool IsPreferredGreen(COLORREF c) { return GetGValue(c) >= 140 && GetRValue(c) <= 90 && GetBValue(c) <= 90; }
-int PreferredPixels(const GameTable& t, BoardCell cell) {
-    const POINT square = CellSquare(kBig, cell);
-    int n = 0;
-    for (int y = square.y; y < square.y + kBig.cell; ++y)
-        for (int x = square.x; x < square.x + kBig.cell; ++x) n += IsPreferredGreen(t.Pixel(x, y));
-    return n;
-}
+int PreferredPixels(const GameTable& t, BoardCell cell) { return PixelsOf(t, cell, IsPreferredGreen); }
 
 } // namespace
 
